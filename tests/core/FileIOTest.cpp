@@ -1,0 +1,84 @@
+#include "core/FileIO.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+std::string readAll(const std::string& path)
+{
+    JX::TString bytes;
+    JX::readFileBytes(path.c_str(), bytes);
+    return std::string(bytes.data(), bytes.length());
+}
+
+class AtomicWrite : public ::testing::Test {
+protected:
+    std::string folder = ::testing::TempDir() + "tolvik_fileio_" + std::to_string(::getpid());
+    std::string path = folder + "/save.dat";
+    void SetUp() override { ::mkdir(folder.c_str(), 0755); }
+    void TearDown() override
+    {
+        ::chmod(folder.c_str(), 0755);
+        std::remove(path.c_str());
+        ::rmdir(folder.c_str());
+    }
+};
+
+} // namespace
+
+TEST_F(AtomicWrite, ReplacesTheFileAndLeavesNoTemporary)
+{
+    ASSERT_TRUE(JX::writeFileAtomic(path.c_str(), "first", 5));
+    ASSERT_TRUE(JX::writeFileAtomic(path.c_str(), "second", 6));
+    EXPECT_EQ(readAll(path), "second");
+    EXPECT_EQ(::rmdir(folder.c_str()), -1) << "folder must still hold the file";
+    std::remove(path.c_str());
+    EXPECT_EQ(::rmdir(folder.c_str()), 0) << "no temporary file may be left behind";
+    ::mkdir(folder.c_str(), 0755);
+}
+
+TEST_F(AtomicWrite, FailedWriteKeepsThePreviousFile)
+{
+    ASSERT_TRUE(JX::writeFileAtomic(path.c_str(), "kept", 4));
+    if (::geteuid() != 0) {
+        ::chmod(folder.c_str(), 0555);
+        EXPECT_FALSE(JX::writeFileAtomic(path.c_str(), "lost", 4));
+        ::chmod(folder.c_str(), 0755);
+    }
+    EXPECT_FALSE(JX::writeFileAtomic((folder + "/missing/x.dat").c_str(), "x", 1));
+    EXPECT_FALSE(JX::writeFileAtomic("", "x", 1));
+    EXPECT_EQ(readAll(path), "kept");
+}
+
+TEST_F(AtomicWrite, ProcessKilledBeforeTheRenameLeavesTheOldFileReadable)
+{
+    ASSERT_TRUE(JX::writeFileAtomic(path.c_str(), "old contents", 12));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        JX::setAtomicWriteHook([](const char*) { ::_exit(0); });
+        JX::writeFileAtomic(path.c_str(), "new", 3);
+        ::_exit(1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child must have died inside the write";
+    EXPECT_EQ(readAll(path), "old contents");
+    std::remove((path + ".tmp" + std::to_string(child)).c_str());
+}
+
+TEST(ReadFileBytes, MissingEmptyAndFolderReadAsAbsent)
+{
+    JX::TString bytes("stale");
+    EXPECT_FALSE(JX::readFileBytes("/nonexistent/file", bytes));
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_FALSE(JX::readFileBytes("/", bytes));
+    EXPECT_FALSE(JX::readFileBytes(nullptr, bytes));
+}

@@ -1,0 +1,12 @@
+// The commands of tolvik-tool. Each takes the arguments after its name and
+// returns the exit code: 0 on success, 1 after printing a one-line message to stderr.
+#pragma once
+
+namespace ToolCommands {
+
+// Prints a failure message to stderr and returns 1.
+int fail(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+int hash(int argc, char** argv);
+
+} // namespace ToolCommands

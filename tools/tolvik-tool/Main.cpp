@@ -1,0 +1,49 @@
+// tolvik-tool COMMAND [ARGS...]: dispatches to one command of Commands.h.
+#include "Commands.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+struct Command {
+    const char* name;
+    int (*run)(int argc, char** argv);
+    const char* usage;
+};
+
+const Command commands[] = {
+    {"hash", ToolCommands::hash, "hash [--nocase | --word | --until C] [--limit N] TEXT..."},
+};
+
+int usage()
+{
+    std::fprintf(stderr, "usage: tolvik-tool COMMAND [ARGS...]\n");
+    for (const Command& command : commands)
+        std::fprintf(stderr, "  tolvik-tool %s\n", command.usage);
+    return 1;
+}
+
+} // namespace
+
+int ToolCommands::fail(const char* format, ...)
+{
+    std::fputs("tolvik-tool: ", stderr);
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(stderr, format, args);
+    va_end(args);
+    std::fputc('\n', stderr);
+    return 1;
+}
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return usage();
+    for (const Command& command : commands)
+        if (std::strcmp(argv[1], command.name) == 0)
+            return command.run(argc - 2, argv + 2);
+    return usage();
+}
