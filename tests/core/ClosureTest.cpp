@@ -54,7 +54,8 @@ TEST(Closure, CopySurvivesTheSourceAndResetUnbinds)
     copy = unbound;
     EXPECT_FALSE(copy.isBound());
     JX::Closure_1<int> again(&listener, &Listener::add);
-    again = again;
+    const JX::Closure_1<int>& alias = again;
+    again = alias;
     EXPECT_TRUE(again.isBound());
     again.reset();
     EXPECT_FALSE(again.isBound());

@@ -34,7 +34,8 @@ TEST(SmartPointer, HoldsOneReferenceAndSelfAssignmentKeepsTheCount)
         EXPECT_EQ(object->refCount(), 2);
         held = object;
         EXPECT_EQ(object->refCount(), 2);
-        held = held;
+        const JX::SmartPointer<Shared>& alias = held;
+        held = alias;
         EXPECT_EQ(object->refCount(), 2);
         JX::SmartPointer<Shared> copy(held);
         EXPECT_EQ(object->refCount(), 3);
