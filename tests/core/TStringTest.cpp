@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <unistd.h>
 
 using JX::TString;
 
@@ -176,7 +177,9 @@ TEST(TString, MovedFromStringIsEmptyAndUsable)
 
 class TStringFile : public ::testing::Test {
 protected:
-    std::string path = ::testing::TempDir() + "tstring_file.txt";
+    // ctest runs each case as its own process in parallel: one file per case.
+    std::string path = ::testing::TempDir() + "tstring_" +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name() + std::to_string(::getpid()) + ".txt";
     void write(const std::string& bytes)
     {
         FILE* file = std::fopen(path.c_str(), "wb");
