@@ -48,7 +48,8 @@ void BM_TStringFormatReused(benchmark::State& state)
     JX::TString text;
     long value = 0;
     for (auto _ : state) {
-        text.format("%ld $ %s %.2f", ++value, "cash", 0.5 * static_cast<double>(value));
+        ++value;
+        text.format("%ld $ %s %.2f", value, "cash", 0.5 * static_cast<double>(value));
         benchmark::DoNotOptimize(text.c_str());
     }
 }
@@ -59,7 +60,8 @@ void BM_TStringFormatFresh(benchmark::State& state)
     long value = 0;
     for (auto _ : state) {
         JX::TString text;
-        text.format("%ld $ %s %.2f", ++value, "cash", 0.5 * static_cast<double>(value));
+        ++value;
+        text.format("%ld $ %s %.2f", value, "cash", 0.5 * static_cast<double>(value));
         benchmark::DoNotOptimize(text.c_str());
     }
 }

@@ -8,5 +8,13 @@ namespace ToolCommands {
 int fail(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 int hash(int argc, char** argv);
+int seal(int argc, char** argv);
+int unseal(int argc, char** argv);
+int xml(int argc, char** argv);
+int expand(int argc, char** argv);
+int levels(int argc, char** argv);
+int dump(int argc, char** argv);
+int chart(int argc, char** argv);
+int simulate(int argc, char** argv);
 
 } // namespace ToolCommands

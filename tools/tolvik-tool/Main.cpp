@@ -15,6 +15,15 @@ struct Command {
 
 const Command commands[] = {
     {"hash", ToolCommands::hash, "hash [--nocase | --word | --until C] [--limit N] TEXT..."},
+    {"seal", ToolCommands::seal, "seal [--compress] [--key KEY] IN OUT"},
+    {"unseal", ToolCommands::unseal, "unseal [--key KEY] IN OUT"},
+    {"xml", ToolCommands::xml, "xml [--keep-spaces] [--screen WxH] [--density N] FILE"},
+    {"expand", ToolCommands::expand, "expand [--res DIR] FILE"},
+    {"levels", ToolCommands::levels, "levels"},
+    {"dump", ToolCommands::dump, "dump FILE"},
+    {"chart", ToolCommands::chart, "chart STATISTICS_FILE MODE OUT.png"},
+    {"simulate", ToolCommands::simulate,
+        "simulate --hands N [--seed S] [--mode M] [--hold suggested|none] [--bet B|max]"},
 };
 
 int usage()

@@ -1,0 +1,105 @@
+// Input: what the player does with the pointers this frame, and one event code
+// per frame from the shell's keys and wheel. Ten pointer records each follow
+// one pointer and remember its latest event of every kind. Owned by the game
+// manager and lent to the layouts; user-interface thread only.
+#pragma once
+
+#include <array>
+
+namespace JX {
+
+struct PointerEvent {
+    enum Kind : int { Release = 0, Press = 3, Drag = 4, Empty = 5 };
+    static constexpr int kindCount = 5;
+
+    float x = 0.0f;
+    float y = 0.0f;
+    int kind = Empty;
+    // Seconds; an event without a time (<= 0) is stamped on arrival.
+    double time = 0.0;
+    // 1 for the left mouse button, 2 for any other.
+    int id = 0;
+};
+
+struct PointerRecord {
+    int id = 0;
+    // True while the pointer is pressed.
+    bool active = false;
+    // The latest position, in viewport units (0..1 across the viewport, y down).
+    float x = 0.0f;
+    float y = 0.0f;
+    int lastKind = PointerEvent::Empty;
+    std::array<PointerEvent, PointerEvent::kindCount> current{};
+    std::array<PointerEvent, PointerEvent::kindCount> previous{};
+
+    void apply(const PointerEvent& event);
+    void reset() { *this = PointerRecord(); }
+    // The latest event was a press or a drag.
+    bool isDown() const { return lastKind == PointerEvent::Press || lastKind == PointerEvent::Drag; }
+};
+
+class Input {
+public:
+    static constexpr int recordCount = 10;
+
+    enum Code : int {
+        Code_None = 0,
+        Code_Pause = 1,
+        Code_Back = 2,
+        Code_Confirm = 3,
+        Code_WheelForward = 4,
+        Code_WheelBackward = 5,
+        Code_Left = 6,
+        Code_Right = 7,
+    };
+
+    // Turns window pixels into viewport units in place; installed by the layer that owns the viewport.
+    using ViewportMapper = void (*)(float& x, float& y);
+
+    Input() = default;
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+
+    // Without a mapper, positions are taken as viewport units already.
+    void setViewportMapper(ViewportMapper mapper) { mapper_ = mapper; }
+
+    // Routes the event to the record following its pointer, else to the first
+    // inactive record; with all ten active, the table is reset and record 0 takes it.
+    void addPointerEvent(PointerEvent event);
+    // Starts a frame: moves the event count to the previous frame and counts the pressed records.
+    void beginFrame();
+    // Records the shell's code of this frame; the same code twice in a row gives no code.
+    void takeCode(int code);
+    int frameCode() const { return frameCode_; }
+    // A layout that used the code removes it so that layouts below do not act on it too.
+    void clearFrameCode() { frameCode_ = Code_None; }
+
+    // The first record, active or not, following that pointer id; null when none does.
+    PointerRecord* recordOfPointer(int id);
+    const PointerRecord* recordOfPointer(int id) const;
+    // Its index in the table, or -1.
+    int indexOfPointer(int id) const;
+    const PointerRecord& record(int index) const { return records_[index]; }
+    int pressedCount() const { return pressed_; }
+    int eventsThisFrame() const { return eventsThisFrame_; }
+    int eventsLastFrame() const { return eventsLastFrame_; }
+
+    // No pointer pressed or active, no pointer event this or last frame, no code.
+    bool isIdle() const;
+
+    // A layout moved its keyboard focus this frame.
+    void notifyFocusChanged() { focusChanged_ = true; }
+    bool focusChanged() const { return focusChanged_; }
+
+private:
+    std::array<PointerRecord, recordCount> records_{};
+    ViewportMapper mapper_ = nullptr;
+    int pressed_ = 0;
+    int eventsThisFrame_ = 0;
+    int eventsLastFrame_ = 0;
+    int lastCode_ = Code_None;
+    int frameCode_ = Code_None;
+    bool focusChanged_ = false;
+};
+
+} // namespace JX

@@ -1,0 +1,81 @@
+// SoundManager: owns the OpenAL device and context (which the music also
+// uses), a pool of 32 voices and the sounds the current screen registered.
+// Owned by the game manager; without an audio device every call does
+// nothing. User-interface thread only (OpenAL mixes on its own threads).
+#pragma once
+
+#include "audio/Sound.h"
+#include "audio/SoundLine.h"
+#include "core/Array.h"
+
+#include <AL/alc.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace JX {
+
+class SoundManager {
+public:
+    static constexpr int lineCount = 32;
+
+    SoundManager() = default;
+    SoundManager(const SoundManager&) = delete;
+    SoundManager& operator=(const SoundManager&) = delete;
+    ~SoundManager() { shutdown(); }
+
+    // Opens the default device, makes a context current and creates the lines;
+    // false leaves the manager silent.
+    bool init();
+    // Releases every sound, the lines, the context and the device.
+    void shutdown();
+    // Makes the context current again after the game rebuilt its resources.
+    void resume();
+    bool isAvailable() const { return lines_ != nullptr; }
+
+    // Lists the registry's sound of that id for this screen; answers the id,
+    // or 0 when there is no such sound or audio is unavailable.
+    uint32_t registerSound(uint32_t id);
+    uint32_t registerSound(const char* name);
+
+    // Plays a registered sound on the next free line (see chooseLine).
+    void play(uint32_t id);
+    void play(uint32_t id, float x, float y, float z);
+    void stopSound(uint32_t id);
+    void stopAll();
+    // Stops every line, frees every listed sound's buffer and empties the list (at screen changes).
+    void releaseAll();
+
+    // The master factor, clamped to 0..1.
+    void setVolume(float v);
+    float volume() const { return volume_; }
+    // Recomputes the effective gain from the "sound" setting and the master
+    // volume and applies it to every line that holds a sound.
+    void applyVolume();
+    // Called once per frame; voices need no bookkeeping.
+    void update() { }
+
+    // The lines (null while audio is unavailable) and the round-robin cursor.
+    const SoundLine* line(int index) const { return lines_ ? &lines_[index] : nullptr; }
+    int nextLine() const { return nextLine_; }
+    size_t soundCount() const { return sounds_.count(); }
+
+private:
+    void play(uint32_t id, const float* position);
+    Sound* findSound(uint32_t id) const;
+    SoundLine& takeLine();
+    SoundLine* chooseLine();
+    bool isPlayingAnywhere(const Sound& sound);
+    void releaseRegistrySounds();
+
+    std::unique_ptr<SoundLine[]> lines_;
+    int nextLine_ = 0;
+    Array<Sound*, DeletePolicy_Release> sounds_;
+    float volume_ = 1.0f;
+    float effectiveGain_ = 1.0f;
+    ALCdevice* device_ = nullptr;
+    ALCcontext* context_ = nullptr;
+};
+
+} // namespace JX

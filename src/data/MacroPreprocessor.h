@@ -1,0 +1,34 @@
+// The text preprocessor of layout and particle-effect files: inserts included
+// files, collects the definitions written between #define and #enddef and
+// replaces every use of a defined name by its body, with positional arguments.
+// Free functions; the definitions live only for one expansion. User-interface thread.
+#pragma once
+
+#include "core/TString.h"
+
+#include <cstddef>
+
+namespace JX {
+
+// Reads an included file by name into out (plain text); false when it cannot be read.
+using MacroIncludeReader = bool (*)(const char* name, TString& out);
+
+// Reads from the resource slot and unseals; a missing or damaged file gives false.
+bool readResourceInclude(const char* name, TString& out);
+
+// Bounds that keep a file whose definitions expand themselves (directly or through
+// others) or whose includes include themselves from running away. Expansion stops
+// at the first bound reached and the text keeps what was produced until then.
+struct MacroLimits {
+    static constexpr size_t maxIncludes = 128;
+    static constexpr size_t maxPasses = 32;
+    static constexpr size_t maxLength = 4u << 20;
+    // Bytes searched and instantiated for uses, over all passes and definitions.
+    static constexpr size_t maxWork = 256u << 20;
+};
+
+// Rewrites the text in place: includes first, then definitions, then uses.
+// The text is always usable afterwards.
+void expandMacros(TString& text, MacroIncludeReader readInclude = readResourceInclude);
+
+} // namespace JX

@@ -1,0 +1,34 @@
+// GameplayServices: the record keepers the gameplay controller reports to
+// (score tables, achievements, the cash history) and the texts it shows.
+// The game installs an implementation at start-up that outlives the
+// controller's use of it; user-interface thread only.
+#pragma once
+
+#include "core/TString.h"
+
+#include <cstdint>
+
+namespace Tolvik {
+
+class GameplayServices {
+public:
+    virtual ~GameplayServices() = default;
+
+    // Enters the cash into the score table of the mode, with text as the entry's name.
+    virtual void submit_score(int32_t mode, int64_t cash, const char* text) = 0;
+
+    // Achievements by number.
+    virtual bool achievement_earned(uint32_t achievement) const = 0;
+    virtual void unlock_achievement(uint32_t achievement) = 0;
+
+    // The cash history of a mode: one sample per hand, emptied when its game restarts.
+    virtual void sample_statistics(int32_t mode, int64_t cash) = 0;
+    virtual void clear_statistics(int32_t mode) = 0;
+    // Writes the cash history and the changed score tables (whenever the saved games are written).
+    virtual void save_records() = 0;
+
+    // The localised text of a key; empty when there is none.
+    virtual const JX::TString& locale_text(const char* key) = 0;
+};
+
+} // namespace Tolvik

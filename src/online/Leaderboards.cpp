@@ -1,0 +1,369 @@
+#include "online/Leaderboards.h"
+
+#include "app/Settings.h"
+#include "core/NameHash.h"
+#include "core/Random.h"
+#include "data/FileData.h"
+#include "data/PathBuilder.h"
+#include "data/SealedText.h"
+#include "online/LeaderboardsXML.h"
+
+#include <new>
+
+namespace JX {
+
+namespace {
+
+Leaderboard_Service& noService()
+{
+    static Leaderboard_Service none;
+    return none;
+}
+
+// Writes a value between double quotes so that the reader gives it back
+// unchanged: markup characters as named entities, control characters (which
+// the reader would turn into spaces) as numeric ones.
+void appendAttribute(TString& out, const char* element, const TString& value)
+{
+    out.appendFormat("<%s value=\"", element);
+    for (size_t i = 0; i < value.length(); ++i) {
+        const char c = value[i];
+        switch (c) {
+        case '"':
+            out.append("&quot;");
+            break;
+        case '&':
+            out.append("&amp;");
+            break;
+        case '<':
+            out.append("&lt;");
+            break;
+        case '>':
+            out.append("&gt;");
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 32)
+                out.appendFormat("&#%d;", c);
+            else
+                out.append(c);
+        }
+    }
+    out.append("\"/>");
+}
+
+// Player texts lose their quote characters and surrounding blanks.
+void cleanPlayerText(TString& text)
+{
+    text.replace('"', ' ');
+    text.replace('\'', ' ');
+    size_t start = 0;
+    size_t end = text.length();
+    while (start < end && text[start] == ' ')
+        ++start;
+    while (end > start && text[end - 1] == ' ')
+        --end;
+    const TString trimmed = text;
+    text.assign(trimmed.c_str() + start, end - start);
+}
+
+template <typename T, typename Match>
+T* findByIndexThenScan(const Array<T*, DeletePolicy_Delete>& items, size_t index, Match matches)
+{
+    if (index < items.count() && matches(*items[index]))
+        return items[index];
+    for (T* item : items)
+        if (matches(*item))
+            return item;
+    return nullptr;
+}
+
+} // namespace
+
+Leaderboards::Leaderboards(Settings* settings)
+    : settings_(settings)
+    , service_(&noService())
+{
+    if (settings_)
+        settings_->registerKey(mailSetting, nullptr);
+}
+
+Leaderboards::~Leaderboards() = default;
+
+void Leaderboards::setService(Leaderboard_Service* service)
+{
+    service_ = service ? service : &noService();
+}
+
+Leaderboard_Table* Leaderboards::AddTable(
+    int id, const char* name, const char* onlineName, uint32_t scoreType, int nameLength, size_t maxEntries)
+{
+    auto* table
+        = new (std::nothrow) Leaderboard_Table(this, id, name, onlineName, scoreType, nameLength, maxEntries);
+    if (table && !tables_.append(table)) {
+        delete table;
+        return nullptr;
+    }
+    return table;
+}
+
+void Leaderboards::AddDefaultEntries(
+    Leaderboard_Table* table, std::initializer_list<Leaderboard_DefaultEntry> entries)
+{
+    if (!table)
+        return;
+    for (const Leaderboard_DefaultEntry& fixed : entries) {
+        Leaderboard_TableEntry entry;
+        entry.score = Leaderboard_Score::fromDefault(fixed.value, table->scoreType());
+        entry.date = Leaderboard_DateFixed;
+        table->addEntry(entry, fixed.name);
+    }
+}
+
+Leaderboard_Achievement* Leaderboards::AddAchievement(
+    uint32_t id, const char* nameKey, const char* descriptionKey, const char* platformId)
+{
+    auto* achievement = new (std::nothrow) Leaderboard_Achievement;
+    if (!achievement)
+        return nullptr;
+    achievement->id = id;
+    achievement->nameKey = nameKey;
+    achievement->descriptionKey = descriptionKey;
+    achievement->platformId = platformId;
+    achievement->key = nameHash(nameKey) + nameHash(descriptionKey) + nameHash(platformId);
+    achievement->owner = this;
+    if (!achievements_.append(achievement)) {
+        delete achievement;
+        return nullptr;
+    }
+    return achievement;
+}
+
+Leaderboard_Table* Leaderboards::FindTable(int id) const
+{
+    return findByIndexThenScan(
+        tables_, static_cast<size_t>(id), [id](const Leaderboard_Table& table) { return table.id() == id; });
+}
+
+Leaderboard_Table* Leaderboards::FindTableByOnlineName(const char* onlineName) const
+{
+    for (Leaderboard_Table* table : tables_)
+        if (table->onlineName().equals(onlineName))
+            return table;
+    return nullptr;
+}
+
+Leaderboard_Achievement* Leaderboards::FindAchievement(uint32_t id) const
+{
+    return findByIndexThenScan(
+        achievements_, id, [id](const Leaderboard_Achievement& achievement) { return achievement.id == id; });
+}
+
+Leaderboard_Achievement* Leaderboards::FindAchievementByPlatformId(const char* platformId) const
+{
+    for (Leaderboard_Achievement* achievement : achievements_)
+        if (achievement->platformId.equals(platformId))
+            return achievement;
+    return nullptr;
+}
+
+unsigned Leaderboards::SubmitScore(
+    int tableId, Leaderboard_TableEntry& entry, const char* name, bool oneEntryPerName)
+{
+    Leaderboard_Table* table = FindTable(tableId);
+    if (!table)
+        return 0;
+    Leaderboard_Table::stampDate(entry);
+    const unsigned rank = table->rankFor(entry);
+    if (!entry.score.isZero() && IsRegistered())
+        service_->sendScore(*this, *table, entry.score);
+    if (!name) {
+        if (nameRequest_.isBound()) {
+            nameRequest_.invoke(table, rank, entry);
+            return 0;
+        }
+        name = placeholderName;
+    }
+    if (oneEntryPerName && table->removeLocalNamed(name) > 0)
+        dirty_ = true;
+    const unsigned added = table->addEntry(entry, name);
+    if (added)
+        dirty_ = true;
+    return added;
+}
+
+const Leaderboard_TableEntry* Leaderboards::EntryAt(Leaderboard_Table* table, unsigned rank, bool localOnly)
+{
+    if (!table)
+        return nullptr;
+    if (localOnly || timeRange_ == TimeRange_Local)
+        return table->localAt(rank);
+    if (table->onlineEntries().empty()) {
+        // A fetch that brought nothing keeps its flag: the table reads as empty
+        // until the range changes, without asking the service again.
+        if (table->onlineFetched())
+            return nullptr;
+        service_->fetch(*this, *table);
+        if (table->onlineEntries().empty())
+            return nullptr;
+    }
+    if (table->onlineFetched()) {
+        table->setOnlineFetched(false);
+        table->sortOnline();
+    }
+    return table->onlineAt(rank);
+}
+
+bool Leaderboards::SetTimeRange(int range)
+{
+    if (range == timeRange_)
+        return false;
+    timeRange_ = range;
+    for (Leaderboard_Table* table : tables_)
+        table->clearOnline();
+    return true;
+}
+
+bool Leaderboards::isQueued(const Leaderboard_Achievement& achievement) const
+{
+    for (const Leaderboard_Achievement* queued : notifications_)
+        if (queued == &achievement)
+            return true;
+    return false;
+}
+
+void Leaderboards::unlockWithNotification(Leaderboard_Achievement& achievement)
+{
+    if (achievement.unlocked)
+        return;
+    achievement.unlocked = true;
+    dirty_ = true;
+    if (notification_.isBound() && !isQueued(achievement))
+        notifications_.append(&achievement);
+}
+
+void Leaderboards::UnlockAchievement(uint32_t id)
+{
+    if (Leaderboard_Achievement* achievement = FindAchievement(id))
+        unlockWithNotification(*achievement);
+}
+
+void Leaderboards::CheckAchievements(int id)
+{
+    if (!condition_.isBound())
+        return;
+    for (Leaderboard_Achievement* achievement : achievements_) {
+        if (achievement->unlocked || (id != -1 && achievement->id != static_cast<uint32_t>(id)))
+            continue;
+        if (condition_.invoke(achievement))
+            unlockWithNotification(*achievement);
+    }
+}
+
+void Leaderboards::PopNotification()
+{
+    if (notifications_.empty() || !notification_.isBound())
+        return;
+    if (notification_.invoke(notifications_[0]))
+        notifications_.removeAt(0);
+}
+
+void Leaderboards::storeMail(const char* mail)
+{
+    playerMail_ = mail;
+    if (settings_)
+        settings_->set(mailSetting, mail);
+}
+
+bool Leaderboards::Register(const char* name, const char* mail)
+{
+    const TString newName(name ? name : "");
+    const TString newMail(mail ? mail : "");
+    bool changed = true;
+    if (playerName_.equals(newName)) {
+        changed = !playerMail_.equals(newMail);
+        if (changed)
+            storeMail(newMail.c_str());
+    } else {
+        playerName_ = newName;
+        storeMail(newMail.c_str());
+    }
+    cleanPlayerText(playerName_);
+    cleanPlayerText(playerMail_);
+    if (!changed)
+        return IsRegistered();
+    dirty_ = true;
+    if (playerMail_.empty())
+        return false;
+    if (!service_->registerPlayer(*this))
+        Register(newName.c_str(), nullptr);
+    return IsRegistered();
+}
+
+bool Leaderboards::Unregister()
+{
+    if (!IsRegistered())
+        return true;
+    const TString name = playerName_;
+    Register(name.c_str(), nullptr);
+    return false;
+}
+
+void Leaderboards::ShowOnlineTable(int tableId)
+{
+    if (const Leaderboard_Table* table = FindTable(tableId))
+        service_->showTable(*table);
+}
+
+bool Leaderboards::ParseDocument(const char* text)
+{
+    LeaderboardsXML reader(*this);
+    return reader.parse(text);
+}
+
+bool Leaderboards::LoadText(TString& text)
+{
+    if (!unseal(text) || !ParseDocument(text.c_str()))
+        return false;
+    dirty_ = false;
+    return true;
+}
+
+bool Leaderboards::Load()
+{
+    TString text;
+    return readWholeFile(fileName, PathBuilder::Slot_PlayerData, text) && LoadText(text);
+}
+
+TString Leaderboards::ToText() const
+{
+    TString text("<leaderboard>");
+    for (const Leaderboard_Table* table : tables_) {
+        for (const Leaderboard_TableEntry* entry : table->localEntries()) {
+            text.appendFormat("<entry value=\"%u\"><score value=\"%llu\"/><date value=\"%u\"/>",
+                static_cast<unsigned>(table->id()), static_cast<unsigned long long>(entry->score.bits),
+                entry->date);
+            appendAttribute(text, "name", entry->name);
+            text.appendFormat("<hash value=\"%u\"/></entry>", entry->hash);
+        }
+    }
+    for (const Leaderboard_Achievement* achievement : achievements_)
+        if (achievement->unlocked)
+            text.appendFormat("<achievement value=\"%u\"/>", achievement->id);
+    appendAttribute(text, "online_id", playerMail_);
+    appendAttribute(text, "player", playerName_);
+    text.append("</leaderboard>");
+    text.appendFormat("<salt value=\"%u\"/>", random_u32());
+    return text;
+}
+
+bool Leaderboards::Save()
+{
+    TString text = ToText();
+    if (!seal(text, true)
+        || !writeWholeFile(fileName, PathBuilder::Slot_PlayerData, text.data(), text.length()))
+        return false;
+    dirty_ = false;
+    return true;
+}
+
+} // namespace JX

@@ -1,0 +1,156 @@
+#include "render/RALDriver.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+namespace JX::RAL {
+
+namespace {
+
+void* createSdlContext(SDL_Window* window, int major, int minor)
+{
+    if (major > 0) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, major);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, minor);
+    } else {
+        // SDL's defaults: the window system's plain context, of whatever version it gives.
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    }
+    return SDL_GL_CreateContext(window);
+}
+
+void deleteSdlContext(void* context)
+{
+    SDL_GL_DeleteContext(context);
+}
+
+bool makeSdlCurrent(SDL_Window* window, void* context)
+{
+    return SDL_GL_MakeCurrent(window, context) == 0;
+}
+
+bool loadGlew()
+{
+    return glewInit() == GLEW_OK;
+}
+
+bool setSdlSwapInterval(int interval)
+{
+    return SDL_GL_SetSwapInterval(interval) == 0;
+}
+
+void showSdlCursor(bool visible)
+{
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+bool postSdlUserEvent(uint32_t type, int code)
+{
+    SDL_Event event {};
+    event.type = type;
+    event.user.type = type;
+    event.user.code = code;
+    return SDL_PushEvent(&event) == 1;
+}
+
+bool showSdlWarning(const char* title, const char* text, bool askYesNo)
+{
+    enum { answerNo, answerYes };
+    const SDL_MessageBoxButtonData yesNo[] = {
+        {0, answerYes, "Yes"},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, answerNo, "No"},
+    };
+    const SDL_MessageBoxButtonData ok[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, answerNo, "OK"},
+    };
+    SDL_MessageBoxData box {};
+    box.flags = SDL_MESSAGEBOX_WARNING;
+    box.title = title;
+    box.message = text;
+    box.numbuttons = askYesNo ? 2 : 1;
+    box.buttons = askYesNo ? yesNo : ok;
+    int answer = answerNo;
+    // A box that cannot be shown counts as No.
+    if (SDL_ShowMessageBox(&box, &answer) != 0)
+        return false;
+    return answer == answerYes;
+}
+
+void exitWithCode(int code)
+{
+    std::exit(code);
+}
+
+const Driver systemTable = {
+    glEnable,
+    glDisable,
+    glEnableClientState,
+    glDisableClientState,
+    glVertexPointer,
+    glTexCoordPointer,
+    glColorPointer,
+    glNormalPointer,
+    glBlendFunc,
+    glDepthMask,
+    glShadeModel,
+    glColor4f,
+    glTexEnvi,
+    glMaterialfv,
+    glMaterialf,
+    glViewport,
+    glClearColor,
+    glClear,
+    glScissor,
+    glGetError,
+    glGetString,
+    glMatrixMode,
+    glLoadIdentity,
+    glLoadMatrixf,
+    glGenTextures,
+    glDeleteTextures,
+    glBindTexture,
+    glTexImage2D,
+    glTexParameteri,
+    glDrawArrays,
+    glDrawElements,
+    glFogi,
+    glFogf,
+    glHint,
+    glPixelStorei,
+    glReadPixels,
+    createSdlContext,
+    deleteSdlContext,
+    makeSdlCurrent,
+    loadGlew,
+    SDL_GL_SwapWindow,
+    setSdlSwapInterval,
+    showSdlCursor,
+    postSdlUserEvent,
+    showSdlWarning,
+    exitWithCode,
+};
+
+const Driver* activeTable = &systemTable;
+
+} // namespace
+
+const Driver& systemDriver()
+{
+    return systemTable;
+}
+
+const Driver& driver()
+{
+    return *activeTable;
+}
+
+void installDriver(const Driver* table)
+{
+    activeTable = table != nullptr ? table : &systemTable;
+}
+
+} // namespace JX::RAL

@@ -1,0 +1,149 @@
+#include "render/Texture.h"
+
+#include "core/KeepValue.h"
+#include "core/NameHash.h"
+#include "data/FileData.h"
+#include "data/Resource.h"
+#include "render/Image.h"
+#include "render/ImageDecoder.h"
+#include "render/PremultiplyAlpha.h"
+#include "render/TextureManipulator.h"
+#include "render/TextureSizing.h"
+
+namespace JX {
+
+Texture::~Texture()
+{
+    releaseDeviceData();
+}
+
+void Texture::releaseDeviceData()
+{
+    if (name_ != 0)
+        RAL::deleteTextures(1, &name_);
+}
+
+bool Texture::create()
+{
+    if (name_ == 0)
+        RAL::genTextures(1, &name_);
+    return name_ != 0;
+}
+
+void Texture::applyFilter(uint32_t valueHash)
+{
+    switch (valueHash) {
+    case nameHash("nearest"):
+        filter_ = RAL::TextureFilter::Nearest;
+        mipmaps_ = false;
+        break;
+    case nameHash("bilinear"):
+        filter_ = RAL::TextureFilter::Bilinear;
+        mipmaps_ = false;
+        break;
+    case nameHash("bilinear2x"):
+        filter_ = RAL::TextureFilter::Bilinear;
+        mipmaps_ = false;
+        upscale_ = 2;
+        break;
+    case nameHash("default"):
+    case nameHash("bilinear_mipmap"):
+        filter_ = RAL::TextureFilter::BilinearMipmap;
+        mipmaps_ = true;
+        break;
+    case nameHash("trilinear_mipmap"):
+        filter_ = RAL::TextureFilter::TrilinearMipmap;
+        mipmaps_ = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void Texture::setParameters(const ResourceParameters& parameters)
+{
+    for (const ResourceParameter& parameter : parameters.slots) {
+        switch (parameter.name) {
+        case nameHash("filter"):
+            applyFilter(parameter.valueHash);
+            break;
+        case nameHash("repeat"):
+            if (parameter.valueHash == nameHash("clamp"))
+                wrap_ = RAL::TextureWrap::ClampToEdge;
+            else if (parameter.valueHash == nameHash("repeat"))
+                wrap_ = RAL::TextureWrap::Repeat;
+            break;
+        case nameHash("premultiply"):
+            premultiplied_ = parameter.valueHash == nameHash("true");
+            break;
+        case nameHash("down_scale"):
+            downscale_ = int(parameter.value.toInt());
+            break;
+        case nameHash("manipulator"):
+            manipulatorId_ = parameter.valueHash;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+bool Texture::load(const FileData& file)
+{
+    return load(file.type(), file.bytes(), file.size());
+}
+
+bool Texture::load(int fileType, const uint8_t* bytes, size_t size)
+{
+    Image image;
+    if (!decodeImage(fileType, bytes, size, image) || !create())
+        return false;
+    if (premultiplied_ && fileType != FileType_Jpeg)
+        premultiplyAlpha(image.pixels.get(), image.pixelCount());
+    if (!upscaleImage(image, upscale_))
+        return false;
+    width_ = image.width;
+    height_ = image.height;
+    depth_ = 0;
+
+    // A manipulator's changes to the options apply to this upload only.
+    KeepValue<RAL::TextureFilter> keepFilter(filter_);
+    KeepValue<bool> keepMipmaps(mipmaps_);
+    KeepValue<RAL::TextureWrap> keepWrap(wrap_);
+    KeepValue<int> keepDownscale(downscale_);
+    if (manipulatorId_ != 0)
+        TextureManipulators::instance().apply(manipulatorId_, *this, image);
+    if (image.empty())
+        return false;
+    return upload(image);
+}
+
+bool Texture::upload(Image& image)
+{
+    const bool powerOfTwoNeeded = !RAL::isNonPowerOfTwoSupported();
+    const bool squareNeeded = mipmaps_ && !RAL::isMipmapOnNonSquareSupported();
+    padded_ = false;
+    bind();
+    RAL::setTextureFilter(filter_);
+    RAL::setGenerateMipmap(mipmaps_);
+    RAL::setTextureWrap(wrap_, wrap_);
+
+    TexturePadding padding;
+    if (!padImage(image, powerOfTwoNeeded, squareNeeded, padding))
+        return false;
+    padded_ = padding.padded;
+    coordinateScale_[0] = padding.scaleX;
+    coordinateScale_[1] = padding.scaleY;
+    coordinateScale_[2] = 1.0f;
+
+    RAL::getError();
+    Image smaller;
+    const Image& uploaded = downscaleImage(image, downscale_, smaller) ? smaller : image;
+    RAL::texImage2D(RAL::PixelFormat::RGBA, uploaded.width, uploaded.height, RAL::PixelType::UnsignedByte,
+        uploaded.pixels.get());
+    // Upload errors are not fatal: the texture counts as loaded.
+    RAL::getError();
+    return true;
+}
+
+} // namespace JX

@@ -1,0 +1,77 @@
+// Texture: an OpenGL texture built from a PNG, JPEG or DDS file with the load
+// options of its resource entry (filter, wrap, premultiplication, scaling, a
+// manipulator). It keeps no pixels and is rebuilt from its file when its name
+// is lost. Reference counted; main thread only.
+#pragma once
+
+#include "render/GLObject.h"
+#include "render/RAL.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace JX {
+
+class FileData;
+struct Image;
+
+class Texture : public GLObject {
+public:
+    explicit Texture(uint32_t resourceId)
+        : resourceId_(resourceId)
+    {
+    }
+    ~Texture() override;
+
+    void releaseDeviceData() override;
+    bool create() override;
+    void setParameters(const ResourceParameters& parameters) override;
+
+    // Decodes the file by its type and uploads it; false when it cannot be decoded or no name could be had.
+    bool load(const FileData& file);
+    // The same for bytes of a given FileType.
+    bool load(int fileType, const uint8_t* bytes, size_t size);
+
+    uint32_t resourceId() const { return resourceId_; }
+    // The image size drawing code lays out: after the upscale, before padding and downscaling.
+    int width() const { return width_; }
+    int height() const { return height_; }
+    int depth() const { return depth_; }
+    bool isPremultiplied() const { return premultiplied_; }
+    bool isPadded() const { return padded_; }
+    // Maps 0..1 of the image onto the used part of a padded texture.
+    const float* textureCoordinateScale() const { return coordinateScale_; }
+
+    RAL::TextureFilter filter() const { return filter_; }
+    RAL::TextureWrap wrap() const { return wrap_; }
+    bool hasMipmaps() const { return mipmaps_; }
+    int upscaleFactor() const { return upscale_; }
+    int downscaleDivisor() const { return downscale_; }
+    uint32_t manipulatorId() const { return manipulatorId_; }
+
+    // Manipulators may change these; what they set applies to the upload in progress only.
+    void setFilter(RAL::TextureFilter filter) { filter_ = filter; }
+    void setWrap(RAL::TextureWrap wrap) { wrap_ = wrap; }
+    void setMipmaps(bool on) { mipmaps_ = on; }
+    void setDownscaleDivisor(int divisor) { downscale_ = divisor; }
+
+private:
+    void applyFilter(uint32_t valueHash);
+    bool upload(Image& image);
+
+    uint32_t resourceId_;
+    int width_ = 0;
+    int height_ = 0;
+    int depth_ = 0;
+    RAL::TextureFilter filter_ = RAL::TextureFilter::Bilinear;
+    RAL::TextureWrap wrap_ = RAL::TextureWrap::ClampToEdge;
+    float coordinateScale_[3] = {1.0f, 1.0f, 1.0f};
+    bool padded_ = false;
+    bool mipmaps_ = false;
+    bool premultiplied_ = false;
+    int upscale_ = 0;
+    int downscale_ = 1;
+    uint32_t manipulatorId_ = 0;
+};
+
+} // namespace JX

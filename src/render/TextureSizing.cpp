@@ -1,0 +1,76 @@
+#include "render/TextureSizing.h"
+
+#include "render/ImageScaler.h"
+#include "render/PowerOfTwo.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace JX {
+
+namespace {
+
+constexpr int minimumDownscaledSide = 128;
+
+bool isPowerOfTwoSize(int width, int height)
+{
+    return isPowerOfTwo(uint32_t(width)) && isPowerOfTwo(uint32_t(height));
+}
+
+} // namespace
+
+bool needsPadding(int width, int height, bool powerOfTwoNeeded, bool squareNeeded)
+{
+    return (powerOfTwoNeeded && !isPowerOfTwoSize(width, height)) || (squareNeeded && width != height);
+}
+
+void paddedSize(int width, int height, bool squareNeeded, int& paddedWidth, int& paddedHeight)
+{
+    paddedWidth = int(nextPowerOfTwo(uint32_t(width)));
+    paddedHeight = int(nextPowerOfTwo(uint32_t(height)));
+    if (squareNeeded)
+        paddedWidth = paddedHeight = std::max(paddedWidth, paddedHeight);
+}
+
+bool padImage(Image& image, bool powerOfTwoNeeded, bool squareNeeded, TexturePadding& padding)
+{
+    padding = TexturePadding {};
+    if (!needsPadding(image.width, image.height, powerOfTwoNeeded, squareNeeded))
+        return true;
+    int width = 0, height = 0;
+    paddedSize(image.width, image.height, squareNeeded, width, height);
+    Image padded;
+    ImageScaler_Crop crop;
+    if (!crop.scale(padded, width, height, image))
+        return false;
+    image = std::move(padded);
+    padding.padded = true;
+    padding.scaleX = crop.ratioX();
+    padding.scaleY = crop.ratioY();
+    return true;
+}
+
+bool upscaleImage(Image& image, int factor)
+{
+    if (factor <= 1)
+        return true;
+    if (!isAcceptableImageSize(int64_t(image.width) * factor, int64_t(image.height) * factor))
+        return false;
+    Image larger;
+    ImageScaler_Simple simple;
+    if (!simple.scale(larger, image.width * factor, image.height * factor, image))
+        return false;
+    image = std::move(larger);
+    return true;
+}
+
+bool downscaleImage(const Image& image, int divisor, Image& smaller)
+{
+    if (divisor <= 1 || image.width < minimumDownscaledSide || image.height < minimumDownscaledSide)
+        return false;
+    ImageScaler_BoxAvg box;
+    return box.scale(smaller, int(unsigned(image.width) / unsigned(divisor)),
+        int(unsigned(image.height) / unsigned(divisor)), image);
+}
+
+} // namespace JX

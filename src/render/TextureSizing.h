@@ -1,0 +1,31 @@
+// The size changes a picture goes through on its way to the graphics card:
+// the optional integer upscale, padding to powers of two (or a square) for
+// hardware that needs it, and the integer downscale of large pictures.
+// Pure functions over images; any thread.
+#pragma once
+
+#include "render/Image.h"
+
+namespace JX {
+
+struct TexturePadding {
+    bool padded = false;
+    // Texture-coordinate scale that maps 0..1 of the picture onto its padded texture.
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+};
+
+// Whether a width × height picture must be padded before upload.
+bool needsPadding(int width, int height, bool powerOfTwoNeeded, bool squareNeeded);
+// Powers of two of each side; when square is needed both take the larger.
+void paddedSize(int width, int height, bool squareNeeded, int& paddedWidth, int& paddedHeight);
+// Pads the image in place when needed (transparent black around the top-left
+// original). False when the padded copy could not be made; the image is then unchanged.
+bool padImage(Image& image, bool powerOfTwoNeeded, bool squareNeeded, TexturePadding& padding);
+// Multiplies both sides by the factor (> 1) by pixel repetition. False when the result is too large.
+bool upscaleImage(Image& image, int factor);
+// Box-averages into width / divisor × height / divisor when the divisor is
+// above 1 and both sides are at least 128. False when no smaller copy is made.
+bool downscaleImage(const Image& image, int divisor, Image& smaller);
+
+} // namespace JX
