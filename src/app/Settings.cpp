@@ -4,6 +4,7 @@
 #include "data/FileData.h"
 #include "data/PathBuilder.h"
 #include "data/SimpleXML.h"
+#include "data/XmlEscape.h"
 
 #include <cstdlib>
 #include <new>
@@ -46,35 +47,6 @@ bool isWritableKey(const TString& name)
             return false;
     }
     return true;
-}
-
-// Writes a value between double quotes so that the reader gives it back
-// unchanged: markup characters as named entities, control characters
-// (which the reader would turn into spaces) as numeric ones.
-void appendEscaped(TString& out, const TString& value)
-{
-    for (const char* p = value.c_str(); *p; ++p) {
-        const char c = *p;
-        switch (c) {
-        case '"':
-            out.append("&quot;");
-            break;
-        case '&':
-            out.append("&amp;");
-            break;
-        case '<':
-            out.append("&lt;");
-            break;
-        case '>':
-            out.append("&gt;");
-            break;
-        default:
-            if (static_cast<unsigned char>(c) < 32)
-                out.appendFormat("&#%d;", c);
-            else
-                out.append(c);
-        }
-    }
 }
 
 } // namespace
@@ -213,7 +185,7 @@ TString Settings::toText() const
     TString text("<settings>");
     for (const Settings_Value* entry : values_) {
         text.append('<').append(entry->name).append(" value=\"");
-        appendEscaped(text, entry->value);
+        appendXmlEscaped(text, entry->value);
         text.append("\"/>");
     }
     text.append("</settings>");

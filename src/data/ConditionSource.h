@@ -1,14 +1,14 @@
-// ConditionSource: what conditional sections of data files may test — the
-// screen metrics and the online services. The reader only knows this base
-// class; the game manager and the online layer install a derived source at
-// start-up (not owned). Until then the defaults stand: a 1024 x 768 landscape
-// surface of density 240 and no online services. User-interface thread only.
+// ConditionSource: the screen metrics and online state that conditional sections
+// test. Higher layers install a derived source at start-up (not owned); until then
+// the defaults stand. User-interface thread only.
 #pragma once
 
 #include "data/ScreenMetrics.h"
 
 namespace JX {
 
+// The base class answers the defaults: a 1024 x 768 landscape surface of
+// density 240, and no online services.
 class ConditionSource {
 public:
     virtual ~ConditionSource() = default;

@@ -213,13 +213,16 @@ void Expansion::collectDefinitions(TString& text)
     TString out;
     size_t copied = 0;
     size_t position = 0;
+    // Once no #enddef follows, none follows any later #define either.
+    bool endsLeft = true;
     while ((position = source.find(defineDirective, position)) != notFound) {
         const size_t nameStart = std::min(position + defineDirective.size() + 1, source.size());
         const size_t nameEnd = skipName(source, nameStart);
         size_t bodyStart = nameEnd;
         while (bodyStart < source.size() && isNameEnd(source[bodyStart]))
             ++bodyStart;
-        const size_t end = source.find(endDirective, bodyStart);
+        const size_t end = endsLeft ? source.find(endDirective, bodyStart) : notFound;
+        endsLeft = end != notFound;
         size_t blockEnd = nameEnd;
         Text body;
         if (end != notFound) {

@@ -146,8 +146,10 @@ size_t SimpleXML::appendPlainRun(const char* text, size_t length)
     size_t n = 0;
     while (n < length && !(stopTable[static_cast<unsigned char>(text[n])] & stopClass))
         ++n;
-    appendGrowing(*target, text, n);
-    column_ += n;
+    if (n > 0) {
+        appendGrowing(*target, text, n);
+        column_ += n;
+    }
     return n;
 }
 

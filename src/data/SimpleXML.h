@@ -1,10 +1,6 @@
-// SimpleXML: the small event-driven reader every XML-like data file passes
-// through. It walks a text once and calls the overridable operations for
-// element starts (with their attributes in document order), element ends and
-// text; each file format derives from it. It also keeps the conditional
-// sections `os` and `other_os`, which switch parts of a file on or off for the
-// platform, the screen and the online services. Owned by the reader's user;
-// one thread at a time (in the game, the user-interface thread).
+// SimpleXML: the event-driven reader every XML-like data file passes through,
+// with the conditional sections `os` / `other_os`; each file format derives from it.
+// Owned by its user; one thread at a time (in the game, the user-interface thread).
 #pragma once
 
 #include "core/StringPairs.h"

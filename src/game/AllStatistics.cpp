@@ -5,7 +5,6 @@
 #include "data/PathBuilder.h"
 #include "game/StatisticsChart.h"
 
-#include <cstdio>
 #include <ctime>
 
 namespace Tolvik {
@@ -86,11 +85,9 @@ JX::TString AllStatistics::to_bytes() const
 
 bool AllStatistics::save() const
 {
+    // A failed write leaves the previous history in place: it is whole, only older.
     const JX::TString bytes = to_bytes();
-    if (JX::writeFileAtomic(path_.c_str(), bytes.data(), bytes.length()))
-        return true;
-    std::remove(path_.c_str());
-    return false;
+    return JX::writeFileAtomic(path_.c_str(), bytes.data(), bytes.length());
 }
 
 Statistics* AllStatistics::history(int32_t mode)

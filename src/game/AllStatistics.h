@@ -43,8 +43,8 @@ public:
     void sample(int32_t mode, int64_t cash, int32_t time);
     // Empties the mode's history and writes the file.
     void clear(int32_t mode);
-    // Writes the file atomically. When that fails the file is deleted, so that
-    // no stale history is left behind; the histories in memory stay.
+    // Writes the file atomically. When that fails the previous file stays as it
+    // was (whole, only older); the histories in memory stay.
     bool save() const;
     // Draws the mode's chart into the canvas; nothing outside modes 0..3.
     void draw_chart(int32_t mode, Canvas& canvas) const;

@@ -4,7 +4,8 @@
 // holds what the rating suggests (or nothing), collects every win, and starts
 // a fresh game after a bankruptcy or the end of a timed game. It keeps the
 // achievements in memory and writes no file. For the simulate command, tests
-// and benchmarks; user-interface thread only (it uses the engine's random generator).
+// and benchmarks; user-interface thread only, one simulation playing at a time
+// (it seeds and draws from the engine's process-wide random generator).
 #pragma once
 
 #include "game/AchievementTable.h"
@@ -80,7 +81,7 @@ public:
     PokerSimulation& operator=(const PokerSimulation&) = delete;
 
     // Plays until the next hand is over (and a game that ended is restarted);
-    // null when the table stalled.
+    // the hand stays valid until the next call; null when the table stalled.
     const SimulatedHand* play_hand();
     // Plays that many hands; false when the table stalled.
     bool play(uint64_t hands);

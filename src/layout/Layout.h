@@ -28,7 +28,7 @@ public:
     // The viewport for a coordinate rectangle: with full window and a fitted size
     // (W, H > 0) it is widened on one axis to the window's shape.
     static void FitViewport(
-        const float coords[4], bool fullWindow, int fittedWidth, int fittedHeight, float viewport[4]);
+        const float rect[4], bool wholeWindow, int fittedWidth, int fittedHeight, float out[4]);
 
     Layout(LayoutSoundManager* soundManager, LayoutMusicManager* musicManager,
         LayoutLeaderboards* leaderboardsStore);

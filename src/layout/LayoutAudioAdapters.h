@@ -13,7 +13,10 @@ class SoundManager;
 
 class LayoutSoundAdapter final : public LayoutSoundManager {
 public:
-    explicit LayoutSoundAdapter(SoundManager& manager) : manager_(manager) {}
+    explicit LayoutSoundAdapter(SoundManager& manager)
+        : manager_(manager)
+    {
+    }
 
     void RegisterSound(uint32_t id) override;
     void PlaySound(uint32_t id) override;
@@ -25,7 +28,10 @@ private:
 
 class LayoutMusicAdapter final : public LayoutMusicManager {
 public:
-    explicit LayoutMusicAdapter(MusicManager& manager) : manager_(manager) {}
+    explicit LayoutMusicAdapter(MusicManager& manager)
+        : manager_(manager)
+    {
+    }
 
     uint32_t LoadSong(const char* name) override;
     void PlaySong(uint32_t id) override;

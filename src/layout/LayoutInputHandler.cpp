@@ -77,6 +77,9 @@ LayoutInputHandler::LayoutInputHandler(Layout_Animation& animation, Input& input
 void LayoutInputHandler::Run()
 {
     const Layout_AnimationItem* focusBefore = animation_.focusedItem;
+    // Hit tests and shortcuts read the values; those that follow variables are read now.
+    for (Layout_AnimationItem* animationItem : animation_.items)
+        animationItem->current.Refresh(*animation_.layout);
     UpdateTrackedTouches();
     StartNewTouches();
     const int code = input_.frameCode();

@@ -416,8 +416,11 @@ void LayoutRenderer::DrawFreeForm(const Layout_Item& item, const float colour[4]
         std::memcpy(list.data() + static_cast<size_t>(before) * List::stride + List::colourOffset, vertexColour,
                     sizeof vertexColour);
     }
+    // Colours run smoothly between the vertices; the layer's default shading is flat.
+    RAL::setShadingMode(RAL::ShadingMode::Smooth);
     list.bind();
     list.draw();
+    RAL::setShadingMode(RAL::ShadingMode::Flat);
     // The colour array leaves OpenGL's current colour undefined, which the state cache cannot know.
     RAL::resetState();
 }

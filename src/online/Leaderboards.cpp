@@ -6,6 +6,7 @@
 #include "data/FileData.h"
 #include "data/PathBuilder.h"
 #include "data/SealedText.h"
+#include "data/XmlEscape.h"
 #include "online/LeaderboardsXML.h"
 
 #include <new>
@@ -20,34 +21,11 @@ Leaderboard_Service& noService()
     return none;
 }
 
-// Writes a value between double quotes so that the reader gives it back
-// unchanged: markup characters as named entities, control characters (which
-// the reader would turn into spaces) as numeric ones.
+// Writes one data element whose value reads back unchanged.
 void appendAttribute(TString& out, const char* element, const TString& value)
 {
     out.appendFormat("<%s value=\"", element);
-    for (size_t i = 0; i < value.length(); ++i) {
-        const char c = value[i];
-        switch (c) {
-        case '"':
-            out.append("&quot;");
-            break;
-        case '&':
-            out.append("&amp;");
-            break;
-        case '<':
-            out.append("&lt;");
-            break;
-        case '>':
-            out.append("&gt;");
-            break;
-        default:
-            if (static_cast<unsigned char>(c) < 32)
-                out.appendFormat("&#%d;", c);
-            else
-                out.append(c);
-        }
-    }
+    appendXmlEscaped(out, value);
     out.append("\"/>");
 }
 

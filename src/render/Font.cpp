@@ -26,8 +26,8 @@ constexpr int glyphMargin = 4;
 void readColour(const TString& text, uint8_t out[4])
 {
     unsigned components[4] = {255, 255, 255, 255};
-    std::sscanf(text.c_str(), "#%02x%02x%02x%02x", &components[0], &components[1], &components[2],
-                &components[3]);
+    std::sscanf(
+        text.c_str(), "#%02x%02x%02x%02x", &components[0], &components[1], &components[2], &components[3]);
     for (int i = 0; i < 4; ++i)
         out[i] = uint8_t(components[i]);
 }
@@ -35,8 +35,7 @@ void readColour(const TString& text, uint8_t out[4])
 // Bounded, since a lost context can report errors forever.
 void discardErrors()
 {
-    for (int i = 0; i < 32 && RAL::getError() != 0; ++i) {
-    }
+    for (int i = 0; i < 32 && RAL::getError() != 0; ++i) { }
 }
 
 void copyColour(const uint8_t from[4], uint8_t to[4])
@@ -49,7 +48,9 @@ void copyColour(const uint8_t from[4], uint8_t to[4])
 // call; a change of texture or 1024 glyphs closes a batch.
 class TextBatch {
 public:
-    TextBatch(VertexList_P2T2& vertices, bool drawing) : vertices_(vertices), drawing_(drawing)
+    TextBatch(VertexList_P2T2& vertices, bool drawing)
+        : vertices_(vertices)
+        , drawing_(drawing)
     {
         if (!drawing_)
             return;
@@ -113,7 +114,10 @@ private:
 
 } // namespace
 
-Font::~Font() { releaseDeviceData(); }
+Font::~Font()
+{
+    releaseDeviceData();
+}
 
 void Font::releaseDeviceData()
 {
@@ -128,7 +132,7 @@ void Font::releaseDeviceData()
     extraGlyphs_.clear();
     if (name_ != 0)
         RAL::deleteTextures(1, &name_);
-    atlas_ = FontAtlas{};
+    atlas_ = FontAtlas {};
     if (face_)
         FT_Done_Face(face_);
     face_ = nullptr;
@@ -182,7 +186,10 @@ const Glyph_TextGL* Font::asciiGlyph(int code) const
     return &atlas_.glyphs[code - FontAtlas::firstCode];
 }
 
-bool Font::load(const FileData& file) { return load(file.bytes(), file.size()); }
+bool Font::load(const FileData& file)
+{
+    return load(file.bytes(), file.size());
+}
 
 bool Font::load(const uint8_t* bytes, size_t size)
 {
@@ -195,13 +202,14 @@ bool Font::load(const uint8_t* bytes, size_t size)
     loaded_ = true;
     fileBytes_.assign(reinterpret_cast<const char*>(bytes), size);
     const int pixelSize = int(float(size_) * 1.5f);
-    const bool opened = fileBytes_.length() == size &&
-                        FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(fileBytes_.data()),
-                                           FT_Long(size), 0, &face_) == 0;
+    const bool opened = fileBytes_.length() == size
+        && FT_New_Memory_Face(
+               library, reinterpret_cast<const FT_Byte*>(fileBytes_.data()), FT_Long(size), 0, &face_)
+            == 0;
     if (!opened)
         face_ = nullptr;
-    if (!opened || pixelSize <= 0 || FT_Set_Pixel_Sizes(face_, FT_UInt(pixelSize), FT_UInt(pixelSize)) != 0 ||
-        !buildAtlas()) {
+    if (!opened || pixelSize <= 0 || FT_Set_Pixel_Sizes(face_, FT_UInt(pixelSize), FT_UInt(pixelSize)) != 0
+        || !buildAtlas()) {
         releaseDeviceData();
         return false;
     }
@@ -257,11 +265,11 @@ const Glyph_TextGL* Font::createExtraGlyph(uint32_t codePoint, uint8_t lastByte)
     Glyph_TextGL record = zeroGlyph(codePoint);
     RenderedGlyph rendered;
     if (rendered.render(face_, codePoint)) {
-        const int width = rendered.bitmap().width + glyphMargin, height = rendered.bitmap().rows + glyphMargin;
-        std::unique_ptr<uint8_t[]> texels(new (std::nothrow)
-                                               uint8_t[size_t(width) * size_t(height) * 4]());
+        const int width = rendered.bitmap().width + glyphMargin,
+                  height = rendered.bitmap().rows + glyphMargin;
+        std::unique_ptr<uint8_t[]> texels(new (std::nothrow) uint8_t[size_t(width) * size_t(height) * 4]());
         if (texels) {
-            GlyphCanvas canvas{texels.get(), width, height};
+            GlyphCanvas canvas {texels.get(), width, height};
             paintGlyph(rendered.bitmap(), style_, canvas, 0, 0);
             const unsigned texture = uploadTexture(texels.get(), width, height);
             if (texture != 0) {
@@ -292,7 +300,7 @@ const Glyph_TextGL* Font::glyphAt(const unsigned char*& text, bool create)
 
 float Font::kerning(const Glyph_TextGL& previous, const Glyph_TextGL& next) const
 {
-    FT_Vector delta{0, 0};
+    FT_Vector delta {0, 0};
     if (FT_Get_Kerning(face_, previous.glyphIndex, next.glyphIndex, FT_KERNING_UNSCALED, &delta) != 0)
         return 0.0f;
     return float(delta.x) * glyphScale / 64.0f;
@@ -314,8 +322,8 @@ float Font::drawText(const char* text, float maxWidth, bool measureOnly, float* 
     const Glyph_TextGL* previous = nullptr;
     bool afterBlank = false;
     for (;;) {
-        if (afterBlank && wrapping &&
-            penX - originX_ + measureText(reinterpret_cast<const char*>(at), 0, true) >= wrapWidth) {
+        if (afterBlank && wrapping
+            && penX - originX_ + measureText(reinterpret_cast<const char*>(at), 0, true) >= wrapWidth) {
             penX = originX_;
             penY += lineStep;
             previous = nullptr;

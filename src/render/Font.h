@@ -33,14 +33,17 @@ public:
     // Room of the text vertex list: 1024 quads of two triangles.
     static constexpr unsigned vertexCapacity = 6144;
 
-    explicit Font(uint32_t resourceId) : resourceId_(resourceId) {}
+    explicit Font(uint32_t resourceId)
+        : resourceId_(resourceId)
+    {
+    }
     ~Font() override;
 
     // Drops everything the load built (atlas, extra glyphs, face, file copy).
     void releaseDeviceData() override;
     bool isValid() const override { return loaded_; }
     bool create() override { return false; }
-    void bind() override {}
+    void bind() override { }
     void setParameters(const ResourceParameters& parameters) override;
 
     bool load(const FileData& file);
@@ -91,7 +94,10 @@ private:
     const Glyph_TextGL* createExtraGlyph(uint32_t codePoint, uint8_t lastByte);
     // Kerning between two glyphs, in drawing units before the text scale.
     float kerning(const Glyph_TextGL& previous, const Glyph_TextGL& next) const;
-    float advanceOf(const Glyph_TextGL& glyph) const { return fixedAdvance_ > 0 ? fixedAdvance_ : glyph.advance; }
+    float advanceOf(const Glyph_TextGL& glyph) const
+    {
+        return fixedAdvance_ > 0 ? fixedAdvance_ : glyph.advance;
+    }
 
     uint32_t resourceId_;
     FontAtlas atlas_;

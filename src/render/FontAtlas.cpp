@@ -37,7 +37,7 @@ bool FontAtlas::build(FT_Face face, const GlyphStyle& style, int size, float k)
 
 bool FontAtlas::place(FT_Face face, const GlyphStyle& style, int size, float k)
 {
-    GlyphCanvas canvas{texels.get(), width, height};
+    GlyphCanvas canvas {texels.get(), width, height};
     int x = 0, y = 0, rowHeight = 0;
     for (int i = 0; i < glyphCount; ++i) {
         const uint32_t code = uint32_t(firstCode + i);

@@ -29,6 +29,9 @@ void FreeTypeLibrary::drop()
     }
 }
 
-int FreeTypeLibrary::users() { return userCount; }
+int FreeTypeLibrary::users()
+{
+    return userCount;
+}
 
 } // namespace JX

@@ -37,8 +37,8 @@ bool RenderedGlyph::render(FT_Face face, uint32_t codePoint)
     const bool blank = bitmap.width == 0 || bitmap.rows == 0;
     if (!blank && (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || !bitmap.buffer))
         return false;
-    if (bitmap.width > unsigned(maxGlyphSide) || bitmap.rows > unsigned(maxGlyphSide) ||
-        unsigned(bitmap.pitch < 0 ? -bitmap.pitch : bitmap.pitch) < (blank ? 0 : bitmap.width))
+    if (bitmap.width > unsigned(maxGlyphSide) || bitmap.rows > unsigned(maxGlyphSide)
+        || unsigned(bitmap.pitch < 0 ? -bitmap.pitch : bitmap.pitch) < (blank ? 0 : bitmap.width))
         return false;
     bitmap_.buffer = bitmap.buffer;
     bitmap_.width = blank ? 0 : int(bitmap.width);
@@ -49,8 +49,8 @@ bool RenderedGlyph::render(FT_Face face, uint32_t codePoint)
     return true;
 }
 
-Glyph_TextGL RenderedGlyph::describe(const GlyphStyle& style, int size, float k, int x, int y, int canvasWidth,
-                                     int canvasHeight) const
+Glyph_TextGL RenderedGlyph::describe(
+    const GlyphStyle& style, int size, float k, int x, int y, int canvasWidth, int canvasHeight) const
 {
     const int cellWidth = glyphCellWidth(bitmap_, style), cellHeight = glyphCellHeight(bitmap_, style);
     Glyph_TextGL glyph;

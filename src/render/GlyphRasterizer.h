@@ -29,8 +29,8 @@ public:
 
     // The record of this glyph drawn at scale k, its cell placed at (x, y) of a
     // canvas of canvasWidth × canvasHeight texels. size is the font's nominal pixel size.
-    Glyph_TextGL describe(const GlyphStyle& style, int size, float k, int x, int y, int canvasWidth,
-                          int canvasHeight) const;
+    Glyph_TextGL describe(
+        const GlyphStyle& style, int size, float k, int x, int y, int canvasWidth, int canvasHeight) const;
 
 private:
     FT_Glyph glyph_ = nullptr;

@@ -20,8 +20,7 @@ public:
     // Stores a copy of the record in the bucket; null when memory ran out.
     const Glyph_TextGL* add(const Glyph_TextGL& glyph, uint8_t lastByte);
     // Calls visit for every record (to delete their textures before clearing).
-    template <typename Visit>
-    void forEach(Visit visit)
+    template <typename Visit> void forEach(Visit visit)
     {
         if (!buckets_)
             return;

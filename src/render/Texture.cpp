@@ -98,6 +98,16 @@ bool Texture::load(int fileType, const uint8_t* bytes, size_t size)
     Image image;
     if (!decodeImage(fileType, bytes, size, image) || !create())
         return false;
+    // A name without an image would count as loaded.
+    if (!build(fileType, image)) {
+        releaseDeviceData();
+        return false;
+    }
+    return true;
+}
+
+bool Texture::build(int fileType, Image& image)
+{
     if (premultiplied_ && fileType != FileType_Jpeg)
         premultiplyAlpha(image.pixels.get(), image.pixelCount());
     if (!upscaleImage(image, upscale_))

@@ -57,6 +57,8 @@ public:
 
 private:
     void applyFilter(uint32_t valueHash);
+    // The steps after decoding: premultiply, upscale, manipulate, then upload.
+    bool build(int fileType, Image& image);
     bool upload(Image& image);
 
     uint32_t resourceId_;

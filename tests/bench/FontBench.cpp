@@ -20,7 +20,8 @@ RAL::Driver silentDriver()
 {
     RAL::Driver table = RAL::systemDriver();
     table.enable = table.disable = table.enableClientState = table.disableClientState = [](GLenum) {};
-    table.vertexPointer = table.texCoordPointer = table.colorPointer = [](GLint, GLenum, GLsizei, const void*) {};
+    table.vertexPointer = table.texCoordPointer = table.colorPointer
+        = [](GLint, GLenum, GLsizei, const void*) {};
     table.normalPointer = [](GLenum, GLsizei, const void*) {};
     table.blendFunc = [](GLenum, GLenum) {};
     table.depthMask = [](GLboolean) {};
@@ -69,10 +70,10 @@ private:
 };
 
 const char* const line = "Royal flush pays 4,000 coins: bet 5 and hold the cards you like.";
-const char* const paragraph =
-    "Gamble your win on the risk ladder, or collect it. Each step up doubles the stake, each wrong "
-    "guess loses it all. The frustometer fills with every losing hand and quietly brings you luck\n"
-    "Higher or lower, blackjack, card roulette and find the red queen wait at the top.";
+const char* const paragraph
+    = "Gamble your win on the risk ladder, or collect it. Each step up doubles the stake, each wrong "
+      "guess loses it all. The frustometer fills with every losing hand and quietly brings you luck\n"
+      "Higher or lower, blackjack, card roulette and find the red queen wait at the top.";
 
 void BM_FontMeasureText(benchmark::State& state)
 {

@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     layout.CreateItem(JX::nameHash("a"));
     JX::Layout_Animation* animation = layout.CreateAnimation(JX::nameHash("main"));
     JX::Layout_AnimationItem* animationItem = animation->CreateItem(JX::nameHash("a"));
-    JX::Layout_If* section = animationItem->sections.CreateSection(JX::LayoutCondition_Equal, "", "", nullptr);
+    JX::Layout_If* section
+        = animationItem->sections.CreateSection(JX::LayoutCondition_Equal, "", "", nullptr);
     JX::Layout_Key* key = section->CreateKey(0.0f, JX::nameHash("lerp"));
     JX::Layout_Key* next = section->CreateKey(1.0f, JX::nameHash("spline"));
     key->values.position[0] = {0.0f, JX::nameHash("a")};

@@ -156,7 +156,7 @@ void lose_temporary_file(const char* temporary)
     std::remove(temporary);
 }
 
-TEST_F(AllStatisticsTest, FailedWriteDeletesTheFile)
+TEST_F(AllStatisticsTest, FailedWriteKeepsThePreviousFile)
 {
     AllStatistics statistics(path().c_str());
     statistics.sample(0, 10, 0);
@@ -168,7 +168,9 @@ TEST_F(AllStatisticsTest, FailedWriteDeletesTheFile)
     const bool saved = statistics.save();
     JX::setAtomicWriteHook(nullptr);
     EXPECT_FALSE(saved);
-    EXPECT_FALSE(std::filesystem::exists(path()));
+    AllStatistics previous(path().c_str());
+    ASSERT_NE(previous.record(0), nullptr);
+    EXPECT_EQ(previous.record(0)->count(), 1u) << "the file still holds the last good save";
     EXPECT_EQ(statistics.record(0)->count(), 2u) << "the history in memory stays";
 }
 

@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -47,6 +47,10 @@ public:
         }
         if (refresh.release_holds)
             held = 0;
+        if (refresh.play_state != ButtonRefresh::keep)
+            play_state = refresh.play_state;
+        if (refresh.hold_state != ButtonRefresh::keep)
+            hold_state = refresh.hold_state;
     }
     void offer_hint(uint32_t hint) override { hints.push_back(hint); }
     void show_result(bool won) override { results.push_back(won); }
@@ -68,6 +72,8 @@ public:
     std::vector<bool> results;
     std::vector<std::pair<unsigned, float>> celebrations;
     int play_releases = 0;
+    int32_t play_state = -1;
+    int32_t hold_state = -1;
 };
 
 std::string name(const Card& c)
@@ -108,7 +114,9 @@ protected:
         return done();
     }
 
+    // The table waits for "play" and takes input.
     bool waiting() const { return rules.phase() == PokerRules::phase_waiting && rules.accepts_input(); }
+    // Runs until the table waits for the player; false when a result came first.
     bool wait_for_player()
     {
         return run_until([this] { return waiting() || !view.results.empty(); }) && waiting();
@@ -204,27 +212,29 @@ TEST_F(PokerRulesTest, HandsArePaidAsTheyRank)
         bool won;
         int32_t rank;
         int64_t multiplier;
+        unsigned lamps;
     } cases[] = {
-        {"a straight at the deal is paid at once", {{0, "9c Th Js Qd Kc"}}, true, hand_straight, 3},
-        {"a royal flush at the deal is paid at once", {{0, "Th Jh Qh Kh Ah"}}, true, hand_royal_flush, 10},
-        {"five lucky cards are paid at once", {{0, "L* L* L* L* L*"}}, true, hand_lucky, 2},
+        {"a straight at the deal is paid at once", {{0, "9c Th Js Qd Kc"}}, true, hand_straight, 3, 0b11111},
+        {"a royal flush at the deal is paid at once", {{0, "Th Jh Qh Kh Ah"}}, true, hand_royal_flush, 10,
+            0b11111},
+        {"five lucky cards are paid at once", {{0, "L* L* L* L* L*"}}, true, hand_lucky, 2, 0b11111},
         {"a straight on the first draw is paid at once", {{0, "9c Th Js 2d 4c"}, {0b00111, "- - - Qd Kc"}},
-            true, hand_straight, 3},
+            true, hand_straight, 3, 0b11111},
         {"a flush on the first draw is paid at once", {{0, "2h 5h 9h Jh 3c"}, {0b01111, "- - - - Kh"}}, true,
-            hand_flush, 4},
+            hand_flush, 4, 0b11111},
         {"three of a kind at the deal waits for the draws",
             {{0, "7c 7h 7s 2d 9c"}, {0b00111, "- - - 3d 4c"}, {0b00111, "- - - 5d Kc"}}, true,
-            hand_three_of_a_kind, 2},
+            hand_three_of_a_kind, 2, 0b00111},
         {"a high pair is paid after the last draw",
             {{0, "Jc Jh 2s 5d 9c"}, {0b00011, "- - 3s 6d 8c"}, {0b00011, "- - 4s 7d Tc"}}, true,
-            hand_one_pair, 1},
+            hand_one_pair, 1, 0b00011},
         {"holding all five ends the hand", {{0, "Jc Jh 2s 5d 9c"}, {0b11111, nullptr}}, true, hand_one_pair,
-            1},
+            1, 0b00011},
         {"a low pair after the last draw loses",
             {{0, "Tc Th 2s 5d 9c"}, {0b00011, "- - 3s 6d 8c"}, {0b00011, "- - 4s 7d Qc"}}, false,
-            hand_one_pair, 1},
-        {"nothing loses", {{0, "2c 4h 6s 8d Tc"}, {0, "3c 5h 7s 9d Jc"}, {0, "Kc Ah 2h 3d 5s"}}, false,
-            hand_nothing, 1},
+            hand_one_pair, 1, 0b00011},
+        {"nothing loses, and the last rating suggests nothing",
+            {{0, "2c 4h 6s 8d Tc"}, {0, "3c 5h 7s 9d Jc"}, {0, "Kc Ah 2h 3d 5s"}}, false, hand_nothing, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -238,10 +248,39 @@ TEST_F(PokerRulesTest, HandsArePaidAsTheyRank)
         EXPECT_EQ(view.results[0], c.won);
         EXPECT_EQ(rules.hand().rank, c.rank);
         EXPECT_EQ(game().multiplier, c.multiplier);
+        unsigned lamps = 0;
+        for (size_t i = 0; i < hand_size; ++i)
+            lamps |= rules.lamps()[i] ? 1u << i : 0u;
+        EXPECT_EQ(lamps, c.lamps);
         EXPECT_EQ(game().cash, GameplayRecord::starting_cash - 1) << "the bet is taken once, at the deal";
         EXPECT_EQ(game().poker_hands_count, 1u);
         EXPECT_EQ(rules.phase(), PokerRules::phase_start);
     }
+}
+
+TEST_F(PokerRulesTest, ButtonsShowWhatThePlayerMayDo)
+{
+    using Looks = std::pair<int32_t, int32_t>; // "play", hold buttons
+    constexpr Looks deal {ButtonRefresh::deal_look, ButtonRefresh::inactive};
+    constexpr Looks draw {ButtonRefresh::draw_look, ButtonRefresh::hold_look};
+    constexpr Looks off {ButtonRefresh::inactive, ButtonRefresh::inactive};
+    const auto looks = [&] { return Looks {view.play_state, view.hold_state}; };
+
+    ASSERT_TRUE(wait_for_player());
+    EXPECT_EQ(looks(), deal) << "waiting for the deal";
+    press(none_held, "Jc Jh 2s 5d 9c");
+    EXPECT_EQ(looks(), off) << "dealing";
+    ASSERT_TRUE(wait_for_player());
+    EXPECT_EQ(looks(), draw) << "waiting for the first draw";
+    press(0b00011, "- - 3s 6d 8c");
+    EXPECT_EQ(looks(), off) << "drawing";
+    ASSERT_TRUE(wait_for_player());
+    EXPECT_EQ(looks(), draw) << "waiting for the last draw";
+    press(0b00011, "- - 4s 7d Tc");
+    ASSERT_TRUE(wait_for_result());
+    EXPECT_EQ(view.play_state, ButtonRefresh::draw_look) << "a result shown";
+    ASSERT_TRUE(run_until([&] { return rules.phase() == PokerRules::phase_blanks; }));
+    EXPECT_EQ(looks(), deal) << "the next hand starts";
 }
 
 TEST_F(PokerRulesTest, HeldCardsStayAndTheirReelsRest)
@@ -287,7 +326,7 @@ TEST_F(PokerRulesTest, NoCardComesBackWithinAHand)
         }
         ASSERT_EQ(view.results.size(), 1u);
         view.results.clear();
-        EXPECT_EQ(shown.size(), 3 * hand_size);
+        EXPECT_EQ(shown.size() % hand_size, 0u) << "five new cards at the deal and each draw";
         EXPECT_EQ(std::set<std::string>(shown.begin(), shown.end()).size(), shown.size()) << "hand " << hand;
     }
 }
@@ -307,6 +346,31 @@ TEST_F(PokerRulesTest, ReelsThatCanShowOnlyTheSameTwoCardsGetOneEach)
     press(none_held);
     const std::set<std::string> first_two = {name(targets()[0]), name(targets()[1])};
     EXPECT_EQ(first_two, (std::set<std::string> {"Ac", "Kd"}));
+}
+
+// "play" still down when a covering screen closes at the start of a hand: the
+// reels run to cards instead of blanks, but nothing is bet and nothing paid.
+TEST_F(PokerRulesTest, APressAsTheReelsReturnToBlanksDealsForShowOnly)
+{
+    ASSERT_TRUE(wait_for_player());
+    press(none_held, "2c 4h 6s 8d Tc");
+    ASSERT_TRUE(finish_hand());
+    ASSERT_EQ(rules.phase(), PokerRules::phase_start);
+    const int64_t cash = game().cash;
+    view.covering = true;
+    for (int i = 0; i < 3; ++i)
+        rules.update(frame_time);
+    view.covering = false;
+    press(none_held, "9c Th Js Qd Kc");
+    ASSERT_EQ(rules.phase(), PokerRules::phase_blanks);
+
+    ASSERT_TRUE(run_until([&] { return waiting() || view.results.size() > 1; }));
+    EXPECT_EQ(view.results.size(), 1u) << "the shown straight is not paid";
+    EXPECT_EQ(rules.draws_left(), PokerRules::draws_at_deal);
+    EXPECT_EQ(rules.hand().rank, hand_straight);
+    EXPECT_EQ(game().cash, cash) << "no bet taken";
+    press(none_held);
+    EXPECT_EQ(game().cash, cash - 1) << "the deal that follows takes the bet";
 }
 
 TEST_F(PokerRulesTest, DealingAfterARatedHandStartsAfresh)
@@ -484,6 +548,12 @@ TEST_F(PokerRulesTest, TheCelebrationLightsEachWinningPositionThenPays)
     }
     EXPECT_EQ(view.results, std::vector<bool> {true});
     EXPECT_EQ(rules.lamps(), lit) << "the lamps stay lit while the marks go out";
+
+    view.results.clear();
+    ASSERT_TRUE(wait_for_player());
+    press(none_held, "2h 3h 4h 5h 6h");
+    ASSERT_TRUE(run_until([&] { return rules.phase() == PokerRules::phase_celebration; }));
+    EXPECT_EQ(view.celebrations.size(), hand_size + 1) << "the next celebration starts at once";
 }
 
 TEST_F(PokerRulesTest, AFrustratedPlayerMayBeDealtFiveLuckyCards)

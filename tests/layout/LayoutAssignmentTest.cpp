@@ -26,7 +26,8 @@ void RunCases(Layout& layout, const Case* cases, size_t count)
         const Case& c = cases[i];
         layout.GetVariable("v") = c.before;
         layout.ApplyVariable("v", c.assignment);
-        EXPECT_EQ(text(layout, "v"), c.after) << c.name << ": \"" << c.before << "\" with \"" << c.assignment << "\"";
+        EXPECT_EQ(text(layout, "v"), c.after)
+            << c.name << ": \"" << c.before << "\" with \"" << c.assignment << "\"";
     }
 }
 
@@ -40,7 +41,7 @@ protected:
         layout.GetVariable("pointer_name") = "two";
     }
 
-    Layout layout{nullptr, nullptr, nullptr};
+    Layout layout {nullptr, nullptr, nullptr};
 };
 
 } // namespace
@@ -145,9 +146,14 @@ TEST_F(LayoutAssignment, PointerFunctionsReadTheCurrentOwner)
     owner->current.world[1] = 15.0f;
     layout.pointerOwner = owner;
     const Case cases[] = {
-        {"x", "", "?x", "30.000000"},  {"y", "", "?y", "40.000000"},  {"x delta", "", "?xd", "1.500000"},
-        {"y delta", "", "?yd", "-2.000000"}, {"x local", "", "?xl", "20.000000"}, {"y local", "", "?yl", "25.000000"},
-        {"x follow", "", "?xr", "35.000000"}, {"y follow", "", "?yr", "46.000000"},
+        {"x", "", "?x", "30.000000"},
+        {"y", "", "?y", "40.000000"},
+        {"x delta", "", "?xd", "1.500000"},
+        {"y delta", "", "?yd", "-2.000000"},
+        {"x local", "", "?xl", "20.000000"},
+        {"y local", "", "?yl", "25.000000"},
+        {"x follow", "", "?xr", "35.000000"},
+        {"y follow", "", "?yr", "46.000000"},
     };
     RunCases(layout, cases, std::size(cases));
 }
@@ -209,7 +215,7 @@ protected:
     }
     void TearDown() override { SetLayoutHooks(LayoutHooks()); }
 
-    Layout layout{nullptr, nullptr, nullptr};
+    Layout layout {nullptr, nullptr, nullptr};
     RefCounting* effect = new RefCounting;
     Layout_Item* sparks = nullptr;
     Layout_Item* plain = nullptr;

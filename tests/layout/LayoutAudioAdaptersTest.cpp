@@ -1,6 +1,7 @@
+#include "layout/LayoutAudioAdapters.h"
 #include "audio/MusicManager.h"
 #include "audio/SoundManager.h"
-#include "layout/LayoutAudioAdapters.h"
+#include "core/NameHash.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "core/NameHash.h"
 #include "layout/LayoutEasing.h"
+#include "core/NameHash.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,15 @@
 
 #include "core/NameHash.h"
 #include "core/TString.h"
+#include "data/FileData.h"
+#include "data/PathBuilder.h"
+#include "data/Resources.h"
 #include "layout/Layout.h"
 #include "layout/LayoutEngineHooks.h"
 #include "layout/LayoutFromXML.h"
 #include "layout/LayoutHooks.h"
+#include "render/Font.h"
+#include "render/Texture2D.h"
 
 #include <memory>
 
@@ -24,6 +29,35 @@ public:
 
 private:
     JX::LayoutHooks saved_;
+};
+
+// The resource registry holding the pictures of tests/fixtures/layout/res.xml (white,
+// quadrants, halfred, halfred_pm) for the scope of a test; empty again afterwards.
+class FixturePictures {
+public:
+    FixturePictures() : savedFolder_(JX::PathBuilder::instance().directory(JX::PathBuilder::Slot_Resources))
+    {
+        JX::PathBuilder::instance().setDirectory(JX::PathBuilder::Slot_Resources, TOLVIK_FIXTURES "/layout/");
+        JX::Resources& registry = JX::Resources::instance();
+        registry.clear();
+        registry.registerKind<JX::Texture2D>();
+        registry.registerKind<JX::Font>();
+        JX::TString list;
+        loaded_ = JX::readWholeFile("res.xml", JX::PathBuilder::Slot_Resources, list) && registry.define(list, 480, 270);
+    }
+    ~FixturePictures()
+    {
+        JX::Resources::instance().clear();
+        JX::PathBuilder::instance().setDirectory(JX::PathBuilder::Slot_Resources, savedFolder_.c_str());
+    }
+    FixturePictures(const FixturePictures&) = delete;
+    FixturePictures& operator=(const FixturePictures&) = delete;
+
+    bool loaded() const { return loaded_; }
+
+private:
+    JX::TString savedFolder_;
+    bool loaded_ = false;
 };
 
 // A layout loaded from the text of a layout file (macros expanded), or null when loading failed.

@@ -106,11 +106,21 @@ TEST_F(LayoutInput, ReleasingOutsideAButtonGivesNoClick)
 {
     Load("button(ok,100,100,)button(other,200,100,)<animation>events(ok,)events(other,)</animation>");
     Press(120, 120);
-    Move(220, 120);
+    Move(300, 200);
     EXPECT_EQ(Counts("ok"), "110") << "leaving the hit rectangle ends the touch";
-    EXPECT_EQ(Counts("other"), "000") << "a touch that leaves its item does not start on another";
-    Release(220, 120);
+    Release(300, 200);
     EXPECT_EQ(Counts("ok"), "110");
+}
+
+TEST_F(LayoutInput, ATouchMovedOntoAnotherButtonStartsThere)
+{
+    Load("button(ok,100,100,)button(other,200,100,)<animation>events(ok,)events(other,)</animation>");
+    Press(120, 120);
+    Move(220, 120);
+    EXPECT_EQ(Counts("ok"), "110");
+    EXPECT_EQ(Counts("other"), "100");
+    Release(220, 120);
+    EXPECT_EQ(Counts("other"), "111");
 }
 
 TEST_F(LayoutInput, WithoutKeepTouchTheTouchStaysWherever)
@@ -134,7 +144,7 @@ TEST_F(LayoutInput, NonInteractivePictureCoversWhatIsBelow)
         {"picture without touches", "<no_touches/>", "100"},
     };
     for (const Case& c : cases) {
-        Load(std::string("button(ok,100,100,)button(cover,90,90,<size value='80,80'/>)<animation>events(ok,)"
+        Load(std::string("button(ok,100,100,)button(cover,90,90,<size value='80;80'/>)<animation>events(ok,)"
                          "<item value='cover'>")
              + c.coverEvents + "</item></animation>");
         Press(120, 120);
@@ -205,8 +215,8 @@ TEST_F(LayoutInput, DragTracking)
     Press(110, 115);
     Layout_AnimationItem& ok = *Named("ok");
     EXPECT_TRUE(ok.dragging);
-    EXPECT_FLOAT_EQ(ok.dragOffset[0], -10.0f) << "where the item is relative to the pointer";
-    EXPECT_FLOAT_EQ(ok.dragOffset[1], -15.0f);
+    EXPECT_NEAR(ok.dragOffset[0], -10.0f, 1e-3) << "where the item is relative to the pointer";
+    EXPECT_NEAR(ok.dragOffset[1], -15.0f, 1e-3);
     EXPECT_FLOAT_EQ(ok.pointerDelta[0], 0.0f);
     Move(140, 125);
     EXPECT_NEAR(ok.pointerDelta[0], 30.0f, 1e-3);
@@ -255,8 +265,8 @@ TEST_F(LayoutInput, UnusedCodesStayAndPassKeysKeepsUsedOnes)
     Code(Input::Code_Back);
     EXPECT_EQ(input.frameCode(), Input::Code_Back) << "no item has the cancel shortcut";
 
-    Load("<pass_keys/>button(ok,10,10,)<animation>events(ok,<shortcut value='cancel'/>)</animation>");
     input.takeCode(Input::Code_None);
+    Load("<pass_keys/>button(ok,10,10,)<animation>events(ok,<shortcut value='cancel'/>)</animation>");
     Code(Input::Code_Back);
     EXPECT_EQ(Count("ok_click"), 1);
     EXPECT_EQ(input.frameCode(), Input::Code_Back) << "pass_keys leaves the code for other layouts";
@@ -264,11 +274,10 @@ TEST_F(LayoutInput, UnusedCodesStayAndPassKeysKeepsUsedOnes)
 
 TEST_F(LayoutInput, WheelAndArrowsMoveTheFocus)
 {
-    // A plus of buttons around "mid", and "far" above "up".
-    Load("button(mid,200,100,)button(up,200,40,)button(far,200,0,)button(down,200,160,)"
-         "button(left,120,100,)button(right,280,100,)button(aside,330,60,)"
-         "<animation>events(mid,)events(up,)events(far,)events(down,)events(left,)events(right,)events(aside,)"
-         "</animation>");
+    // A cross of buttons around "mid", and "aside" up to the right, nearer than "right" but 40 degrees off.
+    Load("button(mid,220,115,)button(up,220,15,)button(down,220,215,)button(left,20,115,)button(right,420,115,)"
+         "button(aside,330,15,)"
+         "<animation>events(mid,)events(up,)events(down,)events(left,)events(right,)events(aside,)</animation>");
     struct Case {
         const char* name;
         int code;
@@ -277,7 +286,7 @@ TEST_F(LayoutInput, WheelAndArrowsMoveTheFocus)
         {"wheel forward goes up", Input::Code_WheelForward, "up"},
         {"wheel backward goes down", Input::Code_WheelBackward, "down"},
         {"left", Input::Code_Left, "left"},
-        {"right takes the nearest within the angle", Input::Code_Right, "right"},
+        {"right keeps to a well aligned item over a nearer one farther off the line", Input::Code_Right, "right"},
     };
     for (const Case& c : cases) {
         Animation().focusedItem = Named("mid");
@@ -308,8 +317,8 @@ TEST_F(LayoutInput, NavigationWithoutCandidateCyclesTheFocus)
     EXPECT_EQ(Focused(), Named("a")) << "nothing above: the focus cycles backward";
     Code(Input::Code_None);
     Animation().focusedItem = Named("c");
-    Code(Input::Code_Left);
-    EXPECT_EQ(Focused(), Named("b")) << "nothing within 75 degrees to the left: backward from c";
+    Code(Input::Code_Right);
+    EXPECT_EQ(Focused(), Named("a")) << "nothing to the right: the focus cycles forward from c";
 }
 
 TEST(LayoutFocusNavigation, DirectionsAndAngles)

@@ -34,7 +34,7 @@ protected:
 
     layout_test::RecordingSound sound;
     layout_test::RecordingMusic music;
-    Layout layout{&sound, &music, nullptr};
+    Layout layout {&sound, &music, nullptr};
     Layout_Animation* animation = nullptr;
     Track track;
 };
@@ -88,8 +88,8 @@ TEST_F(LayoutKeys, LayoutWidePropertiesAreInheritedOnlyWhereGiven)
     Layout_Key* second = track.Key(1.0f, LayoutProperty_MasterAlpha, 0.5f);
     Layout_Key* third = track.Key(1.0f);
     Start();
-    const int layoutWide[] = {LayoutProperty_MasterVolume, LayoutProperty_MusicVolume, LayoutProperty_MasterAlpha,
-                              LayoutProperty_CoordsRotation};
+    const int layoutWide[] = {LayoutProperty_MasterVolume, LayoutProperty_MusicVolume,
+        LayoutProperty_MasterAlpha, LayoutProperty_CoordsRotation};
     for (int bit : layoutWide)
         EXPECT_FALSE(first->values.Has(bit)) << "bit " << bit;
     EXPECT_TRUE(second->values.Has(LayoutProperty_MasterAlpha));
@@ -100,7 +100,8 @@ TEST_F(LayoutKeys, LayoutWidePropertiesAreInheritedOnlyWhereGiven)
 
 TEST_F(LayoutKeys, InnerKeysWithoutAPropertyFollowTheLineBetweenTheirNeighbours)
 {
-    Layout_Key* keys[] = {track.Key(0.0f), track.Key(1.0f), track.Key(1.0f), track.Key(2.0f, LayoutProperty_Alpha, 1.0f)};
+    Layout_Key* keys[]
+        = {track.Key(0.0f), track.Key(1.0f), track.Key(1.0f), track.Key(2.0f, LayoutProperty_Alpha, 1.0f)};
     Start();
     const float expected[] = {0.0f, 0.25f, 0.5f, 1.0f};
     for (int i = 0; i < 4; ++i) {
@@ -114,7 +115,7 @@ TEST_F(LayoutKeys, InnerKeysWithoutAPropertyFollowTheLineBetweenTheirNeighbours)
 TEST_F(LayoutKeys, GapFillingUsesTheFirstLaterKeyThatGivesTheProperty)
 {
     Layout_Key* keys[] = {track.Key(0.0f, LayoutProperty_Rotation, 10.0f), track.Key(1.0f), track.Key(1.0f),
-                          track.Key(1.0f, LayoutProperty_Rotation, 40.0f), track.Key(1.0f, LayoutProperty_Rotation, 0.0f)};
+        track.Key(1.0f, LayoutProperty_Rotation, 40.0f), track.Key(1.0f, LayoutProperty_Rotation, 0.0f)};
     Start();
     const float expected[] = {10.0f, 20.0f, 30.0f, 40.0f, 0.0f};
     for (int i = 0; i < 5; ++i)
@@ -168,7 +169,7 @@ TEST_F(LayoutKeys, KeyActionsRunOnceWhenTheKeyIsReached)
     struct Sink {
         std::vector<std::string>* calls;
         void Called(Layout_Object*, const StringDyn& text) { calls->push_back(text.c_str()); }
-    } sink{&calls};
+    } sink {&calls};
     layout.SetEventSink(Layout::EventSink(&sink, &Sink::Called));
     layout.GetVariable("song_var") = "theme";
     track.Key(0.0f);
@@ -178,12 +179,12 @@ TEST_F(LayoutKeys, KeyActionsRunOnceWhenTheKeyIsReached)
     reached->musicName = "$song_var";
     reached->clearMusic = true;
     Start();
-    EXPECT_EQ(sound.registered, std::vector<uint32_t>{nameHash("ding")}) << "registered when prepared";
-    EXPECT_EQ(music.loaded, std::vector<std::string>{"theme"});
+    EXPECT_EQ(sound.registered, std::vector<uint32_t> {nameHash("ding")}) << "registered when prepared";
+    EXPECT_EQ(music.loaded, std::vector<std::string> {"theme"});
     RunFrames(layout, 8, 0.25f);
-    EXPECT_EQ(sound.played, std::vector<uint32_t>{nameHash("ding")});
-    EXPECT_EQ(calls, std::vector<std::string>{"hello"});
-    EXPECT_EQ(music.played, std::vector<uint32_t>{nameHash("theme")});
+    EXPECT_EQ(sound.played, std::vector<uint32_t> {nameHash("ding")});
+    EXPECT_EQ(calls, std::vector<std::string> {"hello"});
+    EXPECT_EQ(music.played, std::vector<uint32_t> {nameHash("theme")});
     EXPECT_EQ(music.stops, 1);
 }
 

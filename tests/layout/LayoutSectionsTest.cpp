@@ -24,7 +24,8 @@ protected:
     }
 
     // A section whose single key marks which section ran.
-    Layout_If* Section(int type, const char* id, const char* value, const char* mark, Layout_If* parent = nullptr)
+    Layout_If* Section(
+        int type, const char* id, const char* value, const char* mark, Layout_If* parent = nullptr)
     {
         Layout_If_Sections& list = parent ? parent->nested : button->sections;
         Layout_If* section = list.CreateSection(type, id, value, parent);
@@ -46,7 +47,7 @@ protected:
     }
 
     OnlinePlayer player;
-    Layout layout{nullptr, nullptr, &player};
+    Layout layout {nullptr, nullptr, &player};
     Layout_Animation* animation = nullptr;
     Layout_AnimationItem* button = nullptr;
     std::string ran;
@@ -94,7 +95,8 @@ TEST_F(LayoutSections, ChoosingRules)
         local.GetVariable("no") = "0";
         for (int i = 0; i < 3 && c.types[i] >= 0; ++i) {
             Layout_If* section = item->sections.CreateSection(c.types[i], c.ids[i], "1", nullptr);
-            section->CreateKey(0.0f, nameHash("lerp"))->AddAssignment("ran", ("s" + std::to_string(i)).c_str());
+            section->CreateKey(0.0f, nameHash("lerp"))
+                ->AddAssignment("ran", ("s" + std::to_string(i)).c_str());
         }
         local.Activate();
         local.PlayAnimation("main");
@@ -130,10 +132,14 @@ TEST_F(LayoutSections, OnlineConditions)
         bool registered;
         bool expected;
     } cases[] = {
-        {LayoutCondition_Internet, false, false, false},     {LayoutCondition_Internet, true, false, true},
-        {LayoutCondition_NoInternet, false, false, true},    {LayoutCondition_NoInternet, true, false, false},
-        {LayoutCondition_OnlineScores, false, true, true},   {LayoutCondition_OnlineScores, false, false, false},
-        {LayoutCondition_NoOnlineScores, false, false, true}, {LayoutCondition_NoOnlineScores, false, true, false},
+        {LayoutCondition_Internet, false, false, false},
+        {LayoutCondition_Internet, true, false, true},
+        {LayoutCondition_NoInternet, false, false, true},
+        {LayoutCondition_NoInternet, true, false, false},
+        {LayoutCondition_OnlineScores, false, true, true},
+        {LayoutCondition_OnlineScores, false, false, false},
+        {LayoutCondition_NoOnlineScores, false, false, true},
+        {LayoutCondition_NoOnlineScores, false, true, false},
     };
     SetLayoutHooks(hooks);
     for (const Case& c : cases) {
@@ -147,7 +153,8 @@ TEST_F(LayoutSections, OnlineConditions)
         << "no connectivity test installed";
     Layout withoutBoards(nullptr, nullptr, nullptr);
     EXPECT_FALSE(withoutBoards.Evaluate(Layout_If::onlineCondition, TString(), LayoutCondition_OnlineScores));
-    EXPECT_TRUE(withoutBoards.Evaluate(Layout_If::onlineCondition, TString(), LayoutCondition_NoOnlineScores));
+    EXPECT_TRUE(
+        withoutBoards.Evaluate(Layout_If::onlineCondition, TString(), LayoutCondition_NoOnlineScores));
 }
 
 TEST_F(LayoutSections, OnlineSectionsNeverCreateVariables)
@@ -167,7 +174,7 @@ TEST_F(LayoutSections, ClocksWithAndWithoutRewind)
         bool rewind;
         float sectionTime;
     } cases[] = {{"without rewind the clock runs on the animation time", false, 2.0f},
-                 {"with rewind the section starts again", true, 0.0f}};
+        {"with rewind the section starts again", true, 0.0f}};
     for (const Case& c : cases) {
         Layout local(nullptr, nullptr, nullptr);
         Layout_Animation* main = local.CreateAnimation(nameHash("main"));

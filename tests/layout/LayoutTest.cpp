@@ -128,7 +128,8 @@ TEST(LayoutViewport, AlignedItemsFollowTheViewportEdges)
         {"left", "top", -249.0f, 5.0f},
     };
     for (const Case& c : cases) {
-        values.ComputeWorldPosition(layout, *c.alignX ? nameHash(c.alignX) : 0, *c.alignY ? nameHash(c.alignY) : 0);
+        values.ComputeWorldPosition(
+            layout, *c.alignX ? nameHash(c.alignX) : 0, *c.alignY ? nameHash(c.alignY) : 0);
         EXPECT_FLOAT_EQ(values.world[0], c.x) << c.alignX;
         EXPECT_FLOAT_EQ(values.world[1], c.y) << c.alignY;
     }
@@ -172,7 +173,8 @@ TEST(LayoutValuesParse, ComponentsAndBoundValues)
         EXPECT_EQ(Layout_Values::ParseComponents(c.text, out, c.count), c.expectedRead) << c.name;
         for (int i = 0; i < 4; ++i) {
             EXPECT_FLOAT_EQ(out[i].value, c.values[i]) << c.name << " component " << i;
-            EXPECT_EQ(out[i].variable, *c.variables[i] ? nameHash(c.variables[i]) : 0u) << c.name << " component " << i;
+            EXPECT_EQ(out[i].variable, *c.variables[i] ? nameHash(c.variables[i]) : 0u)
+                << c.name << " component " << i;
         }
     }
 }
@@ -228,7 +230,7 @@ protected:
     }
 
     layout_test::RecordingSound sound;
-    Layout layout{&sound, nullptr, nullptr};
+    Layout layout {&sound, nullptr, nullptr};
     Layout_Animation* animation = nullptr;
     Track button;
 };
@@ -243,10 +245,10 @@ TEST_F(LayoutEvents, ClickPlaysTheSoundThenRunsTheAssignmentsInOrder)
     section->events.Add(LayoutEvent_Enter, "entered", "1", 0);
     section->sounds[LayoutEvent_Click] = nameHash("click");
     Start();
-    EXPECT_EQ(sound.registered, std::vector<uint32_t>{nameHash("click")});
+    EXPECT_EQ(sound.registered, std::vector<uint32_t> {nameHash("click")});
     EXPECT_TRUE(button.animationItem->FireEvent(LayoutEvent_Click));
     EXPECT_EQ(text(layout, "clicks"), "10.000000");
-    EXPECT_EQ(sound.played, std::vector<uint32_t>{nameHash("click")});
+    EXPECT_EQ(sound.played, std::vector<uint32_t> {nameHash("click")});
     EXPECT_FALSE(layout.HasVariable("entered"));
     EXPECT_TRUE(layout.variablesChanged);
     EXPECT_FALSE(button.animationItem->FireEvent(LayoutEvent_Left)) << "no event of that type";
@@ -318,8 +320,9 @@ TEST(LayoutEventsDeathTest, TheSeventeenthEventEndsTheProcess)
     Layout_EventsContainer events;
     for (uint32_t i = 0; i < Layout_EventsContainer::capacity; ++i)
         ASSERT_TRUE(events.Add(LayoutEvent_Click, "v", "1", 0));
-    EXPECT_EXIT(events.Add(LayoutEvent_Click, "v", "1", 0),
-                [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) == (-1234 & 0xFF); }, "");
+    EXPECT_EXIT(
+        events.Add(LayoutEvent_Click, "v", "1", 0),
+        [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) == (-1234 & 0xFF); }, "");
 }
 
 TEST(LayoutEventSink, KeyCallbacksResolveVariables)
@@ -327,7 +330,10 @@ TEST(LayoutEventSink, KeyCallbacksResolveVariables)
     Layout layout(nullptr, nullptr, nullptr);
     struct Sink {
         std::vector<std::pair<Layout_Object*, std::string>> calls;
-        void Called(Layout_Object* object, const StringDyn& text) { calls.emplace_back(object, text.c_str()); }
+        void Called(Layout_Object* object, const StringDyn& text)
+        {
+            calls.emplace_back(object, text.c_str());
+        }
     } sink;
     layout.CallEventSink(nullptr, TString("ignored"));
     layout.SetEventSink(Layout::EventSink(&sink, &Sink::Called));

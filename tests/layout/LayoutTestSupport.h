@@ -29,8 +29,8 @@ struct Track {
     JX::Layout_If* section = nullptr;
 
     // Appends a key of that duration giving only the listed components of one property.
-    JX::Layout_Key* Key(float duration, int property = -1, float value = 0.0f,
-                        uint32_t interpolation = JX::nameHash("lerp"))
+    JX::Layout_Key* Key(
+        float duration, int property = -1, float value = 0.0f, uint32_t interpolation = JX::nameHash("lerp"))
     {
         JX::Layout_Key* key = section->CreateKey(duration, interpolation);
         if (property >= 0) {
@@ -79,7 +79,7 @@ struct RecordingMusic : JX::LayoutMusicManager {
     }
     void PlaySong(uint32_t id) override { played.push_back(id); }
     void StopSong(uint32_t id, bool rewind) override { stops += id == 0 && rewind; }
-    void SetVolume(float) override {}
+    void SetVolume(float) override { }
 };
 
 } // namespace layout_test

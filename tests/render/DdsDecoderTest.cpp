@@ -73,79 +73,119 @@ TEST(DdsDecoder, ChecksEveryHeaderField)
         {"height flag missing", [](DdsFile& f) { f.flags = 0x1005; }, false},
         {"width flag missing", [](DdsFile& f) { f.flags = 0x1003; }, false},
         {"pixel-format flag missing", [](DdsFile& f) { f.flags = 0x0007; }, false},
-        {"depth flag with a depth", [](DdsFile& f) { f.flags |= 0x800000; f.depth = 2; }, false},
+        {"depth flag with a depth",
+            [](DdsFile& f) {
+                f.flags |= 0x800000;
+                f.depth = 2;
+            },
+            false},
         {"depth flag with depth 0", [](DdsFile& f) { f.flags |= 0x800000; }, true},
         {"pixel-format size other than 32", [](DdsFile& f) { f.formatSize = 36; }, false},
         {"unknown FourCC", [](DdsFile& f) { f.fourCC = 0x32545844; }, false},
-        {"DXT3", [](DdsFile& f) { f.fourCC = 0x33545844; f.data.resize(16); }, true},
-        {"DXT5", [](DdsFile& f) { f.fourCC = 0x35545844; f.data.resize(16); }, true},
-        {"DXT5 one byte short", [](DdsFile& f) { f.fourCC = 0x35545844; f.data.resize(15); }, false},
+        {"DXT3",
+            [](DdsFile& f) {
+                f.fourCC = 0x33545844;
+                f.data.resize(16);
+            },
+            true},
+        {"DXT5",
+            [](DdsFile& f) {
+                f.fourCC = 0x35545844;
+                f.data.resize(16);
+            },
+            true},
+        {"DXT5 one byte short",
+            [](DdsFile& f) {
+                f.fourCC = 0x35545844;
+                f.data.resize(15);
+            },
+            false},
         {"neither FourCC nor RGB", [](DdsFile& f) { f.formatFlags = 0x2; }, false},
         {"zero width", [](DdsFile& f) { f.width = 0; }, false},
         {"width beyond the limit", [](DdsFile& f) { f.width = 100000; }, false},
-        {"compressed pitch of the rounded width", [](DdsFile& f) { f.flags |= 0x8; f.pitchOrLinearSize = 4; }, true},
-        {"compressed pitch that differs", [](DdsFile& f) { f.flags |= 0x8; f.pitchOrLinearSize = 8; }, false},
-        {"linear size of one level", [](DdsFile& f) { f.flags |= 0x80000; f.pitchOrLinearSize = 8; }, true},
+        {"compressed pitch of the rounded width",
+            [](DdsFile& f) {
+                f.flags |= 0x8;
+                f.pitchOrLinearSize = 4;
+            },
+            true},
+        {"compressed pitch that differs",
+            [](DdsFile& f) {
+                f.flags |= 0x8;
+                f.pitchOrLinearSize = 8;
+            },
+            false},
+        {"linear size of one level",
+            [](DdsFile& f) {
+                f.flags |= 0x80000;
+                f.pitchOrLinearSize = 8;
+            },
+            true},
         {"linear size of a mip chain, within 64 bytes",
-         [](DdsFile& f) {
-             f.flags |= 0x80000;
-             f.pitchOrLinearSize = 70;
-         },
-         true},
-        {"linear size that fits nothing", [](DdsFile& f) { f.flags |= 0x80000; f.pitchOrLinearSize = 80; }, false},
+            [](DdsFile& f) {
+                f.flags |= 0x80000;
+                f.pitchOrLinearSize = 70;
+            },
+            true},
+        {"linear size that fits nothing",
+            [](DdsFile& f) {
+                f.flags |= 0x80000;
+                f.pitchOrLinearSize = 80;
+            },
+            false},
         {"linear size of a 6 x 6 rounded to 8 x 8",
-         [](DdsFile& f) {
-             f.width = f.height = 6;
-             f.flags |= 0x80000;
-             f.pitchOrLinearSize = 32;
-             f.data.resize(32);
-         },
-         true},
+            [](DdsFile& f) {
+                f.width = f.height = 6;
+                f.flags |= 0x80000;
+                f.pitchOrLinearSize = 32;
+                f.data.resize(32);
+            },
+            true},
         {"6 x 6 missing its last block",
-         [](DdsFile& f) {
-             f.width = f.height = 6;
-             f.data.resize(24);
-         },
-         false},
+            [](DdsFile& f) {
+                f.width = f.height = 6;
+                f.data.resize(24);
+            },
+            false},
         {"RGB 24-bit", [](DdsFile& f) { makeUncompressed(f, 24, false); }, true},
         {"RGB 32-bit without alpha", [](DdsFile& f) { makeUncompressed(f, 32, false); }, true},
         {"RGBA 32-bit", [](DdsFile& f) { makeUncompressed(f, 32, true); }, true},
         {"RGB 24-bit with alpha flagged", [](DdsFile& f) { makeUncompressed(f, 24, true); }, false},
         {"RGB 16-bit", [](DdsFile& f) { makeUncompressed(f, 16, false); }, false},
         {"RGB with swapped masks",
-         [](DdsFile& f) {
-             makeUncompressed(f, 32, false);
-             std::swap(f.masks[0], f.masks[2]);
-         },
-         false},
+            [](DdsFile& f) {
+                makeUncompressed(f, 32, false);
+                std::swap(f.masks[0], f.masks[2]);
+            },
+            false},
         {"RGBA with a wrong alpha mask",
-         [](DdsFile& f) {
-             makeUncompressed(f, 32, true);
-             f.masks[3] = 0xFF;
-         },
-         false},
+            [](DdsFile& f) {
+                makeUncompressed(f, 32, true);
+                f.masks[3] = 0xFF;
+            },
+            false},
         {"RGB 24-bit pitch padded to whole words",
-         [](DdsFile& f) {
-             f.width = 3;
-             makeUncompressed(f, 24, false);
-             f.flags |= 0x8;
-             f.pitchOrLinearSize = 12;
-         },
-         true},
+            [](DdsFile& f) {
+                f.width = 3;
+                makeUncompressed(f, 24, false);
+                f.flags |= 0x8;
+                f.pitchOrLinearSize = 12;
+            },
+            true},
         {"RGB 24-bit pitch without padding",
-         [](DdsFile& f) {
-             f.width = 3;
-             makeUncompressed(f, 24, false);
-             f.flags |= 0x8;
-             f.pitchOrLinearSize = 9;
-         },
-         false},
+            [](DdsFile& f) {
+                f.width = 3;
+                makeUncompressed(f, 24, false);
+                f.flags |= 0x8;
+                f.pitchOrLinearSize = 9;
+            },
+            false},
         {"RGB rows one byte short",
-         [](DdsFile& f) {
-             makeUncompressed(f, 32, false);
-             f.data.pop_back();
-         },
-         false},
+            [](DdsFile& f) {
+                makeUncompressed(f, 32, false);
+                f.data.pop_back();
+            },
+            false},
     };
     for (const Case& c : cases) {
         DdsFile file;
@@ -165,12 +205,12 @@ TEST(DdsDecoder, Dxt1WithoutAlphaDrawsTheFourthEntryOpaqueBlack)
     const Bytes bytes = file.bytes();
     JX::Image image;
     ASSERT_TRUE(JX::decodeDds(bytes.data(), bytes.size(), image));
-    EXPECT_EQ(pixelOf(image, 2, 2), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(pixelOf(image, 2, 2), (Rgba {0, 0, 0, 255}));
 
     file.formatFlags |= 0x1;
     const Bytes withAlpha = file.bytes();
     ASSERT_TRUE(JX::decodeDds(withAlpha.data(), withAlpha.size(), image));
-    EXPECT_EQ(pixelOf(image, 2, 2), (Rgba{0, 0, 0, 0}));
+    EXPECT_EQ(pixelOf(image, 2, 2), (Rgba {0, 0, 0, 0}));
 }
 
 TEST(DdsDecoder, Dxt5WithAlpha0NotAboveAlpha1UsesSixStepsAndTheExtremes)

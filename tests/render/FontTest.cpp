@@ -17,7 +17,7 @@ namespace {
 std::vector<uint8_t> fontFile(const char* name = "DejaVuSans.ttf")
 {
     std::ifstream in(std::string(TOLVIK_FONTS_DIR) + "/" + name, std::ios::binary);
-    return std::vector<uint8_t>{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return std::vector<uint8_t> {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 class FontTest : public RecordingTest {
@@ -50,8 +50,8 @@ protected:
 
     static int count(const Calls& calls, const std::string& prefix)
     {
-        return int(std::count_if(calls.begin(), calls.end(),
-                                 [&](const std::string& call) { return call.rfind(prefix, 0) == 0; }));
+        return int(std::count_if(
+            calls.begin(), calls.end(), [&](const std::string& call) { return call.rfind(prefix, 0) == 0; }));
     }
 
     std::vector<uint8_t> bytes_;
@@ -161,7 +161,8 @@ TEST_F(FontTest, WrapsWordsThatDoNotFitOntoTheNextLine)
     ASSERT_TRUE(font);
     font->setTextScale(1.5f);
     const float line = 18.0f * 1.5f;
-    const float first = font->measureText("Hello ", 0, false), whole = font->measureText("Hello world", 0, false);
+    const float first = font->measureText("Hello ", 0, false),
+                whole = font->measureText("Hello world", 0, false);
     const struct {
         const char* name;
         float maxWidth, maxHeight;
@@ -175,7 +176,8 @@ TEST_F(FontTest, WrapsWordsThatDoNotFitOntoTheNextLine)
     for (const auto& c : cases) {
         font->setOrigin(100, 50);
         float widest = -1;
-        EXPECT_FLOAT_EQ(font->drawText("Hello world", c.maxWidth, true, &widest, c.maxHeight), c.height) << c.name;
+        EXPECT_FLOAT_EQ(font->drawText("Hello world", c.maxWidth, true, &widest, c.maxHeight), c.height)
+            << c.name;
         EXPECT_LE(widest, std::max(c.maxWidth, whole) + 0.01f) << c.name;
     }
     float widest = 0;
@@ -246,7 +248,8 @@ TEST_F(FontTest, ColourAndShadowOptionsChooseTheTexelFormatAndCellSize)
         const Calls calls = recorder().take();
         const std::string upload = "texImage2D(GL_TEXTURE_2D,0," + std::string(c.format) + ",";
         EXPECT_EQ(count(calls, upload), 1) << c.name;
-        EXPECT_FLOAT_EQ(font->asciiGlyph('H')->width, plainWidth + c.extraCell * JX::Font::glyphScale) << c.name;
+        EXPECT_FLOAT_EQ(font->asciiGlyph('H')->width, plainWidth + c.extraCell * JX::Font::glyphScale)
+            << c.name;
     }
 }
 
@@ -254,11 +257,12 @@ TEST_F(FontTest, ColourTextReadsMissingComponentsAs255)
 {
     const auto font = load({{"color", "#10"}, {"end_color", "#102030"}});
     ASSERT_TRUE(font);
-    EXPECT_EQ(std::vector<int>(font->colour(), font->colour() + 4), (std::vector<int>{0x10, 255, 255, 255}));
-    EXPECT_EQ(std::vector<int>(font->endColour(), font->endColour() + 4), (std::vector<int>{0x10, 0x20, 0x30, 255}));
+    EXPECT_EQ(std::vector<int>(font->colour(), font->colour() + 4), (std::vector<int> {0x10, 255, 255, 255}));
+    EXPECT_EQ(std::vector<int>(font->endColour(), font->endColour() + 4),
+        (std::vector<int> {0x10, 0x20, 0x30, 255}));
     const auto white = load({{"premultiply", "true"}});
     ASSERT_TRUE(white);
-    EXPECT_EQ(std::vector<int>(white->colour(), white->colour() + 4), (std::vector<int>{255, 255, 255, 255}))
+    EXPECT_EQ(std::vector<int>(white->colour(), white->colour() + 4), (std::vector<int> {255, 255, 255, 255}))
         << "premultiplied without a colour bakes white";
 }
 
@@ -270,8 +274,8 @@ TEST_F(FontTest, AFailedAtlasUploadIsRetriedWithoutMipmaps)
     ASSERT_TRUE(font);
     const Calls calls = recorder().take();
     EXPECT_EQ(count(calls, "texImage2D("), 2);
-    const auto retry = std::find(calls.begin(), calls.end(),
-                                 "texParameteri(GL_TEXTURE_2D,GL_TEXTURE_MIN_FILTER,GL_LINEAR)");
+    const auto retry = std::find(
+        calls.begin(), calls.end(), "texParameteri(GL_TEXTURE_2D,GL_TEXTURE_MIN_FILTER,GL_LINEAR)");
     EXPECT_NE(retry, calls.end());
     EXPECT_EQ(count({retry, calls.end()}, "texImage2D("), 1) << "the retry comes after the plain filter";
 }
@@ -294,20 +298,38 @@ TEST_F(FontTest, DrawsGlyphsInBatchesOfOneTexture)
     EXPECT_EQ(count(calls, "drawArrays(GL_TRIANGLES,0,6138)"), 1) << "the 1024th glyph starts a new batch";
     EXPECT_EQ(count(calls, "drawArrays(GL_TRIANGLES,0,462)"), 1);
 
-    font->drawText("a\xC3\xA9" "a", 0, false, nullptr, 0);
+    font->drawText("a\xC3\xA9"
+                   "a",
+        0, false, nullptr, 0);
     calls = recorder().take();
     EXPECT_EQ(count(calls, "drawArrays("), 3) << "a glyph texture of its own splits the batch";
     const auto firstDraw = std::find_if(calls.begin(), calls.end(),
-                                        [](const std::string& call) { return call.rfind("drawArrays(", 0) == 0; });
-    const auto lastBind = std::find_if(std::make_reverse_iterator(firstDraw), calls.rend(), [](const std::string& call) {
-        return call.rfind("bindTexture(", 0) == 0;
-    });
+        [](const std::string& call) { return call.rfind("drawArrays(", 0) == 0; });
+    const auto lastBind = std::find_if(std::make_reverse_iterator(firstDraw), calls.rend(),
+        [](const std::string& call) { return call.rfind("bindTexture(", 0) == 0; });
     ASSERT_NE(lastBind, calls.rend());
     EXPECT_EQ(*lastBind, "bindTexture(GL_TEXTURE_2D," + std::to_string(font->atlasTexture()) + ")")
         << "the first batch is drawn with the atlas, although the new glyph's texture was bound meanwhile";
 
     font->drawText("Hello", 0, true, nullptr, 0);
     EXPECT_EQ(recorder().take(), Calls()) << "measuring draws nothing";
+}
+
+TEST_F(FontTest, LoadsThroughAResourceEntry)
+{
+    const std::string path = std::string(TOLVIK_FONTS_DIR) + "/DejaVuSans-Bold.ttf";
+    JX::TResource<JX::Font> entry(JX::nameHash("bold"), path.c_str());
+    entry.parameters().set(JX::nameHash("size"), "30");
+    ASSERT_TRUE(entry.load());
+    ASSERT_NE(entry.typed(), nullptr);
+    EXPECT_EQ(entry.typed()->size(), 30);
+    EXPECT_EQ(entry.typed()->atlasWidth(), 512);
+    entry.releaseDeviceData();
+    EXPECT_FALSE(entry.typed()->isValid());
+    EXPECT_TRUE(entry.restore());
+    EXPECT_TRUE(entry.typed()->isValid());
+    entry.purge();
+    EXPECT_EQ(JX::FreeTypeLibrary::users(), 0);
 }
 
 TEST_F(FontTest, TheAtlasGrowsInHeightUntilEveryGlyphFits)
@@ -319,7 +341,7 @@ TEST_F(FontTest, TheAtlasGrowsInHeightUntilEveryGlyphFits)
     // Glyphs three times the size the atlas was planned for.
     ASSERT_EQ(FT_Set_Pixel_Sizes(face, 81, 81), 0);
     JX::FontAtlas atlas;
-    ASSERT_TRUE(atlas.build(face, JX::GlyphStyle{}, 18, JX::Font::glyphScale));
+    ASSERT_TRUE(atlas.build(face, JX::GlyphStyle {}, 18, JX::Font::glyphScale));
     EXPECT_EQ(atlas.width, 256);
     EXPECT_GT(atlas.height, 256);
     for (const JX::Glyph_TextGL& glyph : atlas.glyphs) {
@@ -335,7 +357,8 @@ TEST_F(FontTest, TheAtlasGrowsInHeightUntilEveryGlyphFits)
             }
 
     ASSERT_EQ(FT_Set_Pixel_Sizes(face, 900, 900), 0);
-    EXPECT_FALSE(atlas.build(face, JX::GlyphStyle{}, 18, JX::Font::glyphScale)) << "glyphs wider than the atlas";
+    EXPECT_FALSE(atlas.build(face, JX::GlyphStyle {}, 18, JX::Font::glyphScale))
+        << "glyphs wider than the atlas";
     FT_Done_Face(face);
     JX::FreeTypeLibrary::drop();
 }

@@ -28,7 +28,7 @@ inline std::ostream& operator<<(std::ostream& out, const Rgba& c)
 inline Bytes readFixture(const std::string& name)
 {
     std::ifstream in(std::string(TOLVIK_FIXTURES) + "/images/" + name, std::ios::binary);
-    return Bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return Bytes {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 inline Rgba pixelOf(const JX::Image& image, int x, int y)
@@ -40,13 +40,12 @@ inline Rgba pixelOf(const JX::Image& image, int x, int y)
 // Colours of lossy pictures match within a few steps.
 inline bool near(const Rgba& a, const Rgba& b, int tolerance)
 {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
-           std::abs(a.b - b.b) <= tolerance && std::abs(a.a - b.a) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance
+        && std::abs(a.b - b.b) <= tolerance && std::abs(a.a - b.a) <= tolerance;
 }
 
 // An image whose pixel (x, y) is paint(x, y).
-template <typename Paint>
-JX::Image makeImage(int width, int height, Paint paint)
+template <typename Paint> JX::Image makeImage(int width, int height, Paint paint)
 {
     JX::Image image;
     image.allocate(width, height);
@@ -65,7 +64,7 @@ JX::Image makeImage(int width, int height, Paint paint)
 // The image as an RGBA PNG file.
 inline Bytes encodePng(const JX::Image& image)
 {
-    png_image info{};
+    png_image info {};
     info.version = PNG_IMAGE_VERSION;
     info.width = png_uint_32(image.width);
     info.height = png_uint_32(image.height);

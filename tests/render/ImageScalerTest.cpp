@@ -11,7 +11,7 @@ namespace {
 // Every pixel different: red = x, green = y.
 JX::Image gradient(int width, int height)
 {
-    return makeImage(width, height, [](int x, int y) { return Rgba{x, y, 7, 255}; });
+    return makeImage(width, height, [](int x, int y) { return Rgba {x, y, 7, 255}; });
 }
 
 TEST(ImageScaler, SimpleDoublesEachPixelIntoATwoByTwoBlock)
@@ -53,25 +53,25 @@ TEST(ImageScaler, SimpleTakesNearestSamplesClampedToTheLastPixel)
 TEST(ImageScaler, BoxAverageIncludesTheNearestSampleOnceMore)
 {
     // 4 × 4 with red = 10 × x: halving averages a 2 × 2 box plus the nearest sample.
-    const JX::Image source = makeImage(4, 4, [](int x, int y) { return Rgba{10 * x, 20 * y, 0, 255}; });
+    const JX::Image source = makeImage(4, 4, [](int x, int y) { return Rgba {10 * x, 20 * y, 0, 255}; });
     JX::Image target;
     JX::ImageScaler_BoxAvg box;
     ASSERT_TRUE(box.scale(target, 2, 2, source));
     // Pixel (0, 0): box columns 0..1 rows 0..1 (red 0, 10, 0, 10) plus sample (0, 0): 20 / 5 = 4.
-    EXPECT_EQ(pixelOf(target, 0, 0), (Rgba{4, 8, 0, 255}));
+    EXPECT_EQ(pixelOf(target, 0, 0), (Rgba {4, 8, 0, 255}));
     // Pixel (1, 1): the box starts at trunc(1 × 2 + 0.5) = 2: red 20, 30, 20, 30 plus 20 = 120 / 5.
-    EXPECT_EQ(pixelOf(target, 1, 1), (Rgba{24, 48, 0, 255}));
+    EXPECT_EQ(pixelOf(target, 1, 1), (Rgba {24, 48, 0, 255}));
 }
 
 TEST(ImageScaler, BoxAverageClipsTheBoxAtTheEdges)
 {
     // 3 → 1: box width trunc(3 + 0.5) = 3, starting at column 0; 1 row high, clipped to 1 row.
-    const JX::Image source = makeImage(3, 1, [](int x, int) { return Rgba{30 * x, 0, 0, 90}; });
+    const JX::Image source = makeImage(3, 1, [](int x, int) { return Rgba {30 * x, 0, 0, 90}; });
     JX::Image target;
     JX::ImageScaler_BoxAvg box;
     ASSERT_TRUE(box.scale(target, 1, 1, source));
     // (0 + 30 + 60) + sample 0 over 4 pixels.
-    EXPECT_EQ(pixelOf(target, 0, 0), (Rgba{22, 0, 0, 90}));
+    EXPECT_EQ(pixelOf(target, 0, 0), (Rgba {22, 0, 0, 90}));
 }
 
 TEST(ImageScaler, CropPadsWithTransparentBlackAndMapsOneOntoTheLastTexelCentre)
@@ -81,8 +81,8 @@ TEST(ImageScaler, CropPadsWithTransparentBlackAndMapsOneOntoTheLastTexelCentre)
     JX::ImageScaler_Crop crop;
     ASSERT_TRUE(crop.scale(target, 4, 4, source));
     EXPECT_EQ(pixelOf(target, 2, 1), pixelOf(source, 2, 1));
-    EXPECT_EQ(pixelOf(target, 3, 0), (Rgba{0, 0, 0, 0}));
-    EXPECT_EQ(pixelOf(target, 0, 2), (Rgba{0, 0, 0, 0}));
+    EXPECT_EQ(pixelOf(target, 3, 0), (Rgba {0, 0, 0, 0}));
+    EXPECT_EQ(pixelOf(target, 0, 2), (Rgba {0, 0, 0, 0}));
     EXPECT_FLOAT_EQ(crop.ratioX(), 4.0f / 2.5f);
     EXPECT_FLOAT_EQ(crop.ratioY(), 4.0f / 1.5f);
 }

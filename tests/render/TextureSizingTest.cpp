@@ -16,7 +16,7 @@ TEST(TextureSizing, NextPowerOfTwo)
         uint32_t n, next;
         bool isPower;
     } cases[] = {{1, 1, true}, {2, 2, true}, {3, 4, false}, {200, 256, false}, {256, 256, true},
-                 {257, 512, false}, {300, 512, false}, {2100, 4096, false}, {0x80000000u, 0x80000000u, true}};
+        {257, 512, false}, {300, 512, false}, {2100, 4096, false}, {0x80000000u, 0x80000000u, true}};
     for (const auto& c : cases) {
         EXPECT_EQ(JX::nextPowerOfTwo(c.n), c.next) << c.n;
         EXPECT_EQ(JX::isPowerOfTwo(c.n), c.isPower) << c.n;
@@ -42,7 +42,9 @@ TEST(TextureSizing, PadsOnlyWhatTheHardwareNeeds)
         {"one side too tall", 64, 65, true, false, 64, 128},
     };
     for (const Case& c : cases) {
-        JX::Image image = makeImage(c.width, c.height, [](int x, int y) { return Rgba{x % 256, y % 256, 1, 255}; });
+        JX::Image image = makeImage(c.width, c.height, [](int x, int y) {
+            return Rgba {x % 256, y % 256, 1, 255};
+        });
         JX::TexturePadding padding;
         ASSERT_TRUE(JX::padImage(image, c.powerOfTwoNeeded, c.squareNeeded, padding)) << c.name;
         EXPECT_EQ(padding.padded, c.paddedWidth != 0) << c.name;
@@ -56,9 +58,9 @@ TEST(TextureSizing, PadsOnlyWhatTheHardwareNeeds)
         EXPECT_FLOAT_EQ(padding.scaleX, float(c.paddedWidth) / (float(c.width) - 0.5f)) << c.name;
         EXPECT_FLOAT_EQ(padding.scaleY, float(c.paddedHeight) / (float(c.height) - 0.5f)) << c.name;
         EXPECT_EQ(pixelOf(image, c.width - 1, c.height - 1),
-                  (Rgba{(c.width - 1) % 256, (c.height - 1) % 256, 1, 255}))
+            (Rgba {(c.width - 1) % 256, (c.height - 1) % 256, 1, 255}))
             << c.name;
-        EXPECT_EQ(pixelOf(image, c.paddedWidth - 1, c.paddedHeight - 1), (Rgba{0, 0, 0, 0})) << c.name;
+        EXPECT_EQ(pixelOf(image, c.paddedWidth - 1, c.paddedHeight - 1), (Rgba {0, 0, 0, 0})) << c.name;
     }
 }
 
@@ -77,27 +79,27 @@ TEST(TextureSizing, DownscalesOnlyLargePicturesByTheDivisor)
         {"divisor 0", 256, 256, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        const JX::Image image = makeImage(c.width, c.height, [](int, int) { return Rgba{10, 20, 30, 40}; });
+        const JX::Image image = makeImage(c.width, c.height, [](int, int) { return Rgba {10, 20, 30, 40}; });
         JX::Image smaller;
         EXPECT_EQ(JX::downscaleImage(image, c.divisor, smaller), c.smallerWidth != 0) << c.name;
         EXPECT_EQ(smaller.width, c.smallerWidth) << c.name;
         EXPECT_EQ(smaller.height, c.smallerHeight) << c.name;
         if (!smaller.empty()) {
-            EXPECT_EQ(pixelOf(smaller, 0, 0), (Rgba{10, 20, 30, 40})) << c.name;
+            EXPECT_EQ(pixelOf(smaller, 0, 0), (Rgba {10, 20, 30, 40})) << c.name;
         }
     }
 }
 
 TEST(TextureSizing, UpscaleRepeatsPixels)
 {
-    JX::Image image = makeImage(16, 16, [](int x, int y) { return Rgba{x, y, 0, 255}; });
+    JX::Image image = makeImage(16, 16, [](int x, int y) { return Rgba {x, y, 0, 255}; });
     ASSERT_TRUE(JX::upscaleImage(image, 2));
     EXPECT_EQ(image.width, 32);
     EXPECT_EQ(image.height, 32);
-    EXPECT_EQ(pixelOf(image, 31, 30), (Rgba{15, 15, 0, 255}));
-    EXPECT_EQ(pixelOf(image, 2, 3), (Rgba{1, 1, 0, 255}));
+    EXPECT_EQ(pixelOf(image, 31, 30), (Rgba {15, 15, 0, 255}));
+    EXPECT_EQ(pixelOf(image, 2, 3), (Rgba {1, 1, 0, 255}));
 
-    JX::Image wide = makeImage(JX::maxImageSide, 1, [](int, int) { return Rgba{0, 0, 0, 0}; });
+    JX::Image wide = makeImage(JX::maxImageSide, 1, [](int, int) { return Rgba {0, 0, 0, 0}; });
     EXPECT_FALSE(JX::upscaleImage(wide, 2)) << "beyond the size limit";
     EXPECT_EQ(wide.width, JX::maxImageSide);
 }

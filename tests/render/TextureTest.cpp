@@ -47,8 +47,8 @@ protected:
         std::vector<std::pair<int, int>> sizes;
         for (const std::string& call : calls) {
             int width = 0, height = 0;
-            if (std::sscanf(call.c_str(), "texImage2D(GL_TEXTURE_2D,0,GL_RGBA,%d,%d", &width, &height) == 2 &&
-                call.find("null") == std::string::npos)
+            if (std::sscanf(call.c_str(), "texImage2D(GL_TEXTURE_2D,0,GL_RGBA,%d,%d", &width, &height) == 2
+                && call.find("null") == std::string::npos)
                 sizes.emplace_back(width, height);
         }
         return sizes;
@@ -57,7 +57,7 @@ protected:
 
 Bytes pngOf(int width, int height)
 {
-    return encodePng(makeImage(width, height, [](int x, int y) { return Rgba{x % 256, y % 256, 9, 255}; }));
+    return encodePng(makeImage(width, height, [](int x, int y) { return Rgba {x % 256, y % 256, 9, 255}; }));
 }
 
 TEST_F(TextureTest, ParametersSetTheLoadOptions)
@@ -89,8 +89,8 @@ TEST_F(TextureTest, ParametersSetTheLoadOptions)
 
     JX::Texture2D texture(1);
     EXPECT_EQ(texture.wrap(), RAL::TextureWrap::ClampToEdge);
-    texture.setParameters(parameters({{"repeat", "repeat"}, {"premultiply", "true"}, {"down_scale", "2"},
-                                      {"manipulator", "sepia"}}));
+    texture.setParameters(parameters(
+        {{"repeat", "repeat"}, {"premultiply", "true"}, {"down_scale", "2"}, {"manipulator", "sepia"}}));
     EXPECT_EQ(texture.wrap(), RAL::TextureWrap::Repeat);
     EXPECT_TRUE(texture.isPremultiplied());
     EXPECT_EQ(texture.downscaleDivisor(), 2);
@@ -113,11 +113,11 @@ TEST_F(TextureTest, PadsAndScalesAsTheHardwareRequires)
     };
     const Case cases[] = {
         {"300 x 200 without non-power-of-two support", false, true, {}, 300, 200, 300, 200, 512, 256, true},
-        {"the same with mipmaps and no non-square mipmaps", false, false, {{"filter", "default"}}, 300, 200, 300,
-         200, 512, 512, true},
+        {"the same with mipmaps and no non-square mipmaps", false, false, {{"filter", "default"}}, 300, 200,
+            300, 200, 512, 512, true},
         {"non-power-of-two supported", true, true, {}, 300, 200, 300, 200, 300, 200, false},
-        {"down_scale 2 with a side below 128", true, true, {{"down_scale", "2"}}, 100, 400, 100, 400, 100, 400,
-         false},
+        {"down_scale 2 with a side below 128", true, true, {{"down_scale", "2"}}, 100, 400, 100, 400, 100,
+            400, false},
         {"down_scale 2 on 256 x 256", true, true, {{"down_scale", "2"}}, 256, 256, 256, 256, 128, 128, false},
         {"bilinear2x doubles", true, true, {{"filter", "bilinear2x"}}, 16, 16, 32, 32, 32, 32, false},
     };
@@ -137,11 +137,14 @@ TEST_F(TextureTest, PadsAndScalesAsTheHardwareRequires)
         EXPECT_EQ(texture.width(), c.sizeWidth) << c.name;
         EXPECT_EQ(texture.height(), c.sizeHeight) << c.name;
         EXPECT_EQ(texture.isPadded(), c.padded) << c.name;
-        EXPECT_EQ(uploads(recorder().take()), (std::vector<std::pair<int, int>>{{c.uploadWidth, c.uploadHeight}}))
+        EXPECT_EQ(
+            uploads(recorder().take()), (std::vector<std::pair<int, int>> {{c.uploadWidth, c.uploadHeight}}))
             << c.name;
         if (c.padded) {
-            EXPECT_FLOAT_EQ(texture.textureCoordinateScale()[0], float(c.uploadWidth) / (float(c.width) - 0.5f));
-            EXPECT_FLOAT_EQ(texture.textureCoordinateScale()[1], float(c.uploadHeight) / (float(c.height) - 0.5f));
+            EXPECT_FLOAT_EQ(
+                texture.textureCoordinateScale()[0], float(c.uploadWidth) / (float(c.width) - 0.5f));
+            EXPECT_FLOAT_EQ(
+                texture.textureCoordinateScale()[1], float(c.uploadHeight) / (float(c.height) - 0.5f));
             EXPECT_FLOAT_EQ(texture.textureCoordinateScale()[2], 1.0f);
         }
     }
@@ -199,7 +202,7 @@ TEST_F(TextureTest, ReleasingDropsTheNameAndALoadRestoresIt)
     const unsigned name = texture.name();
     recorder().take();
     texture.releaseDeviceData();
-    EXPECT_EQ(recorder().take(), Calls{"deleteTextures(1," + std::to_string(name) + ")"});
+    EXPECT_EQ(recorder().take(), Calls {"deleteTextures(1," + std::to_string(name) + ")"});
     EXPECT_FALSE(texture.hasData());
     ASSERT_TRUE(texture.load(JX::FileType_Png, png.data(), png.size()));
     EXPECT_TRUE(texture.isValid());
@@ -208,12 +211,16 @@ TEST_F(TextureTest, ReleasingDropsTheNameAndALoadRestoresIt)
 // Sees the pixels after premultiplication and upscaling, and asks for nearest filtering.
 class ProbeManipulator : public JX::TextureManipulator {
 public:
-    ProbeManipulator(uint32_t id, std::vector<Rgba>& seen) : TextureManipulator(id), seen_(seen) {}
+    ProbeManipulator(uint32_t id, std::vector<Rgba>& seen)
+        : TextureManipulator(id)
+        , seen_(seen)
+    {
+    }
     void manipulate(JX::Texture& texture, JX::Image& image) override
     {
         seen_.push_back(pixelOf(image, 0, 0));
         texture.setFilter(RAL::TextureFilter::Nearest);
-        image = makeImage(2, 2, [](int, int) { return Rgba{1, 1, 1, 1}; });
+        image = makeImage(2, 2, [](int, int) { return Rgba {1, 1, 1, 1}; });
     }
 
 private:
@@ -227,15 +234,53 @@ TEST_F(TextureTest, ManipulatorsRunByIdAndTheirOptionsLastOneUpload)
     JX::TextureManipulators::instance().add(new ProbeManipulator(JX::nameHash("other"), seen));
     JX::Texture2D texture(1);
     texture.setParameters(parameters({{"manipulator", "probe"}, {"premultiply", "true"}}));
-    const Bytes png = encodePng(makeImage(3, 3, [](int, int) { return Rgba{200, 100, 50, 128}; }));
+    const Bytes png = encodePng(makeImage(3, 3, [](int, int) { return Rgba {200, 100, 50, 128}; }));
     ASSERT_TRUE(texture.load(JX::FileType_Png, png.data(), png.size()));
-    EXPECT_EQ(seen, (std::vector<Rgba>{{100, 50, 25, 128}})) << "premultiplied before; only the probe ran";
+    EXPECT_EQ(seen, (std::vector<Rgba> {{100, 50, 25, 128}})) << "premultiplied before; only the probe ran";
     const Calls calls = recorder().take();
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "texParameteri(GL_TEXTURE_2D,GL_TEXTURE_MIN_FILTER,GL_NEAREST)"),
-              calls.end());
-    EXPECT_EQ(uploads(calls), (std::vector<std::pair<int, int>>{{2, 2}})) << "the manipulated pixels are uploaded";
+    EXPECT_NE(std::find(calls.begin(), calls.end(),
+                  "texParameteri(GL_TEXTURE_2D,GL_TEXTURE_MIN_FILTER,GL_NEAREST)"),
+        calls.end());
+    EXPECT_EQ(uploads(calls), (std::vector<std::pair<int, int>> {{2, 2}}))
+        << "the manipulated pixels are uploaded";
     EXPECT_EQ(texture.width(), 3) << "the layout size is the file's";
     EXPECT_EQ(texture.filter(), RAL::TextureFilter::Bilinear) << "the option is restored after the upload";
+}
+
+TEST_F(TextureTest, LoadsThroughAResourceEntry)
+{
+    const std::string path = std::string(TOLVIK_FIXTURES) + "/images/rgba_3x2.png";
+    JX::TResource<JX::Texture2D> entry(JX::nameHash("rgba"), path.c_str());
+    entry.parameters().set(JX::nameHash("premultiply"), "true");
+    ASSERT_TRUE(entry.load());
+    ASSERT_NE(entry.typed(), nullptr);
+    EXPECT_EQ(entry.typed()->width(), 3);
+    EXPECT_TRUE(entry.typed()->isPremultiplied());
+    entry.releaseDeviceData();
+    EXPECT_FALSE(entry.typed()->hasData());
+    EXPECT_TRUE(entry.restore()) << "the file is read again into the same texture";
+    EXPECT_TRUE(entry.typed()->hasData());
+    entry.purge();
+    EXPECT_EQ(entry.typed(), nullptr);
+}
+
+// Leaves nothing to upload.
+class EmptyingManipulator : public JX::TextureManipulator {
+public:
+    using TextureManipulator::TextureManipulator;
+    void manipulate(JX::Texture&, JX::Image& image) override { image.reset(); }
+};
+
+TEST_F(TextureTest, AFailureAfterTakingANameGivesItBack)
+{
+    JX::TextureManipulators::instance().add(new EmptyingManipulator(JX::nameHash("empty")));
+    JX::Texture2D texture(1);
+    texture.setParameters(parameters({{"manipulator", "empty"}}));
+    const Bytes png = pngOf(2, 2);
+    EXPECT_FALSE(texture.load(JX::FileType_Png, png.data(), png.size()));
+    EXPECT_FALSE(texture.hasData()) << "so the registry's restore loads it again";
+    const Calls calls = recorder().take();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "deleteTextures(1,1)"), 1);
 }
 
 TEST_F(TextureTest, BindingAPaddedTextureScalesTextureCoordinates)

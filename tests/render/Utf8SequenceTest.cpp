@@ -23,7 +23,8 @@ TEST(Utf8Sequence, ReadsByTheLeadByteWithoutValidating)
         {"a lead byte alone at the end", "\xC3", 0x3, 1, 0xC3},
     };
     for (const auto& c : cases) {
-        const JX::Utf8Sequence sequence = JX::readUtf8Sequence(reinterpret_cast<const unsigned char*>(c.text));
+        const JX::Utf8Sequence sequence
+            = JX::readUtf8Sequence(reinterpret_cast<const unsigned char*>(c.text));
         EXPECT_EQ(sequence.codePoint, c.codePoint) << c.name;
         EXPECT_EQ(sequence.length, c.length) << c.name;
         EXPECT_EQ(sequence.lastByte, c.lastByte) << c.name;

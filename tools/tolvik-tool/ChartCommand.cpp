@@ -6,8 +6,7 @@
 #include "data/PathBuilder.h"
 #include "game/AllStatistics.h"
 #include "game/Canvas.h"
-
-#include <png.h>
+#include "render/PngEncoder.h"
 
 #include <cstdlib>
 #include <vector>
@@ -15,14 +14,6 @@
 namespace {
 
 using Bytes = std::vector<unsigned char>;
-
-void appendToBytes(png_structp png, png_bytep data, png_size_t length)
-{
-    auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + length);
-}
-
-void flushNothing(png_structp) { }
 
 // The canvas's 0xAARRGGBB pixels as rows of R, G, B, A bytes.
 Bytes rgbaRows(const Tolvik::Canvas& canvas)
@@ -37,34 +28,6 @@ Bytes rgbaRows(const Tolvik::Canvas& canvas)
         rows.push_back(static_cast<unsigned char>(pixel >> 24));
     }
     return rows;
-}
-
-// Encodes the pixels into out; false when libpng reported an error. Nothing
-// with a destructor lives between setjmp and libpng's calls, so its longjmp is safe.
-bool encodePng(const Bytes& rgba, int width, int height, Bytes& out)
-{
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        return false;
-    }
-    std::vector<png_const_bytep> rows(static_cast<size_t>(height));
-    for (int y = 0; y < height; ++y)
-        rows[static_cast<size_t>(y)] = rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_set_write_fn(png, &out, appendToBytes, flushNothing);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-        PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (png_const_bytep row : rows)
-        png_write_row(png, row);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
 }
 
 } // namespace
@@ -88,10 +51,7 @@ int ToolCommands::chart(int argc, char** argv)
     Tolvik::Canvas canvas;
     statistics.draw_chart(static_cast<int32_t>(mode), canvas);
 
-    Bytes png;
-    if (!encodePng(rgbaRows(canvas), canvas.width(), canvas.height(), png))
-        return fail("chart: cannot encode the PNG");
-    if (!JX::writeFileAtomic(outPath, png.data(), png.size()))
+    if (!JX::writePng(outPath, rgbaRows(canvas).data(), canvas.width(), canvas.height()))
         return fail("chart: cannot write %s", outPath);
     return 0;
 }

@@ -16,5 +16,6 @@ int levels(int argc, char** argv);
 int dump(int argc, char** argv);
 int chart(int argc, char** argv);
 int simulate(int argc, char** argv);
+int renderLayout(int argc, char** argv);
 
 } // namespace ToolCommands

@@ -26,9 +26,9 @@ int ToolCommands::expand(int argc, char** argv)
     const char* path = argv[i];
     JX::TString text;
     if (!JX::readFileBytes(path, text))
-        return fail("expand: cannot read %s (missing or empty)", path);
+        return fail("expand: cannot read %s", path);
     if (!JX::unseal(text))
-        return fail("expand: %s is a damaged sealed file", path);
+        return fail("expand: %s is damaged (checksum or compressed body does not match)", path);
 
     if (resources) {
         JX::TString folder(resources);

@@ -24,6 +24,10 @@ const Command commands[] = {
     {"chart", ToolCommands::chart, "chart STATISTICS_FILE MODE OUT.png"},
     {"simulate", ToolCommands::simulate,
         "simulate --hands N [--seed S] [--mode M] [--hold suggested|none] [--bet B|max]"},
+    {"render-layout", ToolCommands::renderLayout,
+        "render-layout LAYOUT [--res DIR] [--size WxH] [--time T] [--step S] [--set VAR=VALUE]... "
+        "[--at T VAR=VALUE]... [--touch T X Y down|up]... [--key T CODE]... [--print VAR]... [--callbacks] "
+        "[--out OUT.png]"},
 };
 
 int usage()

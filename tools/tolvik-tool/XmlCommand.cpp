@@ -153,7 +153,7 @@ int ToolCommands::xml(int argc, char** argv)
     const char* path = argv[i];
     JX::TString text;
     if (!JX::readFileBytes(path, text))
-        return fail("xml: cannot read %s (missing or empty)", path);
+        return fail("xml: cannot read %s", path);
 
     const ScreenOption screen(JX::ScreenMetrics::forWindow(width, height, density));
     JX::ConditionSource::install(&screen);
@@ -161,8 +161,7 @@ int ToolCommands::xml(int argc, char** argv)
     printer.setKeepWhitespace(keepSpaces);
     const bool parsed = printer.unsealAndParse(text);
     JX::ConditionSource::install(nullptr);
-    std::fflush(stdout);
     if (!parsed)
-        return fail("xml: %s is a damaged sealed file", path);
-    return 0;
+        return fail("xml: %s is damaged (checksum or compressed body does not match)", path);
+    return std::fflush(stdout) == 0 ? 0 : fail("xml: cannot write the output");
 }

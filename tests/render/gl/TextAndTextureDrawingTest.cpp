@@ -27,7 +27,7 @@ namespace {
 std::vector<uint8_t> readFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return std::vector<uint8_t> {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 class TextAndTextureDrawingTest : public testing::Test {
@@ -80,7 +80,8 @@ void glyphPoint(const JX::Font& font, char c, float penX, float penY, float down
     y = int(penY + (glyph.yOffset + glyph.height * down) * scale);
 }
 
-void expectNear(const Screenshot& shot, int x, int y, Screenshot::Pixel expected, int tolerance, const char* what)
+void expectNear(
+    const Screenshot& shot, int x, int y, Screenshot::Pixel expected, int tolerance, const char* what)
 {
     const Screenshot::Pixel actual = shot.at(x, y);
     for (int i = 0; i < 3; ++i)
@@ -96,7 +97,8 @@ TEST_F(TextAndTextureDrawingTest, DrawsALineOfText)
     font->setTextScale(1.0f);
     font->setOrigin(10, 10);
     float widest = 0;
-    const float height = font->drawText("Tolvik: jacks or better 1,250 $ \xC3\xA4\xC3\xA9", 0, false, &widest, 0);
+    const float height
+        = font->drawText("Tolvik: jacks or better 1,250 $ \xC3\xA4\xC3\xA9", 0, false, &widest, 0);
     EXPECT_FLOAT_EQ(height, 24.0f);
     font->setTextScale(2.0f);
     font->setOrigin(10, 50);
@@ -110,7 +112,7 @@ TEST_F(TextAndTextureDrawingTest, DrawsALineOfText)
     expectNear(shot, x, y, {255, 255, 255, 255}, 60, "stem of the first T");
     const JX::Glyph_TextGL& t = *font->asciiGlyph('T');
     expectNear(shot, int(10 + t.xOffset + 1), int(10 + t.yOffset + t.height * 0.7f), {0, 0, 64, 255}, 8,
-               "beside the stem of the first T");
+        "beside the stem of the first T");
     font->setTextScale(2.0f);
     glyphPoint(*font, 'I', 10, 50, 0.5f, x, y);
     expectNear(shot, x, y, {255, 255, 255, 255}, 40, "middle of the large I");
@@ -128,8 +130,8 @@ TEST_F(TextAndTextureDrawingTest, DrawsALineOfText)
 
 TEST_F(TextAndTextureDrawingTest, BakesAGradientAndAShadow)
 {
-    const auto font = loadFont({{"size", "40"}, {"color", "#ff0000ff"}, {"end_color", "#0000ffff"},
-                                {"shadow", "#00ff00ff"}});
+    const auto font = loadFont(
+        {{"size", "40"}, {"color", "#ff0000ff"}, {"end_color", "#0000ffff"}, {"shadow", "#00ff00ff"}});
     ASSERT_TRUE(font);
     ASSERT_TRUE(font->isColourMode());
     RAL::setColor(255, 255, 255, 255);

@@ -1,0 +1,137 @@
+// `tolvik-tool render-layout` as a black box: the program run on the fixture
+// layouts under this test's Xvfb server, its printed lines and its PNG checked.
+#include "core/NameHash.h"
+
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+const std::string fixtures = TOLVIK_FIXTURES "/layout";
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string output;
+};
+
+// Runs the tool with the arguments (a shell command line tail); stderr joins stdout.
+ToolRun runTool(const std::string& arguments)
+{
+    ToolRun run;
+    const std::string command = std::string(TOLVIK_TOOL) + " render-layout " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    std::array<char, 4096> buffer;
+    size_t n = 0;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        run.output.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string outputPath(const char* name)
+{
+    std::filesystem::create_directories(TOLVIK_TEST_OUTPUT);
+    return std::string(TOLVIK_TEST_OUTPUT) + "/" + name + ".png";
+}
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+
+    bool read(const std::string& path)
+    {
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        if (!png_image_begin_read_from_file(&image, path.c_str()))
+            return false;
+        image.format = PNG_FORMAT_RGBA;
+        width = static_cast<int>(image.width);
+        height = static_cast<int>(image.height);
+        rgba.resize(PNG_IMAGE_SIZE(image));
+        return png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr) != 0;
+    }
+
+    std::array<int, 3> rgb(int x, int y) const
+    {
+        const uint8_t* p = rgba.data() + (static_cast<size_t>(y) * width + x) * 4;
+        return {p[0], p[1], p[2]};
+    }
+};
+
+const std::string buttons = fixtures + "/buttons.xml --res " + fixtures + " --size 480x270";
+
+} // namespace
+
+TEST(RenderLayoutTool, TouchesKeysAndThePicture)
+{
+    const std::string out = outputPath("render-layout-buttons");
+    const ToolRun run = runTool(buttons + " --time 0.5 --set cancel_alpha=1 --touch 0.1 90 65 down --touch 0.15 95 70 down"
+                                      " --touch 0.2 95 70 up --key 0.3 back --print ok_click --print ok_down"
+                                      " --print cancel_click --out " + out);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output, "ok_click=1.000000\nok_down=0\ncancel_click=1.000000\n");
+    Picture picture;
+    ASSERT_TRUE(picture.read(out));
+    ASSERT_EQ(picture.width, 480);
+    ASSERT_EQ(picture.height, 270);
+    EXPECT_EQ(picture.rgb(90, 65), (std::array<int, 3>{0, 255, 0}));
+    EXPECT_EQ(picture.rgb(250, 65), (std::array<int, 3>{255, 0, 0}));
+    EXPECT_EQ(picture.rgb(10, 10), (std::array<int, 3>{0x20, 0x20, 0x40}));
+}
+
+TEST(RenderLayoutTool, ScheduledWritesWaitForTheirTime)
+{
+    const std::string out = outputPath("render-layout-scheduled");
+    const ToolRun run = runTool(buttons + " --time 0.1 --at 0.2 cancel_alpha=1 --print cancel_alpha --out " + out);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output, "cancel_alpha=\n");
+    Picture picture;
+    ASSERT_TRUE(picture.read(out));
+    EXPECT_EQ(picture.rgb(250, 65), (std::array<int, 3>{0x20, 0x20, 0x40})) << "the button is not shown yet";
+}
+
+TEST(RenderLayoutTool, CallbacksArePrintedAsTheyHappen)
+{
+    const ToolRun run = runTool(buttons + " --time 0.05 --set cancel_alpha=1 --callbacks");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    char hash[16];
+    std::snprintf(hash, sizeof hash, "%08x", JX::nameHash("cancel"));
+    std::string expected;
+    for (const char* time : {"0.0000", "0.0167", "0.0333", "0.0500"})
+        expected += std::string("callback ") + time + " item " + hash + " cancel_drawn\n";
+    EXPECT_EQ(run.output, expected);
+}
+
+TEST(RenderLayoutTool, Failures)
+{
+    struct Case {
+        const char* name;
+        std::string arguments;
+        const char* message;
+    } cases[] = {
+        {"unknown option", buttons + " --colour red", "tolvik-tool: render-layout: unknown or incomplete option --colour\n"},
+        {"bad size", buttons + " --size 10", "tolvik-tool: render-layout: --size needs WxH (1 to 8192 each), not 10\n"},
+        {"bad key", buttons + " --key 0 escape",
+         "tolvik-tool: render-layout: --key needs T CODE (0 to 7 or a key name), not 0 escape\n"},
+        {"missing layout", fixtures + "/none.xml --res " + fixtures,
+         "tolvik-tool: render-layout: cannot load " TOLVIK_FIXTURES "/layout/none.xml\n"},
+        {"no resource list", buttons + " --res /nonexistent", "tolvik-tool: render-layout: cannot read /nonexistent/res.xml\n"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = runTool(c.arguments);
+        EXPECT_EQ(run.exitCode, 1) << c.name;
+        EXPECT_EQ(run.output, c.message) << c.name;
+    }
+}

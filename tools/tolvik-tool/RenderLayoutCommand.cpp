@@ -1,0 +1,363 @@
+// tolvik-tool render-layout: plays a layout in a hidden window for a given time with
+// scheduled variable writes, touches and keys, then prints variables and writes the
+// last frame as a PNG. A previewer for layout authors and a black-box harness for tests.
+#include "Commands.h"
+
+#include "app/Input.h"
+#include "app/LocaleManager.h"
+#include "core/FileIO.h"
+#include "core/NameHash.h"
+#include "data/PathBuilder.h"
+#include "data/Resources.h"
+#include "data/ScreenMetrics.h"
+#include "layout/Layout.h"
+#include "layout/LayoutEngineHooks.h"
+#include "layout/LayoutFromXML.h"
+#include "layout/LayoutInputHandler.h"
+#include "render/Font.h"
+#include "render/HiddenWindow.h"
+#include "render/RAL.h"
+#include "render/Texture2D.h"
+
+#include <SDL.h>
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace RAL = JX::RAL;
+
+// Scheduled actions within one frame keep the order of the command line.
+struct Action {
+    enum class Kind { Set, Touch, Key };
+    Kind kind;
+    float time = 0.0f;
+    std::string variable;
+    std::string value;
+    float x = 0.0f;
+    float y = 0.0f;
+    bool down = false;
+    int code = 0;
+};
+
+struct Options {
+    const char* layout = nullptr;
+    const char* resources = nullptr;
+    int width = 960;
+    int height = 640;
+    float time = 0.0f;
+    float step = 1.0f / 60.0f;
+    std::vector<Action> actions;
+    std::vector<std::string> printed;
+    bool callbacks = false;
+    const char* out = nullptr;
+};
+
+struct KeyName {
+    const char* name;
+    int code;
+};
+
+constexpr KeyName keyNames[] = {
+    {"pause", JX::Input::Code_Pause},
+    {"back", JX::Input::Code_Back},
+    {"confirm", JX::Input::Code_Confirm},
+    {"wheel-forward", JX::Input::Code_WheelForward},
+    {"wheel-backward", JX::Input::Code_WheelBackward},
+    {"left", JX::Input::Code_Left},
+    {"right", JX::Input::Code_Right},
+};
+
+bool parseFloat(const char* text, float& out)
+{
+    char* end = nullptr;
+    const float value = std::strtof(text, &end);
+    if (end == text || *end != '\0' || !std::isfinite(value))
+        return false;
+    out = value;
+    return true;
+}
+
+bool parseSize(const char* text, int& width, int& height)
+{
+    char* end = nullptr;
+    const long w = std::strtol(text, &end, 10);
+    if (end == text || (*end != 'x' && *end != 'X'))
+        return false;
+    const char* rest = end + 1;
+    const long h = std::strtol(rest, &end, 10);
+    if (end == rest || *end != '\0' || w < 1 || h < 1 || w > 8192 || h > 8192)
+        return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+bool parseKey(const char* text, int& code)
+{
+    for (const KeyName& key : keyNames)
+        if (std::strcmp(text, key.name) == 0) {
+            code = key.code;
+            return true;
+        }
+    char* end = nullptr;
+    const long n = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || n < JX::Input::Code_None || n > JX::Input::Code_Right)
+        return false;
+    code = static_cast<int>(n);
+    return true;
+}
+
+// "VAR=VALUE" into a set action.
+bool parseAssignment(const char* text, float time, Action& out)
+{
+    const char* equals = std::strchr(text, '=');
+    if (!equals || equals == text)
+        return false;
+    out.kind = Action::Kind::Set;
+    out.time = time;
+    out.variable.assign(text, static_cast<size_t>(equals - text));
+    out.value = equals + 1;
+    return true;
+}
+
+// Reads the options; on a bad command line prints the failure and answers 1, else 0.
+int parseOptions(int argc, char** argv, Options& options)
+{
+    using ToolCommands::fail;
+    auto has = [&](int i, int n) { return i + n < argc; };
+    for (int i = 0; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (std::strncmp(arg, "--", 2) != 0) {
+            if (options.layout)
+                return fail("render-layout: give exactly one layout");
+            options.layout = arg;
+        } else if (std::strcmp(arg, "--res") == 0 && has(i, 1)) {
+            options.resources = argv[++i];
+        } else if (std::strcmp(arg, "--size") == 0 && has(i, 1)) {
+            if (!parseSize(argv[++i], options.width, options.height))
+                return fail("render-layout: --size needs WxH (1 to 8192 each), not %s", argv[i]);
+        } else if (std::strcmp(arg, "--time") == 0 && has(i, 1)) {
+            if (!parseFloat(argv[++i], options.time) || options.time < 0.0f)
+                return fail("render-layout: --time needs a number of seconds >= 0, not %s", argv[i]);
+        } else if (std::strcmp(arg, "--step") == 0 && has(i, 1)) {
+            if (!parseFloat(argv[++i], options.step) || options.step <= 0.0f)
+                return fail("render-layout: --step needs a number of seconds > 0, not %s", argv[i]);
+        } else if (std::strcmp(arg, "--set") == 0 && has(i, 1)) {
+            Action action;
+            if (!parseAssignment(argv[++i], 0.0f, action))
+                return fail("render-layout: --set needs VAR=VALUE, not %s", argv[i]);
+            options.actions.push_back(action);
+        } else if (std::strcmp(arg, "--at") == 0 && has(i, 2)) {
+            float time = 0.0f;
+            Action action;
+            if (!parseFloat(argv[i + 1], time) || !parseAssignment(argv[i + 2], time, action))
+                return fail("render-layout: --at needs T VAR=VALUE, not %s %s", argv[i + 1], argv[i + 2]);
+            options.actions.push_back(action);
+            i += 2;
+        } else if (std::strcmp(arg, "--touch") == 0 && has(i, 4)) {
+            Action action;
+            action.kind = Action::Kind::Touch;
+            const char* state = argv[i + 4];
+            action.down = std::strcmp(state, "down") == 0;
+            if (!parseFloat(argv[i + 1], action.time) || !parseFloat(argv[i + 2], action.x)
+                || !parseFloat(argv[i + 3], action.y) || (!action.down && std::strcmp(state, "up") != 0))
+                return fail("render-layout: --touch needs T X Y down|up");
+            options.actions.push_back(action);
+            i += 4;
+        } else if (std::strcmp(arg, "--key") == 0 && has(i, 2)) {
+            Action action;
+            action.kind = Action::Kind::Key;
+            if (!parseFloat(argv[i + 1], action.time) || !parseKey(argv[i + 2], action.code))
+                return fail("render-layout: --key needs T CODE (0 to 7 or a key name), not %s %s", argv[i + 1],
+                            argv[i + 2]);
+            options.actions.push_back(action);
+            i += 2;
+        } else if (std::strcmp(arg, "--print") == 0 && has(i, 1)) {
+            options.printed.emplace_back(argv[++i]);
+        } else if (std::strcmp(arg, "--callbacks") == 0) {
+            options.callbacks = true;
+        } else if (std::strcmp(arg, "--out") == 0 && has(i, 1)) {
+            options.out = argv[++i];
+        } else {
+            return fail("render-layout: unknown or incomplete option %s", arg);
+        }
+    }
+    if (!options.layout)
+        return fail("render-layout: no layout given");
+    std::stable_sort(options.actions.begin(), options.actions.end(),
+                     [](const Action& a, const Action& b) { return a.time < b.time; });
+    return 0;
+}
+
+void mapWindowToViewport(float& x, float& y)
+{
+    RAL::windowToViewport(x, y, false);
+}
+
+// Prints the layout's calls into the game as they happen, with the time of the frame.
+class CallbackPrinter {
+public:
+    static void setFrameTime(float time) { frameTime_ = time; }
+
+    void called(JX::Layout_Object* object, const JX::StringDyn& text)
+    {
+        const bool isItem = dynamic_cast<JX::Layout_Item*>(object) != nullptr;
+        std::printf("callback %.4f %s %08x %s\n", static_cast<double>(frameTime_), isItem ? "item" : "animation_item",
+                    object ? object->name : 0u, text.c_str());
+    }
+
+    static void openUrl(const JX::TString& url) { std::printf("url %.4f %s\n", static_cast<double>(frameTime_), url.c_str()); }
+
+private:
+    static float frameTime_;
+};
+
+float CallbackPrinter::frameTime_ = 0.0f;
+
+// Plays the layout frame by frame up to the options' time.
+class Player {
+public:
+    Player(JX::Layout& layout, const Options& options) : layout_(layout), options_(options)
+    {
+        input_.setViewportMapper(mapWindowToViewport);
+    }
+
+    void run()
+    {
+        const int frames = static_cast<int>(std::floor(options_.time / options_.step + 1.0e-4f)) + 1;
+        for (int n = 0; n < frames; ++n) {
+            const float t = static_cast<float>(n) * options_.step;
+            CallbackPrinter::setFrameTime(t);
+            input_.takeCode(applyActionsUntil(t));
+            input_.beginFrame();
+            layout_.Update(options_.step, &input_);
+            RAL::setClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+            RAL::clear(RAL::ClearAllBuffers);
+            layout_.Draw();
+        }
+    }
+
+private:
+    // Applies the actions due by time t; answers the code of the frame (0: none).
+    int applyActionsUntil(float t)
+    {
+        int code = JX::Input::Code_None;
+        for (; next_ < options_.actions.size() && options_.actions[next_].time <= t + 1.0e-4f; ++next_) {
+            const Action& action = options_.actions[next_];
+            switch (action.kind) {
+            case Action::Kind::Set: layout_.GetVariable(action.variable.c_str()) = action.value.c_str(); break;
+            case Action::Kind::Touch: touch(action); break;
+            case Action::Kind::Key: code = action.code; break;
+            }
+        }
+        return code;
+    }
+
+    void touch(const Action& action)
+    {
+        JX::PointerEvent event;
+        event.x = action.x;
+        event.y = action.y;
+        event.id = 1;
+        event.kind = !action.down ? JX::PointerEvent::Release
+                     : pressed_   ? JX::PointerEvent::Drag
+                                  : JX::PointerEvent::Press;
+        pressed_ = action.down;
+        input_.addPointerEvent(event);
+    }
+
+    JX::Layout& layout_;
+    const Options& options_;
+    JX::Input input_;
+    size_t next_ = 0;
+    bool pressed_ = false;
+};
+
+bool writePng(const JX::HiddenWindow& window, const char* path)
+{
+    std::vector<uint8_t> rgba(static_cast<size_t>(window.width()) * static_cast<size_t>(window.height()) * 4);
+    if (!window.readFrame(rgba.data()))
+        return false;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(window.width());
+    image.height = static_cast<png_uint_32>(window.height());
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr))
+        return false;
+    std::vector<uint8_t> bytes(size);
+    return png_image_write_to_memory(&image, bytes.data(), &size, 0, rgba.data(), 0, nullptr)
+           && JX::writeFileAtomic(path, bytes.data(), size);
+}
+
+void useResourceFolder(const char* folder)
+{
+    JX::TString slot(folder);
+    slot.appendUnlessEndsWith('/');
+    JX::PathBuilder::instance().setDirectory(JX::PathBuilder::Slot_Resources, slot.c_str());
+}
+
+} // namespace
+
+int ToolCommands::renderLayout(int argc, char** argv)
+{
+    Options options;
+    if (parseOptions(argc, argv, options) != 0)
+        return 1;
+    if (options.resources)
+        useResourceFolder(options.resources);
+    const JX::TString& resources = JX::PathBuilder::instance().directory(JX::PathBuilder::Slot_Resources);
+
+    JX::HiddenWindow window;
+    if (!window.open(options.width, options.height))
+        return fail("render-layout: cannot open a window with OpenGL (%s)", SDL_GetError());
+    RAL::setScreenMetrics(JX::ScreenMetrics::forWindow(options.width, options.height, 240),
+                          static_cast<float>(options.width));
+    RAL::fitViewport(RAL::designAspect, false);
+
+    JX::Resources& registry = JX::Resources::instance();
+    registry.registerKind<JX::Texture2D>();
+    registry.registerKind<JX::Font>();
+    int viewportWidth = 0;
+    int viewportHeight = 0;
+    RAL::getViewportSize(viewportWidth, viewportHeight);
+    if (!registry.loadDefinitions(viewportWidth, viewportHeight))
+        return fail("render-layout: cannot read %sres.xml", resources.c_str());
+    JX::LocaleManager::instance().Load();
+    JX::InstallLayoutEngineHooks();
+
+    int result = 0;
+    {
+        JX::Layout layout(nullptr, nullptr, nullptr);
+        if (!JX::LayoutFromXML::Load(layout, options.layout, true)) {
+            result = fail("render-layout: cannot load %s", options.layout);
+        } else {
+            // As a game state starts a layout it has loaded.
+            layout.Activate();
+            RAL::fitViewport(RAL::designAspect, layout.fullWindow);
+            CallbackPrinter printer;
+            if (options.callbacks) {
+                layout.SetEventSink(JX::Layout::EventSink(&printer, &CallbackPrinter::called));
+                JX::LayoutInputHandler::SetUrlOpener(CallbackPrinter::openUrl);
+            }
+            Player(layout, options).run();
+            for (const std::string& name : options.printed)
+                std::printf("%s=%s\n", name.c_str(), layout.GetVariable(name.c_str()).c_str());
+            if (options.out && !writePng(window, options.out))
+                result = fail("render-layout: cannot write %s", options.out);
+        }
+    }
+    registry.clear();
+    if (std::fflush(stdout) != 0)
+        result = fail("render-layout: cannot write the output");
+    return result;
+}
