@@ -1,9 +1,48 @@
-// The game program. The window and the game arrive with the engine's upper
-// layers; until then the program reports its version and exits.
+// The game program: one window that runs the casino screen by screen until the player
+// closes it; the player's files are saved on the way out.
+#include "app/GameManager.h"
+#include "app/GameState_Layouts.h"
+#include "app/MainWindow.h"
+#include "app/Settings.h"
+
+#include <SDL.h>
+
 #include <cstdio>
+#include <new>
+
+namespace {
+
+// The game's screens by id; the first one registered is the first one shown.
+constexpr int splashScreenId = 1;
+
+void registerScreens(JX::GameManager& manager)
+{
+    JX::GameState_Layouts::Files splash;
+    splash.main = "layout_splash.xml";
+    manager.RegisterState(new (std::nothrow) JX::GameState_Layouts(splashScreenId, splash));
+}
+
+} // namespace
 
 int main()
 {
-    std::printf("Tolvik %s\n", TOLVIK_VERSION);
-    return 0;
+    JX::MainWindow::InstallSignalHandlers();
+    // The game starts in a window; registered before the core's own keys so that this default wins.
+    JX::Settings::instance().registerKey("fullscreen", "0");
+    JX::GameManager* manager = JX::GameManager::Instance();
+    if (!manager)
+        return 1;
+    int result = 0;
+    {
+        JX::MainWindow window(*manager);
+        registerScreens(*manager);
+        if (window.Open()) {
+            window.Run();
+        } else {
+            std::fprintf(stderr, "tolvik: cannot open the game window: %s\n", SDL_GetError());
+            result = 1;
+        }
+    }
+    JX::GameManager::DestroyInstance();
+    return result;
 }

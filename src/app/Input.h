@@ -29,8 +29,8 @@ struct PointerRecord {
     float x = 0.0f;
     float y = 0.0f;
     int lastKind = PointerEvent::Empty;
-    std::array<PointerEvent, PointerEvent::kindCount> current{};
-    std::array<PointerEvent, PointerEvent::kindCount> previous{};
+    std::array<PointerEvent, PointerEvent::kindCount> current {};
+    std::array<PointerEvent, PointerEvent::kindCount> previous {};
 
     void apply(const PointerEvent& event);
     void reset() { *this = PointerRecord(); }
@@ -92,7 +92,7 @@ public:
     bool focusChanged() const { return focusChanged_; }
 
 private:
-    std::array<PointerRecord, recordCount> records_{};
+    std::array<PointerRecord, recordCount> records_ {};
     ViewportMapper mapper_ = nullptr;
     int pressed_ = 0;
     int eventsThisFrame_ = 0;

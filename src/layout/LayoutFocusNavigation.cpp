@@ -29,8 +29,8 @@ float LayoutFocusNavigation::AngleBetween(float a, float b)
     return d > 180.0f ? 360.0f - d : d;
 }
 
-float LayoutFocusNavigation::Nearest(const Layout_AnimationItem& from, const Layout_AnimationItem& to,
-                                     float& distanceSquared)
+float LayoutFocusNavigation::Nearest(
+    const Layout_AnimationItem& from, const Layout_AnimationItem& to, float& distanceSquared)
 {
     const float* origin = from.current.world;
     float angle = DirectionOf(origin, to.current.world, distanceSquared);
@@ -38,7 +38,7 @@ float LayoutFocusNavigation::Nearest(const Layout_AnimationItem& from, const Lay
     const float halfHeight = to.current.size[1].value * 0.5f;
     for (int corner = 0; corner < 4; ++corner) {
         const float point[2] = {to.current.world[0] + (corner & 1 ? halfWidth : -halfWidth),
-                                to.current.world[1] + (corner & 2 ? halfHeight : -halfHeight)};
+            to.current.world[1] + (corner & 2 ? halfHeight : -halfHeight)};
         float d = 0.0f;
         const float cornerAngle = DirectionOf(origin, point, d);
         if (d < distanceSquared) {

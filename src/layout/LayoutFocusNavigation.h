@@ -26,7 +26,8 @@ public:
 private:
     // Direction and squared distance from the focused item to the nearest of the
     // candidate's position and its four corners.
-    static float Nearest(const Layout_AnimationItem& from, const Layout_AnimationItem& to, float& distanceSquared);
+    static float Nearest(
+        const Layout_AnimationItem& from, const Layout_AnimationItem& to, float& distanceSquared);
 };
 
 } // namespace JX

@@ -2,9 +2,7 @@
 
 #include "app/LocaleManager.h"
 #include "core/NameHash.h"
-#include "data/FileData.h"
 #include "data/MacroPreprocessor.h"
-#include "data/PathBuilder.h"
 #include "data/Resources.h"
 #include "data/SealedText.h"
 #include "layout/Layout.h"
@@ -113,21 +111,25 @@ const TString& localised(const TString& text)
 
 bool LayoutFromXML::Load(Layout& layout, const char* path, bool playMain)
 {
+    // Read as text: a file saved as UTF-16 reads as one byte per character.
     TString text;
-    if (!path || !readWholeFile(path, PathBuilder::Slot_FullPath, text)) {
+    if (!path || !text.loadFile(path)) {
         layout.Clear();
         return false;
     }
     if (!unseal(text))
         return false;
     layout.filePath = path;
-    return LoadText(layout, text, playMain);
+    return Build(layout, text, playMain);
 }
 
 bool LayoutFromXML::LoadText(Layout& layout, TString& text, bool playMain)
 {
-    if (!unseal(text))
-        return false;
+    return unseal(text) && Build(layout, text, playMain);
+}
+
+bool LayoutFromXML::Build(Layout& layout, TString& text, bool playMain)
+{
     expandMacros(text);
     layout.Clear();
     LayoutFromXML reader(layout);
@@ -671,7 +673,7 @@ bool LayoutFromXML::animationItemElement(const Element& e)
     Layout_AnimationItem& item = *animationItem_;
     switch (e.hash) {
     case h("parent"):
-        item.parent = animation_ ? animation_->FindItem(nameHash(e.value.c_str())) : nullptr;
+        item.parent = item.animation ? item.animation->FindItem(nameHash(e.value.c_str())) : nullptr;
         break;
     case h("tutorial_id"):
         item.tutorialId = nameHash(e.value.c_str());
@@ -714,9 +716,10 @@ bool LayoutFromXML::animationItemElement(const Element& e)
 
 void LayoutFromXML::moveInDrawOrder(const Element& e, bool inFront)
 {
-    if (!animation_)
+    // The item's own animation, even in a file whose elements are not closed in order.
+    if (!animationItem_->animation)
         return;
-    auto& order = animation_->drawOrder;
+    auto& order = animationItem_->animation->drawOrder;
     const uint32_t named = nameHash(e.value.c_str());
     size_t found = order.count();
     for (size_t i = 0; i < order.count(); ++i)

@@ -40,6 +40,9 @@ public:
     bool preload() const { return preload_; }
 
 private:
+    // Expands the plain text and builds the layout from it.
+    static bool Build(Layout& layout, TString& text, bool playMain);
+
     struct Element {
         uint32_t hash;
         const TString& value;

@@ -66,8 +66,10 @@ float clampScissorEdge(float edge)
 class Placement {
 public:
     Placement(const float world[3], float rotationDegrees)
-        : x_(world[0]), y_(world[1]), cos_(std::cos(rotationDegrees * degreesToRadians)),
-          sin_(std::sin(rotationDegrees * degreesToRadians))
+        : x_(world[0])
+        , y_(world[1])
+        , cos_(std::cos(rotationDegrees * degreesToRadians))
+        , sin_(std::sin(rotationDegrees * degreesToRadians))
     {
     }
 
@@ -99,8 +101,8 @@ void LayoutRenderer::Draw(Layout& layout)
     LayoutRenderer(layout).DrawLayout();
 }
 
-void LayoutRenderer::BlendFactors(uint32_t blendMode, bool premultiplied, RAL::BlendFactor& source,
-                                  RAL::BlendFactor& destination)
+void LayoutRenderer::BlendFactors(
+    uint32_t blendMode, bool premultiplied, RAL::BlendFactor& source, RAL::BlendFactor& destination)
 {
     using RAL::BlendFactor;
     source = BlendFactor::SrcAlpha;
@@ -192,8 +194,8 @@ void LayoutRenderer::DrawItem(Layout_Item& item, const Layout_AnimationItem* con
     if (values.alpha.value <= 0.0f)
         return;
     if (item.IsGroup()) {
-        const Effect group{values.alpha.value * (parent ? parent->alpha : 1.0f),
-                           values.scale.value * (parent ? parent->scale : 1.0f)};
+        const Effect group {values.alpha.value * (parent ? parent->alpha : 1.0f),
+            values.scale.value * (parent ? parent->scale : 1.0f)};
         for (size_t k = 0; k < item.children->count(); ++k)
             DrawItem(*(*item.children)[k], nullptr, &group);
         return;
@@ -280,8 +282,8 @@ void LayoutRenderer::DrawKind(Layout_Item& item, const Layout_AnimationItem* con
     }
 }
 
-void LayoutRenderer::DrawGeometry(Layout_Item& item, const Layout_AnimationItem* context, Kind kind,
-                                  bool premultiplied)
+void LayoutRenderer::DrawGeometry(
+    Layout_Item& item, const Layout_AnimationItem* context, Kind kind, bool premultiplied)
 {
     const Layout_Values& values = item.current;
     const float a = values.alpha.value * values.color[3].value;
@@ -292,11 +294,16 @@ void LayoutRenderer::DrawGeometry(Layout_Item& item, const Layout_AnimationItem*
                 colour[i] *= a;
         SetScissor(item);
         switch (kind) {
-        case Kind::Picture: DrawPicture(item, colour); break;
-        case Kind::Text: LayoutTextBlock(layout_, item, IsEditing(context)).Draw(colour); break;
+        case Kind::Picture:
+            DrawPicture(item, colour);
+            break;
+        case Kind::Text:
+            LayoutTextBlock(layout_, item, IsEditing(context)).Draw(colour);
+            break;
         // Models and particle effects have no drawing of their own yet.
         case Kind::Model:
-        case Kind::Particles: break;
+        case Kind::Particles:
+            break;
         }
         RAL::disable(RAL::Capability::ScissorTest);
     }
@@ -351,7 +358,8 @@ void LayoutRenderer::DrawPicture(const Layout_Item& item, const float colour[4])
         size[0] = source[2].value - source[0].value;
         size[1] = source[3].value - source[1].value;
     }
-    const float rect[4] = {-s * anchor[0], -s * anchor[1], -s * anchor[0] + s * size[0], -s * anchor[1] + s * size[1]};
+    const float rect[4]
+        = {-s * anchor[0], -s * anchor[1], -s * anchor[0] + s * size[0], -s * anchor[1] + s * size[1]};
     RAL::setColor(colour);
     if (LayoutClockWipe::Applies(values.endAngle.value)) {
         DrawWipe(item, rect, uv);
@@ -384,7 +392,7 @@ void LayoutRenderer::DrawWipe(const Layout_Item& item, const float rect[4], cons
     VertexList_P2T2& list = shapeList();
     auto add = [&](const float f[2]) {
         addPlaced(list, placement, rect[0] + (rect[2] - rect[0]) * f[0], rect[1] + (rect[3] - rect[1]) * f[1],
-                  uv[0] + (uv[2] - uv[0]) * f[0], uv[1] + (uv[3] - uv[1]) * f[1]);
+            uv[0] + (uv[2] - uv[0]) * f[0], uv[1] + (uv[3] - uv[1]) * f[1]);
     };
     for (int i = 1; i + 1 < points; ++i) {
         add(fan[0]);
@@ -395,7 +403,8 @@ void LayoutRenderer::DrawWipe(const Layout_Item& item, const float rect[4], cons
     list.draw();
 }
 
-void LayoutRenderer::DrawFreeForm(const Layout_Item& item, const float colour[4], const float anchor[2], float scale)
+void LayoutRenderer::DrawFreeForm(
+    const Layout_Item& item, const float colour[4], const float anchor[2], float scale)
 {
     const Layout_Values& values = item.current;
     const Layout_VertexSpan& span = values.vertexList;
@@ -406,15 +415,15 @@ void LayoutRenderer::DrawFreeForm(const Layout_Item& item, const float colour[4]
         const Layout_Vertex& vertex = span.vertices[i];
         const unsigned before = list.count();
         addPlaced(list, placement, scale * (resolve(layout_, vertex.position[0]) - anchor[0]),
-                  scale * (resolve(layout_, vertex.position[1]) - anchor[1]), resolve(layout_, vertex.uv[0]),
-                  resolve(layout_, vertex.uv[1]));
+            scale * (resolve(layout_, vertex.position[1]) - anchor[1]), resolve(layout_, vertex.uv[0]),
+            resolve(layout_, vertex.uv[1]));
         if (list.count() == before)
             break;
         float vertexColour[4];
         for (int k = 0; k < 4; ++k)
             vertexColour[k] = resolve(layout_, vertex.color[k]) * colour[k];
-        std::memcpy(list.data() + static_cast<size_t>(before) * List::stride + List::colourOffset, vertexColour,
-                    sizeof vertexColour);
+        std::memcpy(list.data() + static_cast<size_t>(before) * List::stride + List::colourOffset,
+            vertexColour, sizeof vertexColour);
     }
     // Colours run smoothly between the vertices; the layer's default shading is flat.
     RAL::setShadingMode(RAL::ShadingMode::Smooth);

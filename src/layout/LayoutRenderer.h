@@ -22,10 +22,13 @@ public:
     // The draw hook of the layout runtime.
     static void Draw(Layout& layout);
     // The blend function of a blend mode (name hash) for a premultiplied or straight texture.
-    static void BlendFactors(uint32_t blendMode, bool premultiplied, RAL::BlendFactor& source,
-                             RAL::BlendFactor& destination);
+    static void BlendFactors(
+        uint32_t blendMode, bool premultiplied, RAL::BlendFactor& source, RAL::BlendFactor& destination);
 
-    explicit LayoutRenderer(Layout& layout) : layout_(layout) {}
+    explicit LayoutRenderer(Layout& layout)
+        : layout_(layout)
+    {
+    }
 
     void DrawLayout();
 

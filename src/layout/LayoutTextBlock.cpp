@@ -21,7 +21,10 @@ constexpr uint32_t alignKeepEnd = nameHash("keep_end");
 } // namespace
 
 LayoutTextBlock::LayoutTextBlock(Layout& layout, Layout_Item& item, bool editing)
-    : layout_(layout), item_(item), font_(*item.font), editing_(editing)
+    : layout_(layout)
+    , item_(item)
+    , font_(*item.font)
+    , editing_(editing)
 {
 }
 

@@ -26,7 +26,8 @@ void LayoutTextEditing::Update(Layout_Animation& animation)
     if (!editing || !editing->item)
         return;
     Layout_Item& item = *editing->item;
-    TString& target = item.text[0] == '$' ? animation.layout->GetVariable(nameHash(item.text.c_str() + 1)) : item.text;
+    TString& target
+        = item.text[0] == '$' ? animation.layout->GetVariable(nameHash(item.text.c_str() + 1)) : item.text;
     LayoutTextInput& textInput = LayoutTextInput::instance();
     if (ConsumeTypedCharacter(textInput, target)) {
         animation.SetTextEditItem(nullptr);

@@ -102,12 +102,13 @@ void Layout_Animation::ApplyParentTransforms()
     for (Layout_AnimationItem* animationItem : items) {
         if (animationItem->parent)
             placeInParent(animationItem->current.world, animationItem->parent->current);
-        Layout_Item* group = animationItem->item;
+        const Layout_Item* group = animationItem->item;
         if (!group || !group->IsGroup())
             continue;
+        // The group's own item takes this frame's values only when it is drawn.
         for (Layout_Item* child : *group->children) {
             child->current.ComputeWorldPosition(*layout, child->positionAlignX, child->positionAlignY);
-            placeInParent(child->current.world, group->current);
+            placeInParent(child->current.world, animationItem->current);
         }
     }
 }
@@ -149,7 +150,7 @@ bool Layout_Animation::FocusWalk(size_t start, int direction, bool wantMarker)
         else if (direction < 0)
             index = (start + n - (k + 1) % n) % n;
         Layout_AnimationItem* candidate = items[index];
-        if (!candidate->canFocus)
+        if (!candidate->item || !candidate->canFocus)
             continue;
         const bool eligible = wantMarker
             ? candidate->focusMarker != 0 && candidate->focusMarker != candidate->name

@@ -32,6 +32,9 @@ void Layout_AnimationItem::Activate()
     if (item)
         current.CopyProperties(item->base);
     sections.Prepare();
+    // The focus is chosen right after activation and reads the alpha, which may follow a variable.
+    if (layout)
+        current.Refresh(*layout);
 }
 
 void Layout_AnimationItem::ComputeWorldPosition()

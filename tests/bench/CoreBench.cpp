@@ -17,6 +17,7 @@ std::vector<std::string> layoutNames()
     return names;
 }
 
+template <uint32_t (*Hash)(const char*, int)>
 void BM_NameHash(benchmark::State& state)
 {
     const auto names = layoutNames();
@@ -25,46 +26,26 @@ void BM_NameHash(benchmark::State& state)
         bytes += name.size();
     for (auto _ : state)
         for (const auto& name : names)
-            benchmark::DoNotOptimize(JX::nameHash(name.c_str()));
+            benchmark::DoNotOptimize(Hash(name.c_str(), 0));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
-BENCHMARK(BM_NameHash);
+BENCHMARK(BM_NameHash<JX::nameHash>)->Name("BM_NameHash");
+BENCHMARK(BM_NameHash<JX::nameHashNoCase>)->Name("BM_NameHashNoCase");
 
-void BM_NameHashNoCase(benchmark::State& state)
+// Formatting into a reused string (the steady state of a frame) and into a fresh one.
+void BM_TStringFormat(benchmark::State& state)
 {
-    const auto names = layoutNames();
-    size_t bytes = 0;
-    for (const auto& name : names)
-        bytes += name.size();
-    for (auto _ : state)
-        for (const auto& name : names)
-            benchmark::DoNotOptimize(JX::nameHashNoCase(name.c_str()));
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-}
-BENCHMARK(BM_NameHashNoCase);
-
-void BM_TStringFormatReused(benchmark::State& state)
-{
-    JX::TString text;
+    const bool reuse = state.range(0) != 0;
+    JX::TString reused;
     long value = 0;
     for (auto _ : state) {
+        JX::TString fresh;
+        JX::TString& text = reuse ? reused : fresh;
         ++value;
         text.format("%ld $ %s %.2f", value, "cash", 0.5 * static_cast<double>(value));
         benchmark::DoNotOptimize(text.c_str());
     }
 }
-BENCHMARK(BM_TStringFormatReused);
-
-void BM_TStringFormatFresh(benchmark::State& state)
-{
-    long value = 0;
-    for (auto _ : state) {
-        JX::TString text;
-        ++value;
-        text.format("%ld $ %s %.2f", value, "cash", 0.5 * static_cast<double>(value));
-        benchmark::DoNotOptimize(text.c_str());
-    }
-}
-BENCHMARK(BM_TStringFormatFresh);
+BENCHMARK(BM_TStringFormat)->ArgName("reused")->Arg(1)->Arg(0);
 
 } // namespace

@@ -1,6 +1,8 @@
 // Text layout with the real DejaVu Sans: measuring lines, laying out wrapped
 // paragraphs, and building the glyph quads of a draw. The driver table's
-// calls do nothing, so only the font's own work is timed.
+// calls do nothing, so only the font's own work is timed; one benchmark draws
+// on the real driver instead, to show glyphs drawn per second.
+#include "BenchWindow.h"
 #include "render/Font.h"
 #include "render/RAL.h"
 #include "render/RALDriver.h"
@@ -43,14 +45,19 @@ RAL::Driver silentDriver()
     return table;
 }
 
+std::vector<uint8_t> fontBytes()
+{
+    std::ifstream in(std::string(TOLVIK_FONTS_DIR) + "/DejaVuSans.ttf", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 // A loaded DejaVu Sans at the game's usual size, on the silent driver.
 class BenchFont {
 public:
     BenchFont()
     {
         RAL::installDriver(&table_);
-        std::ifstream in(std::string(TOLVIK_FONTS_DIR) + "/DejaVuSans.ttf", std::ios::binary);
-        bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        bytes_ = fontBytes();
         font_ = std::make_unique<JX::Font>(1);
         loaded_ = font_->load(bytes_.data(), bytes_.size());
     }
@@ -114,5 +121,34 @@ void BM_FontDrawQuads(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(std::char_traits<char>::length(paragraph)));
 }
 BENCHMARK(BM_FontDrawQuads);
+
+// The glyphs of the paragraph drawn on the real driver, one frame per iteration
+// (clear, draw, wait for the driver), as a text item of a layout draws them.
+// Timed by the clock on the wall: the driver rasterises on threads of its own.
+void BM_FontDrawGlyphsGL(benchmark::State& state)
+{
+    JX::HiddenWindow window;
+    if (!openBenchWindow(window, state, 512, 256))
+        return;
+    const std::vector<uint8_t> bytes = fontBytes();
+    JX::Font font(1);
+    if (!font.load(bytes.data(), bytes.size())) {
+        state.SkipWithError("DejaVuSans.ttf did not load");
+        return;
+    }
+    int64_t glyphs = 0;
+    for (const char* c = paragraph; *c; ++c)
+        glyphs += *c > ' ' ? 1 : 0;
+    RAL::setColor(255, 255, 255, 255);
+    for (auto _ : state) {
+        RAL::clear(RAL::ClearColorBuffer);
+        font.setOrigin(8, 8);
+        font.drawText(paragraph, 480.0f, false, nullptr, 0);
+        finishDrawing();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * glyphs);
+    state.counters["glyphs per frame"] = double(glyphs);
+}
+BENCHMARK(BM_FontDrawGlyphsGL)->UseRealTime();
 
 } // namespace

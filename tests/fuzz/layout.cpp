@@ -1,10 +1,10 @@
 // Loads arbitrary bytes as a layout file, then plays a few frames with touches,
 // drags, event codes and typed characters, hit testing and drawing through a
 // driver table that draws nothing (no GPU, no window).
+#include "layout/Layout.h"
 #include "app/Input.h"
 #include "core/TString.h"
 #include "data/MacroPreprocessor.h"
-#include "layout/Layout.h"
 #include "layout/LayoutEngineHooks.h"
 #include "layout/LayoutFromXML.h"
 #include "layout/LayoutTextInput.h"
@@ -22,20 +22,17 @@ constexpr size_t maxInput = 8192;
 constexpr size_t maxExpanded = 32768;
 constexpr size_t maxEvents = 16;
 
-template <typename F>
-struct Nothing;
+template <typename F> struct Nothing;
 
-template <typename R, typename... A>
-struct Nothing<R (*)(A...)> {
+template <typename R, typename... A> struct Nothing<R (*)(A...)> {
     static R call(A...)
     {
         if constexpr (!std::is_void_v<R>)
-            return R{};
+            return R {};
     }
 };
 
-template <typename F>
-void nothing(F& entry)
+template <typename F> void nothing(F& entry)
 {
     entry = Nothing<F>::call;
 }
@@ -43,7 +40,7 @@ void nothing(F& entry)
 const JX::RAL::Driver& silentDriver()
 {
     static const JX::RAL::Driver table = [] {
-        JX::RAL::Driver d{};
+        JX::RAL::Driver d {};
         nothing(d.enable);
         nothing(d.disable);
         nothing(d.enableClientState);
@@ -139,7 +136,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     text.assign(reinterpret_cast<const char*>(data), size);
     // Expanded here without files, so that loading finds nothing left to expand.
     JX::expandMacros(text, noIncludes);
-    if (text.length() > maxExpanded || tooManyEvents(text) || std::strstr(text.c_str(), "#define") || std::strstr(text.c_str(), "#include"))
+    if (text.length() > maxExpanded || tooManyEvents(text) || std::strstr(text.c_str(), "#define")
+        || std::strstr(text.c_str(), "#include"))
         return 0;
 
     JX::RAL::installDriver(&silentDriver());

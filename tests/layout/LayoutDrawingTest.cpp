@@ -37,7 +37,8 @@ protected:
     // Loads the layout, runs one frame and draws it; answers the calls of the draw.
     Calls Draw(const std::string& body)
     {
-        layout = layout_test::LoadText(("<layout><coords value='0,0,480,270'/>" + body + "</layout>").c_str());
+        layout
+            = layout_test::LoadText(("<layout><coords value='0,0,480,270'/>" + body + "</layout>").c_str());
         EXPECT_TRUE(layout);
         if (!layout)
             return {};
@@ -79,8 +80,8 @@ protected:
 
 std::string picture(const char* name, const char* extra)
 {
-    return std::string("<item id='") + name + "'><picture value='white'/><size value='10,10'/><alpha value='1'/>"
-           + extra + "</item>";
+    return std::string("<item id='") + name
+        + "'><picture value='white'/><size value='10,10'/><alpha value='1'/>" + extra + "</item>";
 }
 
 } // namespace
@@ -99,7 +100,7 @@ TEST_F(LayoutDrawing, OpaqueItemsAreDrawnWithoutBlendingOnlyWhenFullyVisible)
     bool blending = false;
     for (const Case& c : cases) {
         const Calls calls = Draw(picture("box", c.extra) + "<animation><item value='box'/></animation>");
-        EXPECT_EQ(BlendingPerDraw(calls, blending), std::vector<bool>{c.blended}) << c.name;
+        EXPECT_EQ(BlendingPerDraw(calls, blending), std::vector<bool> {c.blended}) << c.name;
     }
 }
 
@@ -111,16 +112,18 @@ TEST_F(LayoutDrawing, BlendFunctionFollowsTheModeAndThePicture)
         const char* blendFunc;
     } cases[] = {
         {"normal", "<picture value='white'/>", "blendFunc(GL_SRC_ALPHA,GL_ONE_MINUS_SRC_ALPHA)"},
-        {"normal, premultiplied picture", "<picture value='halfred_pm'/>", "blendFunc(1,GL_ONE_MINUS_SRC_ALPHA)"},
+        {"normal, premultiplied picture", "<picture value='halfred_pm'/>",
+            "blendFunc(1,GL_ONE_MINUS_SRC_ALPHA)"},
         {"additive", "<picture value='white'/><blend_mode value='additive'/>", "blendFunc(GL_SRC_ALPHA,1)"},
         {"multiply", "<picture value='white'/><blend_mode value='multiply'/>", "blendFunc(GL_DST_COLOR,0)"},
     };
     for (const Case& c : cases) {
         // A first item sets a function no case uses, so each case's function is sent.
-        const Calls calls = Draw("<item id='first'><picture value='white'/><blend_mode value='premultiplied_normal'/>"
-                                 "<size value='1,1'/><alpha value='1'/></item><item id='box'>"
-                                 + std::string(c.item) + "<size value='10,10'/><alpha value='1'/></item>"
-                                 + "<animation><item value='first'/><item value='box'/></animation>");
+        const Calls calls
+            = Draw("<item id='first'><picture value='white'/><blend_mode value='premultiplied_normal'/>"
+                   "<size value='1,1'/><alpha value='1'/></item><item id='box'>"
+                + std::string(c.item) + "<size value='10,10'/><alpha value='1'/></item>"
+                + "<animation><item value='first'/><item value='box'/></animation>");
         const std::vector<std::string> functions = Matching(calls, "blendFunc(");
         ASSERT_FALSE(functions.empty()) << c.name;
         if (std::string(c.name) != "normal, premultiplied picture")
@@ -160,11 +163,12 @@ TEST_F(LayoutDrawing, ScissorIsConvertedToWindowPixelsAndSwitchedOffAfterTheItem
 {
     RAL::setScreenMetrics(ScreenMetrics::forWindow(480, 270, 240), 480.0f);
     RAL::fitViewport(-1.0f, false);
-    const Calls calls = Draw(picture("clipped", "<position value='100,50'/><scissor value='10,20,30,40'/>"
-                                                "<local_scissor/>")
-                             + picture("plain", "") + "<animation><item value='clipped'/><item value='plain'/></animation>");
+    const Calls calls = Draw(picture("clipped",
+                                 "<position value='100,50'/><scissor value='10,20,30,40'/>"
+                                 "<local_scissor/>")
+        + picture("plain", "") + "<animation><item value='clipped'/><item value='plain'/></animation>");
     // x 110, y 70 from the top, 30 × 40: from the bottom of the 270 pixels high window that is 160.
-    EXPECT_EQ(Matching(calls, "scissor("), std::vector<std::string>{"scissor(110,160,30,40)"});
+    EXPECT_EQ(Matching(calls, "scissor("), std::vector<std::string> {"scissor(110,160,30,40)"});
     bool scissorOn = false;
     std::vector<bool> perDraw;
     for (const std::string& call : calls) {
@@ -175,15 +179,16 @@ TEST_F(LayoutDrawing, ScissorIsConvertedToWindowPixelsAndSwitchedOffAfterTheItem
         else if (call.rfind("drawArrays(", 0) == 0)
             perDraw.push_back(scissorOn);
     }
-    EXPECT_EQ(perDraw, (std::vector<bool>{true, false}));
+    EXPECT_EQ(perDraw, (std::vector<bool> {true, false}));
 }
 
 TEST_F(LayoutDrawing, InvisibleAndUnboundItemsDrawNothing)
 {
-    const Calls calls = Draw(picture("hidden", "<alpha value='0'/>") + picture("faded", "<color value='1,1,1,0'/>")
-                             + "<item id='noalpha'><picture value='white'/><size value='5,5'/></item>"
-                             + "<animation><item value='hidden'/><item value='faded'/><item value='noalpha'/>"
-                               "<item value='ghost'><key value='0'><alpha value='1'/></key></item></animation>");
+    const Calls calls
+        = Draw(picture("hidden", "<alpha value='0'/>") + picture("faded", "<color value='1,1,1,0'/>")
+            + "<item id='noalpha'><picture value='white'/><size value='5,5'/></item>"
+            + "<animation><item value='hidden'/><item value='faded'/><item value='noalpha'/>"
+              "<item value='ghost'><key value='0'><alpha value='1'/></key></item></animation>");
     EXPECT_TRUE(Matching(calls, "drawArrays(").empty());
 }
 
@@ -197,17 +202,18 @@ TEST_F(LayoutDrawing, EventSinkIsCalledAroundEachDraw)
             calls.push_back(std::string(isItem ? "item " : "animation item ") + text.c_str());
         }
     } sink;
-    layout = layout_test::LoadText(("<layout><setvar id='slot' value='card3'/>"
-                                    + picture("a", "<callback value='$slot'/>")
-                                    + picture("faded", "<color value='1,1,1,0'/><callback value='after faded'/>")
-                                    + "<animation><item value='a'><callback value='before a'/></item>"
-                                      "<item value='faded'/></animation></layout>")
-                                       .c_str());
+    layout = layout_test::LoadText(
+        ("<layout><setvar id='slot' value='card3'/>" + picture("a", "<callback value='$slot'/>")
+            + picture("faded", "<color value='1,1,1,0'/><callback value='after faded'/>")
+            + "<animation><item value='a'><callback value='before a'/></item>"
+              "<item value='faded'/></animation></layout>")
+            .c_str());
     ASSERT_TRUE(layout);
     layout->SetEventSink(Layout::EventSink(&sink, &Sink::Called));
     layout->Update(0.0f, nullptr);
     layout->Draw();
-    EXPECT_EQ(sink.calls, (std::vector<std::string>{"animation item before a", "item card3", "item after faded"}))
+    EXPECT_EQ(
+        sink.calls, (std::vector<std::string> {"animation item before a", "item card3", "item after faded"}))
         << "an item whose colour hides it still reports its draw";
 }
 
@@ -215,7 +221,7 @@ TEST_F(LayoutDrawing, CaretBlinksWithoutTexture)
 {
     // No font: the text field draws nothing, but being edited must not disturb other items.
     const Calls calls = Draw(picture("field", "<text value='abc'/>")
-                             + "<animation><item value='field'><editable value='4'/></item></animation>");
+        + "<animation><item value='field'><editable value='4'/></item></animation>");
     EXPECT_EQ(Matching(calls, "drawArrays(").size(), 1u) << "a picture with a text draws as a picture";
 }
 

@@ -22,7 +22,11 @@ namespace layout_test {
 // Installs the engine's loader, drawing and input; puts back what was there afterwards.
 class EngineHooks {
 public:
-    EngineHooks() : saved_(JX::GetLayoutHooks()) { JX::InstallLayoutEngineHooks(); }
+    EngineHooks()
+        : saved_(JX::GetLayoutHooks())
+    {
+        JX::InstallLayoutEngineHooks();
+    }
     ~EngineHooks() { JX::SetLayoutHooks(saved_); }
     EngineHooks(const EngineHooks&) = delete;
     EngineHooks& operator=(const EngineHooks&) = delete;
@@ -35,7 +39,8 @@ private:
 // quadrants, halfred, halfred_pm) for the scope of a test; empty again afterwards.
 class FixturePictures {
 public:
-    FixturePictures() : savedFolder_(JX::PathBuilder::instance().directory(JX::PathBuilder::Slot_Resources))
+    FixturePictures()
+        : savedFolder_(JX::PathBuilder::instance().directory(JX::PathBuilder::Slot_Resources))
     {
         JX::PathBuilder::instance().setDirectory(JX::PathBuilder::Slot_Resources, TOLVIK_FIXTURES "/layout/");
         JX::Resources& registry = JX::Resources::instance();
@@ -43,7 +48,8 @@ public:
         registry.registerKind<JX::Texture2D>();
         registry.registerKind<JX::Font>();
         JX::TString list;
-        loaded_ = JX::readWholeFile("res.xml", JX::PathBuilder::Slot_Resources, list) && registry.define(list, 480, 270);
+        loaded_ = JX::readWholeFile("res.xml", JX::PathBuilder::Slot_Resources, list)
+            && registry.define(list, 480, 270);
     }
     ~FixturePictures()
     {
@@ -62,8 +68,7 @@ private:
 
 // A layout loaded from the text of a layout file (macros expanded), or null when loading failed.
 inline std::unique_ptr<JX::Layout> LoadText(const char* xml, bool playMain = true,
-                                            JX::LayoutSoundManager* sound = nullptr,
-                                            JX::LayoutMusicManager* music = nullptr)
+    JX::LayoutSoundManager* sound = nullptr, JX::LayoutMusicManager* music = nullptr)
 {
     auto layout = std::make_unique<JX::Layout>(sound, music, nullptr);
     JX::TString text(xml);
@@ -77,8 +82,8 @@ inline JX::Layout_Item* Item(JX::Layout& layout, const char* name)
     return layout.FindItem(JX::nameHash(name));
 }
 
-inline JX::Layout_AnimationItem* AnimationItem(JX::Layout& layout, const char* name,
-                                                const char* animation = "main")
+inline JX::Layout_AnimationItem* AnimationItem(
+    JX::Layout& layout, const char* name, const char* animation = "main")
 {
     JX::Layout_Animation* found = layout.FindAnimation(JX::nameHash(animation));
     return found ? found->FindItem(JX::nameHash(name)) : nullptr;

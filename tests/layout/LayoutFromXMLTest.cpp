@@ -99,11 +99,13 @@ TEST(LayoutFromXML, ShapeElements)
         int bit;
         std::initializer_list<float> expected;
     } cases[] = {
-        {"corner adds the anchor", "<anchor value='10,20'/><corner value='1,2,3'/>", LayoutProperty_Position, {11, 22, 3}},
-        {"grow adds to the size", "<size value='10,20'/><grow value='1,2'/>", LayoutProperty_Size, {11, 22, 0}},
+        {"corner adds the anchor", "<anchor value='10,20'/><corner value='1,2,3'/>", LayoutProperty_Position,
+            {11, 22, 3}},
+        {"grow adds to the size", "<size value='10,20'/><grow value='1,2'/>", LayoutProperty_Size,
+            {11, 22, 0}},
         {"center_anchor halves the size", "<size value='10,20,4'/><center_anchor/>", -1, {}},
         {"global_offset without a value gives the offset", "<global_offset value='4,5,6'/><global_offset/>",
-         LayoutProperty_Offset, {4, 5, 6}},
+            LayoutProperty_Offset, {4, 5, 6}},
     };
     for (const Case& c : cases) {
         auto layout = LoadText(inItem(c.elements).c_str(), false);
@@ -122,9 +124,9 @@ TEST(LayoutFromXML, ShapeElements)
 TEST(LayoutFromXML, StaticOffsetStartsFromTheBoundItemsPosition)
 {
     auto layout = LoadText(inAnimationItem("<key value='0'><static_offset value='1,2'/></key>",
-                                           "<item id='a'><position value='10,20'/></item>")
+                               "<item id='a'><position value='10,20'/></item>")
                                .c_str(),
-                           false);
+        false);
     ASSERT_TRUE(layout);
     const Layout_Key* key = AnimationItem(*layout, "a")->sections.sections[0]->keys[0];
     EXPECT_TRUE(key->values.Has(LayoutProperty_Position));
@@ -165,36 +167,41 @@ TEST(LayoutFromXML, ItemElements)
         const char* elements;
         std::function<bool(const Layout_Item&)> holds;
     } cases[] = {
-        {"picture", "<picture value='card'/>", [](const Layout_Item& i) { return i.pictureName == nameHash("card"); }},
+        {"picture", "<picture value='card'/>",
+            [](const Layout_Item& i) { return i.pictureName == nameHash("card"); }},
         {"picture naming a variable", "<picture value='$pic'/>",
-         [](const Layout_Item& i) { return i.pictureName == 0 && i.current.picture == "$pic"; }},
+            [](const Layout_Item& i) { return i.pictureName == 0 && i.current.picture == "$pic"; }},
         {"picture with a star", "<picture value='*back'/>",
-         [](const Layout_Item& i) { return i.pictureName == 0 && i.current.picture == "back"; }},
+            [](const Layout_Item& i) { return i.pictureName == 0 && i.current.picture == "back"; }},
         {"font", "<font value='f'/>", [](const Layout_Item& i) { return i.fontName == nameHash("f"); }},
         {"model", "<model value='m'/>", [](const Layout_Item& i) { return i.modelName == nameHash("m"); }},
-        {"particles", "<particles value='p'/>", [](const Layout_Item& i) { return i.particlesName == nameHash("p"); }},
+        {"particles", "<particles value='p'/>",
+            [](const Layout_Item& i) { return i.particlesName == nameHash("p"); }},
         {"blend_mode", "<blend_mode value='additive'/>",
-         [](const Layout_Item& i) { return i.blendMode == nameHash("additive"); }},
+            [](const Layout_Item& i) { return i.blendMode == nameHash("additive"); }},
         {"empty name keeps the default", "<blend_mode value=''/>",
-         [](const Layout_Item& i) { return i.blendMode == nameHash("normal"); }},
+            [](const Layout_Item& i) { return i.blendMode == nameHash("normal"); }},
         {"text", "<text value='Hello'/>", [](const Layout_Item& i) { return i.text == "Hello"; }},
         {"url", "<url value='https://example.org'/><url value=''/>",
-         [](const Layout_Item& i) { return i.url == "https://example.org"; }},
+            [](const Layout_Item& i) { return i.url == "https://example.org"; }},
         {"text_offset", "<text_offset value='1,2,3'/>",
-         [](const Layout_Item& i) { return i.textOffset[0] == 1 && i.textOffset[1] == 2 && i.textOffset[2] == 3; }},
-        {"char_width", "<char_width value='12.5'/>", [](const Layout_Item& i) { return i.charWidth == 12.5f; }},
+            [](const Layout_Item& i) {
+                return i.textOffset[0] == 1 && i.textOffset[1] == 2 && i.textOffset[2] == 3;
+            }},
+        {"char_width", "<char_width value='12.5'/>",
+            [](const Layout_Item& i) { return i.charWidth == 12.5f; }},
         {"halign and valign", "<halign value='keep_end'/><valign value='bottom'/>",
-         [](const Layout_Item& i) {
-             return i.textAlignX == nameHash("keep_end") && i.textAlignY == nameHash("bottom");
-         }},
+            [](const Layout_Item& i) {
+                return i.textAlignX == nameHash("keep_end") && i.textAlignY == nameHash("bottom");
+            }},
         {"pos_halign and pos_valign", "<pos_halign value='right'/><pos_valign value='center'/>",
-         [](const Layout_Item& i) {
-             return i.positionAlignX == nameHash("right") && i.positionAlignY == nameHash("center");
-         }},
+            [](const Layout_Item& i) {
+                return i.positionAlignX == nameHash("right") && i.positionAlignY == nameHash("center");
+            }},
         {"hit_area_offset", "<hit_area_offset value='-1,-2,3,4'/>",
-         [](const Layout_Item& i) { return i.hitAreaOffset[0] == -1 && i.hitAreaOffset[3] == 4; }},
+            [](const Layout_Item& i) { return i.hitAreaOffset[0] == -1 && i.hitAreaOffset[3] == 4; }},
         {"flags", "<opaque/><center_anchor/><fixed_text_size/><anchor_scissor/><local_scissor/>",
-         [](const Layout_Item& i) { return i.flags == 0x1F; }},
+            [](const Layout_Item& i) { return i.flags == 0x1F; }},
         {"callback", "<callback value='slot1'/>", [](const Layout_Item& i) { return i.callback == "slot1"; }},
     };
     for (const Case& c : cases) {
@@ -213,36 +220,45 @@ TEST(LayoutFromXML, LayoutElements)
     } cases[] = {
         {"name of the layout", "", [](const Layout& l) { return l.layoutName == "menu"; }},
         {"coords", "<coords value='10,20,110,70'/>",
-         [](const Layout& l) { return l.coords[0] == 10 && l.coords[1] == 20 && l.coords[2] == 110 && l.coords[3] == 70; }},
+            [](const Layout& l) {
+                return l.coords[0] == 10 && l.coords[1] == 20 && l.coords[2] == 110 && l.coords[3] == 70;
+            }},
         {"coords_offset", "<coords value='0,0,100,50'/><coords_offset value='10,5'/>",
-         [](const Layout& l) { return l.coords[0] == -10 && l.coords[1] == -5 && l.coords[2] == 90 && l.coords[3] == 45; }},
+            [](const Layout& l) {
+                return l.coords[0] == -10 && l.coords[1] == -5 && l.coords[2] == 90 && l.coords[3] == 45;
+            }},
         {"coords_zoom", "<coords value='0,0,100,50'/><coords_zoom value='0.5'/>",
-         [](const Layout& l) {
-             return l.coords[0] == -25 && l.coords[1] == -12.5f && l.coords[2] == 125 && l.coords[3] == 62.5f;
-         }},
+            [](const Layout& l) {
+                return l.coords[0] == -25 && l.coords[1] == -12.5f && l.coords[2] == 125
+                    && l.coords[3] == 62.5f;
+            }},
         {"coords_pivot", "<coords_pivot value='3,4'/>",
-         [](const Layout& l) { return l.rotationCentre[0] == 3 && l.rotationCentre[1] == 4; }},
+            [](const Layout& l) { return l.rotationCentre[0] == 3 && l.rotationCentre[1] == 4; }},
         {"coords_rotation outside items", "<coords_rotation value='90'/>",
-         [](const Layout& l) { return l.screenRotation == 90; }},
+            [](const Layout& l) { return l.screenRotation == 90; }},
         {"full_window", "<full_window/>", [](const Layout& l) { return l.fullWindow; }},
         {"anim_speed", "<anim_speed value='2'/>", [](const Layout& l) { return l.speed == 2; }},
         {"instant_input", "<instant_input/>", [](const Layout& l) { return !l.waitForIdleInput; }},
         {"pass_keys", "<pass_keys/>", [](const Layout& l) { return l.passKeys; }},
         {"preload false leaves the layout inactive", "<preload value='false'/>",
-         [](const Layout& l) { return !l.activated; }},
+            [](const Layout& l) { return !l.activated; }},
         {"preload by default", "", [](const Layout& l) { return l.activated; }},
         {"prefetch of an unknown resource holds nothing", "<prefetch_texture value='nothing'/>",
-         [](const Layout& l) { return l.heldResources.empty(); }},
+            [](const Layout& l) { return l.heldResources.empty(); }},
         {"animation without id is main", "<animation/>",
-         [](const Layout& l) { return l.animations.count() == 1 && l.animations[0]->name == nameHash("main"); }},
-        {"animation timing", "<animation id='intro'><start_delay value='0.5'/><carry_time value='2'/></animation>",
-         [](const Layout& l) {
-             return l.animations[0]->name == nameHash("intro") && l.animations[0]->startDelay == 0.5f
+            [](const Layout& l) {
+                return l.animations.count() == 1 && l.animations[0]->name == nameHash("main");
+            }},
+        {"animation timing",
+            "<animation id='intro'><start_delay value='0.5'/><carry_time value='2'/></animation>",
+            [](const Layout& l) {
+                return l.animations[0]->name == nameHash("intro") && l.animations[0]->startDelay == 0.5f
                     && l.animations[0]->carryTime == 2;
-         }},
+            }},
     };
     for (const Case& c : cases) {
-        auto layout = LoadText((std::string("<layout value='menu'>") + c.elements + "</layout>").c_str(), false);
+        auto layout
+            = LoadText((std::string("<layout value='menu'>") + c.elements + "</layout>").c_str(), false);
         ASSERT_TRUE(layout) << c.name;
         EXPECT_TRUE(c.holds(*layout)) << c.name;
     }
@@ -252,7 +268,7 @@ TEST(LayoutFromXML, KeepSpacesKeepsLineBreaksInLaterValues)
 {
     auto layout = LoadText("<layout><keep_spaces value='1'/><item id='a'><text value='one\ntwo'/></item>"
                            "<keep_spaces value='0'/><item id='b'><text value='one\ntwo'/></item></layout>",
-                           false);
+        false);
     ASSERT_TRUE(layout);
     EXPECT_EQ(Item(*layout, "a")->text, "one\ntwo");
     EXPECT_EQ(Item(*layout, "b")->text, "one two");
@@ -262,14 +278,15 @@ TEST(LayoutFromXML, GroupsOwnTheirChildrenAndStartVisible)
 {
     auto layout = LoadText("<layout><group id='g'><position value='5'/><item id='a'/><item id='b'/>"
                            "<alpha value='0.5'/></group><item id='c'/></layout>",
-                           false);
+        false);
     ASSERT_TRUE(layout);
     Layout_Item* group = Item(*layout, "g");
     ASSERT_TRUE(group->IsGroup());
     ASSERT_EQ(group->children->count(), 2u);
     EXPECT_EQ((*group->children)[0], Item(*layout, "a"));
     EXPECT_EQ((*group->children)[1], Item(*layout, "b"));
-    EXPECT_FLOAT_EQ(group->current.alpha.value, 0.5f) << "after a child ends the group takes properties again";
+    EXPECT_FLOAT_EQ(group->current.alpha.value, 0.5f)
+        << "after a child ends the group takes properties again";
     EXPECT_FLOAT_EQ(group->current.position[0].value, 5.0f);
     EXPECT_EQ(layout->items.count(), 4u);
     EXPECT_FALSE(Item(*layout, "c")->IsGroup());
@@ -277,12 +294,13 @@ TEST(LayoutFromXML, GroupsOwnTheirChildrenAndStartVisible)
 
 TEST(LayoutFromXML, VertexElements)
 {
-    auto layout = LoadText(inItem("<vertex_uv_scale value='64,32'/><vertex_color value='#ff000080'/>"
-                                  "<vertex_uv value='32,16'/><vertex value='1,2'/>"
-                                  "<vertex_offset value='10,20'/><vertex_offset value='1,1'/><vertex value='0,0,5'/>"
-                                  "<vertex_offset/><vertex_uv_scale/><vertex_uv value='3,4'/><vertex value='7,8'/>")
-                               .c_str(),
-                           false);
+    auto layout
+        = LoadText(inItem("<vertex_uv_scale value='64,32'/><vertex_color value='#ff000080'/>"
+                          "<vertex_uv value='32,16'/><vertex value='1,2'/>"
+                          "<vertex_offset value='10,20'/><vertex_offset value='1,1'/><vertex value='0,0,5'/>"
+                          "<vertex_offset/><vertex_uv_scale/><vertex_uv value='3,4'/><vertex value='7,8'/>")
+                       .c_str(),
+            false);
     ASSERT_TRUE(layout);
     const Layout_Item& item = *Item(*layout, "a");
     ASSERT_EQ(item.vertexCount, 3u);
@@ -300,7 +318,7 @@ TEST(LayoutFromXML, ColourResetsToWhiteForEachItem)
 {
     auto layout = LoadText("<layout><item id='a'><vertex_color value='#000000'/></item>"
                            "<item id='b'><color value='0.5'/><vertex value='1'/></item></layout>",
-                           false);
+        false);
     ASSERT_TRUE(layout);
     const Layout_Item& b = *Item(*layout, "b");
     expectComponents(b.current.color, {0.5f, 1, 1, 1}, "item colour");
@@ -309,13 +327,14 @@ TEST(LayoutFromXML, ColourResetsToWhiteForEachItem)
 
 TEST(LayoutFromXML, AnimationItemElements)
 {
-    auto layout = LoadText("<layout><item id='a'/><item id='b'/><item id='m'/><item id='u'><url value='x'/></item>"
-                           "<animation><item value='m'/>"
-                           "<item value='a'><parent value='m'/><tutorial_id value='t1'/><focus_item value='m'/>"
-                           "<shortcut value='cancel'/><can_focus value='0'/><editable value='8'/><no_touches/>"
-                           "<keep_touch/><eat_touches/><callback value='cb'/></item>"
-                           "<item value='b'><editable value='-3'/></item><item value='u'/></animation></layout>",
-                           false);
+    auto layout
+        = LoadText("<layout><item id='a'/><item id='b'/><item id='m'/><item id='u'><url value='x'/></item>"
+                   "<animation><item value='m'/>"
+                   "<item value='a'><parent value='m'/><tutorial_id value='t1'/><focus_item value='m'/>"
+                   "<shortcut value='cancel'/><can_focus value='0'/><editable value='8'/><no_touches/>"
+                   "<keep_touch/><eat_touches/><callback value='cb'/></item>"
+                   "<item value='b'><editable value='-3'/></item><item value='u'/></animation></layout>",
+            false);
     ASSERT_TRUE(layout);
     const Layout_AnimationItem& a = *AnimationItem(*layout, "a");
     EXPECT_EQ(a.parent, AnimationItem(*layout, "m"));
@@ -348,9 +367,9 @@ TEST(LayoutFromXML, BehindAndInFrontMoveInTheDrawingOrder)
     for (const Case& c : cases) {
         auto layout = LoadText((std::string("<layout><item id='a'/><item id='b'/><item id='c'/><animation>"
                                             "<item value='a'/><item value='b'/>")
-                                + c.elements + "</animation></layout>")
+                                   + c.elements + "</animation></layout>")
                                    .c_str(),
-                               false);
+            false);
         ASSERT_TRUE(layout) << c.name;
         std::string order;
         for (const Layout_AnimationItem* item : layout->animations[0]->drawOrder)
@@ -363,11 +382,12 @@ TEST(LayoutFromXML, BehindAndInFrontMoveInTheDrawingOrder)
 
 TEST(LayoutFromXML, KeysWithoutSectionGoIntoOneImplicitSection)
 {
-    auto layout = LoadText(inAnimationItem("<interpolation value='sin'/><key value='0'/><key value='1'/>"
-                                           "<if id='state' value='1'><key value='2'/>"
-                                           "<ifnot id='sub' value=''><key value='0'/></ifnot><key value='1'/></if>"
-                                           "<key value='3'/>")
-                               .c_str());
+    auto layout
+        = LoadText(inAnimationItem("<interpolation value='sin'/><key value='0'/><key value='1'/>"
+                                   "<if id='state' value='1'><key value='2'/>"
+                                   "<ifnot id='sub' value=''><key value='0'/></ifnot><key value='1'/></if>"
+                                   "<key value='3'/>")
+                       .c_str());
     ASSERT_TRUE(layout);
     const Layout_If_Sections& sections = AnimationItem(*layout, "a")->sections;
     ASSERT_EQ(sections.sections.count(), 3u);
@@ -417,7 +437,7 @@ TEST(LayoutFromXML, SectionElements)
     };
     for (const Case& c : cases) {
         const std::string element = std::string("<") + c.element + " id='v' value='3'><rewind/><sync_time/>"
-                                    + "<switch_blend value='0.25'/></" + c.element + ">";
+            + "<switch_blend value='0.25'/></" + c.element + ">";
         auto layout = LoadText(inAnimationItem(element).c_str(), false);
         ASSERT_TRUE(layout) << c.element;
         const Layout_If_Sections& sections = AnimationItem(*layout, "a")->sections;
@@ -432,8 +452,8 @@ TEST(LayoutFromXML, SectionElements)
 
 TEST(LayoutFromXML, EventsAndSounds)
 {
-    const char* elements[LayoutEvent_Count]
-        = {"on_enter", "on_leave", "on_click", "on_inside", "on_outside", "on_drag", "on_left", "on_right", "on_up", "on_down"};
+    const char* elements[LayoutEvent_Count] = {"on_enter", "on_leave", "on_click", "on_inside", "on_outside",
+        "on_drag", "on_left", "on_right", "on_up", "on_down"};
     for (int type = 0; type < LayoutEvent_Count; ++type) {
         const std::string element = std::string("<") + elements[type] + " id='hit' value='+1' name='other'/>";
         auto layout = LoadText(inAnimationItem(element).c_str(), false);
@@ -454,13 +474,14 @@ TEST(LayoutFromXML, EventsAndSounds)
                                            "<enter_sound value='in'/><leave_sound value='out'/>"
                                            "<on_click id='c' value='1'/></if>")
                                .c_str(),
-                           false);
+        false);
     ASSERT_TRUE(layout);
     const Layout_AnimationItem& item = *AnimationItem(*layout, "a");
     EXPECT_EQ(item.events.Count(), 0u) << "events without id, or on_inside without name, are ignored";
     EXPECT_EQ(item.sounds[LayoutEvent_Click], nameHash("tick"));
     const Layout_If& section = *item.sections.sections[0];
-    EXPECT_EQ(section.sounds[LayoutEvent_Click], nameHash("tick")) << "sections copy what the item declared before";
+    EXPECT_EQ(section.sounds[LayoutEvent_Click], nameHash("tick"))
+        << "sections copy what the item declared before";
     EXPECT_EQ(section.sounds[LayoutEvent_Enter], nameHash("in"));
     EXPECT_EQ(section.sounds[LayoutEvent_Leave], nameHash("out"));
     EXPECT_EQ(section.events.Count(), 1u);
@@ -469,14 +490,15 @@ TEST(LayoutFromXML, EventsAndSounds)
 
 TEST(LayoutFromXML, KeyElements)
 {
-    auto layout = LoadText(inAnimationItem("<key value='0.5'><time_offset value='-1'/><time_offset value='-1'/>"
-                                           "<blend value='0.3'/><wait_for id='go' value='yes'/><to_front/>"
-                                           "<clear_music/><sound value='ding'/><music value='song'/>"
-                                           "<change_animation value='next'/><callback value='reached'/>"
-                                           "<picture value='pic'/>"
-                                           "<modvar id='count' value='+1'/><setvar id='label' value='+1'/></key>")
-                               .c_str(),
-                           false);
+    auto layout
+        = LoadText(inAnimationItem("<key value='0.5'><time_offset value='-1'/><time_offset value='-1'/>"
+                                   "<blend value='0.3'/><wait_for id='go' value='yes'/><to_front/>"
+                                   "<clear_music/><sound value='ding'/><music value='song'/>"
+                                   "<change_animation value='next'/><callback value='reached'/>"
+                                   "<picture value='pic'/>"
+                                   "<modvar id='count' value='+1'/><setvar id='label' value='+1'/></key>")
+                       .c_str(),
+            false);
     ASSERT_TRUE(layout);
     const Layout_Key& key = *AnimationItem(*layout, "a")->sections.sections[0]->keys[0];
     EXPECT_FLOAT_EQ(key.time, 0.5f);
@@ -510,18 +532,19 @@ TEST(LayoutFromXML, SetvarOutsideKeysGivesValueAndDefault)
 TEST(LayoutFromXML, ElementsWithoutTheirContextAreIgnored)
 {
     // Every element that needs an item, animation, animation item or key, placed where there is none.
-    const char* elements = "<picture value='p'/><font value='f'/><text value='t'/><url value='u'/><opaque/>"
-                           "<center_anchor/><callback value='c'/><vertex value='1,2'/><vertex_color value='#fff'/>"
-                           "<anchor value='1'/><position value='1'/><alpha value='1'/><corner value='1'/>"
-                           "<grow value='1'/><static_offset value='1'/><start_delay value='1'/>"
-                           "<carry_time value='1'/><parent value='x'/><tutorial_id value='t'/><focus_item value='m'/>"
-                           "<shortcut value='s'/><can_focus value='0'/><editable value='3'/><no_touches/>"
-                           "<keep_touch/><eat_touches/><behind value='x'/><infront value='x'/>"
-                           "<if id='v' value='1'><key value='1'/></if><rewind/><sync_time/><switch_blend value='1'/>"
-                           "<on_click id='v' value='1'/><click_sound value='s'/><key value='1'/>"
-                           "<time_offset value='1'/><blend value='1'/><wait_for id='w' value='1'/><to_front/>"
-                           "<clear_music/><sound value='s'/><music value='m'/><change_animation value='a'/>"
-                           "<modvar id='v' value='1'/></ifnot></key></item></group></animation>";
+    const char* elements
+        = "<picture value='p'/><font value='f'/><text value='t'/><url value='u'/><opaque/>"
+          "<center_anchor/><callback value='c'/><vertex value='1,2'/><vertex_color value='#fff'/>"
+          "<anchor value='1'/><position value='1'/><alpha value='1'/><corner value='1'/>"
+          "<grow value='1'/><static_offset value='1'/><start_delay value='1'/>"
+          "<carry_time value='1'/><parent value='x'/><tutorial_id value='t'/><focus_item value='m'/>"
+          "<shortcut value='s'/><can_focus value='0'/><editable value='3'/><no_touches/>"
+          "<keep_touch/><eat_touches/><behind value='x'/><infront value='x'/>"
+          "<if id='v' value='1'><key value='1'/></if><rewind/><sync_time/><switch_blend value='1'/>"
+          "<on_click id='v' value='1'/><click_sound value='s'/><key value='1'/>"
+          "<time_offset value='1'/><blend value='1'/><wait_for id='w' value='1'/><to_front/>"
+          "<clear_music/><sound value='s'/><music value='m'/><change_animation value='a'/>"
+          "<modvar id='v' value='1'/></ifnot></key></item></group></animation>";
     const std::string contexts[] = {
         std::string("<layout>") + elements + "</layout>",
         std::string("<layout><animation>") + elements + "</animation></layout>",
@@ -569,10 +592,11 @@ TEST(LayoutFromXML, AnimationItemWithoutLayoutItemIsHarmless)
 
 TEST(LayoutFromXML, ConditionalSectionsOfTheFile)
 {
-    auto layout = LoadText("<layout><os value='!desktop'><full_window/><item id='hidden'/></os>"
-                           "<os value='desktop'><pass_keys/></os><other_os value='desktop'><anim_speed value='3'/>"
-                           "</other_os><item id='shown'/></layout>",
-                           false);
+    auto layout
+        = LoadText("<layout><os value='!desktop'><full_window/><item id='hidden'/></os>"
+                   "<os value='desktop'><pass_keys/></os><other_os value='desktop'><anim_speed value='3'/>"
+                   "</other_os><item id='shown'/></layout>",
+            false);
     ASSERT_TRUE(layout);
     EXPECT_FALSE(layout->fullWindow);
     EXPECT_EQ(Item(*layout, "hidden"), nullptr);
@@ -585,7 +609,7 @@ TEST(LayoutFromXML, MacrosAreExpandedFirst)
 {
     auto layout = LoadText("#define button\n<item id='$0'><position value='$1'/></item>\n#enddef\n"
                            "<layout>button(ok,10)button(no,20)</layout>",
-                           false);
+        false);
     ASSERT_TRUE(layout);
     ASSERT_NE(Item(*layout, "ok"), nullptr);
     EXPECT_FLOAT_EQ(Item(*layout, "no")->current.position[0].value, 20.0f);
@@ -631,4 +655,27 @@ TEST(LayoutFromXML, FilesSealedOrPlainAndFailures)
 
     EXPECT_FALSE(LayoutFromXML::Load(fromSealed, (folder + "no_such_file.xml").c_str(), false));
     EXPECT_FALSE(fromSealed.HasVariable("kept")) << "an unreadable file clears the layout";
+}
+
+TEST(LayoutParseNumbers, ReadsLikeAListOfFloatsSeparatedByCommas)
+{
+    struct Case {
+        const char* text;
+        int read;
+        float expected[3];
+    } cases[] = {
+        {"1,2,3", 3, {1, 2, 3}},
+        {"1, 2", 2, {1, 2, 0}},
+        {"-1.5e1,x,3", 1, {-15, 0, 0}},
+        {"1 ,2", 1, {1, 0, 0}},
+        {"4;5", 1, {4, 0, 0}},
+        {"", 0, {0, 0, 0}},
+        {"1,2,3,4", 3, {1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        float out[3] = {9, 9, 9};
+        EXPECT_EQ(LayoutParseNumbers(c.text, out, 3), c.read) << c.text;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_FLOAT_EQ(out[i], c.expected[i]) << c.text << ", number " << i;
+    }
 }

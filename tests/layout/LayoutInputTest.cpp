@@ -21,20 +21,21 @@ namespace {
 
 // Buttons are 40 × 40 squares at the given top-left corner; their events count into
 // NAME_enter, NAME_leave, NAME_click and NAME_drag. Layout coordinates are 480 × 270.
-const char* const macros = "#define button\n"
-                           "<item id='$0'><position value='$1,$2'/><size value='40,40'/><alpha value='1'/>$3</item>\n"
-                           "#enddef\n"
-                           "#define events\n"
-                           "<item value='$0'><on_enter id='$0_enter' value='+1'/><on_leave id='$0_leave' value='+1'/>"
-                           "<on_click id='$0_click' value='+1'/><on_drag id='$0_drag' value='+1'/>$1</item>\n"
-                           "#enddef\n";
+const char* const macros
+    = "#define button\n"
+      "<item id='$0'><position value='$1,$2'/><size value='40,40'/><alpha value='1'/>$3</item>\n"
+      "#enddef\n"
+      "#define events\n"
+      "<item value='$0'><on_enter id='$0_enter' value='+1'/><on_leave id='$0_leave' value='+1'/>"
+      "<on_click id='$0_click' value='+1'/><on_drag id='$0_drag' value='+1'/>$1</item>\n"
+      "#enddef\n";
 
 class LayoutInput : public testing::Test {
 protected:
     void Load(const std::string& body)
     {
-        const std::string text
-            = std::string(macros) + "<layout><coords value='0,0,480,270'/><instant_input/>" + body + "</layout>";
+        const std::string text = std::string(macros) + "<layout><coords value='0,0,480,270'/><instant_input/>"
+            + body + "</layout>";
         layout = layout_test::LoadText(text.c_str());
         ASSERT_TRUE(layout);
         Frame();
@@ -73,7 +74,7 @@ protected:
     {
         const std::string n(name);
         return std::to_string(Count(n + "_enter")) + std::to_string(Count(n + "_leave"))
-               + std::to_string(Count(n + "_click"));
+            + std::to_string(Count(n + "_click"));
     }
     Layout_Animation& Animation() { return *layout->current; }
     Layout_AnimationItem* Focused() { return Animation().focusedItem; }
@@ -146,7 +147,7 @@ TEST_F(LayoutInput, NonInteractivePictureCoversWhatIsBelow)
     for (const Case& c : cases) {
         Load(std::string("button(ok,100,100,)button(cover,90,90,<size value='80;80'/>)<animation>events(ok,)"
                          "<item value='cover'>")
-             + c.coverEvents + "</item></animation>");
+            + c.coverEvents + "</item></animation>");
         Press(120, 120);
         EXPECT_EQ(Counts("ok"), c.expected) << c.name;
         Release(120, 120);
@@ -211,7 +212,8 @@ TEST_F(LayoutInput, TouchLostFromTheInputEndsAsARelease)
 
 TEST_F(LayoutInput, DragTracking)
 {
-    Load("button(ok,100,100,)<animation>events(ok,<keep_touch/><on_drag id='follow' value='?xr'/>)</animation>");
+    Load("button(ok,100,100,)<animation>events(ok,<keep_touch/><on_drag id='follow' "
+         "value='?xr'/>)</animation>");
     Press(110, 115);
     Layout_AnimationItem& ok = *Named("ok");
     EXPECT_TRUE(ok.dragging);
@@ -275,9 +277,11 @@ TEST_F(LayoutInput, UnusedCodesStayAndPassKeysKeepsUsedOnes)
 TEST_F(LayoutInput, WheelAndArrowsMoveTheFocus)
 {
     // A cross of buttons around "mid", and "aside" up to the right, nearer than "right" but 40 degrees off.
-    Load("button(mid,220,115,)button(up,220,15,)button(down,220,215,)button(left,20,115,)button(right,420,115,)"
+    Load("button(mid,220,115,)button(up,220,15,)button(down,220,215,)button(left,20,115,)button(right,420,"
+         "115,)"
          "button(aside,330,15,)"
-         "<animation>events(mid,)events(up,)events(down,)events(left,)events(right,)events(aside,)</animation>");
+         "<animation>events(mid,)events(up,)events(down,)events(left,)events(right,)events(aside,)</"
+         "animation>");
     struct Case {
         const char* name;
         int code;
@@ -286,7 +290,8 @@ TEST_F(LayoutInput, WheelAndArrowsMoveTheFocus)
         {"wheel forward goes up", Input::Code_WheelForward, "up"},
         {"wheel backward goes down", Input::Code_WheelBackward, "down"},
         {"left", Input::Code_Left, "left"},
-        {"right keeps to a well aligned item over a nearer one farther off the line", Input::Code_Right, "right"},
+        {"right keeps to a well aligned item over a nearer one farther off the line", Input::Code_Right,
+            "right"},
     };
     for (const Case& c : cases) {
         Animation().focusedItem = Named("mid");
@@ -299,7 +304,8 @@ TEST_F(LayoutInput, WheelAndArrowsMoveTheFocus)
 
 TEST_F(LayoutInput, DirectionEventsComeBeforeNavigation)
 {
-    Load("button(mid,200,100,)button(up,200,40,)<animation>events(mid,<on_up id='mid_up' value='+1'/>)events(up,)"
+    Load("button(mid,200,100,)button(up,200,40,)<animation>events(mid,<on_up id='mid_up' "
+         "value='+1'/>)events(up,)"
          "</animation>");
     Animation().focusedItem = Named("mid");
     Code(Input::Code_WheelForward);
@@ -329,12 +335,15 @@ TEST(LayoutFocusNavigation, DirectionsAndAngles)
         float to[2];
         float direction;
     } cases[] = {
-        {"above", {100, 50}, 0}, {"right", {150, 100}, 90}, {"below", {100, 150}, 180}, {"left", {50, 100}, -90},
+        {"above", {100, 50}, 0},
+        {"right", {150, 100}, 90},
+        {"below", {100, 150}, 180},
+        {"left", {50, 100}, -90},
     };
     for (const Case& c : cases) {
         float distance = 0;
         EXPECT_NEAR(std::fmod(LayoutFocusNavigation::DirectionOf(origin, c.to, distance) + 360.0f, 360.0f),
-                    std::fmod(c.direction + 360.0f, 360.0f), 1e-3)
+            std::fmod(c.direction + 360.0f, 360.0f), 1e-3)
             << c.name;
         EXPECT_FLOAT_EQ(distance, 2500.0f) << c.name;
     }
@@ -347,7 +356,8 @@ TEST_F(LayoutInput, LinksOpenOnClick)
     static std::vector<std::string> opened;
     opened.clear();
     LayoutInputHandler::SetUrlOpener([](const TString& url) { opened.push_back(url.c_str()); });
-    Load("button(link,10,10,<url value='https://example.org/help'/>)<animation><item value='link'/></animation>");
+    Load("button(link,10,10,<url value='https://example.org/help'/>)<animation><item "
+         "value='link'/></animation>");
     Press(20, 20);
     Release(20, 20);
     LayoutInputHandler::SetUrlOpener(nullptr);

@@ -401,7 +401,9 @@ TEST(LayoutLifeCycle, FocusCycleWrapsBothWays)
     Layout_Animation* animation = layout.CreateAnimation(nameHash("main"));
     Layout_AnimationItem* items[3];
     for (int i = 0; i < 3; ++i) {
-        items[i] = animation->CreateItem(nameHash(("b" + std::to_string(i)).c_str()));
+        const uint32_t name = nameHash(("b" + std::to_string(i)).c_str());
+        layout.CreateItem(name);
+        items[i] = animation->CreateItem(name);
         items[i]->interactive = true;
         items[i]->current.alpha = {1.0f, 0};
     }

@@ -65,6 +65,7 @@ TEST_F(FontTest, LoadsAtOneAndAHalfTimesTheSizeIntoAnAtlas)
     EXPECT_EQ(font->size(), 18);
     EXPECT_FLOAT_EQ(font->lineHeight(), 18.0f);
     EXPECT_EQ(font->atlasWidth(), 256) << "next power of two of 10 × 18";
+    EXPECT_EQ(font->atlasHeight(), 256) << "every glyph fits the square it starts as";
     ASSERT_NE(font->asciiGlyph('H'), nullptr);
     const JX::Glyph_TextGL& h = *font->asciiGlyph('H');
     EXPECT_EQ(h.texture, font->atlasTexture());
@@ -197,6 +198,9 @@ TEST_F(FontTest, TabsMoveToTheNextStopOnlyWithATabWidth)
     EXPECT_FLOAT_EQ(width(*tabbed, "\tb"), 50 + b);
     EXPECT_FLOAT_EQ(width(*tabbed, "b\tb"), 50 + b) << "to the next stop, not a full stop further";
     EXPECT_FLOAT_EQ(tabbed->measureText("b\tb", 0, false), 50.0f) << "measuring ends at the stop";
+    recorder().take();
+    plain->drawText("\t", 0, false, nullptr, 0);
+    EXPECT_EQ(count(recorder().take(), "drawArrays("), 0) << "a tab alone draws nothing";
 }
 
 TEST_F(FontTest, NonAsciiGlyphsAreRenderedOnceOnFirstUse)
@@ -237,6 +241,7 @@ TEST_F(FontTest, ColourAndShadowOptionsChooseTheTexelFormatAndCellSize)
     const auto reference = load();
     ASSERT_TRUE(reference);
     const float plainWidth = reference->asciiGlyph('H')->width;
+    const float plainHeight = reference->asciiGlyph('H')->height;
     for (const auto& c : cases) {
         recorder().take();
         auto font = std::make_unique<JX::Font>(1);
@@ -249,6 +254,8 @@ TEST_F(FontTest, ColourAndShadowOptionsChooseTheTexelFormatAndCellSize)
         const std::string upload = "texImage2D(GL_TEXTURE_2D,0," + std::string(c.format) + ",";
         EXPECT_EQ(count(calls, upload), 1) << c.name;
         EXPECT_FLOAT_EQ(font->asciiGlyph('H')->width, plainWidth + c.extraCell * JX::Font::glyphScale)
+            << c.name;
+        EXPECT_FLOAT_EQ(font->asciiGlyph('H')->height, plainHeight + c.extraCell * JX::Font::glyphScale)
             << c.name;
     }
 }

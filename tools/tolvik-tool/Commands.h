@@ -17,5 +17,7 @@ int dump(int argc, char** argv);
 int chart(int argc, char** argv);
 int simulate(int argc, char** argv);
 int renderLayout(int argc, char** argv);
+int renderText(int argc, char** argv);
+int texture(int argc, char** argv);
 
 } // namespace ToolCommands

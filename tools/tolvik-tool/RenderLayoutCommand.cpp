@@ -2,6 +2,7 @@
 // scheduled variable writes, touches and keys, then prints variables and writes the
 // last frame as a PNG. A previewer for layout authors and a black-box harness for tests.
 #include "Commands.h"
+#include "ToolWindow.h"
 
 #include "app/Input.h"
 #include "app/LocaleManager.h"
@@ -16,11 +17,11 @@
 #include "layout/LayoutInputHandler.h"
 #include "render/Font.h"
 #include "render/HiddenWindow.h"
+#include "render/PngEncoder.h"
 #include "render/RAL.h"
 #include "render/Texture2D.h"
 
 #include <SDL.h>
-#include <png.h>
 
 #include <algorithm>
 #include <cmath>
@@ -176,8 +177,8 @@ int parseOptions(int argc, char** argv, Options& options)
             Action action;
             action.kind = Action::Kind::Key;
             if (!parseFloat(argv[i + 1], action.time) || !parseKey(argv[i + 2], action.code))
-                return fail("render-layout: --key needs T CODE (0 to 7 or a key name), not %s %s", argv[i + 1],
-                            argv[i + 2]);
+                return fail("render-layout: --key needs T CODE (0 to 7 or a key name), not %s %s",
+                    argv[i + 1], argv[i + 2]);
             options.actions.push_back(action);
             i += 2;
         } else if (std::strcmp(arg, "--print") == 0 && has(i, 1)) {
@@ -193,7 +194,7 @@ int parseOptions(int argc, char** argv, Options& options)
     if (!options.layout)
         return fail("render-layout: no layout given");
     std::stable_sort(options.actions.begin(), options.actions.end(),
-                     [](const Action& a, const Action& b) { return a.time < b.time; });
+        [](const Action& a, const Action& b) { return a.time < b.time; });
     return 0;
 }
 
@@ -210,11 +211,14 @@ public:
     void called(JX::Layout_Object* object, const JX::StringDyn& text)
     {
         const bool isItem = dynamic_cast<JX::Layout_Item*>(object) != nullptr;
-        std::printf("callback %.4f %s %08x %s\n", static_cast<double>(frameTime_), isItem ? "item" : "animation_item",
-                    object ? object->name : 0u, text.c_str());
+        std::printf("callback %.4f %s %08x %s\n", static_cast<double>(frameTime_),
+            isItem ? "item" : "animation_item", object ? object->name : 0u, text.c_str());
     }
 
-    static void openUrl(const JX::TString& url) { std::printf("url %.4f %s\n", static_cast<double>(frameTime_), url.c_str()); }
+    static void openUrl(const JX::TString& url)
+    {
+        std::printf("url %.4f %s\n", static_cast<double>(frameTime_), url.c_str());
+    }
 
 private:
     static float frameTime_;
@@ -225,7 +229,9 @@ float CallbackPrinter::frameTime_ = 0.0f;
 // Plays the layout frame by frame up to the options' time.
 class Player {
 public:
-    Player(JX::Layout& layout, const Options& options) : layout_(layout), options_(options)
+    Player(JX::Layout& layout, const Options& options)
+        : layout_(layout)
+        , options_(options)
     {
         input_.setViewportMapper(mapWindowToViewport);
     }
@@ -253,9 +259,15 @@ private:
         for (; next_ < options_.actions.size() && options_.actions[next_].time <= t + 1.0e-4f; ++next_) {
             const Action& action = options_.actions[next_];
             switch (action.kind) {
-            case Action::Kind::Set: layout_.GetVariable(action.variable.c_str()) = action.value.c_str(); break;
-            case Action::Kind::Touch: touch(action); break;
-            case Action::Kind::Key: code = action.code; break;
+            case Action::Kind::Set:
+                layout_.GetVariable(action.variable.c_str()) = action.value.c_str();
+                break;
+            case Action::Kind::Touch:
+                touch(action);
+                break;
+            case Action::Kind::Key:
+                code = action.code;
+                break;
             }
         }
         return code;
@@ -268,7 +280,7 @@ private:
         event.y = action.y;
         event.id = 1;
         event.kind = !action.down ? JX::PointerEvent::Release
-                     : pressed_   ? JX::PointerEvent::Drag
+            : pressed_            ? JX::PointerEvent::Drag
                                   : JX::PointerEvent::Press;
         pressed_ = action.down;
         input_.addPointerEvent(event);
@@ -281,22 +293,10 @@ private:
     bool pressed_ = false;
 };
 
-bool writePng(const JX::HiddenWindow& window, const char* path)
+bool writeFrame(const JX::HiddenWindow& window, const char* path)
 {
     std::vector<uint8_t> rgba(static_cast<size_t>(window.width()) * static_cast<size_t>(window.height()) * 4);
-    if (!window.readFrame(rgba.data()))
-        return false;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(window.width());
-    image.height = static_cast<png_uint_32>(window.height());
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr))
-        return false;
-    std::vector<uint8_t> bytes(size);
-    return png_image_write_to_memory(&image, bytes.data(), &size, 0, rgba.data(), 0, nullptr)
-           && JX::writeFileAtomic(path, bytes.data(), size);
+    return window.readFrame(rgba.data()) && JX::writePng(path, rgba.data(), window.width(), window.height());
 }
 
 void useResourceFolder(const char* folder)
@@ -304,6 +304,45 @@ void useResourceFolder(const char* folder)
     JX::TString slot(folder);
     slot.appendUnlessEndsWith('/');
     JX::PathBuilder::instance().setDirectory(JX::PathBuilder::Slot_Resources, slot.c_str());
+}
+
+// Loads the resources and the layout, plays it and reports; answers the exit code.
+int play(const Options& options, const JX::HiddenWindow& window)
+{
+    using ToolCommands::fail;
+    RAL::setScreenMetrics(
+        JX::ScreenMetrics::forWindow(options.width, options.height, 240), static_cast<float>(options.width));
+    RAL::fitViewport(RAL::designAspect, false);
+
+    JX::Resources& registry = JX::Resources::instance();
+    registry.registerKind<JX::Texture2D>();
+    registry.registerKind<JX::Font>();
+    int viewportWidth = 0;
+    int viewportHeight = 0;
+    RAL::getViewportSize(viewportWidth, viewportHeight);
+    if (!registry.loadDefinitions(viewportWidth, viewportHeight))
+        return fail("render-layout: cannot read %sres.xml",
+            JX::PathBuilder::instance().directory(JX::PathBuilder::Slot_Resources).c_str());
+    JX::LocaleManager::instance().Load();
+    JX::InstallLayoutEngineHooks();
+
+    JX::Layout layout(nullptr, nullptr, nullptr);
+    if (!JX::LayoutFromXML::Load(layout, options.layout, true))
+        return fail("render-layout: cannot load %s", options.layout);
+    // As a game state starts a layout it has loaded.
+    layout.Activate();
+    RAL::fitViewport(RAL::designAspect, layout.fullWindow);
+    CallbackPrinter printer;
+    if (options.callbacks) {
+        layout.SetEventSink(JX::Layout::EventSink(&printer, &CallbackPrinter::called));
+        JX::LayoutInputHandler::SetUrlOpener(CallbackPrinter::openUrl);
+    }
+    Player(layout, options).run();
+    for (const std::string& name : options.printed)
+        std::printf("%s=%s\n", name.c_str(), layout.GetVariable(name.c_str()).c_str());
+    if (options.out && !writeFrame(window, options.out))
+        return fail("render-layout: cannot write %s", options.out);
+    return 0;
 }
 
 } // namespace
@@ -315,48 +354,16 @@ int ToolCommands::renderLayout(int argc, char** argv)
         return 1;
     if (options.resources)
         useResourceFolder(options.resources);
-    const JX::TString& resources = JX::PathBuilder::instance().directory(JX::PathBuilder::Slot_Resources);
-
-    JX::HiddenWindow window;
-    if (!window.open(options.width, options.height))
-        return fail("render-layout: cannot open a window with OpenGL (%s)", SDL_GetError());
-    RAL::setScreenMetrics(JX::ScreenMetrics::forWindow(options.width, options.height, 240),
-                          static_cast<float>(options.width));
-    RAL::fitViewport(RAL::designAspect, false);
-
-    JX::Resources& registry = JX::Resources::instance();
-    registry.registerKind<JX::Texture2D>();
-    registry.registerKind<JX::Font>();
-    int viewportWidth = 0;
-    int viewportHeight = 0;
-    RAL::getViewportSize(viewportWidth, viewportHeight);
-    if (!registry.loadDefinitions(viewportWidth, viewportHeight))
-        return fail("render-layout: cannot read %sres.xml", resources.c_str());
-    JX::LocaleManager::instance().Load();
-    JX::InstallLayoutEngineHooks();
-
     int result = 0;
     {
-        JX::Layout layout(nullptr, nullptr, nullptr);
-        if (!JX::LayoutFromXML::Load(layout, options.layout, true)) {
-            result = fail("render-layout: cannot load %s", options.layout);
-        } else {
-            // As a game state starts a layout it has loaded.
-            layout.Activate();
-            RAL::fitViewport(RAL::designAspect, layout.fullWindow);
-            CallbackPrinter printer;
-            if (options.callbacks) {
-                layout.SetEventSink(JX::Layout::EventSink(&printer, &CallbackPrinter::called));
-                JX::LayoutInputHandler::SetUrlOpener(CallbackPrinter::openUrl);
-            }
-            Player(layout, options).run();
-            for (const std::string& name : options.printed)
-                std::printf("%s=%s\n", name.c_str(), layout.GetVariable(name.c_str()).c_str());
-            if (options.out && !writePng(window, options.out))
-                result = fail("render-layout: cannot write %s", options.out);
-        }
+        JX::HiddenWindow window;
+        result = openToolWindow(window, options.width, options.height, "render-layout")
+            ? play(options, window)
+            : 1;
+        // The objects hold OpenGL names, which go with the window's context.
+        JX::Resources::instance().clear();
     }
-    registry.clear();
+    SDL_Quit();
     if (std::fflush(stdout) != 0)
         result = fail("render-layout: cannot write the output");
     return result;

@@ -61,7 +61,8 @@ protected:
     // frame by frame for the given time in steps of 1/60 s and reads the last frame back.
     void Draw(const std::string& body, float seconds = 0.0f)
     {
-        layout_ = layout_test::LoadText(("<layout><coords value='0,0,480,270'/>" + body + "</layout>").c_str());
+        layout_
+            = layout_test::LoadText(("<layout><coords value='0,0,480,270'/>" + body + "</layout>").c_str());
         ASSERT_TRUE(layout_);
         int frames = static_cast<int>(seconds * 60.0f + 0.5f);
         do {
@@ -81,7 +82,7 @@ protected:
     // in the rows y0..y1; (-1, -1) when there is none.
     std::pair<int, int> InkColumns(int y0, int y1) const
     {
-        std::pair<int, int> columns{-1, -1};
+        std::pair<int, int> columns {-1, -1};
         for (int y = y0; y <= y1; ++y)
             for (int x = 0; x < width; ++x)
                 if (At(x, y) != background) {
@@ -93,7 +94,7 @@ protected:
     }
     std::pair<int, int> InkRows(int x0, int x1) const
     {
-        std::pair<int, int> rows{-1, -1};
+        std::pair<int, int> rows {-1, -1};
         for (int y = 0; y < height; ++y)
             for (int x = x0; x <= x1; ++x)
                 if (At(x, y) != background) {
@@ -120,9 +121,10 @@ HiddenWindow* LayoutScreenshot::window_ = nullptr;
 {
     for (int i = 0; i < 4; ++i)
         if (std::abs(actual[i] - expected[i]) > tolerance)
-            return ::testing::AssertionFailure() << "pixel " << actual[0] << "," << actual[1] << "," << actual[2] << ","
-                                                 << actual[3] << " is not " << expected[0] << "," << expected[1] << ","
-                                                 << expected[2] << "," << expected[3];
+            return ::testing::AssertionFailure()
+                << "pixel " << actual[0] << "," << actual[1] << "," << actual[2] << "," << actual[3]
+                << " is not " << expected[0] << "," << expected[1] << "," << expected[2] << ","
+                << expected[3];
     return ::testing::AssertionSuccess();
 }
 
@@ -143,12 +145,16 @@ std::string animation(std::initializer_list<const char*> names, const std::strin
 
 TEST_F(LayoutScreenshot, PicturesAtTheirPlaceAndColour)
 {
-    Draw(item("box", "<picture value='white'/><position value='20,30'/><size value='100,50'/><color value='#ff8000'/>")
-         + item("glass", "<picture value='white'/><position value='200,30'/><size value='100,50'/>"
-                         "<color value='#ffffff80'/>")
-         + item("scaled", "<picture value='white'/><position value='400,200'/><anchor value='10,10'/>"
-                          "<size value='20,20'/><scale value='2'/><color value='#00ff00'/>")
-         + animation({"box", "glass", "scaled"}));
+    Draw(
+        item("box",
+            "<picture value='white'/><position value='20,30'/><size value='100,50'/><color value='#ff8000'/>")
+        + item("glass",
+            "<picture value='white'/><position value='200,30'/><size value='100,50'/>"
+            "<color value='#ffffff80'/>")
+        + item("scaled",
+            "<picture value='white'/><position value='400,200'/><anchor value='10,10'/>"
+            "<size value='20,20'/><scale value='2'/><color value='#00ff00'/>")
+        + animation({"box", "glass", "scaled"}));
     EXPECT_TRUE(Near(At(21, 31), {255, 128, 0, 255}));
     EXPECT_TRUE(Near(At(118, 78), {255, 128, 0, 255}));
     EXPECT_TRUE(Near(At(122, 31), background)) << "right of the box";
@@ -161,11 +167,13 @@ TEST_F(LayoutScreenshot, PicturesAtTheirPlaceAndColour)
 
 TEST_F(LayoutScreenshot, SourceRectangleAndRotation)
 {
-    Draw(item("green", "<picture value='quadrants'/><position value='20,20'/><size value='80,80'/>"
-                       "<source_rect value='40,0,80,40'/>")
-         + item("turned", "<picture value='quadrants'/><position value='240,135'/><size value='80,80'/>"
-                          "<center_anchor/><rotation value='90'/>")
-         + animation({"green", "turned"}));
+    Draw(item("green",
+             "<picture value='quadrants'/><position value='20,20'/><size value='80,80'/>"
+             "<source_rect value='40,0,80,40'/>")
+        + item("turned",
+            "<picture value='quadrants'/><position value='240,135'/><size value='80,80'/>"
+            "<center_anchor/><rotation value='90'/>")
+        + animation({"green", "turned"}));
     // The top-right quarter of the 80 × 80 picture, shown at its own size from the position.
     EXPECT_TRUE(Near(At(80, 30), {0, 255, 0, 255}));
     EXPECT_TRUE(Near(At(95, 25), {0, 255, 0, 255}));
@@ -182,13 +190,16 @@ TEST_F(LayoutScreenshot, BlendModesAndPremultipliedPictures)
 {
     const std::string base = "<picture value='white'/><size value='60,60'/><color value='#0000ff'/>";
     Draw(item("b1", base + "<position value='20,20'/>") + item("b2", base + "<position value='120,20'/>")
-         + item("add", "<picture value='white'/><position value='30,30'/><size value='20,20'/>"
-                       "<color value='#ff0000'/><blend_mode value='additive'/>")
-         + item("mul", "<picture value='white'/><position value='130,30'/><size value='20,20'/>"
-                       "<color value='#80ff00'/><blend_mode value='multiply'/>")
-         + item("straight", "<picture value='halfred'/><position value='220,20'/><size value='40,40'/>")
-         + item("premultiplied", "<picture value='halfred_pm'/><position value='280,20'/><size value='40,40'/>")
-         + animation({"b1", "b2", "add", "mul", "straight", "premultiplied"}));
+        + item("add",
+            "<picture value='white'/><position value='30,30'/><size value='20,20'/>"
+            "<color value='#ff0000'/><blend_mode value='additive'/>")
+        + item("mul",
+            "<picture value='white'/><position value='130,30'/><size value='20,20'/>"
+            "<color value='#80ff00'/><blend_mode value='multiply'/>")
+        + item("straight", "<picture value='halfred'/><position value='220,20'/><size value='40,40'/>")
+        + item(
+            "premultiplied", "<picture value='halfred_pm'/><position value='280,20'/><size value='40,40'/>")
+        + animation({"b1", "b2", "add", "mul", "straight", "premultiplied"}));
     EXPECT_TRUE(Near(At(40, 40), {255, 0, 255, 255})) << "additive: red added to blue";
     EXPECT_TRUE(Near(At(140, 40), {0, 0, 0, 255})) << "multiply: blue times yellow-green";
     EXPECT_TRUE(Near(At(70, 70), {0, 0, 255, 255}));
@@ -201,9 +212,10 @@ TEST_F(LayoutScreenshot, ClockWipe)
 {
     const std::string square = "<picture value='white'/><size value='100,100'/><color value='#ffff00'/>";
     Draw(item("quarter", square + "<position value='20,20'/><start_angle value='0'/><end_angle value='90'/>")
-         + item("three", square + "<position value='180,20'/><start_angle value='90'/><end_angle value='270'/>")
-         + item("whole", square + "<position value='340,20'/><end_angle value='360'/>")
-         + animation({"quarter", "three", "whole"}));
+        + item(
+            "three", square + "<position value='180,20'/><start_angle value='90'/><end_angle value='270'/>")
+        + item("whole", square + "<position value='340,20'/><end_angle value='360'/>")
+        + animation({"quarter", "three", "whole"}));
     const Pixel yellow = {255, 255, 0, 255};
     // Centre of "quarter" at (70, 70): only the top-right quarter is swept.
     EXPECT_TRUE(Near(At(95, 45), yellow));
@@ -221,16 +233,19 @@ TEST_F(LayoutScreenshot, ClockWipe)
 
 TEST_F(LayoutScreenshot, FreeFormVerticesScissorAndGroups)
 {
-    Draw(item("mesh", "<picture value='white'/><position value='20,20'/>"
-                      "<vertex_color value='#ff0000'/><vertex value='0,0'/>"
-                      "<vertex_color value='#00ff00'/><vertex value='120,0'/>"
-                      "<vertex_color value='#0000ff'/><vertex value='0,120'/>")
-         + item("clipped", "<picture value='white'/><position value='160,20'/><size value='120,120'/>"
-                           "<scissor value='20,20,40,40'/><local_scissor/>")
-         + "<group id='group'><alpha value='0.5'/><position value='320,20'/>"
-           "<item id='child'><picture value='white'/><size value='40,40'/><alpha value='1'/></item></group>"
-         + animation({"mesh", "clipped", "group"}),
-         0.1f);
+    Draw(item("mesh",
+             "<picture value='white'/><position value='20,20'/>"
+             "<vertex_color value='#ff0000'/><vertex value='0,0'/>"
+             "<vertex_color value='#00ff00'/><vertex value='120,0'/>"
+             "<vertex_color value='#0000ff'/><vertex value='0,120'/>")
+            + item("clipped",
+                "<picture value='white'/><position value='160,20'/><size value='120,120'/>"
+                "<scissor value='20,20,40,40'/><local_scissor/>")
+            + "<group id='group'><alpha value='0.5'/><position value='320,20'/>"
+              "<item id='child'><picture value='white'/><size value='40,40'/><alpha "
+              "value='1'/></item></group>"
+            + animation({"mesh", "clipped", "group"}),
+        0.1f);
     EXPECT_TRUE(Near(At(21, 21), {255, 0, 0, 255}, 12)) << "each vertex has its colour";
     EXPECT_TRUE(Near(At(137, 21), {0, 255, 0, 255}, 12));
     EXPECT_TRUE(Near(At(21, 137), {0, 0, 255, 255}, 12));
@@ -246,9 +261,11 @@ TEST_F(LayoutScreenshot, FullWindowKeepsAlignedItemsAtTheEdge)
 {
     // A 480 × 270 window shows a 360 × 270 design widened to the window's shape.
     Draw("<coords value='0,0,360,270'/><full_window/>"
-         + item("edge", "<picture value='white'/><position value='-20,0'/><size value='20,20'/><pos_halign value='right'/>")
-         + item("origin", "<picture value='white'/><size value='20,20'/><color value='#ff0000'/>")
-         + animation({"edge", "origin"}));
+        + item("edge",
+            "<picture value='white'/><position value='-20,0'/><size value='20,20'/><pos_halign "
+            "value='right'/>")
+        + item("origin", "<picture value='white'/><size value='20,20'/><color value='#ff0000'/>")
+        + animation({"edge", "origin"}));
     EXPECT_TRUE(Near(At(470, 10), {255, 255, 255, 255})) << "aligned to the right edge of the window";
     EXPECT_TRUE(Near(At(70, 10), {255, 0, 0, 255})) << "the design's origin sits 60 pixels in";
     EXPECT_TRUE(Near(At(50, 10), background));
@@ -258,17 +275,18 @@ TEST_F(LayoutScreenshot, TextAlignment)
 {
     const std::string text = "<font value='font'/><text value='Middle'/><size value='0,0'/>";
     Draw(item("left", text + "<position value='240,10'/>")
-         + item("center", text + "<position value='240,60'/><halign value='center'/>")
-         + item("right", text + "<position value='240,110'/><halign value='right'/>")
-         + item("bottom", text + "<position value='20,200'/><valign value='bottom'/>")
-         + animation({"left", "center", "right", "bottom"}));
+        + item("center", text + "<position value='240,60'/><halign value='center'/>")
+        + item("right", text + "<position value='240,110'/><halign value='right'/>")
+        + item("bottom", text + "<position value='20,200'/><valign value='bottom'/>")
+        + animation({"left", "center", "right", "bottom"}));
     const auto left = InkColumns(10, 45);
     const auto centered = InkColumns(60, 95);
     const auto right = InkColumns(110, 145);
     ASSERT_GE(left.first, 0);
     EXPECT_NEAR(left.first, 240, 4) << "left aligned text starts at its position";
     EXPECT_NEAR(right.second, 240, 4) << "right aligned text ends at its position";
-    EXPECT_NEAR((centered.first + centered.second) / 2.0, 240.0, 4.0) << "centred text is centred on its position";
+    EXPECT_NEAR((centered.first + centered.second) / 2.0, 240.0, 4.0)
+        << "centred text is centred on its position";
     EXPECT_NEAR(centered.second - centered.first, left.second - left.first, 2);
     const auto bottom = InkRows(20, 120);
     EXPECT_LT(bottom.second, 200) << "bottom aligned text sits above its position";
@@ -279,8 +297,8 @@ TEST_F(LayoutScreenshot, WrappingAndKeepEnd)
 {
     const std::string text = "<font value='font'/><text value='one two three four five six'/>";
     Draw(item("wrapped", text + "<position value='20,10'/><size value='120,0'/>")
-         + item("kept", text + "<position value='240,10'/><size value='150,0'/><halign value='keep_end'/>")
-         + item("long", text + "<position value='20,220'/>") + animation({"wrapped", "kept", "long"}));
+        + item("kept", text + "<position value='240,10'/><size value='150,0'/><halign value='keep_end'/>")
+        + item("long", text + "<position value='20,220'/>") + animation({"wrapped", "kept", "long"}));
     const auto wrapped = InkRows(20, 200);
     EXPECT_GT(wrapped.second - wrapped.first, 60) << "three or more lines of about 24 pixels";
     EXPECT_LE(InkColumns(10, 100).first, 22);
@@ -294,11 +312,12 @@ TEST_F(LayoutScreenshot, WrappingAndKeepEnd)
 TEST_F(LayoutScreenshot, EditedTextShowsTheCaret)
 {
     // The field has the focus at the start, so it is being edited; at 0.4 s the caret is on.
-    Draw(item("field", "<font value='font'/><text value='$name'/><position value='20,40'/><size value='200,0'/>"
-                       "<color value='#ffff00'/>")
-             + "<setvar id='name' value='Ann'/>"
-             + animation({}, "<item value='field'><editable value='8'/><eat_touches/></item>"),
-         0.4f);
+    Draw(item("field",
+             "<font value='font'/><text value='$name'/><position value='20,40'/><size value='200,0'/>"
+             "<color value='#ffff00'/>")
+            + "<setvar id='name' value='Ann'/>"
+            + animation({}, "<item value='field'><editable value='8'/><eat_touches/></item>"),
+        0.4f);
     ASSERT_EQ(layout().current->textEditItem, layout().current->items[0]);
     const auto ink = InkColumns(40, 60);
     ASSERT_GE(ink.first, 0);
@@ -311,11 +330,13 @@ TEST_F(LayoutScreenshot, EditedTextShowsTheCaret)
 TEST_F(LayoutScreenshot, FocusMarkerFollowsTheFocus)
 {
     const std::string button = "<picture value='white'/><size value='40,40'/><color value='#404040'/>";
-    Draw(item("one", button + "<position value='40,40'/>") + item("two", button + "<position value='140,40'/>")
-         + item("ring", "<picture value='white'/><size value='10,10'/><color value='#ff0000'/>")
-         + animation({}, "<item value='one'><eat_touches/><focus_item value='ring'/></item>"
-                         "<item value='two'><eat_touches/><focus_item value='ring'/></item>"
-                         "<item value='ring'><focus_item value='ring'/></item>"));
+    Draw(item("one", button + "<position value='40,40'/>")
+        + item("two", button + "<position value='140,40'/>")
+        + item("ring", "<picture value='white'/><size value='10,10'/><color value='#ff0000'/>")
+        + animation({},
+            "<item value='one'><eat_touches/><focus_item value='ring'/></item>"
+            "<item value='two'><eat_touches/><focus_item value='ring'/></item>"
+            "<item value='ring'><focus_item value='ring'/></item>"));
     EXPECT_TRUE(Near(At(45, 45), {255, 0, 0, 255})) << "the marker sits on the focused item";
     EXPECT_TRUE(Near(At(145, 45), {64, 64, 64, 255}));
     EXPECT_TRUE(Near(At(5, 5), background)) << "the marker is drawn only at the focus";

@@ -26,7 +26,10 @@ struct ToolRun {
 ToolRun runTool(const std::string& arguments)
 {
     ToolRun run;
-    const std::string command = std::string(TOLVIK_TOOL) + " render-layout " + arguments + " 2>&1";
+    // As in this program, the window system's allocations that live to the end are not leaks
+    // of the tool's own (which the driverless tests check).
+    const std::string command
+        = "LSAN_OPTIONS=detect_leaks=0 " + std::string(TOLVIK_TOOL) + " render-layout " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         return run;
@@ -52,7 +55,7 @@ struct Picture {
 
     bool read(const std::string& path)
     {
-        png_image image{};
+        png_image image {};
         image.version = PNG_IMAGE_VERSION;
         if (!png_image_begin_read_from_file(&image, path.c_str()))
             return false;
@@ -77,29 +80,32 @@ const std::string buttons = fixtures + "/buttons.xml --res " + fixtures + " --si
 TEST(RenderLayoutTool, TouchesKeysAndThePicture)
 {
     const std::string out = outputPath("render-layout-buttons");
-    const ToolRun run = runTool(buttons + " --time 0.5 --set cancel_alpha=1 --touch 0.1 90 65 down --touch 0.15 95 70 down"
-                                      " --touch 0.2 95 70 up --key 0.3 back --print ok_click --print ok_down"
-                                      " --print cancel_click --out " + out);
+    const ToolRun run = runTool(buttons
+        + " --time 0.5 --set cancel_alpha=1 --touch 0.1 90 65 down --touch 0.15 95 70 down"
+          " --touch 0.2 95 70 up --key 0.3 back --print ok_click --print ok_down"
+          " --print cancel_click --out "
+        + out);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output, "ok_click=1.000000\nok_down=0\ncancel_click=1.000000\n");
     Picture picture;
     ASSERT_TRUE(picture.read(out));
     ASSERT_EQ(picture.width, 480);
     ASSERT_EQ(picture.height, 270);
-    EXPECT_EQ(picture.rgb(90, 65), (std::array<int, 3>{0, 255, 0}));
-    EXPECT_EQ(picture.rgb(250, 65), (std::array<int, 3>{255, 0, 0}));
-    EXPECT_EQ(picture.rgb(10, 10), (std::array<int, 3>{0x20, 0x20, 0x40}));
+    EXPECT_EQ(picture.rgb(90, 65), (std::array<int, 3> {0, 255, 0}));
+    EXPECT_EQ(picture.rgb(250, 65), (std::array<int, 3> {255, 0, 0}));
+    EXPECT_EQ(picture.rgb(10, 10), (std::array<int, 3> {0x20, 0x20, 0x40}));
 }
 
 TEST(RenderLayoutTool, ScheduledWritesWaitForTheirTime)
 {
     const std::string out = outputPath("render-layout-scheduled");
-    const ToolRun run = runTool(buttons + " --time 0.1 --at 0.2 cancel_alpha=1 --print cancel_alpha --out " + out);
+    const ToolRun run
+        = runTool(buttons + " --time 0.1 --at 0.2 cancel_alpha=1 --print cancel_alpha --out " + out);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output, "cancel_alpha=\n");
     Picture picture;
     ASSERT_TRUE(picture.read(out));
-    EXPECT_EQ(picture.rgb(250, 65), (std::array<int, 3>{0x20, 0x20, 0x40})) << "the button is not shown yet";
+    EXPECT_EQ(picture.rgb(250, 65), (std::array<int, 3> {0x20, 0x20, 0x40})) << "the button is not shown yet";
 }
 
 TEST(RenderLayoutTool, CallbacksArePrintedAsTheyHappen)
@@ -121,13 +127,16 @@ TEST(RenderLayoutTool, Failures)
         std::string arguments;
         const char* message;
     } cases[] = {
-        {"unknown option", buttons + " --colour red", "tolvik-tool: render-layout: unknown or incomplete option --colour\n"},
-        {"bad size", buttons + " --size 10", "tolvik-tool: render-layout: --size needs WxH (1 to 8192 each), not 10\n"},
+        {"unknown option", buttons + " --colour red",
+            "tolvik-tool: render-layout: unknown or incomplete option --colour\n"},
+        {"bad size", buttons + " --size 10",
+            "tolvik-tool: render-layout: --size needs WxH (1 to 8192 each), not 10\n"},
         {"bad key", buttons + " --key 0 escape",
-         "tolvik-tool: render-layout: --key needs T CODE (0 to 7 or a key name), not 0 escape\n"},
+            "tolvik-tool: render-layout: --key needs T CODE (0 to 7 or a key name), not 0 escape\n"},
         {"missing layout", fixtures + "/none.xml --res " + fixtures,
-         "tolvik-tool: render-layout: cannot load " TOLVIK_FIXTURES "/layout/none.xml\n"},
-        {"no resource list", buttons + " --res /nonexistent", "tolvik-tool: render-layout: cannot read /nonexistent/res.xml\n"},
+            "tolvik-tool: render-layout: cannot load " TOLVIK_FIXTURES "/layout/none.xml\n"},
+        {"no resource list", buttons + " --res /nonexistent",
+            "tolvik-tool: render-layout: cannot read /nonexistent/res.xml\n"},
     };
     for (const Case& c : cases) {
         const ToolRun run = runTool(c.arguments);

@@ -1,0 +1,350 @@
+#include "app/GameManager.h"
+
+#include "app/GameState.h"
+#include "app/LocaleManager.h"
+#include "app/Settings.h"
+#include "audio/AudioResources.h"
+#include "audio/MusicManager.h"
+#include "audio/SoundManager.h"
+#include "core/Random.h"
+#include "data/Resources.h"
+#include "layout/LayoutAudioAdapters.h"
+#include "layout/LayoutEngineHooks.h"
+#include "layout/LayoutHooks.h"
+#include "render/Font.h"
+#include "render/RAL.h"
+#include "render/Texture2D.h"
+
+#include <algorithm>
+#include <new>
+
+namespace JX {
+
+namespace {
+
+GameManager* live = nullptr;
+
+std::unique_ptr<GameManager>& processWide()
+{
+    static std::unique_ptr<GameManager> manager;
+    return manager;
+}
+
+void registerRenderResources()
+{
+    Resources& registry = Resources::instance();
+    registry.registerKind<Texture2D>();
+    registry.registerKind<Font>();
+}
+
+void windowToViewport(float& x, float& y)
+{
+    RAL::windowToViewport(x, y, false);
+}
+
+} // namespace
+
+GameManager* GameManager::Instance()
+{
+    if (!live)
+        processWide().reset(new (std::nothrow) GameManager());
+    return live;
+}
+
+void GameManager::DestroyInstance()
+{
+    processWide().reset();
+}
+
+GameManager::GameManager(const FrameClock& clock)
+    : root_(nullptr, *this, Resources::instance())
+    , timer_(clock)
+    , resources_(Resources::instance())
+    , settings_(Settings::instance())
+    , locale_(LocaleManager::instance())
+    , leaderboards_(&settings_)
+    , layoutLeaderboards_(leaderboards_)
+{
+    if (!live)
+        live = this;
+    input_.setViewportMapper(windowToViewport);
+    settings_.registerCoreKeys();
+    locale_.setRelayoutRequest(Closure<void>(this, &GameManager::RequestRelayout));
+    settings_.setEffects(this);
+    ConditionSource::install(this);
+    seedFromClock();
+
+    sound_.reset(new (std::nothrow) SoundManager());
+    music_.reset(new (std::nothrow) MusicManager());
+    if (sound_) {
+        sound_->init();
+        sound_->setVolume(1.0f);
+        layoutSound_.reset(new (std::nothrow) LayoutSoundAdapter(*sound_));
+    }
+    if (music_) {
+        music_->init();
+        music_->setVolume(1.0f);
+        layoutMusic_.reset(new (std::nothrow) LayoutMusicAdapter(*music_));
+    }
+
+    ResetFrameTimer();
+    for (const char* key : windowKeys)
+        settings_.registerKey(key, nullptr);
+    registerAudioResources();
+    registerRenderResources();
+    InstallLayoutEngineHooks();
+    resources_.setLoadedCallback(Closure_1<Resource*>(this, &GameManager::ResourceLoaded));
+}
+
+GameManager::~GameManager()
+{
+    resources_.setLoadedCallback(Closure_1<Resource*>());
+    settings_.setEffects(nullptr);
+    locale_.setRelayoutRequest(Closure<void>());
+    if (&ConditionSource::current() == this)
+        ConditionSource::install(nullptr);
+    root_.DeleteAll();
+    layoutMusic_.reset();
+    layoutSound_.reset();
+    music_.reset();
+    sound_.reset();
+    if (live == this)
+        live = nullptr;
+}
+
+// ---- The frame ----
+
+void GameManager::Update()
+{
+    maxStep_ = maxFrameStep;
+    if (framesDrawn_ == 0)
+        LoadPlayerFiles();
+    input_.beginFrame();
+    timer_.Tick();
+    if (music_)
+        music_->update();
+    if (sound_)
+        sound_->update();
+    if (relayoutRequested_) {
+        relayoutRequested_ = false;
+        Relayout();
+    }
+    float step = static_cast<float>(timer_.StepSeconds());
+    totalTime_ += step;
+    if (fixedStepsLeft_ > 0) {
+        --fixedStepsLeft_;
+        step = fixedStep;
+    }
+    step = std::min(step, maxStep_);
+    root_.Update(step);
+    if (root_.CarryOutSwitch(step, sound_.get(), music_.get())) {
+        ResetFrameTimer();
+        root_.Update(step);
+    }
+}
+
+void GameManager::Draw()
+{
+    RAL::clear(RAL::ClearAllBuffers);
+    if (GameState* state = root_.Current()) {
+        state->Draw();
+        ++framesDrawn_;
+    }
+    RAL::swapBuffers();
+    const int sleep = PacingSleep(timer_.StepMilliseconds());
+    if (sleep > 0)
+        timer_.Clock().sleepMilliseconds(sleep);
+}
+
+int GameManager::PacingSleep(double frameMilliseconds)
+{
+    if (!(frameMilliseconds < framePeriodMilliseconds))
+        return 0;
+    const int sleep = static_cast<int>(framePeriodMilliseconds - frameMilliseconds);
+    // Only a counter that ran backwards asks for more; that is no reason to stall.
+    return sleep > 20 ? 0 : sleep;
+}
+
+void GameManager::Quit()
+{
+    if (!running_)
+        return;
+    running_ = false;
+    if (gameplaySave_.isBound())
+        gameplaySave_.invoke();
+    settings_.save();
+    leaderboards_.Save();
+}
+
+void GameManager::LoadPlayerFiles()
+{
+    settings_.load();
+    locale_.Load();
+    leaderboards_.Load();
+}
+
+void GameManager::Relayout()
+{
+    if (GameState* state = root_.Current())
+        state->Relayout();
+}
+
+void GameManager::ResetFrameTimer()
+{
+    timer_.Reset();
+    fixedStepsLeft_ = fixedStepFrames;
+}
+
+// ---- Screen ----
+
+void GameManager::SetScreen(int width, int height, float, float displayFactor, float scale)
+{
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    const int oldAspectClass = metrics_.aspectClass();
+    const int oldSizeClass = metrics_.sizeClass();
+
+    metrics_.windowWidth = width;
+    metrics_.windowHeight = height;
+    metrics_.scale = scale;
+    virtualWidth_ = static_cast<float>(width);
+    metrics_.virtualHeight = static_cast<float>(height);
+    const float ratio = ScreenMetrics::aspectRatios[metrics_.aspectClass()];
+    if (static_cast<float>(width) > static_cast<float>(height) * ratio)
+        virtualWidth_ = static_cast<float>(height) * ratio;
+    else
+        metrics_.virtualHeight = static_cast<float>(width) / ratio;
+    if (scale > 0.0f) {
+        virtualWidth_ /= scale;
+        metrics_.virtualHeight /= scale;
+    }
+    displayFactor_ = displayFactor;
+    displayAspect_ = designAspect;
+    width_ = width;
+    height_ = height;
+    metrics_.maxDimension = std::max(width, height);
+
+    RAL::setScreenMetrics(metrics_, virtualWidth_);
+    if (metrics_.aspectClass() != oldAspectClass || metrics_.sizeClass() != oldSizeClass)
+        Relayout();
+    RAL::setClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    RAL::fitViewport(displayAspect_, false);
+    int viewportWidth = 0;
+    int viewportHeight = 0;
+    RAL::getViewportSize(viewportWidth, viewportHeight);
+    resources_.loadDefinitions(viewportWidth, viewportHeight);
+    ApplyStateViewport();
+}
+
+void GameManager::SetDensity(int density)
+{
+    metrics_.density = density;
+    RAL::setScreenMetrics(metrics_, virtualWidth_);
+}
+
+void GameManager::ApplyStateViewport()
+{
+    GameState* state = root_.Current();
+    if (!state)
+        return;
+    RAL::fitViewport(displayAspect_, state->WantsFullWindow());
+    state->Resize(width_, height_, displayAspect_, displayFactor_);
+}
+
+// ---- Events and states ----
+
+void GameManager::DispatchEvent(int code)
+{
+    if (code != Input::Code_None) {
+        GameState* deepest = root_.Current();
+        while (deepest && deepest->Children().Current())
+            deepest = deepest->Children().Current();
+        for (GameState* state = deepest; state; state = state->Parent())
+            if (state->HandleEvent(code))
+                break;
+    }
+    input_.takeCode(code);
+}
+
+void GameManager::RegisterState(GameState* state)
+{
+    if (!state)
+        return;
+    root_.RegisterState(state);
+    if (!root_.CurrentOrPending())
+        root_.SwitchTo(state->Id());
+}
+
+GameState* GameManager::SwitchTo(int stateId)
+{
+    return root_.SwitchTo(stateId);
+}
+
+void GameManager::SaveWindowRect(const int rect[4])
+{
+    for (int i = 0; i < 4; ++i)
+        settings_.setInt(windowKeys[i], rect[i]);
+}
+
+bool GameManager::LoadWindowRect(int rect[4]) const
+{
+    for (const char* key : windowKeys)
+        if (settings_.get(key).empty())
+            return false;
+    for (int i = 0; i < 4; ++i)
+        rect[i] = static_cast<int>(settings_.get(windowKeys[i]).toInt());
+    return true;
+}
+
+LayoutSoundManager* GameManager::GetLayoutSound() const
+{
+    return layoutSound_.get();
+}
+
+LayoutMusicManager* GameManager::GetLayoutMusic() const
+{
+    return layoutMusic_.get();
+}
+
+// ---- Settings effects and conditions ----
+
+void GameManager::musicVolumeChanged()
+{
+    if (music_)
+        music_->applyVolume();
+}
+
+void GameManager::soundVolumeChanged()
+{
+    if (sound_)
+        sound_->applyVolume();
+}
+
+void GameManager::fullScreenRequested(bool on)
+{
+    RAL::setFullscreen(on);
+}
+
+void GameManager::languageChanged()
+{
+    locale_.Load();
+}
+
+bool GameManager::onlineScores() const
+{
+    return leaderboards_.service().isConfigured();
+}
+
+bool GameManager::internet() const
+{
+    const LayoutHooks& hooks = GetLayoutHooks();
+    return hooks.internetReachable && hooks.internetReachable();
+}
+
+void GameManager::ResourceLoaded(Resource*)
+{
+    if (music_)
+        music_->update();
+}
+
+} // namespace JX

@@ -1,0 +1,167 @@
+// GameManager: the one object that owns the game's long-lived parts (the state stack, the
+// frame timer, sound, music, leaderboards, input) and runs the frame: Update, then Draw, on
+// every idle turn of the window. It keeps the screen metrics, loads the player's files on the
+// first frame and saves them when the game quits. Created on first use and destroyed after
+// the window; user-interface thread only.
+#pragma once
+
+#include "app/AnimationTimer.h"
+#include "app/GameStates.h"
+#include "app/Input.h"
+#include "app/LayoutLeaderboardsAdapter.h"
+#include "app/SettingsEffects.h"
+#include "core/Closure.h"
+#include "data/ConditionSource.h"
+#include "data/ScreenMetrics.h"
+#include "online/Leaderboards.h"
+
+#include <memory>
+
+namespace JX {
+
+class GameState;
+class LayoutMusicAdapter;
+class LayoutSoundAdapter;
+class LocaleManager;
+class MusicManager;
+class Resource;
+class Resources;
+class Settings;
+class SoundManager;
+
+class GameManager final : private SettingsEffects, private ConditionSource {
+public:
+    // The step of the frames after a reset of the frame timer.
+    static constexpr float fixedStep = 1.0f / 120.0f;
+    static constexpr int fixedStepFrames = 3;
+    // No frame moves the game on by more than this.
+    static constexpr float maxFrameStep = 0.05f;
+    // Draw sleeps until a frame has lasted about this long.
+    static constexpr double framePeriodMilliseconds = 16.6;
+    // Every screen is designed for 16:9.
+    static constexpr float designAspect = 16.0f / 9.0f;
+    static constexpr const char* windowKeys[4] = {"window_left", "window_top", "window_right", "window_bottom"};
+
+    // The live manager: the one under construction or built last, else the process-wide one,
+    // which is built on first use (null only when memory ran out).
+    static GameManager* Instance();
+    // Destroys the process-wide manager (after the window has gone).
+    static void DestroyInstance();
+
+    // Registers the resource kinds, installs the layout engine, opens sound and music and
+    // registers the window keys. The clock is the frame timer's counter and the pacing sleep.
+    explicit GameManager(const FrameClock& clock = FrameClock::system());
+    GameManager(const GameManager&) = delete;
+    GameManager& operator=(const GameManager&) = delete;
+    ~GameManager() override;
+
+    // ---- The frame ----
+
+    // Loads the player's files until a frame has been drawn, measures the step (1/120 s for
+    // three frames after a timer reset, never more than 0.05 s), updates music, sound and the
+    // states, and carries out a pending switch.
+    void Update();
+    // Clears, draws the running state, presents, and sleeps the rest of a 16.6 ms frame.
+    void Draw();
+    bool IsRunning() const { return running_; }
+    // Stops the loop and saves the player's files (gameplay, settings, leaderboards) once.
+    void Quit();
+    // The drawing surface's size (values <= 0 count as 1); the aspect argument is not used,
+    // every screen being 16:9. Recomputes the screen metrics, relayouts the running state when
+    // its aspect or size class changed, sets the viewport and, on the first call, reads res.xml.
+    void SetScreen(int width, int height, float aspect, float displayFactor, float scale);
+    // Hands a window event code (Input::Code; 0 for none) to the states, deepest first, until
+    // one uses it, then to the input as this frame's code.
+    void DispatchEvent(int code);
+    // The windowed rectangle (left, top, right, bottom) in the four window settings.
+    void SaveWindowRect(const int rect[4]);
+    // False (rect untouched) unless all four window settings hold a value.
+    bool LoadWindowRect(int rect[4]) const;
+    // The next three frames use the fixed step, so time spent loading is not simulated.
+    void ResetFrameTimer();
+    // The first state registered is the first one entered.
+    void RegisterState(GameState* state);
+    GameState* SwitchTo(int stateId);
+    // Sets the viewport for the running state's full-window wish and tells it the new size.
+    void ApplyStateViewport();
+    // The running state reloads its layouts at the next Update (the texts changed).
+    void RequestRelayout() { relayoutRequested_ = true; }
+    // The pixels-per-inch class the window reports.
+    void SetDensity(int density);
+    // What Quit calls first to save the game in progress (the game installs it).
+    void SetGameplaySave(const Closure<void>& save) { gameplaySave_ = save; }
+
+    // ---- Parts ----
+
+    GameStates& GetStates() { return root_; }
+    AnimationTimer& GetTimer() { return timer_; }
+    Input& GetInput() { return input_; }
+    SoundManager* GetSound() const { return sound_.get(); }
+    MusicManager* GetMusic() const { return music_.get(); }
+    Leaderboards& GetLeaderboards() { return leaderboards_; }
+    Resources& GetResources() const { return resources_; }
+    Settings& GetSettings() const { return settings_; }
+    LocaleManager& GetLocale() const { return locale_; }
+    // The services as the layouts see them.
+    LayoutSoundManager* GetLayoutSound() const;
+    LayoutMusicManager* GetLayoutMusic() const;
+    LayoutLeaderboards* GetLayoutLeaderboards() { return &layoutLeaderboards_; }
+
+    // ---- Screen and timing ----
+
+    const ScreenMetrics& GetScreenMetrics() const { return metrics_; }
+    float GetVirtualWidth() const { return virtualWidth_; }
+    int GetWidth() const { return width_; }
+    int GetHeight() const { return height_; }
+    float GetDisplayAspect() const { return displayAspect_; }
+    float GetDisplayFactor() const { return displayFactor_; }
+    float GetTotalTime() const { return totalTime_; }
+    unsigned GetFramesDrawn() const { return framesDrawn_; }
+    int GetFixedStepsLeft() const { return fixedStepsLeft_; }
+
+private:
+    // SettingsEffects
+    void musicVolumeChanged() override;
+    void soundVolumeChanged() override;
+    void fullScreenRequested(bool on) override;
+    void languageChanged() override;
+    // ConditionSource: the live screen and services for the conditions of data files.
+    ScreenMetrics screen() const override { return metrics_; }
+    bool onlineScores() const override;
+    bool internet() const override;
+
+    void LoadPlayerFiles();
+    void Relayout();
+    // Keeps streamed music fed while a long batch of resources loads.
+    void ResourceLoaded(Resource* resource);
+    // How long Draw sleeps after a frame of that many milliseconds.
+    static int PacingSleep(double frameMilliseconds);
+
+    GameStates root_;
+    AnimationTimer timer_;
+    Resources& resources_;
+    Settings& settings_;
+    LocaleManager& locale_;
+    Leaderboards leaderboards_;
+    LayoutLeaderboardsAdapter layoutLeaderboards_;
+    std::unique_ptr<SoundManager> sound_;
+    std::unique_ptr<MusicManager> music_;
+    std::unique_ptr<LayoutSoundAdapter> layoutSound_;
+    std::unique_ptr<LayoutMusicAdapter> layoutMusic_;
+    bool running_ = true;
+    Input input_;
+    Closure<void> gameplaySave_;
+    float maxStep_ = 1.0f / 60.0f;
+    float displayFactor_ = 7.0f;
+    float displayAspect_ = -1.0f;
+    int width_ = 0;
+    int height_ = 0;
+    float totalTime_ = 0.0f;
+    unsigned framesDrawn_ = 0;
+    int fixedStepsLeft_ = 0;
+    bool relayoutRequested_ = false;
+    ScreenMetrics metrics_;
+    float virtualWidth_ = 1024.0f;
+};
+
+} // namespace JX

@@ -1,0 +1,275 @@
+#include "app/GameState.h"
+
+#include "app/GameManager.h"
+#include "core/NameHash.h"
+#include "data/PathBuilder.h"
+#include "data/Resources.h"
+#include "layout/Layout.h"
+#include "layout/LayoutFromXML.h"
+
+#include <new>
+
+namespace JX {
+
+namespace {
+
+constexpr uint32_t finishedVariable = nameHash("finished");
+constexpr int transitionSlots[] = {GameState::Slot_Enter, GameState::Slot_Leave};
+
+// Read without creating the variable in layouts that never set it.
+uint32_t finishedVariableOf(Layout& layout)
+{
+    if (!layout.HasVariable(finishedVariable))
+        return 0;
+    return static_cast<uint32_t>(layout.GetVariable(finishedVariable).toInt());
+}
+
+// A layout without animations (an empty file, or one that failed to load) never sets
+// "finished", so it counts as finished rather than holding a switch for ever.
+uint32_t finishedValue(Layout& layout)
+{
+    return layout.animations.empty() ? 1 : finishedVariableOf(layout);
+}
+
+} // namespace
+
+GameState::GameState(int id)
+    : manager(GameManager::Instance())
+    , input(&manager->GetInput())
+    , sound(manager->GetSound())
+    , music(manager->GetMusic())
+    , resources(&manager->GetResources())
+    , leaderboards(&manager->GetLeaderboards())
+    , settings(&manager->GetSettings())
+    , locale(&manager->GetLocale())
+    , children_(this, *manager, *resources)
+    , id_(id)
+{
+}
+
+GameState::~GameState()
+{
+    for (Layout*& layout : layouts) {
+        delete layout;
+        layout = nullptr;
+    }
+}
+
+// ---- Default operations ----
+
+void GameState::DrawTransitions()
+{
+    for (int slot : transitionSlots) {
+        Layout* layout = layouts[slot];
+        if (!layout || finished[slot])
+            continue;
+        IsFinished(slot, false);
+        layout->Draw();
+        if (finished[slot])
+            transitionsDone |= 1u << slot;
+    }
+}
+
+bool GameState::Enter()
+{
+    return true;
+}
+
+void GameState::Leave()
+{
+    children_.Clear();
+    for (Layout*& layout : layouts) {
+        delete layout;
+        layout = nullptr;
+    }
+}
+
+void GameState::Update()
+{
+    if (transitionsDone != 0) {
+        if (freeTransitions)
+            ReleaseFinishedTransitions();
+        transitionsDone = 0;
+    }
+    Input* layoutInput = LayoutInput();
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        Layout* layout = layouts[slot];
+        if (layout && finishedVariableOf(*layout) == 0)
+            layout->Update(step, layoutInput);
+        // Inside a parent, only the main layout and the enter transition take input.
+        if (parent_ && slot == Slot_Enter)
+            layoutInput = nullptr;
+    }
+    UpdateFade();
+}
+
+void GameState::Draw()
+{
+    const bool backgroundDrew = !layouts[Slot_Background] || layouts[Slot_Background]->Draw();
+    if (backgroundDrew)
+        DrawAfterBackground();
+    const bool mainDrew = !layouts[Slot_Main] || layouts[Slot_Main]->Draw();
+    if (mainDrew)
+        DrawAfterMain();
+    const bool overlayDrew = layouts[Slot_Overlay] && layouts[Slot_Overlay]->Draw();
+    if (mainDrew || overlayDrew) {
+        if (GameState* child = children_.Current())
+            child->Draw();
+    }
+    DrawTransitions();
+}
+
+void GameState::DrawAfterBackground() { }
+
+void GameState::DrawAfterMain() { }
+
+void GameState::Resize(int width, int height, float aspect, float displayFactor)
+{
+    if (GameState* child = children_.Current())
+        child->Resize(width, height, aspect, displayFactor);
+}
+
+void GameState::ChildChanged(GameState*) { }
+
+void GameState::Suspend()
+{
+    if (GameState* child = children_.Current())
+        child->Suspend();
+}
+
+void GameState::Resume()
+{
+    if (GameState* child = children_.Current())
+        child->Resume();
+}
+
+bool GameState::HandleEvent(int)
+{
+    return false;
+}
+
+void GameState::Relayout()
+{
+    for (Layout*& layout : layouts)
+        Layout::Reload(layout);
+    if (GameState* child = children_.Current())
+        child->Relayout();
+}
+
+bool GameState::PrepareLeave(int)
+{
+    return true;
+}
+
+// ---- Layouts ----
+
+Layout* GameState::LoadLayout(int slot, const char* path)
+{
+    Layout* layout = new (std::nothrow) Layout(
+        manager->GetLayoutSound(), manager->GetLayoutMusic(), manager->GetLayoutLeaderboards());
+    if (!layout)
+        return nullptr;
+    // The resolved path is a scratch text that the loader's own lookups would overwrite.
+    const TString resolved = PathBuilder::instance().resolve(path ? path : "", PathBuilder::Slot_Resources);
+    LayoutFromXML::Load(*layout, resolved.c_str(), false);
+    if (slot >= 0 && slot < SlotCount) {
+        delete layouts[slot];
+        layouts[slot] = layout;
+        finished[slot] = 1;
+    }
+    if (!(flags & Flag_NoTimerReset))
+        manager->ResetFrameTimer();
+    return layout;
+}
+
+bool GameState::LoadLayouts(
+    const char* enter, const char* main, const char* leave, const char* background, const char* overlay)
+{
+    const struct {
+        int slot;
+        const char* path;
+    } loads[] = {{Slot_Enter, enter}, {Slot_Main, main}, {Slot_Leave, leave}, {Slot_Background, background},
+        {Slot_Overlay, overlay}};
+    bool all = true;
+    for (const auto& load : loads)
+        if (load.path && !LoadLayout(load.slot, load.path))
+            all = false;
+    return all;
+}
+
+void GameState::StartLayout(int slot)
+{
+    Layout* layout = GetLayout(slot);
+    if (!layout)
+        return;
+    if (!layout->activated)
+        layout->Activate();
+    else
+        layout->Reactivate();
+    if (!(flags & Flag_NoTimerReset))
+        manager->ResetFrameTimer();
+    layout->PlayAnimation("main");
+    layout->time = 0.0f;
+    finished[slot] = 0;
+}
+
+bool GameState::IsFinished(int slot, bool cachedOnly)
+{
+    Layout* layout = GetLayout(slot);
+    if (!layout)
+        return true;
+    if (finished[slot] || cachedOnly)
+        return finished[slot] != 0;
+    finished[slot] = finishedValue(*layout);
+    return false;
+}
+
+bool GameState::WantsFullWindow() const
+{
+    if (flags & Flag_FullWindow)
+        return true;
+    return (flags & Flag_FullWindowIfLayoutAsks) && layouts[Slot_Main] && layouts[Slot_Main]->fullWindow;
+}
+
+// ---- Helpers ----
+
+Input* GameState::LayoutInput() const
+{
+    const GameState* child = children_.CurrentOrPending();
+    if (child && (child->Flags() & Flag_Modal) && !(flags & Flag_KeepInputUnderModal))
+        return nullptr;
+    return input;
+}
+
+void GameState::ReleaseFinishedTransitions()
+{
+    for (int slot : transitionSlots)
+        if (layouts[slot] && finished[slot])
+            layouts[slot]->Release();
+    resources->purge();
+}
+
+void GameState::UpdateFade()
+{
+    if (!layouts[Slot_Main])
+        return;
+    float fade = 1.0f;
+    if (!IsFinished(Slot_Enter, true))
+        fade = layouts[Slot_Enter]->GetFade();
+    else if (!IsFinished(Slot_Leave, true))
+        fade = layouts[Slot_Leave]->GetFade();
+    for (int slot : {Slot_Main, Slot_Background, Slot_Overlay})
+        if (layouts[slot])
+            layouts[slot]->SetFade(fade);
+}
+
+void GameState::ShareFullWindow()
+{
+    if (!layouts[Slot_Main])
+        return;
+    for (Layout* layout : layouts)
+        if (layout)
+            layout->fullWindow = layouts[Slot_Main]->fullWindow;
+}
+
+} // namespace JX

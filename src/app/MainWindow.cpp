@@ -1,0 +1,375 @@
+#include "app/MainWindow.h"
+
+#include "app/GameManager.h"
+#include "app/Input.h"
+#include "app/Settings.h"
+#include "layout/LayoutHooks.h"
+#include "layout/LayoutInputHandler.h"
+#include "layout/LayoutTextEditing.h"
+#include "layout/LayoutTextInput.h"
+#include "render/RAL.h"
+
+#include <SDL.h>
+
+#include <csignal>
+#include <cstdio>
+#include <signal.h>
+
+namespace JX {
+
+namespace {
+
+// Set by the signal handler, acted on by the loop.
+volatile std::sig_atomic_t closeRequested = 0;
+
+extern "C" void requestClose(int)
+{
+    closeRequested = 1;
+}
+
+// A display connection now and then fails for a moment (seen with a busy virtual X
+// server), so the video start is tried a few times before giving up.
+bool startVideo()
+{
+    // The program handles SIGINT and SIGTERM itself, so that the player's data is saved.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    constexpr int attempts = 3;
+    for (int i = 0; i < attempts; ++i) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+            return true;
+        SDL_Delay(50);
+    }
+    return false;
+}
+
+constexpr char enterKey = 13;
+
+} // namespace
+
+MainWindow::MainWindow(GameManager& manager)
+    : manager_(manager)
+{
+}
+
+MainWindow::~MainWindow()
+{
+    if (window_)
+        Close();
+    if (videoStarted_)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool MainWindow::Open()
+{
+    if (window_)
+        return true;
+    if (!videoStarted_ && !startVideo())
+        return false;
+    videoStarted_ = true;
+    RAL::requestPixelFormat();
+    window_ = SDL_CreateWindow(caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, firstWidth, firstHeight,
+        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    if (!window_)
+        return false;
+    // The context comes first so that no OpenGL call of the game ever runs without one.
+    RAL::createContext(window_);
+    LayoutInputHandler::SetUrlOpener(OpenUrl);
+    manager_.SetDensity(density);
+    SelectAspect("3 : 2");
+
+    manager_.GetSettings().load();
+    int rect[4];
+    if (manager_.LoadWindowRect(rect))
+        PlaceAt(rect);
+    DrawingAreaResized();
+    SDL_ShowWindow(window_);
+    // Screen saver and display power saving stay off while the game runs.
+    SDL_DisableScreenSaver();
+    return true;
+}
+
+bool MainWindow::RunOnce()
+{
+    SDL_Event event;
+    while (window_ && SDL_PollEvent(&event))
+        HandleEvent(event);
+    if (closeRequested) {
+        closeRequested = 0;
+        Close();
+    }
+    if (!window_)
+        return false;
+    if (IsActive()) {
+        const int code = wheelDelta_ > 0 ? Input::Code_WheelForward
+            : wheelDelta_ < 0            ? Input::Code_WheelBackward
+                                         : Input::Code_None;
+        wheelDelta_ = 0;
+        manager_.DispatchEvent(code);
+    }
+    manager_.Update();
+    manager_.Draw();
+    if (!manager_.IsRunning())
+        Close();
+    return window_ != nullptr;
+}
+
+void MainWindow::Run()
+{
+    while (RunOnce()) { }
+}
+
+void MainWindow::Close()
+{
+    if (!window_)
+        return;
+    if (!fullScreen_) {
+        int rect[4];
+        GetWindowRect(rect);
+        manager_.SaveWindowRect(rect);
+    }
+    if (manager_.IsRunning())
+        manager_.Quit();
+    else
+        // The game quit from its own menu and saved already: keep the rectangle too.
+        manager_.GetSettings().save();
+    RAL::destroyContext();
+    RAL::setCursorMode(RAL::CursorMode::Visible);
+    DestroyWindow();
+}
+
+void MainWindow::DestroyWindow()
+{
+    SDL_EnableScreenSaver();
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    fullScreen_ = false;
+}
+
+// ---- Events ----
+
+void MainWindow::HandleEvent(const SDL_Event& event)
+{
+    if (event.type == RAL::fullscreenEventType()) {
+        SetFullScreen(event.user.code != 0);
+        return;
+    }
+    switch (event.type) {
+    case SDL_QUIT:
+        Close();
+        break;
+    case SDL_WINDOWEVENT:
+        HandleWindowEvent(event);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        AddPointerEvent(event.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Press : PointerEvent::Release,
+            event.button.x, event.button.y, event.button.button == SDL_BUTTON_LEFT ? 1 : 2);
+        break;
+    case SDL_MOUSEMOTION:
+        if (!IsActive())
+            break;
+        pointerX_ = event.motion.x;
+        pointerY_ = event.motion.y;
+        if (event.motion.state & SDL_BUTTON_LMASK)
+            AddPointerEvent(PointerEvent::Drag, pointerX_, pointerY_, 1);
+        break;
+    case SDL_MOUSEWHEEL: {
+        const int turn = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+        // A later turn before the next frame replaces an earlier one.
+        if (turn != 0)
+            wheelDelta_ = turn;
+        break;
+    }
+    case SDL_TEXTINPUT:
+        if (IsActive())
+            HandleText(event.text.text);
+        break;
+    case SDL_KEYDOWN:
+        if (IsActive())
+            HandleKey(event);
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::HandleWindowEvent(const SDL_Event& event)
+{
+    if (!window_ || event.window.windowID != SDL_GetWindowID(window_))
+        return;
+    switch (event.window.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        DrawingAreaResized();
+        break;
+    case SDL_WINDOWEVENT_CLOSE:
+        Close();
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::HandleKey(const SDL_Event& event)
+{
+    LayoutTextInput& textInput = LayoutTextInput::instance();
+    switch (event.key.keysym.sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        textInput.pending = enterKey;
+        manager_.DispatchEvent(Input::Code_Confirm);
+        break;
+    case SDLK_ESCAPE:
+        manager_.DispatchEvent(Input::Code_Back);
+        break;
+    case SDLK_BACKSPACE:
+        textInput.pending = LayoutTextEditing::backspace;
+        break;
+    default:
+        break;
+    }
+}
+
+// Text fields take printable ASCII, one character per frame: the last one typed wins.
+void MainWindow::HandleText(const char* text)
+{
+    for (const char* c = text; *c; ++c)
+        if (*c >= 32 && *c <= 126)
+            LayoutTextInput::instance().pending = *c;
+}
+
+void MainWindow::AddPointerEvent(int kind, int x, int y, int id)
+{
+    PointerEvent event;
+    event.x = static_cast<float>(x);
+    event.y = static_cast<float>(y);
+    event.kind = kind;
+    event.id = id;
+    manager_.GetInput().addPointerEvent(event);
+}
+
+bool MainWindow::IsActive() const
+{
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+// ---- Size and placement ----
+
+void MainWindow::DrawingAreaResized()
+{
+    int width = 0;
+    int height = 0;
+    GetDrawingSize(width, height);
+    manager_.SetScreen(width, height, aspect_, 1.0f, 1.0f);
+}
+
+bool MainWindow::SelectResolution(const char* text)
+{
+    int width = 0;
+    int height = 0;
+    if (!text || std::sscanf(text, "%d x %d", &width, &height) != 2 || width <= 0 || height <= 0)
+        return false;
+    if (window_) {
+        SDL_SetWindowSize(window_, width, height);
+        DrawingAreaResized();
+    }
+    return true;
+}
+
+bool MainWindow::SelectAspect(const char* text)
+{
+    int a = 0;
+    int b = 0;
+    if (!text || std::sscanf(text, "%d : %d", &a, &b) != 2 || a < 1 || b < 1)
+        return false;
+    aspect_ = static_cast<float>(a) / static_cast<float>(b);
+    DrawingAreaResized();
+    return true;
+}
+
+void MainWindow::SetFullScreen(bool on)
+{
+    if (!window_ || on == fullScreen_)
+        return;
+    if (on) {
+        int rect[4];
+        GetWindowRect(rect);
+        manager_.SaveWindowRect(rect);
+        // Covers the display the window is on.
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        fullScreen_ = true;
+    } else {
+        SDL_SetWindowFullscreen(window_, 0);
+        fullScreen_ = false;
+        int rect[4];
+        if (!manager_.LoadWindowRect(rect) || !PlaceAt(rect)) {
+            SDL_Rect display {0, 0, fallbackWidth, fallbackHeight};
+            SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display);
+            SDL_SetWindowSize(window_, fallbackWidth, fallbackHeight);
+            SDL_SetWindowPosition(window_, display.x, display.y);
+        }
+    }
+    DrawingAreaResized();
+}
+
+bool MainWindow::PlaceAt(const int rect[4])
+{
+    const SDL_Rect wanted {rect[0], rect[1], rect[2] - rect[0], rect[3] - rect[1]};
+    if (wanted.w <= 0 || wanted.h <= 0)
+        return false;
+    // A rectangle on a display that is no longer there would hide the window.
+    bool visible = false;
+    for (int i = 0; i < SDL_GetNumVideoDisplays() && !visible; ++i) {
+        SDL_Rect display;
+        visible = SDL_GetDisplayBounds(i, &display) == 0 && SDL_HasIntersection(&wanted, &display);
+    }
+    if (!visible)
+        return false;
+    SDL_SetWindowSize(window_, wanted.w, wanted.h);
+    SDL_SetWindowPosition(window_, wanted.x, wanted.y);
+    return true;
+}
+
+void MainWindow::GetWindowRect(int rect[4]) const
+{
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    if (window_) {
+        SDL_GetWindowPosition(window_, &x, &y);
+        SDL_GetWindowSize(window_, &width, &height);
+    }
+    rect[0] = x;
+    rect[1] = y;
+    rect[2] = x + width;
+    rect[3] = y + height;
+}
+
+void MainWindow::GetDrawingSize(int& width, int& height) const
+{
+    width = firstWidth;
+    height = firstHeight;
+    if (window_)
+        SDL_GL_GetDrawableSize(window_, &width, &height);
+}
+
+// ---- Services ----
+
+void MainWindow::OpenUrl(const TString& url)
+{
+    const LayoutHooks& hooks = GetLayoutHooks();
+    if (url.empty() || (hooks.internetReachable && !hooks.internetReachable()))
+        return;
+    SDL_OpenURL(url.c_str());
+}
+
+void MainWindow::InstallSignalHandlers()
+{
+    struct sigaction action {};
+    action.sa_handler = requestClose;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+} // namespace JX

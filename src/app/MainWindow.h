@@ -1,0 +1,93 @@
+// MainWindow: the desktop window that hosts the game, one SDL window whose whole drawing area
+// is the OpenGL surface. It turns mouse, wheel, key, resize, close and full-screen events into
+// calls on the game manager and its input, and runs the main loop. Created by the program
+// after the game manager and destroyed before it; main thread only.
+#pragma once
+
+#include "core/TString.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace JX {
+
+class GameManager;
+
+class MainWindow {
+public:
+    static constexpr const char* caption = "Tolvik";
+    // The drawing area on first start, and the window placed when leaving full screen
+    // without a saved rectangle.
+    static constexpr int firstWidth = 960;
+    static constexpr int firstHeight = 640;
+    static constexpr int fallbackWidth = 1024;
+    static constexpr int fallbackHeight = 768;
+    // The pixels-per-inch class reported to the game.
+    static constexpr int density = 240;
+
+    explicit MainWindow(GameManager& manager);
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+    // Closes the window if it is still open.
+    ~MainWindow();
+
+    // Creates the window with its OpenGL context (a driver that cannot run the game is
+    // reported to the player, who may quit), reports the drawing area to the game, loads
+    // the settings and restores the saved window rectangle. False when no window could be made.
+    bool Open();
+    // One idle turn: the waiting events, then the frame (DispatchEvent, Update, Draw). The
+    // window closes when the game has stopped or the process was asked to end. False once closed.
+    bool RunOnce();
+    // Idle turns until the window has closed.
+    void Run();
+    // What closing the window does: keeps the windowed rectangle, quits the game (which saves
+    // the player's files) and destroys the context and the window.
+    void Close();
+    bool IsOpen() const { return window_ != nullptr; }
+
+    // Handles one event as the loop would (tests push their own through SDL's queue instead).
+    void HandleEvent(const SDL_Event& event);
+
+    // The developer panel's actions (the panel itself is never shown). "W x H" resizes the
+    // window so that its drawing area gets that size; "A : B" sets the aspect reported to the
+    // game. False when the text is not of that form.
+    bool SelectResolution(const char* text);
+    bool SelectAspect(const char* text);
+
+    void SetFullScreen(bool on);
+    bool IsFullScreen() const { return fullScreen_; }
+    // Left, top, right and bottom of the drawing area on the desktop.
+    void GetWindowRect(int rect[4]) const;
+    void GetDrawingSize(int& width, int& height) const;
+    float GetAspect() const { return aspect_; }
+    SDL_Window* GetWindow() const { return window_; }
+
+    // Opens a link or document with the desktop's handler (never through a shell).
+    static void OpenUrl(const TString& url);
+    // SIGTERM and SIGINT close the window on the next idle turn as if the player had.
+    static void InstallSignalHandlers();
+
+private:
+    // The drawing area changed size: the game gets the new size.
+    void DrawingAreaResized();
+    bool IsActive() const;
+    void HandleWindowEvent(const SDL_Event& event);
+    void HandleKey(const SDL_Event& event);
+    void HandleText(const char* text);
+    void AddPointerEvent(int kind, int x, int y, int id);
+    // Places the drawing area at the rectangle when it lies on a display; false otherwise.
+    bool PlaceAt(const int rect[4]);
+    void DestroyWindow();
+
+    GameManager& manager_;
+    SDL_Window* window_ = nullptr;
+    bool videoStarted_ = false;
+    bool fullScreen_ = false;
+    // The wheel's last turn since the previous frame: > 0 forward, < 0 backward.
+    int wheelDelta_ = 0;
+    float aspect_ = 4.0f / 3.0f;
+    int pointerX_ = 0;
+    int pointerY_ = 0;
+};
+
+} // namespace JX

@@ -1,0 +1,16 @@
+#include "render/RenderResources.h"
+
+#include "data/Resources.h"
+#include "render/Font.h"
+#include "render/Texture2D.h"
+
+namespace JX {
+
+void registerRenderResources()
+{
+    Resources& registry = Resources::instance();
+    registry.registerKind<Texture2D>();
+    registry.registerKind<Font>();
+}
+
+} // namespace JX

@@ -1,0 +1,152 @@
+// The game's frame and start-up on the real driver: one Update plus Draw of the splash screen
+// (without the pacing sleep), and the time from creating the window to its first drawn frame.
+// Both need a display (xvfb-run -a) and the resource folder beside the program.
+#include "BenchWindow.h"
+
+#include "app/GameManager.h"
+#include "app/GameState_Layouts.h"
+#include "app/MainWindow.h"
+#include "app/Settings.h"
+#include "core/TString.h"
+#include "data/FileData.h"
+#include "data/PathBuilder.h"
+#include "data/Resources.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int splashId = 1;
+
+uint64_t steadyMicroseconds()
+{
+    const auto since = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(since).count());
+}
+
+uint64_t microsecondsPerSecond()
+{
+    return 1000000;
+}
+
+void noSleep(int) { }
+
+// The system's counter without the frame pacing, so that only the work is timed.
+const JX::FrameClock unpaced {steadyMicroseconds, microsecondsPerSecond, noSleep};
+
+void registerSplash(JX::GameManager& manager)
+{
+    JX::GameState_Layouts::Files files;
+    files.main = "layout_splash.xml";
+    manager.RegisterState(new JX::GameState_Layouts(splashId, files));
+}
+
+// The registry emptied and filled again from res.xml, as on a fresh start of the program.
+bool readResourceList(int viewportWidth, int viewportHeight)
+{
+    JX::Resources::instance().clear();
+    JX::TString list;
+    return JX::readWholeFile("res.xml", JX::PathBuilder::Slot_Resources, list)
+        && JX::Resources::instance().define(list, viewportWidth, viewportHeight);
+}
+
+// The player's files go to a temporary folder for the length of a benchmark.
+class TemporaryPlayerData {
+public:
+    TemporaryPlayerData()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tolvik-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()))
+            folder_ = pattern + "/";
+        JX::PathBuilder& paths = JX::PathBuilder::instance();
+        saved_ = paths.directory(JX::PathBuilder::Slot_PlayerData).c_str();
+        paths.setDirectory(JX::PathBuilder::Slot_PlayerData, folder_.c_str());
+    }
+    ~TemporaryPlayerData()
+    {
+        JX::PathBuilder::instance().setDirectory(JX::PathBuilder::Slot_PlayerData, saved_.c_str());
+        std::error_code error;
+        if (!folder_.empty())
+            std::filesystem::remove_all(folder_, error);
+    }
+    TemporaryPlayerData(const TemporaryPlayerData&) = delete;
+    TemporaryPlayerData& operator=(const TemporaryPlayerData&) = delete;
+
+private:
+    std::string folder_;
+    std::string saved_;
+};
+
+bool prepare(benchmark::State& state)
+{
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    JX::Settings::instance().registerKey("fullscreen", "0");
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        state.SkipWithError("needs a display: run under xvfb-run -a");
+        return false;
+    }
+    return true;
+}
+
+void BM_SplashFrame(benchmark::State& state)
+{
+    if (!prepare(state))
+        return;
+    TemporaryPlayerData playerData;
+    JX::HiddenWindow window;
+    if (!openBenchWindow(window, state, 960, 640))
+        return;
+    {
+        JX::GameManager manager(unpaced);
+        manager.SetScreen(960, 640, 1.5f, 1.0f, 1.0f);
+        if (!readResourceList(960, 540)) {
+            state.SkipWithError("no res.xml in the resource folder beside the program");
+            return;
+        }
+        registerSplash(manager);
+        // Past the fade-in, so that every item is drawn.
+        while (manager.GetTotalTime() < 3.0f) {
+            manager.Update();
+            manager.Draw();
+        }
+        for (auto _ : state) {
+            manager.Update();
+            manager.Draw();
+            finishDrawing();
+        }
+    }
+    JX::Resources::instance().clear();
+}
+BENCHMARK(BM_SplashFrame)->Unit(benchmark::kMillisecond);
+
+void BM_StartUpToFirstFrame(benchmark::State& state)
+{
+    if (!prepare(state))
+        return;
+    TemporaryPlayerData playerData;
+    for (auto _ : state) {
+        auto manager = std::make_unique<JX::GameManager>();
+        auto window = std::make_unique<JX::MainWindow>(*manager);
+        registerSplash(*manager);
+        if (!window->Open()) {
+            state.SkipWithError("no window with OpenGL could be opened");
+            return;
+        }
+        readResourceList(960, 540);
+        while (manager->GetFramesDrawn() == 0 && window->RunOnce()) { }
+        finishDrawing();
+        state.PauseTiming();
+        window.reset();
+        manager.reset();
+        JX::Resources::instance().clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace

@@ -1,0 +1,41 @@
+// A hidden window with the render layer's context for the benchmarks that time
+// the real driver (Mesa's software renderer under Xvfb, say). Without a display
+// the benchmark is skipped rather than failed. Benchmark thread only.
+#pragma once
+
+#include "render/HiddenWindow.h"
+#include "render/RAL.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+// Opens the window and maps its pixels 1:1, y down; false (and the benchmark
+// marked skipped) when there is no display or no usable OpenGL.
+inline bool openBenchWindow(JX::HiddenWindow& window, benchmark::State& state, int width, int height)
+{
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        state.SkipWithError("needs a display: run under xvfb-run -a");
+        return false;
+    }
+    if (!window.open(width, height)) {
+        state.SkipWithError("no window with OpenGL could be opened");
+        return false;
+    }
+    namespace RAL = JX::RAL;
+    RAL::setViewport(0, 0, width, height);
+    RAL::setMatrixMode(RAL::MatrixMode::Projection);
+    RAL::loadIdentity();
+    RAL::ortho(0.0f, float(width), float(height), 0.0f, -1.0f, 1.0f);
+    RAL::setMatrixMode(RAL::MatrixMode::ModelView);
+    RAL::loadIdentity();
+    return true;
+}
+
+// Waits until the driver has finished everything sent so far, by reading a pixel back.
+inline void finishDrawing()
+{
+    uint8_t pixel[4];
+    JX::RAL::readPixels(0, 0, 1, 1, pixel);
+}

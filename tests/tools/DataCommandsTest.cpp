@@ -1,0 +1,122 @@
+// The data commands of tolvik-tool as black boxes: their output formats are
+// documented in docs/tolvik-tool.md and stay stable.
+#include "ToolRun.h"
+
+#include "core/NameHash.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+
+namespace {
+
+std::string write(const std::string& name, const std::string& bytes)
+{
+    const std::string path = outputPath(name);
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+std::string read(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string hex(uint32_t value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%08x\n", value);
+    return text;
+}
+
+TEST(DataCommands, HashPrintsOneLinePerTextInEachVariant)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string out;
+    } cases[] = {
+        {"plain", {"play_click", "bet"}, hex(JX::nameHash("play_click")) + hex(JX::nameHash("bet"))},
+        {"nocase", {"--nocase", "Play"}, hex(JX::nameHashNoCase("PLAY"))},
+        {"word", {"--word", "play now"}, hex(JX::nameHash("play"))},
+        {"until", {"--until", "=", "cash=1"}, hex(JX::nameHash("cash"))},
+        {"limit", {"--limit", "4", "layout"}, hex(JX::nameHash("layo"))},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = runTool("hash", c.arguments, false);
+        EXPECT_EQ(run.exitCode, 0) << c.name;
+        EXPECT_EQ(run.out, c.out) << c.name;
+    }
+    const ToolRun bad = runTool("hash", {"--bogus", "x"}, false);
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_EQ(bad.err, "tolvik-tool: hash: unknown option --bogus\n");
+}
+
+TEST(DataCommands, SealAndUnsealRoundTripAndDamageIsExitOne)
+{
+    const std::string text = "<settings><sound value=\"0.5\"/></settings>\n";
+    const std::string plain = write("plain.xml", text);
+    const std::string sealed = outputPath("sealed.dat");
+    const std::string back = outputPath("back.xml");
+    for (const std::vector<std::string>& options :
+        {std::vector<std::string> {}, {"--compress"}, {"--key", "k3y"}}) {
+        std::vector<std::string> sealArguments = options;
+        sealArguments.insert(sealArguments.end(), {plain, sealed});
+        ASSERT_EQ(runTool("seal", sealArguments, false).exitCode, 0);
+        EXPECT_NE(read(sealed), text);
+        // Unsealing needs the key but not the compression flag: the trailer says how the body is stored.
+        const bool keyed = !options.empty() && options[0] == "--key";
+        std::vector<std::string> unsealArguments = keyed ? options : std::vector<std::string> {};
+        unsealArguments.insert(unsealArguments.end(), {sealed, back});
+        ASSERT_EQ(runTool("unseal", unsealArguments, false).exitCode, 0);
+        EXPECT_EQ(read(back), text);
+    }
+
+    ASSERT_EQ(runTool("unseal", {plain, back}, false).exitCode, 0) << "plain text unseals to itself";
+    EXPECT_EQ(read(back), text);
+
+    std::string damaged = read(sealed);
+    damaged[0] = static_cast<char>(damaged[0] ^ 0x20);
+    const ToolRun run = runTool("unseal", {write("damaged.dat", damaged), back}, false);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("is damaged"), std::string::npos) << run.err;
+}
+
+TEST(DataCommands, XmlPrintsTheReaderEventsForTheScreen)
+{
+    const std::string file = write("events.xml",
+        "<?xml version=\"1.0\"?>\n"
+        "<layout><os value=\"xlarge_screen\"><big/></os><item id=\"a &amp; b\" t=\"x\ty\"/>"
+        "<![CDATA[q\"\\]]></layout>");
+    const std::string common
+        = "start item id=\"a & b\" t=\"x y\"\nend item\ntext \"q\\\"\\\\\"\nend layout\ndocument-end\n";
+    const ToolRun small = runTool("xml", {file}, false);
+    EXPECT_EQ(small.exitCode, 0);
+    EXPECT_EQ(small.out, "start layout\n" + common);
+    const ToolRun large = runTool("xml", {"--screen", "1280x800", file}, false);
+    EXPECT_EQ(large.out, "start layout\nstart big\nend big\n" + common);
+    const ToolRun kept = runTool("xml", {"--keep-spaces", file}, false);
+    EXPECT_NE(kept.out.find("t=\"x\\ty\""), std::string::npos) << kept.out;
+    EXPECT_EQ(runTool("xml", {"--screen", "wide", file}, false).exitCode, 1);
+    EXPECT_EQ(runTool("xml", {outputPath("missing.xml")}, false).exitCode, 1);
+}
+
+TEST(DataCommands, ExpandPrintsTheTextAfterIncludesAndMacros)
+{
+    const std::string folder = outputPath("expand-res/");
+    std::remove((folder + "parts.xml").c_str());
+    ::mkdir(folder.c_str(), 0755);
+    std::ofstream(folder + "parts.xml") << "#define BUTTON\n<b id=\"$0\" n=\"$#defnr\"/>\n#enddef\n";
+    const std::string file = write("expand.xml", "#include parts.xml\n<l>BUTTON(play)BUTTON(bet)</l>");
+    const ToolRun run = runTool("expand", {"--res", folder, file}, false);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("<b id=\"play\""), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("<b id=\"bet\""), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("#define"), std::string::npos) << run.out;
+}
+
+} // namespace
