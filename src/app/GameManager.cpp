@@ -11,9 +11,8 @@
 #include "layout/LayoutAudioAdapters.h"
 #include "layout/LayoutEngineHooks.h"
 #include "layout/LayoutHooks.h"
-#include "render/Font.h"
 #include "render/RAL.h"
-#include "render/Texture2D.h"
+#include "render/RenderResources.h"
 
 #include <algorithm>
 #include <new>
@@ -30,11 +29,12 @@ std::unique_ptr<GameManager>& processWide()
     return manager;
 }
 
-void registerRenderResources()
+// The core's keys are registered first, so that they lead the settings file.
+Settings& settingsWithCoreKeys()
 {
-    Resources& registry = Resources::instance();
-    registry.registerKind<Texture2D>();
-    registry.registerKind<Font>();
+    Settings& settings = Settings::instance();
+    settings.registerCoreKeys();
+    return settings;
 }
 
 void windowToViewport(float& x, float& y)
@@ -60,7 +60,7 @@ GameManager::GameManager(const FrameClock& clock)
     : root_(nullptr, *this, Resources::instance())
     , timer_(clock)
     , resources_(Resources::instance())
-    , settings_(Settings::instance())
+    , settings_(settingsWithCoreKeys())
     , locale_(LocaleManager::instance())
     , leaderboards_(&settings_)
     , layoutLeaderboards_(leaderboards_)
@@ -68,7 +68,6 @@ GameManager::GameManager(const FrameClock& clock)
     if (!live)
         live = this;
     input_.setViewportMapper(windowToViewport);
-    settings_.registerCoreKeys();
     locale_.setRelayoutRequest(Closure<void>(this, &GameManager::RequestRelayout));
     settings_.setEffects(this);
     ConditionSource::install(this);

@@ -40,10 +40,11 @@ public:
     static constexpr double framePeriodMilliseconds = 16.6;
     // Every screen is designed for 16:9.
     static constexpr float designAspect = 16.0f / 9.0f;
-    static constexpr const char* windowKeys[4] = {"window_left", "window_top", "window_right", "window_bottom"};
+    static constexpr const char* windowKeys[4]
+        = {"window_left", "window_top", "window_right", "window_bottom"};
 
-    // The live manager: the one under construction or built last, else the process-wide one,
-    // which is built on first use (null only when memory ran out).
+    // The first manager still alive (tests build their own), else the process-wide one, built
+    // on first use (null only when memory ran out). Game states take their services from it.
     static GameManager* Instance();
     // Destroys the process-wide manager (after the window has gone).
     static void DestroyInstance();

@@ -165,8 +165,8 @@ bool GameState::PrepareLeave(int)
 
 Layout* GameState::LoadLayout(int slot, const char* path)
 {
-    Layout* layout = new (std::nothrow) Layout(
-        manager->GetLayoutSound(), manager->GetLayoutMusic(), manager->GetLayoutLeaderboards());
+    Layout* layout = new (std::nothrow)
+        Layout(manager->GetLayoutSound(), manager->GetLayoutMusic(), manager->GetLayoutLeaderboards());
     if (!layout)
         return nullptr;
     // The resolved path is a scratch text that the loader's own lookups would overwrite.

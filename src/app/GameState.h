@@ -66,7 +66,7 @@ public:
 
     // ---- Operations a derived state may override ----
 
-    // The tutorial window, then the enter and leave transitions while they play.
+    // The enter and leave transitions while they play, on top of everything.
     virtual void DrawTransitions();
     // Derived states load their layouts here.
     virtual bool Enter();
@@ -78,11 +78,12 @@ public:
     virtual void Draw();
     virtual void DrawAfterBackground();
     virtual void DrawAfterMain();
-    // The following four forward to the current child.
+    // These three forward to the current child.
     virtual void Resize(int width, int height, float aspect, float displayFactor);
-    virtual void ChildChanged(GameState* child);
     virtual void Suspend();
     virtual void Resume();
+    // A new child has entered this state's stack.
+    virtual void ChildChanged(GameState* child);
     // True when the state used the event code (Input::Code), so that its parents do not see it.
     virtual bool HandleEvent(int code);
     // Reloads every layout from its file, keeping its variables and clocks; then the current child.
@@ -99,8 +100,8 @@ public:
     Layout* LoadLayout(int slot, const char* path);
     // Loads each non-null path into slots 1, 0, 2, 3 and 4 in that order; true when every
     // requested load produced a layout.
-    bool LoadLayouts(const char* enter, const char* main, const char* leave, const char* background,
-        const char* overlay);
+    bool LoadLayouts(
+        const char* enter, const char* main, const char* leave, const char* background, const char* overlay);
     // Activates the slot's layout (or reactivates it) and plays its animation "main" from 0.
     void StartLayout(int slot);
     // True for an empty slot or a slot marked finished. Otherwise (unless cachedOnly) reads the

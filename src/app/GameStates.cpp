@@ -117,8 +117,8 @@ void GameStates::EnterCurrent(bool purgeAfterEntering, float step)
     entered.ShareFullWindow();
     if (purgeAfterEntering)
         resources_.purge();
-    for (int slot : {GameState::Slot_Enter, GameState::Slot_Main, GameState::Slot_Background,
-             GameState::Slot_Overlay})
+    for (int slot :
+        {GameState::Slot_Enter, GameState::Slot_Main, GameState::Slot_Background, GameState::Slot_Overlay})
         entered.StartLayout(slot);
     if (owner_)
         owner_->ChildChanged(&entered);

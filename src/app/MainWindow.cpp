@@ -22,7 +22,7 @@ namespace {
 // Set by the signal handler, acted on by the loop.
 volatile std::sig_atomic_t closeRequested = 0;
 
-extern "C" void requestClose(int)
+void requestClose(int)
 {
     closeRequested = 1;
 }
@@ -67,14 +67,15 @@ bool MainWindow::Open()
         return false;
     videoStarted_ = true;
     RAL::requestPixelFormat();
-    window_ = SDL_CreateWindow(caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, firstWidth, firstHeight,
-        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    window_ = SDL_CreateWindow(caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, firstWidth,
+        firstHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!window_)
         return false;
     // The context comes first so that no OpenGL call of the game ever runs without one.
     RAL::createContext(window_);
     LayoutInputHandler::SetUrlOpener(OpenUrl);
     manager_.SetDensity(density);
+    // The developer panel's aspect box starts at its first item.
     SelectAspect("3 : 2");
 
     manager_.GetSettings().load();
@@ -365,7 +366,7 @@ void MainWindow::OpenUrl(const TString& url)
 
 void MainWindow::InstallSignalHandlers()
 {
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = requestClose;
     sigemptyset(&action.sa_mask);
     sigaction(SIGTERM, &action, nullptr);

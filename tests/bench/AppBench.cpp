@@ -1,6 +1,6 @@
 // The game's frame and start-up on the real driver: one Update plus Draw of the splash screen
-// (without the pacing sleep), and the time from creating the window to its first drawn frame.
-// Both need a display (xvfb-run -a) and the resource folder beside the program.
+// (without the pacing sleep or waiting for the display), and the time from creating the window to its first
+// drawn frame. Both need a display (xvfb-run -a) and the resource folder beside the program.
 #include "BenchWindow.h"
 
 #include "app/GameManager.h"
@@ -109,6 +109,8 @@ void BM_SplashFrame(benchmark::State& state)
             return;
         }
         registerSplash(manager);
+        // Presenting does not wait for the display either.
+        JX::RAL::setSwapInterval(false);
         // Past the fade-in, so that every item is drawn.
         while (manager.GetTotalTime() < 3.0f) {
             manager.Update();

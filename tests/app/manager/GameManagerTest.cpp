@@ -44,12 +44,13 @@ TEST_F(GameManagerFrames, WithoutStatesReadsThePlayerFilesEveryFrameAndOnlyClear
         const std::vector<std::string> calls = recorder().take();
         ASSERT_FALSE(calls.empty());
         EXPECT_EQ(calls.back(), "swapWindow()");
-        EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& call) {
-            return call.rfind("clear(", 0) == 0;
-        }), 1);
-        EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& call) {
-            return call.rfind("draw", 0) == 0;
-        }), 0) << testing::PrintToString(calls);
+        EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                      [](const std::string& call) { return call.rfind("clear(", 0) == 0; }),
+            1);
+        EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                      [](const std::string& call) { return call.rfind("draw", 0) == 0; }),
+            0)
+            << testing::PrintToString(calls);
         EXPECT_EQ(manager->GetFramesDrawn(), 0u);
     }
 }

@@ -211,7 +211,8 @@ TEST_F(GameStatesTest, AModalChildTakesTheInputFromItsParentsLayouts)
     } cases[] = {
         {"ordinary child", 0, 0, true},
         {"modal child", GameState::Flag_Modal, 0, false},
-        {"modal child, parent keeps its input", GameState::Flag_Modal, GameState::Flag_KeepInputUnderModal, true},
+        {"modal child, parent keeps its input", GameState::Flag_Modal, GameState::Flag_KeepInputUnderModal,
+            true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -242,18 +243,34 @@ struct CountedObject : RefCounting {
     void releaseDeviceData() { }
 };
 
+TEST_F(GameStatesTest, InsideAParentOnlyTheMainLayoutAndTheEnterTransitionTakeInput)
+{
+    TestState* parent = Register(1);
+    auto* child = new TestState(10);
+    for (int slot : {GameState::Slot_Main, GameState::Slot_Enter, GameState::Slot_Background})
+        child->layoutFiles[slot] = "running.xml";
+    parent->Children().RegisterState(child);
+    parent->Children().SwitchTo(10);
+    Frame();
+    Frame();
+    ASSERT_EQ(parent->Children().Current(), child);
+    EXPECT_TRUE(child->GetLayout(GameState::Slot_Main)->inputSeenIdle);
+    EXPECT_TRUE(child->GetLayout(GameState::Slot_Enter)->inputSeenIdle);
+    EXPECT_FALSE(child->GetLayout(GameState::Slot_Background)->inputSeenIdle);
+}
+
 TEST_F(GameStatesTest, TheUnloadPolicyDecidesWhetherSharedResourcesAreLoadedAgain)
 {
     const struct Case {
         const char* name;
         int policy;
         uint32_t flags;
-        int loads;
+        bool sharedLoadedAgain;
     } cases[] = {
-        {"purge after the next state entered", GameState::Unload_AfterNextEntered, 0, 1},
-        {"purge at once", GameState::Unload_AtOnce, 0, 2},
-        {"by the keep flag, kept", GameState::Unload_ByKeepFlag, GameState::Flag_Keep, 1},
-        {"by the keep flag, not kept", GameState::Unload_ByKeepFlag, 0, 2},
+        {"purge after the next state entered", GameState::Unload_AfterNextEntered, 0, false},
+        {"purge at once", GameState::Unload_AtOnce, 0, true},
+        {"by the keep flag, kept", GameState::Unload_ByKeepFlag, GameState::Flag_Keep, false},
+        {"by the keep flag, not kept", GameState::Unload_ByKeepFlag, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -262,17 +279,21 @@ TEST_F(GameStatesTest, TheUnloadPolicyDecidesWhetherSharedResourcesAreLoadedAgai
         registry.registerKind<CountedObject>();
         WriteResource("shared.bin", "bytes");
         registry.add("shared", (folders.resources() + "shared.bin").c_str(), ResourceKind_Model);
-        CountedObject::loads = 0;
+
+        registry.add("spare", (folders.resources() + "shared.bin").c_str(), ResourceKind_Model);
 
         TestState* first = Register(1, c.flags);
         first->SetUnloadPolicy(c.policy);
         first->heldResource = "shared";
         Register(2)->heldResource = "shared";
         Frame();
-        ASSERT_EQ(CountedObject::loads, 1);
+        // Held by nothing but the registry: every policy unloads it by the end of the switch.
+        ASSERT_NE(registry.acquire(nameHash("spare")), nullptr);
+        const int loadsBefore = CountedObject::loads;
         Root().SwitchTo(2);
         Frame();
-        EXPECT_EQ(CountedObject::loads, c.loads);
+        EXPECT_EQ(CountedObject::loads - loadsBefore, c.sharedLoadedAgain ? 1 : 0);
+        EXPECT_EQ(registry.find(nameHash("spare"))->object(), nullptr);
     }
 }
 

@@ -56,7 +56,8 @@ protected:
         EXPECT_TRUE(RAL::readPixels(0, 0, width, height, rgba.data()));
         const size_t row = static_cast<size_t>(width) * 4;
         for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom)
-            std::swap_ranges(rgba.begin() + top * row, rgba.begin() + (top + 1) * row, rgba.begin() + bottom * row);
+            std::swap_ranges(
+                rgba.begin() + top * row, rgba.begin() + (top + 1) * row, rgba.begin() + bottom * row);
         return rgba;
     }
 };
@@ -83,13 +84,19 @@ TEST_F(SplashScreenTest, TheTableTheNameAndTheCardsFadeIn)
 {
     Open();
     ASSERT_TRUE(ReadResourceList());
-    while (manager->GetTotalTime() < 3.0f)
-        ASSERT_TRUE(window->RunOnce());
-
     int width = 0;
     int height = 0;
     window->GetDrawingSize(width, height);
     ASSERT_EQ(width, 960);
+
+    // The first frame is still dark: everything fades in.
+    ASSERT_TRUE(window->RunOnce());
+    const std::vector<uint8_t> first = DrawAndRead(width, height);
+    const Pixel middle = At(first, width, width / 2, height / 2);
+    EXPECT_LT(middle[0] + middle[1] + middle[2], 60);
+
+    while (manager->GetTotalTime() < 3.0f)
+        ASSERT_TRUE(window->RunOnce());
     const std::vector<uint8_t> frame = DrawAndRead(width, height);
     const std::string output = TOLVIK_TEST_OUTPUT;
     std::filesystem::create_directories(output);
@@ -104,6 +111,18 @@ TEST_F(SplashScreenTest, TheTableTheNameAndTheCardsFadeIn)
     // The name in gold above the middle, the cards below it.
     EXPECT_TRUE(AnyIn(frame, width, height, 0.35f, 0.18f, 0.65f, 0.34f, gold));
     EXPECT_TRUE(AnyIn(frame, width, height, 0.35f, 0.55f, 0.65f, 0.85f, ivory));
+
+    // In a 4:3 window the room shows above and below the table, and nothing is black.
+    ASSERT_TRUE(window->SelectResolution("1024 x 768"));
+    window->RunOnce();
+    window->GetDrawingSize(width, height);
+    ASSERT_EQ(height, 768);
+    const std::vector<uint8_t> square = DrawAndRead(width, height);
+    EXPECT_TRUE(writePng((output + "/splash_4x3.png").c_str(), square.data(), width, height));
+    const auto room = [](Pixel p) { return p[0] > 4 && p[0] > p[1] && p[0] > p[2]; };
+    EXPECT_TRUE(room(At(square, width, width / 2, 4)));
+    EXPECT_TRUE(room(At(square, width, width / 2, height - 5)));
+    EXPECT_TRUE(felt(At(square, width, width / 4, height / 2)));
 }
 
 } // namespace
