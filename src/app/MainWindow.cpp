@@ -27,19 +27,11 @@ void requestClose(int)
     closeRequested = 1;
 }
 
-// A display connection now and then fails for a moment (seen with a busy virtual X
-// server), so the video start is tried a few times before giving up.
 bool startVideo()
 {
     // The program handles SIGINT and SIGTERM itself, so that the player's data is saved.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    constexpr int attempts = 3;
-    for (int i = 0; i < attempts; ++i) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
-            return true;
-        SDL_Delay(50);
-    }
-    return false;
+    return RAL::startVideo();
 }
 
 constexpr char enterKey = 13;

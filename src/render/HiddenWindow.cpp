@@ -8,27 +8,10 @@
 
 namespace JX {
 
-namespace {
-
-// A display connection now and then fails for a moment (seen with a busy virtual X server),
-// so the video start is tried a few times before giving up.
-bool startVideo()
-{
-    constexpr int attempts = 3;
-    for (int i = 0; i < attempts; ++i) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
-            return true;
-        SDL_Delay(50);
-    }
-    return false;
-}
-
-} // namespace
-
 bool HiddenWindow::open(int width, int height)
 {
     close();
-    if (width <= 0 || height <= 0 || !startVideo())
+    if (width <= 0 || height <= 0 || !RAL::startVideo())
         return false;
     videoStarted_ = true;
     RAL::requestPixelFormat();

@@ -69,6 +69,9 @@ constexpr float designAspect = 16.0f / 9.0f;
 
 // ---- Context and window (the main window, tools and tests) ----
 
+// Starts SDL's video subsystem. A display connection now and then fails for a moment
+// (seen with a busy virtual X server), so the start is tried a few times before giving up.
+bool startVideo();
 // Asks SDL for the pixel format the game needs (double buffer, 8 bits per colour channel,
 // 24-bit depth, 8-bit stencil). Call before creating the window that will hold the context.
 void requestPixelFormat();

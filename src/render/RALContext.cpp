@@ -123,6 +123,17 @@ const char* versionText()
 
 } // namespace
 
+bool startVideo()
+{
+    constexpr int attempts = 3;
+    for (int i = 0; i < attempts; ++i) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+            return true;
+        SDL_Delay(50);
+    }
+    return false;
+}
+
 void requestPixelFormat()
 {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);

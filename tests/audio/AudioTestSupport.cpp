@@ -72,6 +72,41 @@ uint32_t readLE(const std::string& bytes, size_t at, int count)
     return value;
 }
 
+// Where the samples of the output file start; channels 0 when there are none.
+// While the device writes, the header's sizes are placeholders that run past the file.
+struct DataChunk {
+    size_t offset = 0;
+    size_t size = 0;
+    uint32_t channels = 0;
+};
+
+DataChunk findData(const std::string& bytes)
+{
+    if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0)
+        return {};
+    uint32_t channels = 0;
+    for (size_t at = 12; at + 8 <= bytes.size();) {
+        const uint32_t size = readLE(bytes, at + 4, 4);
+        const size_t body = at + 8;
+        if (bytes.compare(at, 4, "fmt ") == 0 && body + 16 <= bytes.size())
+            channels = readLE(bytes, body + 2, 2);
+        if (bytes.compare(at, 4, "data") == 0)
+            return channels > 0 ? DataChunk {body, size, channels} : DataChunk {};
+        at = body + size + (size & 1);
+    }
+    return {};
+}
+
+// Up to limit bytes from the start of the output file.
+std::string readHead(size_t limit)
+{
+    std::ifstream in(outputPath(), std::ios::binary);
+    std::string bytes;
+    for (std::istreambuf_iterator<char> it(in), end; it != end && bytes.size() < limit; ++it)
+        bytes.push_back(*it);
+    return bytes;
+}
+
 } // namespace
 
 const std::string& folder()
@@ -123,30 +158,49 @@ void writeFile(const std::string& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+Output readOutput()
+{
+    const std::string bytes = readHead(SIZE_MAX);
+    const DataChunk data = findData(bytes);
+    Output output;
+    if (data.channels == 0)
+        return output;
+    output.channels = static_cast<int>(data.channels);
+    const size_t end = data.offset + std::min(data.size, bytes.size() - data.offset);
+    for (size_t i = data.offset; i + 2 <= end; i += 2)
+        output.samples.push_back(static_cast<int16_t>(readLE(bytes, i, 2)));
+    return output;
+}
+
+OutputLevel Output::level(size_t from, size_t to) const
+{
+    OutputLevel level;
+    const size_t end = std::min(to, frames()) * static_cast<size_t>(channels);
+    double squares = 0.0;
+    size_t count = 0;
+    for (size_t i = std::min(from, frames()) * static_cast<size_t>(channels); i < end; ++i, ++count) {
+        const int value = samples[i];
+        level.peak = std::max(level.peak, std::abs(value));
+        squares += static_cast<double>(value) * value;
+    }
+    level.frames = channels > 0 ? count / static_cast<size_t>(channels) : 0;
+    level.rms = count > 0 ? std::sqrt(squares / static_cast<double>(count)) : 0.0;
+    return level;
+}
+
 OutputLevel readOutputLevel()
 {
-    std::ifstream in(outputPath(), std::ios::binary);
-    const std::string bytes {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    OutputLevel level;
-    if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0)
-        return level;
-    uint32_t channels = 0;
-    for (size_t at = 12; at + 8 <= bytes.size();) {
-        const uint32_t size = readLE(bytes, at + 4, 4);
-        const size_t body = at + 8;
-        if (bytes.compare(at, 4, "fmt ") == 0 && body + 16 <= bytes.size())
-            channels = readLE(bytes, body + 2, 2);
-        if (bytes.compare(at, 4, "data") == 0 && channels > 0) {
-            const size_t end = std::min(bytes.size(), body + size);
-            for (size_t i = body; i + 2 <= end; i += 2)
-                level.peak = std::max(
-                    level.peak, std::abs(static_cast<int>(static_cast<int16_t>(readLE(bytes, i, 2)))));
-            level.frames = (end - body) / (2 * channels);
-            return level;
-        }
-        at = body + size + (size & 1);
-    }
-    return level;
+    return readOutput().level();
+}
+
+size_t outputFrames()
+{
+    const DataChunk data = findData(readHead(256));
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(outputPath(), error);
+    if (error || data.channels == 0 || size <= data.offset)
+        return 0;
+    return std::min<size_t>(static_cast<size_t>(size) - data.offset, data.size) / (2 * data.channels);
 }
 
 bool waitUntil(const std::function<bool()>& condition, const std::function<void()>& frame)
@@ -160,6 +214,11 @@ bool waitUntil(const std::function<bool()>& condition, const std::function<void(
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return false;
+}
+
+bool waitForOutput(size_t mark, size_t frames, const std::function<void()>& frame)
+{
+    return waitUntil([&] { return outputFrames() >= mark + frames; }, frame);
 }
 
 } // namespace audio_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace {
 
 using audio_test::readOutputLevel;
@@ -148,6 +150,38 @@ TEST_F(SoundManagerTest, PlaySkipsBusyLinesForTheNextFreeOne)
     sound.stopAll();
     EXPECT_EQ(linesPlayingAnything(), 0);
     EXPECT_EQ(lineKeys(), std::vector<uint32_t>(SoundManager::lineCount, 0u));
+}
+
+TEST_F(SoundManagerTest, PlaySetsThePositionOrTheOrigin)
+{
+    const uint32_t hum = addSound("hum", audio_test::makeToneWav(0.05), {{"loop", "true"}});
+    sound.registerSound(hum);
+    // With every line busy, each further play replaces line 31, so a position
+    // left over from the play before would show.
+    for (int i = 0; i < SoundManager::lineCount; ++i)
+        sound.play(hum, 4.0f, 4.0f, 4.0f);
+    struct Case {
+        const char* name;
+        bool positioned;
+        std::array<float, 3> expected;
+    };
+    const Case cases[] = {
+        {"without a position at the origin", false, {0.0f, 0.0f, 0.0f}},
+        {"at a position", true, {1.0f, -2.0f, 0.5f}},
+        {"without a position after one", false, {0.0f, 0.0f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        if (c.positioned)
+            sound.play(hum, c.expected[0], c.expected[1], c.expected[2]);
+        else
+            sound.play(hum);
+        std::array<float, 3> position {-9.0f, -9.0f, -9.0f};
+        alGetSourcefv(sound.line(31)->source(), AL_POSITION, position.data());
+        EXPECT_EQ(position, c.expected) << c.name;
+    }
+    std::array<float, 3> untouched {};
+    alGetSourcefv(sound.line(30)->source(), AL_POSITION, untouched.data());
+    EXPECT_EQ(untouched, (std::array<float, 3> {4.0f, 4.0f, 4.0f})) << "the other lines keep theirs";
 }
 
 TEST_F(SoundManagerTest, SingleInstanceSoundPlaysOnceAtATime)

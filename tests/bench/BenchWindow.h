@@ -19,6 +19,9 @@ inline bool openBenchWindow(JX::HiddenWindow& window, benchmark::State& state, i
         state.SkipWithError("needs a display: run under xvfb-run -a");
         return false;
     }
+    // Without this, SDL may pick a video driver under plain xvfb-run that opens
+    // only one window per process, and the second benchmark's window fails.
+    setenv("SDL_VIDEODRIVER", "x11", 0);
     if (!window.open(width, height)) {
         state.SkipWithError("no window with OpenGL could be opened");
         return false;

@@ -15,10 +15,15 @@ constexpr uint32_t grid_shade = 0x80808080;
 constexpr uint32_t black = 0xFF000000;
 constexpr uint32_t shadow = 0x80000000;
 
-void fill(Statistics& history, std::initializer_list<int64_t> cash)
+// The chart of a history to which the given cash values were added in turn.
+Canvas chart_of(std::initializer_list<int64_t> cash)
 {
+    Statistics history;
     for (int64_t value : cash)
         history.add(value, 0);
+    Canvas canvas;
+    draw_statistics_chart(history, canvas);
+    return canvas;
 }
 
 struct Pixel {
@@ -37,10 +42,7 @@ void expect_pixels(const Canvas& canvas, std::initializer_list<Pixel> pixels)
 TEST(StatisticsChart, FewerThanTwoSamplesLeaveItTransparent)
 {
     for (std::initializer_list<int64_t> cash : {std::initializer_list<int64_t> {}, {500}}) {
-        Statistics history;
-        fill(history, cash);
-        Canvas canvas;
-        draw_statistics_chart(history, canvas);
+        const Canvas canvas = chart_of(cash);
         ASSERT_EQ(canvas.width(), 512);
         ASSERT_EQ(canvas.height(), 128);
         expect_pixels(canvas, {{0, 0, 0, "corner"}, {4, 124, 0, "line start"}, {300, 60, 0, "middle"}});
@@ -49,10 +51,7 @@ TEST(StatisticsChart, FewerThanTwoSamplesLeaveItTransparent)
 
 TEST(StatisticsChart, EqualCashLiesOnRow124)
 {
-    Statistics history;
-    fill(history, {700, 700});
-    Canvas canvas;
-    draw_statistics_chart(history, canvas);
+    const Canvas canvas = chart_of({700, 700});
     // The second point is at x = 504 / 2 = 252, drawn 4 to the right.
     expect_pixels(canvas,
         {
@@ -67,10 +66,7 @@ TEST(StatisticsChart, EqualCashLiesOnRow124)
 
 TEST(StatisticsChart, HigherCashHigherUp)
 {
-    Statistics history;
-    fill(history, {0, 100});
-    Canvas canvas;
-    draw_statistics_chart(history, canvas);
+    const Canvas canvas = chart_of({0, 100});
     // 100 × 120 / 101 = 118.8: the top point is on row 124 − 118.
     expect_pixels(canvas,
         {
@@ -83,10 +79,7 @@ TEST(StatisticsChart, HigherCashHigherUp)
 
 TEST(StatisticsChart, GridAndBorder)
 {
-    Statistics history;
-    fill(history, {1, 2, 3});
-    Canvas canvas;
-    draw_statistics_chart(history, canvas);
+    const Canvas canvas = chart_of({1, 2, 3});
     expect_pixels(canvas,
         {
             {32, 50, grid, "vertical grid line"},

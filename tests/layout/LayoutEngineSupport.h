@@ -12,8 +12,7 @@
 #include "layout/LayoutEngineHooks.h"
 #include "layout/LayoutFromXML.h"
 #include "layout/LayoutHooks.h"
-#include "render/Font.h"
-#include "render/Texture2D.h"
+#include "render/RenderResources.h"
 
 #include <memory>
 
@@ -35,35 +34,44 @@ private:
     JX::LayoutHooks saved_;
 };
 
-// The resource registry holding the pictures of tests/fixtures/layout/res.xml (white,
-// quadrants, halfred, halfred_pm) for the scope of a test; empty again afterwards.
-class FixturePictures {
+// The resource registry reading the resource list (res.xml) of a folder for the
+// scope of a test; windowWidth and windowHeight choose the list's size variants.
+// Empty again afterwards, since textures and fonts hold OpenGL names of the test's window.
+class ResourceList {
 public:
-    FixturePictures()
+    ResourceList(const char* folder, int windowWidth, int windowHeight)
         : savedFolder_(JX::PathBuilder::instance().directory(JX::PathBuilder::Slot_Resources))
     {
-        JX::PathBuilder::instance().setDirectory(JX::PathBuilder::Slot_Resources, TOLVIK_FIXTURES "/layout/");
+        JX::PathBuilder::instance().setDirectory(JX::PathBuilder::Slot_Resources, folder);
         JX::Resources& registry = JX::Resources::instance();
         registry.clear();
-        registry.registerKind<JX::Texture2D>();
-        registry.registerKind<JX::Font>();
+        JX::registerRenderResources();
         JX::TString list;
         loaded_ = JX::readWholeFile("res.xml", JX::PathBuilder::Slot_Resources, list)
-            && registry.define(list, 480, 270);
+            && registry.define(list, windowWidth, windowHeight);
     }
-    ~FixturePictures()
+    ~ResourceList()
     {
         JX::Resources::instance().clear();
         JX::PathBuilder::instance().setDirectory(JX::PathBuilder::Slot_Resources, savedFolder_.c_str());
     }
-    FixturePictures(const FixturePictures&) = delete;
-    FixturePictures& operator=(const FixturePictures&) = delete;
+    ResourceList(const ResourceList&) = delete;
+    ResourceList& operator=(const ResourceList&) = delete;
 
     bool loaded() const { return loaded_; }
 
 private:
     JX::TString savedFolder_;
     bool loaded_ = false;
+};
+
+// The pictures of tests/fixtures/layout/res.xml (white, quadrants, halfred, halfred_pm).
+class FixturePictures : public ResourceList {
+public:
+    FixturePictures()
+        : ResourceList(TOLVIK_FIXTURES "/layout/", 480, 270)
+    {
+    }
 };
 
 // A layout loaded from the text of a layout file (macros expanded), or null when loading failed.

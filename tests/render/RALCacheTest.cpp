@@ -7,6 +7,39 @@ namespace {
 
 using RALCacheTest = RecordingTest;
 
+// The default state's capabilities from the texture switch to fog (those after
+// blending, in the order the cache sends them) and its client arrays: what a full
+// send of the default state repeats.
+const Calls defaultCapabilitiesAfterBlend = {
+    "enable(GL_TEXTURE_2D)",
+    "disable(GL_CULL_FACE)",
+    "disable(GL_LIGHTING)",
+    "disable(GL_SCISSOR_TEST)",
+    "disable(GL_DEPTH_TEST)",
+    "disable(GL_MULTISAMPLE)",
+    "disable(GL_NORMALIZE)",
+    "disable(GL_DITHER)",
+    "disable(GL_COLOR_MATERIAL)",
+    "disable(GL_COLOR_LOGIC_OP)",
+    "disable(GL_LIGHT0)",
+    "disable(GL_FOG)",
+};
+const Calls defaultClientArrays = {
+    "enableClientState(GL_VERTEX_ARRAY)",
+    "disableClientState(GL_TEXTURE_COORD_ARRAY)",
+    "disableClientState(GL_COLOR_ARRAY)",
+    "disableClientState(GL_NORMAL_ARRAY)",
+};
+
+// An expected transcript made of parts, in order.
+Calls joined(std::initializer_list<Calls> parts)
+{
+    Calls calls;
+    for (const Calls& part : parts)
+        calls.insert(calls.end(), part.begin(), part.end());
+    return calls;
+}
+
 TEST_F(RALCacheTest, NothingChangedSendsNothing)
 {
     EXPECT_EQ(flushed(), Calls());
@@ -167,29 +200,12 @@ TEST_F(RALCacheTest, ResetStateSendsTheWholeCacheAgain)
     flushed();
     RAL::resetState();
     EXPECT_EQ(recorder().take(),
-        (Calls {
-            "color4f(1,1,1,1)",
-            "enable(GL_BLEND)",
-            "enable(GL_TEXTURE_2D)",
-            "disable(GL_CULL_FACE)",
-            "disable(GL_LIGHTING)",
-            "disable(GL_SCISSOR_TEST)",
-            "disable(GL_DEPTH_TEST)",
-            "disable(GL_MULTISAMPLE)",
-            "disable(GL_NORMALIZE)",
-            "disable(GL_DITHER)",
-            "disable(GL_COLOR_MATERIAL)",
-            "disable(GL_COLOR_LOGIC_OP)",
-            "disable(GL_LIGHT0)",
-            "disable(GL_FOG)",
-            "blendFunc(GL_SRC_ALPHA,GL_ONE_MINUS_SRC_ALPHA)",
-            "enableClientState(GL_VERTEX_ARRAY)",
-            "disableClientState(GL_TEXTURE_COORD_ARRAY)",
-            "disableClientState(GL_COLOR_ARRAY)",
-            "disableClientState(GL_NORMAL_ARRAY)",
-            "vertexPointer(2,GL_FLOAT,8,@0)",
-            "depthMask(0)",
-            "shadeModel(GL_FLAT)",
+        joined({
+            {"color4f(1,1,1,1)", "enable(GL_BLEND)"},
+            defaultCapabilitiesAfterBlend,
+            {"blendFunc(GL_SRC_ALPHA,GL_ONE_MINUS_SRC_ALPHA)"},
+            defaultClientArrays,
+            {"vertexPointer(2,GL_FLOAT,8,@0)", "depthMask(0)", "shadeModel(GL_FLAT)"},
         }));
 }
 
@@ -199,46 +215,32 @@ TEST_F(RALCacheTest, DefaultStateOfANewContext)
     recorder().take();
     RAL::createContext(fakeWindow());
     EXPECT_EQ(recorder().take(),
-        (Calls {
-            "createContext(2.2)",
-            "makeCurrent(context)",
-            "loadExtensions()",
-            "fogi(GL_FOG_MODE,GL_LINEAR)",
-            "fogf(GL_FOG_DENSITY,0.3)",
-            "fogf(GL_FOG_START,17)",
-            "fogf(GL_FOG_END,34)",
-            "hint(GL_GENERATE_MIPMAP_HINT,GL_NICEST)",
-            "hint(GL_FOG_HINT,GL_FASTEST)",
-            "hint(GL_LINE_SMOOTH_HINT,GL_FASTEST)",
-            "hint(GL_PERSPECTIVE_CORRECTION_HINT,GL_FASTEST)",
-            "hint(GL_POINT_SMOOTH_HINT,GL_NICEST)",
-            "pixelStorei(GL_UNPACK_ALIGNMENT,1)",
-            "texEnvi(GL_TEXTURE_ENV,GL_TEXTURE_ENV_MODE,GL_MODULATE)",
-            "clearColor(0,0,0,0)",
-            "clear(17664)",
-            "texEnvi(GL_TEXTURE_ENV,GL_TEXTURE_ENV_MODE,GL_MODULATE)",
-            "loadIdentity()",
-            "color4f(1,1,1,1)",
-            "disable(GL_BLEND)",
-            "enable(GL_TEXTURE_2D)",
-            "disable(GL_CULL_FACE)",
-            "disable(GL_LIGHTING)",
-            "disable(GL_SCISSOR_TEST)",
-            "disable(GL_DEPTH_TEST)",
-            "disable(GL_MULTISAMPLE)",
-            "disable(GL_NORMALIZE)",
-            "disable(GL_DITHER)",
-            "disable(GL_COLOR_MATERIAL)",
-            "disable(GL_COLOR_LOGIC_OP)",
-            "disable(GL_LIGHT0)",
-            "disable(GL_FOG)",
-            "enableClientState(GL_VERTEX_ARRAY)",
-            "disableClientState(GL_TEXTURE_COORD_ARRAY)",
-            "disableClientState(GL_COLOR_ARRAY)",
-            "disableClientState(GL_NORMAL_ARRAY)",
-            "depthMask(0)",
-            "shadeModel(GL_FLAT)",
-            "setSwapInterval(1)",
+        joined({
+            {
+                "createContext(2.2)",
+                "makeCurrent(context)",
+                "loadExtensions()",
+                "fogi(GL_FOG_MODE,GL_LINEAR)",
+                "fogf(GL_FOG_DENSITY,0.3)",
+                "fogf(GL_FOG_START,17)",
+                "fogf(GL_FOG_END,34)",
+                "hint(GL_GENERATE_MIPMAP_HINT,GL_NICEST)",
+                "hint(GL_FOG_HINT,GL_FASTEST)",
+                "hint(GL_LINE_SMOOTH_HINT,GL_FASTEST)",
+                "hint(GL_PERSPECTIVE_CORRECTION_HINT,GL_FASTEST)",
+                "hint(GL_POINT_SMOOTH_HINT,GL_NICEST)",
+                "pixelStorei(GL_UNPACK_ALIGNMENT,1)",
+                "texEnvi(GL_TEXTURE_ENV,GL_TEXTURE_ENV_MODE,GL_MODULATE)",
+                "clearColor(0,0,0,0)",
+                "clear(17664)",
+                "texEnvi(GL_TEXTURE_ENV,GL_TEXTURE_ENV_MODE,GL_MODULATE)",
+                "loadIdentity()",
+                "color4f(1,1,1,1)",
+                "disable(GL_BLEND)",
+            },
+            defaultCapabilitiesAfterBlend,
+            defaultClientArrays,
+            {"depthMask(0)", "shadeModel(GL_FLAT)", "setSwapInterval(1)"},
         }));
 }
 

@@ -15,11 +15,10 @@
 #include "layout/LayoutEngineHooks.h"
 #include "layout/LayoutFromXML.h"
 #include "layout/LayoutInputHandler.h"
-#include "render/Font.h"
 #include "render/HiddenWindow.h"
 #include "render/PngEncoder.h"
 #include "render/RAL.h"
-#include "render/Texture2D.h"
+#include "render/RenderResources.h"
 
 #include <SDL.h>
 
@@ -314,9 +313,8 @@ int play(const Options& options, const JX::HiddenWindow& window)
         JX::ScreenMetrics::forWindow(options.width, options.height, 240), static_cast<float>(options.width));
     RAL::fitViewport(RAL::designAspect, false);
 
+    JX::registerRenderResources();
     JX::Resources& registry = JX::Resources::instance();
-    registry.registerKind<JX::Texture2D>();
-    registry.registerKind<JX::Font>();
     int viewportWidth = 0;
     int viewportHeight = 0;
     RAL::getViewportSize(viewportWidth, viewportHeight);

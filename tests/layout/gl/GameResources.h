@@ -4,14 +4,7 @@
 // afterwards, since textures and fonts hold OpenGL names of the test's window. Test thread only.
 #pragma once
 
-#include "core/TString.h"
-#include "data/FileData.h"
-#include "data/PathBuilder.h"
-#include "data/Resources.h"
-#include "layout/LayoutEngineHooks.h"
-#include "layout/LayoutHooks.h"
-#include "render/Font.h"
-#include "render/Texture2D.h"
+#include "LayoutEngineSupport.h"
 
 #include <string>
 
@@ -21,33 +14,15 @@ public:
 
     // windowWidth and windowHeight choose the resource list's size variants.
     GameResources(int windowWidth, int windowHeight, const char* resourceFolder = folder)
-        : savedHooks_(JX::GetLayoutHooks())
-        , savedFolder_(JX::PathBuilder::instance().directory(JX::PathBuilder::Slot_Resources))
+        : resources_(resourceFolder, windowWidth, windowHeight)
     {
-        JX::InstallLayoutEngineHooks();
-        JX::PathBuilder::instance().setDirectory(JX::PathBuilder::Slot_Resources, resourceFolder);
-        JX::Resources& registry = JX::Resources::instance();
-        registry.clear();
-        registry.registerKind<JX::Texture2D>();
-        registry.registerKind<JX::Font>();
-        JX::TString list;
-        loaded_ = JX::readWholeFile("res.xml", JX::PathBuilder::Slot_Resources, list)
-            && registry.define(list, windowWidth, windowHeight);
     }
-    ~GameResources()
-    {
-        JX::Resources::instance().clear();
-        JX::PathBuilder::instance().setDirectory(JX::PathBuilder::Slot_Resources, savedFolder_.c_str());
-        JX::SetLayoutHooks(savedHooks_);
-    }
-    GameResources(const GameResources&) = delete;
-    GameResources& operator=(const GameResources&) = delete;
 
-    bool loaded() const { return loaded_; }
+    bool loaded() const { return resources_.loaded(); }
     static std::string path(const char* file) { return std::string(folder) + file; }
 
 private:
-    JX::LayoutHooks savedHooks_;
-    JX::TString savedFolder_;
-    bool loaded_ = false;
+    // Declared first: the hooks are installed before the list is read and put back after it is emptied.
+    layout_test::EngineHooks hooks_;
+    layout_test::ResourceList resources_;
 };

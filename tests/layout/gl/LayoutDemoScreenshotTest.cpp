@@ -4,17 +4,14 @@
 // known places and kept as screenshots for a person to look at.
 #include "GameResources.h"
 #include "Screenshot.h"
+#include "WindowSuite.h"
 
 #include "app/Input.h"
-#include "data/ScreenMetrics.h"
 #include "layout/Layout.h"
 #include "layout/LayoutFromXML.h"
-#include "render/HiddenWindow.h"
 #include "render/RAL.h"
 
 #include <gtest/gtest.h>
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
@@ -64,24 +61,11 @@ std::string describe(const Pixel& p)
     return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
 }
 
-class LayoutDemoScreenshot : public testing::Test {
+class LayoutDemoScreenshot : public WindowSuite<width, height> {
 protected:
-    static void SetUpTestSuite()
-    {
-        window_ = new HiddenWindow;
-        window_->open(width, height);
-    }
-    static void TearDownTestSuite()
-    {
-        delete window_;
-        window_ = nullptr;
-    }
-
     void SetUp() override
     {
-        ASSERT_TRUE(window_->isOpen()) << SDL_GetError();
-        RAL::setScreenMetrics(ScreenMetrics::forWindow(width, height, 240), static_cast<float>(width));
-        RAL::fitViewport(RAL::designAspect, false);
+        ASSERT_NO_FATAL_FAILURE(WindowSuite::SetUp());
         resources_.emplace(width, height);
         ASSERT_TRUE(resources_->loaded());
         layout_ = std::make_unique<Layout>(nullptr, nullptr, nullptr);
@@ -120,7 +104,7 @@ protected:
     // Reads the last frame and keeps it as demo_<suffix>.png.
     void Shoot(const char* suffix)
     {
-        ASSERT_TRUE(shot_.take(*window_));
+        ASSERT_TRUE(shot_.take(window()));
         EXPECT_FALSE(shot_.save((std::string("demo_") + suffix).c_str()).empty());
     }
 
@@ -135,14 +119,11 @@ protected:
     void SetVariable(const char* name, const char* value) { layout_->GetVariable(name) = value; }
 
 private:
-    static HiddenWindow* window_;
     std::optional<GameResources> resources_;
     std::unique_ptr<Layout> layout_;
     Input input_;
     Screenshot shot_;
 };
-
-HiddenWindow* LayoutDemoScreenshot::window_ = nullptr;
 
 } // namespace
 

@@ -3,14 +3,11 @@
 // at known pixels and kept as screenshots for a person to look at.
 #include "LayoutEngineSupport.h"
 #include "Screenshot.h"
+#include "WindowSuite.h"
 
-#include "data/ScreenMetrics.h"
-#include "render/HiddenWindow.h"
 #include "render/RAL.h"
 
 #include <gtest/gtest.h>
-
-#include <SDL.h>
 
 #include <cstdlib>
 #include <optional>
@@ -26,25 +23,11 @@ constexpr int height = 270;
 // The clear colour every screenshot starts from.
 const Pixel background = {0, 0, 64, 255};
 
-class LayoutScreenshot : public testing::Test {
+class LayoutScreenshot : public WindowSuite<width, height> {
 protected:
-    // One window for all the tests: a busy virtual X server now and then refuses a connection.
-    static void SetUpTestSuite()
-    {
-        window_ = new HiddenWindow;
-        window_->open(width, height);
-    }
-    static void TearDownTestSuite()
-    {
-        delete window_;
-        window_ = nullptr;
-    }
-
     void SetUp() override
     {
-        ASSERT_TRUE(window_->isOpen()) << SDL_GetError();
-        RAL::setScreenMetrics(ScreenMetrics::forWindow(width, height, 240), static_cast<float>(width));
-        RAL::fitViewport(RAL::designAspect, false);
+        ASSERT_NO_FATAL_FAILURE(WindowSuite::SetUp());
         pictures_.emplace();
         ASSERT_TRUE(pictures_->loaded());
         Resources::instance().add("font", TOLVIK_FONTS_DIR "/DejaVuSans.ttf", ResourceKind_Font);
@@ -71,7 +54,7 @@ protected:
             RAL::clear(RAL::ClearAllBuffers);
             ASSERT_TRUE(layout_->Draw());
         } while (frames-- > 0);
-        ASSERT_TRUE(shot_.take(*window_));
+        ASSERT_TRUE(shot_.take(window()));
         const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
         EXPECT_FALSE(shot_.save(name.c_str()).empty());
     }
@@ -108,14 +91,11 @@ protected:
     Layout& layout() { return *layout_; }
 
 private:
-    static HiddenWindow* window_;
     layout_test::EngineHooks hooks_;
     std::optional<layout_test::FixturePictures> pictures_;
     std::unique_ptr<Layout> layout_;
     Screenshot shot_;
 };
-
-HiddenWindow* LayoutScreenshot::window_ = nullptr;
 
 ::testing::AssertionResult Near(const Pixel& actual, const Pixel& expected, int tolerance = 3)
 {

@@ -1,16 +1,13 @@
 // The render layer on a real driver (Mesa's software renderer under Xvfb): the context, the
 // state it sets, and what it draws, checked at known pixels and kept as screenshots.
 #include "render/RALDriver.h"
+#include "DrawingWindowTest.h"
 #include "Screenshot.h"
 #include "render/HiddenWindow.h"
 #include "render/RAL.h"
 #include "render/VertexList.h"
 
-#include "data/ScreenMetrics.h"
-
 #include <gtest/gtest.h>
-
-#include <SDL.h>
 
 #include <cstring>
 
@@ -18,26 +15,8 @@ namespace RAL = JX::RAL;
 
 namespace {
 
-class RALDriverTest : public testing::Test {
+class RALDriverTest : public DrawingWindowTest {
 protected:
-    void openWindow(int width, int height)
-    {
-        ASSERT_TRUE(window_.open(width, height)) << SDL_GetError();
-        JX::ScreenMetrics metrics = JX::ScreenMetrics::forWindow(width, height, 240);
-        RAL::setScreenMetrics(metrics, static_cast<float>(width));
-        RAL::fitViewport(-1.0f, false);
-    }
-
-    // Pixel coordinates from the top-left, y down.
-    static void screenProjection(float width, float height)
-    {
-        RAL::setMatrixMode(RAL::MatrixMode::Projection);
-        RAL::loadIdentity();
-        RAL::ortho(0, width, height, 0, -1, 1);
-        RAL::setMatrixMode(RAL::MatrixMode::ModelView);
-        RAL::loadIdentity();
-    }
-
     static void addQuad(JX::VertexListBase& list, float x0, float y0, float x1, float y1)
     {
         list.addVertex(x0, y0, 0, 0, 0, 0, 0, 0);
@@ -45,16 +24,6 @@ protected:
         list.addVertex(x0, y1, 0, 0, 1, 0, 0, 0);
         list.addVertex(x1, y1, 0, 1, 1, 0, 0, 0);
     }
-
-    Screenshot shoot(const char* name)
-    {
-        Screenshot shot;
-        EXPECT_TRUE(shot.take(window_));
-        EXPECT_FALSE(shot.save(name).empty());
-        return shot;
-    }
-
-    JX::HiddenWindow window_;
 };
 
 void expectPixel(const Screenshot& shot, int x, int y, Screenshot::Pixel expected, const char* what)

@@ -1,19 +1,16 @@
 // Textures and fonts drawn by the real driver (Mesa's software renderer under
 // Xvfb), checked at known pixels and kept as screenshots for a person to look at.
+#include "DrawingWindowTest.h"
 #include "Screenshot.h"
 
 #include "core/NameHash.h"
 #include "data/FileData.h"
-#include "data/ScreenMetrics.h"
 #include "render/Font.h"
-#include "render/HiddenWindow.h"
 #include "render/RAL.h"
 #include "render/Texture2D.h"
 #include "render/VertexList.h"
 
 #include <gtest/gtest.h>
-
-#include <SDL.h>
 
 #include <fstream>
 #include <iterator>
@@ -30,18 +27,12 @@ std::vector<uint8_t> readFile(const std::string& path)
     return std::vector<uint8_t> {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class TextAndTextureDrawingTest : public testing::Test {
+class TextAndTextureDrawingTest : public DrawingWindowTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(window_.open(480, 120)) << SDL_GetError();
-        RAL::setScreenMetrics(JX::ScreenMetrics::forWindow(480, 120, 240), 480.0f);
-        RAL::fitViewport(-1.0f, false);
-        RAL::setMatrixMode(RAL::MatrixMode::Projection);
-        RAL::loadIdentity();
-        RAL::ortho(0, 480, 120, 0, -1, 1);
-        RAL::setMatrixMode(RAL::MatrixMode::ModelView);
-        RAL::loadIdentity();
+        ASSERT_NO_FATAL_FAILURE(openWindow(480, 120));
+        screenProjection(480, 120);
         RAL::setClearColor(0.0f, 0.0f, 0.25f, 1.0f);
         RAL::clear(RAL::ClearAllBuffers);
         RAL::setBlendFunc(RAL::BlendFactor::SrcAlpha, RAL::BlendFactor::OneMinusSrcAlpha);
@@ -59,16 +50,6 @@ protected:
             return nullptr;
         return font;
     }
-
-    Screenshot shoot(const char* name)
-    {
-        Screenshot shot;
-        EXPECT_TRUE(shot.take(window_));
-        EXPECT_FALSE(shot.save(name).empty());
-        return shot;
-    }
-
-    JX::HiddenWindow window_;
 };
 
 // The screen position of the middle of a glyph's quad, at a fraction of its height.
