@@ -1,9 +1,10 @@
 // The game program: one window that runs the casino screen by screen until the player
 // closes it; the player's files are saved on the way out.
 #include "app/GameManager.h"
-#include "app/GameState_Layouts.h"
 #include "app/MainWindow.h"
 #include "app/Settings.h"
+#include "game/Quit.h"
+#include "game/Quorvane.h"
 
 #include <SDL.h>
 
@@ -12,14 +13,11 @@
 
 namespace {
 
-// The game's screens by id; the first one registered is the first one shown.
-constexpr int splashScreenId = 1;
-
+// The game's screens; the first one registered is the first one shown.
 void registerScreens(JX::GameManager& manager)
 {
-    JX::GameState_Layouts::Files splash;
-    splash.main = "layout_splash.xml";
-    manager.RegisterState(new (std::nothrow) JX::GameState_Layouts(splashScreenId, splash));
+    manager.RegisterState(new (std::nothrow) Tolvik::Quorvane);
+    manager.RegisterState(new (std::nothrow) Tolvik::Quit);
 }
 
 } // namespace

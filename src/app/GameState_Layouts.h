@@ -1,6 +1,6 @@
-// GameState_Layouts: a game state that shows fixed layout files and does nothing else, for
-// screens whose layouts need no game code (the splash screen). Owned by the stack it is
-// registered with; user-interface thread only.
+// GameState_Layouts: a game state that shows fixed layout files and does nothing else,
+// for screens whose layouts need no game code (the shell tests and benchmarks use it).
+// Owned by the stack it is registered with; user-interface thread only.
 #pragma once
 
 #include "app/GameState.h"

@@ -41,7 +41,7 @@ const JX::FrameClock unpaced {steadyMicroseconds, microsecondsPerSecond, noSleep
 void registerSplash(JX::GameManager& manager)
 {
     JX::GameState_Layouts::Files files;
-    files.main = "layout_splash.xml";
+    files.main = "layout_quorvane.xml";
     manager.RegisterState(new JX::GameState_Layouts(splashId, files));
 }
 

@@ -31,7 +31,7 @@ protected:
     void RegisterScreens() override
     {
         GameState_Layouts::Files files;
-        files.main = "layout_splash.xml";
+        files.main = "layout_quorvane.xml";
         manager->RegisterState(new GameState_Layouts(1, files));
     }
 

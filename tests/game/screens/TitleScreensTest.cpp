@@ -1,0 +1,93 @@
+// The splash and quit screens with their real layout files: the splash plays, leaves through
+// its transition and goes on to the main menu; the quit screen fades in, plays and ends the
+// game, which saves the settings.
+#include "ManagerTestSupport.h"
+
+#include "game/Quit.h"
+#include "game/Quorvane.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+using manager_test::ManagerTest;
+using manager_test::TestState;
+
+namespace {
+
+constexpr double frameSeconds = 1.0 / 60.0;
+// Longer than any of these screens plays; a guard, not a measure.
+constexpr int frameLimit = 60 * 60;
+
+class TitleScreensTest : public ManagerTest {
+protected:
+    void SetUp() override
+    {
+        ManagerTest::SetUp();
+        for (const char* name : {"layout_quorvane.xml", "layout_exit_box.xml", "layout_quit.xml",
+                 "layout_enter_fade.xml", "macros_title.xml", "macros_transition.xml"}) {
+            std::ifstream in(std::string(TOLVIK_SOURCE_RES) + "/" + name, std::ios::binary);
+            WriteResource(name, {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+        }
+    }
+
+    // Frames of 1/60 s until the condition holds; the number of frames played, or -1 if it never did.
+    int PlayUntil(const std::function<bool()>& done)
+    {
+        for (int frames = 0; frames < frameLimit; ++frames) {
+            if (done())
+                return frames;
+            Frame(frameSeconds);
+        }
+        return -1;
+    }
+
+    int CurrentId() const { return manager->GetStates().CurrentId(); }
+};
+
+TEST_F(TitleScreensTest, TheSplashPlaysThenLeavesThroughItsTransitionToTheMainMenu)
+{
+    manager->RegisterState(new Tolvik::Quorvane);
+    TestState* menu = Register(Tolvik::Quorvane::mainMenuId);
+    Frame(frameSeconds);
+    ASSERT_EQ(CurrentId(), Tolvik::Quorvane::id);
+
+    // The name and its jingle take about five seconds; then the leave transition starts.
+    const int shown = PlayUntil([&] { return manager->GetStates().IsSwitching(); });
+    ASSERT_GT(shown, 0) << "the splash never left";
+    EXPECT_GT(shown * frameSeconds, 4.0);
+    EXPECT_EQ(manager->GetStates().Pending(), menu);
+    EXPECT_EQ(menu->enters, 0) << "the menu waits for the transition";
+
+    ASSERT_GT(PlayUntil([&] { return menu->enters > 0; }), 0) << "the transition never finished";
+    EXPECT_EQ(CurrentId(), Tolvik::Quorvane::mainMenuId);
+    EXPECT_EQ(manager->GetStates().Previous()->Id(), Tolvik::Quorvane::id);
+    EXPECT_TRUE(manager->IsRunning());
+}
+
+TEST_F(TitleScreensTest, WithoutAMainMenuTheSplashLeavesAnEmptyStack)
+{
+    manager->RegisterState(new Tolvik::Quorvane);
+    Frame(frameSeconds);
+    ASSERT_GT(PlayUntil([&] { return manager->GetStates().Current() == nullptr; }), 0);
+    EXPECT_FALSE(manager->GetStates().IsSwitching());
+    EXPECT_TRUE(manager->IsRunning());
+}
+
+TEST_F(TitleScreensTest, TheQuitScreenPlaysThenEndsTheGameAndSavesTheSettings)
+{
+    manager->RegisterState(new Tolvik::Quit);
+    Frame(frameSeconds);
+    ASSERT_EQ(CurrentId(), Tolvik::Quit::id);
+    const std::string settingsFile = folders.playerData() + JX::Settings::fileName;
+    ASSERT_FALSE(std::filesystem::exists(settingsFile));
+
+    const int played = PlayUntil([&] { return !manager->IsRunning(); });
+    ASSERT_GT(played, 0) << "the game never quit";
+    // The fade-in and the farewell play out first.
+    EXPECT_GT(played * frameSeconds, 1.5);
+    EXPECT_TRUE(std::filesystem::exists(settingsFile));
+}
+
+} // namespace

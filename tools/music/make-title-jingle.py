@@ -1,0 +1,108 @@
+#!/usr/bin/env python3
+"""Renders the title jingle of the splash screen, res/title_jingle.ogg, from the note data
+below: writes a General MIDI file, plays it through fluidsynth with the FluidR3 soundfont
+cuts the ringing tail with a fade (sox) and encodes the result with oggenc. For generating
+only (Debian: fluidsynth fluid-soundfont-gm sox vorbis-tools); the game and its build read
+the committed Ogg file.
+
+    python3 tools/music/make-title-jingle.py
+"""
+
+import os
+import struct
+import subprocess
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+OUTPUT = os.path.join(ROOT, "res", "title_jingle.ogg")
+SOUNDFONT = "/usr/share/sounds/sf2/FluidR3_GM.sf2"
+
+TICKS_PER_BEAT = 480
+BEATS_PER_MINUTE = 132
+# Time after the last note for the instruments to ring out; the synthesiser's reverb would
+# go on for seconds, so the sound is cut there, the last FADE_SECONDS fading out.
+TAIL_BEATS = 2.5
+FADE_SECONDS = 0.8
+
+# Channel: (General MIDI program, notes). A note is (start beat, length in beats, key, velocity);
+# keys are MIDI numbers (60 is middle C). Channel 9 is the drum kit (no program).
+TRUMPET, STRINGS, BASS, GLOCKENSPIEL = 56, 48, 43, 9
+PARTS = {
+    0: (TRUMPET, [
+        (0.00, 0.25, 67, 96), (0.25, 0.25, 72, 100), (0.50, 0.25, 76, 104), (0.75, 0.75, 79, 110),
+        (1.50, 0.25, 76, 100), (1.75, 0.25, 79, 106), (2.00, 2.00, 84, 118),
+    ]),
+    1: (STRINGS, [
+        (0.00, 1.50, 60, 70), (0.00, 1.50, 64, 70), (0.00, 1.50, 67, 70),
+        (1.50, 0.50, 62, 72), (1.50, 0.50, 65, 72), (1.50, 0.50, 71, 72),
+        (2.00, 2.00, 60, 84), (2.00, 2.00, 64, 84), (2.00, 2.00, 67, 84), (2.00, 2.00, 72, 84),
+    ]),
+    2: (BASS, [(0.00, 1.50, 48, 90), (1.50, 0.50, 43, 90), (2.00, 2.00, 36, 100)]),
+    3: (GLOCKENSPIEL, [
+        (2.00, 0.50, 84, 80), (2.25, 0.50, 88, 80), (2.50, 0.50, 91, 80), (2.75, 1.25, 96, 84),
+    ]),
+    9: (None, [(0.00, 0.25, 36, 100), (2.00, 0.25, 36, 110), (2.00, 2.00, 49, 100)]),
+}
+
+
+def variable_length(value):
+    out = [value & 0x7F]
+    value >>= 7
+    while value:
+        out.insert(0, 0x80 | (value & 0x7F))
+        value >>= 7
+    return bytes(out)
+
+
+def track_events():
+    """Every event as (tick, order, bytes); note-offs sort before note-ons at the same tick."""
+    events = [(0, 0, bytes([0xFF, 0x51, 3]) + struct.pack(">I", 60_000_000 // BEATS_PER_MINUTE)[1:])]
+    last = 0.0
+    for channel, (program, notes) in PARTS.items():
+        if program is not None:
+            events.append((0, 1, bytes([0xC0 | channel, program])))
+        for start, length, key, velocity in notes:
+            on = round(start * TICKS_PER_BEAT)
+            off = round((start + length) * TICKS_PER_BEAT)
+            events.append((on, 3, bytes([0x90 | channel, key, velocity])))
+            events.append((off, 2, bytes([0x80 | channel, key, 0])))
+            last = max(last, start + length)
+    events.append((round((last + TAIL_BEATS) * TICKS_PER_BEAT), 4, bytes([0xFF, 0x2F, 0])))
+    return sorted(events)
+
+
+def midi_file():
+    body = b""
+    now = 0
+    for tick, _, data in track_events():
+        body += variable_length(tick - now) + data
+        now = tick
+    header = b"MThd" + struct.pack(">IHHH", 6, 0, 1, TICKS_PER_BEAT)
+    return header + b"MTrk" + struct.pack(">I", len(body)) + body
+
+
+def length_seconds():
+    last = max(start + length for _, notes in PARTS.values() for start, length, _, _ in notes)
+    return (last + TAIL_BEATS) * 60 / BEATS_PER_MINUTE
+
+
+def main():
+    with tempfile.TemporaryDirectory() as folder:
+        midi = os.path.join(folder, "jingle.mid")
+        wave = os.path.join(folder, "jingle.wav")
+        cut = os.path.join(folder, "cut.wav")
+        with open(midi, "wb") as f:
+            f.write(midi_file())
+        subprocess.run(
+            ["fluidsynth", "-n", "-i", "-q", "-g", "1.0", "-r", "44100", "-F", wave, SOUNDFONT, midi],
+            check=True)
+        seconds = f"{length_seconds():.3f}"
+        subprocess.run(["sox", wave, cut, "trim", "0", seconds, "fade", "t", "0", seconds, str(FADE_SECONDS)],
+                       check=True)
+        subprocess.run(["oggenc", "-Q", "-q", "4", "-o", OUTPUT, cut], check=True)
+    print(f"make-title-jingle: wrote res/title_jingle.ogg ({os.path.getsize(OUTPUT)} bytes)")
+
+
+if __name__ == "__main__":
+    main()
