@@ -124,7 +124,7 @@ TString& TString::append(const char* bytes, size_t n)
 
 TString& TString::appendUnlessEndsWith(char c)
 {
-    return last() == c && length_ ? *this : append(c);
+    return length_ && last() == c ? *this : append(c);
 }
 
 TString& TString::appendUnlessEndsWithAny(const char* set, char c)
