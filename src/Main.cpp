@@ -2,9 +2,9 @@
 // closes it; the player's files are saved on the way out.
 #include "app/GameManager.h"
 #include "app/MainWindow.h"
-#include "app/Settings.h"
-#include "game/Quit.h"
-#include "game/Quorvane.h"
+#include "appcore/Settings.h"
+#include "game/screens/menus/Quit.h"
+#include "game/screens/menus/Quorvane.h"
 
 #include <SDL.h>
 

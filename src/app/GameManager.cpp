@@ -1,8 +1,8 @@
 #include "app/GameManager.h"
 
 #include "app/GameState.h"
-#include "app/LocaleManager.h"
-#include "app/Settings.h"
+#include "appcore/LocaleManager.h"
+#include "appcore/Settings.h"
 #include "audio/AudioResources.h"
 #include "audio/MusicManager.h"
 #include "audio/SoundManager.h"

@@ -7,9 +7,9 @@
 
 #include "app/AnimationTimer.h"
 #include "app/GameStates.h"
-#include "app/Input.h"
+#include "appcore/Input.h"
 #include "app/LayoutLeaderboardsAdapter.h"
-#include "app/SettingsEffects.h"
+#include "appcore/SettingsEffects.h"
 #include "core/Closure.h"
 #include "data/ConditionSource.h"
 #include "data/ScreenMetrics.h"

@@ -1,8 +1,8 @@
 #include "app/MainWindow.h"
 
 #include "app/GameManager.h"
-#include "app/Input.h"
-#include "app/Settings.h"
+#include "appcore/Input.h"
+#include "appcore/Settings.h"
 #include "layout/LayoutHooks.h"
 #include "layout/LayoutInputHandler.h"
 #include "layout/LayoutTextEditing.h"

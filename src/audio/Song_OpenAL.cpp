@@ -1,6 +1,6 @@
 #include "audio/Song_OpenAL.h"
 
-#include "app/Settings.h"
+#include "appcore/Settings.h"
 #include "audio/VolumeCurve.h"
 
 #include <AL/al.h>

@@ -1,6 +1,6 @@
 #include "audio/SoundManager.h"
 
-#include "app/Settings.h"
+#include "appcore/Settings.h"
 #include "core/NameHash.h"
 #include "data/Resources.h"
 

@@ -1,6 +1,6 @@
 #include "layout/LayoutFromXML.h"
 
-#include "app/LocaleManager.h"
+#include "appcore/LocaleManager.h"
 #include "core/NameHash.h"
 #include "data/MacroPreprocessor.h"
 #include "data/Resources.h"

@@ -1,6 +1,6 @@
 #include "layout/LayoutInputHandler.h"
 
-#include "app/Input.h"
+#include "appcore/Input.h"
 #include "core/NameHash.h"
 #include "layout/Layout.h"
 #include "layout/LayoutFocusNavigation.h"

@@ -1,6 +1,6 @@
 #include "online/Leaderboards.h"
 
-#include "app/Settings.h"
+#include "appcore/Settings.h"
 #include "core/NameHash.h"
 #include "core/Random.h"
 #include "data/FileData.h"

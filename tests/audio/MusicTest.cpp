@@ -1,5 +1,5 @@
 #include "AudioDeviceTest.h"
-#include "app/Settings.h"
+#include "appcore/Settings.h"
 #include "audio/Song_Ogg.h"
 #include "audio/VolumeCurve.h"
 

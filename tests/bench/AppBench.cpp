@@ -6,7 +6,7 @@
 #include "app/GameManager.h"
 #include "app/GameState_Layouts.h"
 #include "app/MainWindow.h"
-#include "app/Settings.h"
+#include "appcore/Settings.h"
 #include "core/TString.h"
 #include "data/FileData.h"
 #include "data/PathBuilder.h"

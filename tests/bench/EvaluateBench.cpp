@@ -1,7 +1,7 @@
 // Poker hand rating: runs after every deal and draw and in every luck check of a hand.
 #include "core/Random.h"
-#include "game/Card.h"
-#include "game/HandEvaluation.h"
+#include "game/rules/Card.h"
+#include "game/rules/HandEvaluation.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // Simulated video-poker hands: the table's hand flow with its reels stepped
 // frame by frame, the controller and the luck assistance, as the simulate command plays them.
-#include "game/PokerSimulation.h"
+#include "game/rules/PokerSimulation.h"
 
 #include <benchmark/benchmark.h>
 

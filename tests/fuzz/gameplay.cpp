@@ -3,8 +3,8 @@
 // file holds may upset the rules, and what was read must save to a text that
 // reads back to the same text.
 #include "data/SealedText.h"
-#include "game/GamePlayStorage.h"
-#include "game/GameplayController.h"
+#include "game/rules/GamePlayStorage.h"
+#include "game/rules/GameplayController.h"
 
 #include <cstdint>
 

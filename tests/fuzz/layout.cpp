@@ -2,7 +2,7 @@
 // drags, event codes and typed characters, hit testing and drawing through a
 // driver table that draws nothing (no GPU, no window).
 #include "layout/Layout.h"
-#include "app/Input.h"
+#include "appcore/Input.h"
 #include "core/TString.h"
 #include "data/MacroPreprocessor.h"
 #include "layout/LayoutEngineHooks.h"

@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as a text file into a table and looks keys up and
 // translates texts that name them.
-#include "app/Locale.h"
-#include "app/LocaleFromXML.h"
+#include "appcore/Locale.h"
+#include "appcore/LocaleFromXML.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as settings.dat; writing the result and reading that
 // back must give the same text again, so nothing a damaged file holds can
 // make a save that reads differently.
-#include "app/Settings.h"
+#include "appcore/Settings.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as statistics.dat and draws every mode's chart. The
 // histories read must write to bytes that read back completely to the same bytes.
-#include "game/AllStatistics.h"
-#include "game/Canvas.h"
+#include "game/rules/AllStatistics.h"
+#include "game/rules/Canvas.h"
 
 #include <cstdint>
 

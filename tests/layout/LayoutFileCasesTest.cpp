@@ -4,7 +4,7 @@
 #include "LayoutEngineSupport.h"
 #include "RecordingTest.h"
 
-#include "app/Input.h"
+#include "appcore/Input.h"
 #include "data/ScreenMetrics.h"
 #include "layout/LayoutHooks.h"
 

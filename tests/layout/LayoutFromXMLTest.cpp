@@ -3,7 +3,7 @@
 #include "LayoutEngineSupport.h"
 #include "LayoutTestSupport.h"
 
-#include "app/Input.h"
+#include "appcore/Input.h"
 #include "data/SealedText.h"
 #include "layout/LayoutFormats.h"
 

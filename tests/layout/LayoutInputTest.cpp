@@ -2,7 +2,7 @@
 // driven through the input records as the window fills them.
 #include "LayoutEngineSupport.h"
 
-#include "app/Input.h"
+#include "appcore/Input.h"
 #include "layout/LayoutFocusNavigation.h"
 #include "layout/LayoutInputHandler.h"
 #include "layout/LayoutTextEditing.h"

@@ -1,6 +1,6 @@
-#include "../app/SlotFolders.h"
+#include "../appcore/SlotFolders.h"
 
-#include "app/Settings.h"
+#include "appcore/Settings.h"
 #include "core/NameHash.h"
 #include "core/Random.h"
 #include "data/SealedText.h"

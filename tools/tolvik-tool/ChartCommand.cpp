@@ -4,8 +4,8 @@
 
 #include "core/FileIO.h"
 #include "data/PathBuilder.h"
-#include "game/AllStatistics.h"
-#include "game/Canvas.h"
+#include "game/rules/AllStatistics.h"
+#include "game/rules/Canvas.h"
 #include "render/PngEncoder.h"
 
 #include <cstdlib>

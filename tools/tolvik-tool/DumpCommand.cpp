@@ -5,7 +5,7 @@
 #include "core/FileIO.h"
 #include "data/PathBuilder.h"
 #include "data/SealedText.h"
-#include "game/AllStatistics.h"
+#include "game/rules/AllStatistics.h"
 
 #include <cstdio>
 #include <cstring>

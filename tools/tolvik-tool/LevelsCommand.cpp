@@ -1,7 +1,7 @@
 // tolvik-tool levels: prints the cash threshold of every experience level.
 #include "Commands.h"
 
-#include "game/GameplayRules.h"
+#include "game/rules/GameplayRules.h"
 
 #include <cstdio>
 

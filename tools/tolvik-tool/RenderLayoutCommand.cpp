@@ -4,8 +4,8 @@
 #include "Commands.h"
 #include "ToolWindow.h"
 
-#include "app/Input.h"
-#include "app/LocaleManager.h"
+#include "appcore/Input.h"
+#include "appcore/LocaleManager.h"
 #include "core/FileIO.h"
 #include "core/NameHash.h"
 #include "data/PathBuilder.h"

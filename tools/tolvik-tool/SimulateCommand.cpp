@@ -2,9 +2,9 @@
 // hand flow and luck assistance, and prints what they paid. Writes no file.
 #include "Commands.h"
 
-#include "game/GameplayRules.h"
-#include "game/HandInfo.h"
-#include "game/PokerSimulation.h"
+#include "game/rules/GameplayRules.h"
+#include "game/rules/HandInfo.h"
+#include "game/rules/PokerSimulation.h"
 
 #include <cerrno>
 #include <cinttypes>

@@ -2,8 +2,8 @@
 // pacing), its screen metrics, window rectangle, event dispatch, settings effects and quit.
 #include "ManagerTestSupport.h"
 
-#include "app/Input.h"
-#include "app/LocaleManager.h"
+#include "appcore/Input.h"
+#include "appcore/LocaleManager.h"
 #include "data/ConditionSource.h"
 
 #include <algorithm>

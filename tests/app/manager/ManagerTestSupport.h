@@ -9,7 +9,7 @@
 #include "app/AnimationTimer.h"
 #include "app/GameManager.h"
 #include "app/GameState.h"
-#include "app/Settings.h"
+#include "appcore/Settings.h"
 #include "core/SmartPointer.h"
 #include "data/Resources.h"
 #include "layout/Layout.h"

@@ -2,7 +2,7 @@
 // the signals, and what the mouse, wheel and keys turn into, driven by SDL events.
 #include "ShellTestSupport.h"
 
-#include "app/Input.h"
+#include "appcore/Input.h"
 #include "layout/LayoutTextInput.h"
 #include "render/RAL.h"
 

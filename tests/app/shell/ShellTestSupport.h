@@ -8,7 +8,7 @@
 #include "app/GameManager.h"
 #include "app/GameState.h"
 #include "app/MainWindow.h"
-#include "app/Settings.h"
+#include "appcore/Settings.h"
 #include "data/Resources.h"
 
 #include <gtest/gtest.h>

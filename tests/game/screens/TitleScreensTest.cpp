@@ -3,8 +3,8 @@
 // game, which saves the settings.
 #include "ManagerTestSupport.h"
 
-#include "game/Quit.h"
-#include "game/Quorvane.h"
+#include "game/screens/menus/Quit.h"
+#include "game/screens/menus/Quorvane.h"
 
 #include <filesystem>
 #include <fstream>
@@ -49,7 +49,7 @@ protected:
 TEST_F(TitleScreensTest, TheSplashPlaysThenLeavesThroughItsTransitionToTheMainMenu)
 {
     manager->RegisterState(new Tolvik::Quorvane);
-    TestState* menu = Register(Tolvik::Quorvane::mainMenuId);
+    TestState* menu = Register(Tolvik::screen_main_menu);
     Frame(frameSeconds);
     ASSERT_EQ(CurrentId(), Tolvik::Quorvane::id);
 
@@ -61,7 +61,7 @@ TEST_F(TitleScreensTest, TheSplashPlaysThenLeavesThroughItsTransitionToTheMainMe
     EXPECT_EQ(menu->enters, 0) << "the menu waits for the transition";
 
     ASSERT_GT(PlayUntil([&] { return menu->enters > 0; }), 0) << "the transition never finished";
-    EXPECT_EQ(CurrentId(), Tolvik::Quorvane::mainMenuId);
+    EXPECT_EQ(CurrentId(), Tolvik::screen_main_menu);
     EXPECT_EQ(manager->GetStates().Previous()->Id(), Tolvik::Quorvane::id);
     EXPECT_TRUE(manager->IsRunning());
 }

@@ -5,7 +5,7 @@
 #include "AllocationCounter.h"
 #include "GameResources.h"
 
-#include "app/Input.h"
+#include "appcore/Input.h"
 #include "data/ScreenMetrics.h"
 #include "layout/Layout.h"
 #include "layout/LayoutFromXML.h"

@@ -1,0 +1,22 @@
+// Quorvane: the splash screen that opens the game: the name appears over the card table
+// with its jingle, then the game goes on to the main menu. Created at start-up and owned by
+// the root state stack; user-interface thread only.
+#pragma once
+
+#include "app/GameState.h"
+#include "game/screens/base/ScreenId.h"
+
+namespace Tolvik {
+
+class Quorvane final : public JX::GameState {
+public:
+    static constexpr int id = screen_splash;
+
+    Quorvane();
+
+    bool Enter() override;
+    // Once the main layout has finished, switches to the main menu.
+    void Update() override;
+};
+
+} // namespace Tolvik
