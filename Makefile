@@ -38,7 +38,9 @@ test-asan: deps
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DTOLVIK_BENCH=ON >/dev/null
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target tolvik_bench
-	./$(BENCH_BUILD)/tolvik_bench
+	@# The display benchmarks need an X server: without one, a virtual one runs them.
+	@if [ -n "$$DISPLAY" ]; then ./$(BENCH_BUILD)/tolvik_bench; \
+	else xvfb-run -a -s "-screen 0 1920x1080x24" ./$(BENCH_BUILD)/tolvik_bench; fi
 
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -218,7 +218,7 @@ void GameManager::SetScreen(int width, int height, float, float displayFactor, f
         metrics_.virtualHeight /= scale;
     }
     displayFactor_ = displayFactor;
-    displayAspect_ = designAspect;
+    displayAspect_ = ScreenMetrics::designAspect;
     width_ = width;
     height_ = height;
     metrics_.maxDimension = std::max(width, height);

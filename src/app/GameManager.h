@@ -38,8 +38,6 @@ public:
     static constexpr float maxFrameStep = 0.05f;
     // Draw sleeps until a frame has lasted about this long.
     static constexpr double framePeriodMilliseconds = 16.6;
-    // Every screen is designed for 16:9.
-    static constexpr float designAspect = 16.0f / 9.0f;
     static constexpr const char* windowKeys[4]
         = {"window_left", "window_top", "window_right", "window_bottom"};
 

@@ -171,7 +171,9 @@ Layout* GameState::LoadLayout(int slot, const char* path)
         return nullptr;
     // The resolved path is a scratch text that the loader's own lookups would overwrite.
     const TString resolved = PathBuilder::instance().resolve(path ? path : "", PathBuilder::Slot_Resources);
-    LayoutFromXML::Load(*layout, resolved.c_str(), false);
+    // An unreadable file leaves the layout empty, and an empty layout counts as finished,
+    // so a missing file never holds the game.
+    static_cast<void>(LayoutFromXML::Load(*layout, resolved.c_str(), false));
     if (slot >= 0 && slot < SlotCount) {
         delete layouts[slot];
         layouts[slot] = layout;

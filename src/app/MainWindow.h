@@ -34,7 +34,7 @@ public:
     // Creates the window with its OpenGL context (a driver that cannot run the game is
     // reported to the player, who may quit), reports the drawing area to the game, loads
     // the settings and restores the saved window rectangle. False when no window could be made.
-    bool Open();
+    [[nodiscard]] bool Open();
     // One idle turn: the waiting events, then the frame (DispatchEvent, Update, Draw). The
     // window closes when the game has stopped or the process was asked to end. False once closed.
     bool RunOnce();

@@ -24,7 +24,7 @@ public:
     // without a trailing ".xml", then "_" + code + ".xml" ("locale.xml", "en" →
     // locale_en.xml). An unreadable file (or a code that is no plain word) clears
     // the table; a damaged sealed file leaves it as it was. Both give false.
-    bool loadFile(const char* baseName, const char* code);
+    [[nodiscard]] bool loadFile(const char* baseName, const char* code);
     // The name loadFile reads; false (out empty) when the code is not a plain word.
     static bool fileNameFor(const char* baseName, const char* code, TString& out);
 

@@ -19,7 +19,7 @@ void LocaleManager::Load()
 {
     const TString& code = settings_.get("language");
     if (!loadFile(baseName, code.c_str()) && !code.equals(fallbackCode))
-        loadFile(baseName, fallbackCode);
+        static_cast<void>(loadFile(baseName, fallbackCode)); // without it, every text is empty
     if (relayout_.isBound())
         relayout_.invoke();
 }

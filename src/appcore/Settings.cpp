@@ -159,7 +159,8 @@ bool Settings::load()
 {
     // A missing or unreadable file reads as empty: every key keeps its default.
     TString text;
-    readWholeFile(fileName, PathBuilder::Slot_PlayerData, text);
+    if (!readWholeFile(fileName, PathBuilder::Slot_PlayerData, text))
+        text.clear();
     return loadText(text.c_str());
 }
 

@@ -51,7 +51,7 @@ public:
     // is missing, unreadable or not a settings file; every key then keeps its default.
     bool load();
     // As load, from a text in memory (null or empty reads as a missing file).
-    bool loadText(const char* text);
+    [[nodiscard]] bool loadText(const char* text);
     // Writes settings.dat atomically; false when it could not be written (the old file stays).
     bool save() const;
     // The text save writes: every key in registration order.

@@ -22,7 +22,7 @@ public:
 
     // Takes the file's bytes and opens the stream on them; false (and closed) when
     // they hold no Vorbis stream.
-    bool open(TString&& bytes);
+    [[nodiscard]] bool open(TString&& bytes);
     // Frees the decoder and the bytes.
     void close();
     bool isOpen() const { return decoder_ != nullptr; }

@@ -26,7 +26,7 @@ public:
     void setParameters(const ResourceParameters& parameters);
     bool load(FileData& file) { return loadBytes(file.bytes(), file.size()); }
     // Reads a WAV file into a new buffer; on failure the sound keeps what it had.
-    bool loadBytes(const uint8_t* bytes, size_t size);
+    [[nodiscard]] bool loadBytes(const uint8_t* bytes, size_t size);
     bool hasData() const { return buffer_ != 0; }
     // Deletes the buffer; the registry reloads the file on the next acquire.
     void releaseDeviceData();

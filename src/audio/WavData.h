@@ -22,6 +22,6 @@ struct WavData {
 // chunk directly after it, wholly inside the file. The file must be longer
 // than 44 bytes. A trailing partial frame is dropped; data without one whole
 // frame is refused. On failure out is left as it was.
-bool readWav(const uint8_t* bytes, size_t size, WavData& out);
+[[nodiscard]] bool readWav(const uint8_t* bytes, size_t size, WavData& out);
 
 } // namespace JX

@@ -28,7 +28,7 @@ public:
     bool readS64LE(int64_t& out);
     bool readF32LE(float& out);
     bool readF64LE(double& out);
-    bool readBytes(void* out, size_t n);
+    [[nodiscard]] bool readBytes(void* out, size_t n);
     // Points at the next n bytes without copying them.
     bool view(const uint8_t*& out, size_t n);
     bool skip(size_t n);

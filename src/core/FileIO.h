@@ -11,7 +11,7 @@
 namespace JX {
 
 // Reads a whole file into out (bytes, not text); false and empty when unreadable or empty.
-bool readFileBytes(const char* path, TString& out);
+[[nodiscard]] bool readFileBytes(const char* path, TString& out);
 // Replaces the file with the bytes; true only when they are safely on disk.
 bool writeFileAtomic(const char* path, const void* bytes, size_t size);
 

@@ -66,7 +66,7 @@ public:
     bool toBool() const;
 
     // Loads a text file; UTF-16 files (by byte-order mark) become one byte per code unit.
-    bool loadFile(const char* path);
+    [[nodiscard]] bool loadFile(const char* path);
     // Replaces a file with the bytes of the string, atomically.
     bool saveFile(const char* path) const;
 

@@ -30,7 +30,7 @@ int fileTypeOf(const char* name);
 
 // Reads a whole file into out; the bytes are followed by two zero bytes not
 // counted in the length. An empty or unreadable file gives false and an empty out.
-bool readWholeFile(const char* name, int slot, TString& out);
+[[nodiscard]] bool readWholeFile(const char* name, int slot, TString& out);
 // Replaces the file atomically; true only when all bytes are safely written.
 // A failed write leaves the previous file as it was.
 bool writeWholeFile(const char* name, int slot, const void* bytes, size_t size);

@@ -14,7 +14,7 @@ namespace JX {
 using MacroIncludeReader = bool (*)(const char* name, TString& out);
 
 // Reads from the resource slot and unseals; a missing or damaged file gives false.
-bool readResourceInclude(const char* name, TString& out);
+[[nodiscard]] bool readResourceInclude(const char* name, TString& out);
 
 // Bounds that keep a file whose definitions expand themselves (directly or through
 // others) or whose includes include themselves from running away. Expansion stops

@@ -18,7 +18,7 @@ public:
 
     void setParameters(const ResourceParameters& parameters) { parameters_ = parameters; }
     // Remembers the file; true when it is readable.
-    bool open(const char* path);
+    [[nodiscard]] bool open(const char* path);
     bool hasData() const { return !path_.empty(); }
     void releaseDeviceData() {}
 

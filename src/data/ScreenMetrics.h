@@ -11,6 +11,9 @@ struct ScreenMetrics {
     static constexpr float aspectRatios[aspectCount]
         = {4.0f / 3.0f, 3.0f / 4.0f, 3.0f / 2.0f, 2.0f / 3.0f, 16.0f / 9.0f, 9.0f / 16.0f, 1.6f, 0.625f};
 
+    // Every screen of the game is designed for 16:9 in landscape.
+    static constexpr float designAspect = 16.0f / 9.0f;
+
     int windowWidth = 1024;
     int windowHeight = 768;
     float virtualHeight = 768.0f;

@@ -14,6 +14,6 @@ bool seal(TString& text, bool compress);
 
 // Replaces a sealed text with its plain form. A text without the trailer is
 // plain and stays as it is (true). A damaged text gives false and stays as it is.
-bool unseal(TString& text);
+[[nodiscard]] bool unseal(TString& text);
 
 } // namespace JX

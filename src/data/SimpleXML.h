@@ -55,7 +55,7 @@ public:
 
     // Unseals the text in place (plain text stays as it is), then parses it;
     // false when the sealed container is damaged.
-    bool unsealAndParse(TString& text);
+    [[nodiscard]] bool unsealAndParse(TString& text);
 
     // For `os` and `other_os` opens a conditional section controlled by the
     // expression and returns true; for other names does nothing and returns false.

@@ -1,40 +1,9 @@
 #include "layout/LayoutFormats.h"
 
-#include <cstdlib>
+#include "data/HexColour.h"
+#include "layout/LayoutNumbers.h"
 
 namespace JX {
-
-namespace {
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// Reads one byte of one or two hex digits at text, advancing past them; false when none is there.
-bool readHexByte(const char*& text, int& out)
-{
-    const int high = hexDigit(text[0]);
-    if (high < 0)
-        return false;
-    const int low = hexDigit(text[1]);
-    if (low < 0) {
-        out = high;
-        text += 1;
-    } else {
-        out = high * 16 + low;
-        text += 2;
-    }
-    return true;
-}
-
-} // namespace
 
 int LayoutParseNumbers(const char* text, float* out, int count)
 {
@@ -45,8 +14,8 @@ int LayoutParseNumbers(const char* text, float* out, int count)
     int read = 0;
     const char* at = text;
     while (read < count) {
-        char* end = nullptr;
-        const float value = std::strtof(at, &end);
+        const char* end = nullptr;
+        const float value = LayoutReadFloat(at, &end);
         if (end == at)
             break;
         out[read++] = value;
@@ -65,13 +34,10 @@ void LayoutParseColour(const char* text, BoundValue out[4])
         Layout_Values::ParseComponents(text, out, 4);
         return;
     }
-    const char* at = text + 1;
-    for (int i = 0; i < 4; ++i) {
-        int byte = 255;
-        if (at && !readHexByte(at, byte))
-            at = nullptr;
-        out[i] = {static_cast<float>(byte) / 255.0f, 0};
-    }
+    uint8_t bytes[4];
+    parseHexColour(text, bytes);
+    for (int i = 0; i < 4; ++i)
+        out[i] = {static_cast<float>(bytes[i]) / 255.0f, 0};
 }
 
 } // namespace JX

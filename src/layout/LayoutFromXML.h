@@ -26,10 +26,10 @@ public:
     // Loads the file at the resolved path into the layout: an unreadable file
     // clears the layout, a damaged sealed file leaves it as it was; both give false.
     // With playMain the animation "main" (else the first) is started at time 0.
-    static bool Load(Layout& layout, const char* path, bool playMain);
+    [[nodiscard]] static bool Load(Layout& layout, const char* path, bool playMain);
     // The same for the contents of a file (sealed or plain), which are expanded
     // in place; the layout's file path is left as it is.
-    static bool LoadText(Layout& layout, TString& text, bool playMain);
+    [[nodiscard]] static bool LoadText(Layout& layout, TString& text, bool playMain);
 
     explicit LayoutFromXML(Layout& layout);
 

@@ -7,9 +7,23 @@
 
 namespace JX {
 
+float LayoutReadFloat(const char* text, const char** end)
+{
+    if (!text) {
+        if (end)
+            *end = text;
+        return 0.0f;
+    }
+    char* stop = nullptr;
+    const float value = std::strtof(text, &stop);
+    if (end)
+        *end = stop;
+    return value;
+}
+
 float LayoutTextToFloat(const char* text)
 {
-    return text ? std::strtof(text, nullptr) : 0.0f;
+    return LayoutReadFloat(text, nullptr);
 }
 
 int LayoutTextToInt(const char* text)

@@ -7,6 +7,9 @@
 
 namespace JX {
 
+// Reads the number at the start of text; end (if given) gets where reading stopped, text
+// itself when there is no number. The one number reader of layout values.
+float LayoutReadFloat(const char* text, const char** end);
 float LayoutTextToFloat(const char* text);
 inline float LayoutTextToFloat(const TString& text)
 {

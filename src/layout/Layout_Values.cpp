@@ -186,7 +186,7 @@ int Layout_Values::ParseComponents(const char* text, BoundValue* out, int count)
         if (*at == '$') {
             out[read].variable = nameHashOfRange(at + 1, static_cast<size_t>(end - at - 1));
         } else {
-            out[read].value = std::strtof(at, nullptr);
+            out[read].value = LayoutTextToFloat(at);
             out[read].variable = 0;
         }
         ++read;

@@ -103,11 +103,11 @@ public:
     // Writes leaderboards.dat atomically, sealed; false when it could not be written.
     bool Save();
     // As Load, from the file's contents (unsealed in place).
-    bool LoadText(TString& text);
+    [[nodiscard]] bool LoadText(TString& text);
     // The plain text Save seals, with a fresh salt after the closing tag.
     TString ToText() const;
     // Reads one document (the file's text or a service reply) into the store.
-    bool ParseDocument(const char* text);
+    [[nodiscard]] bool ParseDocument(const char* text);
 
     const TString& playerName() const { return playerName_; }
     const TString& playerMail() const { return playerMail_; }

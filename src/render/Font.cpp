@@ -2,6 +2,7 @@
 
 #include "core/NameHash.h"
 #include "data/FileData.h"
+#include "data/HexColour.h"
 #include "render/FreeTypeLibrary.h"
 #include "render/GlyphRasterizer.h"
 #include "render/PremultiplyAlpha.h"
@@ -22,14 +23,11 @@ constexpr int defaultMeasureLimit = 10000;
 // Extra texels around a glyph in its own texture.
 constexpr int glyphMargin = 4;
 
-// "#RRGGBBAA"; components missing from the text stay 255.
+// A colour parameter; a text that is no colour gives opaque white.
 void readColour(const TString& text, uint8_t out[4])
 {
-    unsigned components[4] = {255, 255, 255, 255};
-    std::sscanf(
-        text.c_str(), "#%02x%02x%02x%02x", &components[0], &components[1], &components[2], &components[3]);
-    for (int i = 0; i < 4; ++i)
-        out[i] = uint8_t(components[i]);
+    if (!parseHexColour(text.c_str(), out))
+        out[0] = out[1] = out[2] = out[3] = 255;
 }
 
 // Bounded, since a lost context can report errors forever.

@@ -46,8 +46,8 @@ public:
     void bind() override { }
     void setParameters(const ResourceParameters& parameters) override;
 
-    bool load(const FileData& file);
-    bool load(const uint8_t* bytes, size_t size);
+    [[nodiscard]] bool load(const FileData& file);
+    [[nodiscard]] bool load(const uint8_t* bytes, size_t size);
 
     // Draws (or with measureOnly, only lays out) UTF-8 text from the pen
     // origin at the text scale and answers the height of the text block.

@@ -18,7 +18,7 @@ public:
 
     // Starts SDL's video, creates the window and a usable context on it; never asks the
     // user anything. False (and nothing left open) when any step fails.
-    bool open(int width, int height);
+    [[nodiscard]] bool open(int width, int height);
     void close();
     bool isOpen() const { return window_ != nullptr; }
 
@@ -26,7 +26,7 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     // The frame being drawn as RGBA rows from the top: width × height × 4 bytes.
-    bool readFrame(uint8_t* rgba) const;
+    [[nodiscard]] bool readFrame(uint8_t* rgba) const;
 
 private:
     SDL_Window* window_ = nullptr;

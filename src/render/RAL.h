@@ -3,6 +3,8 @@
 // stacks and the mapping of the design aspect onto the window. Main thread only.
 #pragma once
 
+#include "data/ScreenMetrics.h"
+
 #include <cstdint>
 
 struct SDL_Window;
@@ -64,8 +66,8 @@ enum class CursorMode { Visible, Hidden, HiddenRelative, Reapply };
 
 // Depth of each matrix stack.
 constexpr int matrixStackDepth = 16;
-// Every screen of the game is designed for 16:9 in landscape.
-constexpr float designAspect = 16.0f / 9.0f;
+// Every screen of the game is designed for this aspect.
+constexpr float designAspect = ScreenMetrics::designAspect;
 
 // ---- Context and window (the main window, tools and tests) ----
 
@@ -127,7 +129,7 @@ void setScissor(int x, int y, int width, int height);
 void resetState();
 unsigned getError();
 // Reads RGBA bytes (rows bottom-up) from the current read buffer; false without a context.
-bool readPixels(int x, int y, int width, int height, uint8_t* rgba);
+[[nodiscard]] bool readPixels(int x, int y, int width, int height, uint8_t* rgba);
 
 // ---- Matrices: each call multiplies the current matrix on the right, like OpenGL ----
 

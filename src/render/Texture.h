@@ -28,9 +28,9 @@ public:
     void setParameters(const ResourceParameters& parameters) override;
 
     // Decodes the file by its type and uploads it; false when it cannot be decoded or no name could be had.
-    bool load(const FileData& file);
+    [[nodiscard]] bool load(const FileData& file);
     // The same for bytes of a given FileType.
-    bool load(int fileType, const uint8_t* bytes, size_t size);
+    [[nodiscard]] bool load(int fileType, const uint8_t* bytes, size_t size);
 
     uint32_t resourceId() const { return resourceId_; }
     // The image size drawing code lays out: after the upscale, before padding and downscaling.

@@ -16,7 +16,7 @@ using JX::TString;
 TString fixture(const char* name)
 {
     TString bytes;
-    JX::readFileBytes((std::string(TOLVIK_FIXTURES "/audio/") + name).c_str(), bytes);
+    EXPECT_TRUE(JX::readFileBytes((std::string(TOLVIK_FIXTURES "/audio/") + name).c_str(), bytes)) << name;
     return bytes;
 }
 

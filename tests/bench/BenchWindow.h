@@ -16,7 +16,7 @@ inline bool openBenchWindow(JX::HiddenWindow& window, benchmark::State& state, i
 {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
-        state.SkipWithError("needs a display: run under xvfb-run -a");
+        state.SkipWithError("needs a display: make bench starts a virtual one");
         return false;
     }
     // Without this, SDL may pick a video driver under plain xvfb-run that opens

@@ -13,7 +13,8 @@ namespace {
 std::string readAll(const std::string& path)
 {
     JX::TString bytes;
-    JX::readFileBytes(path.c_str(), bytes);
+    if (!JX::readFileBytes(path.c_str(), bytes))
+        return "(unreadable)";
     return std::string(bytes.data(), bytes.length());
 }
 

@@ -143,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     JX::RAL::installDriver(&silentDriver());
     JX::InstallLayoutEngineHooks();
     JX::Layout layout(nullptr, nullptr, nullptr);
-    JX::LayoutFromXML::LoadText(layout, text, true);
+    static_cast<void>(JX::LayoutFromXML::LoadText(layout, text, true));
     layout.Activate();
     JX::Input input;
     for (const Frame& frame : script) {

@@ -48,7 +48,7 @@ void read_reply(const JX::TString& reply)
     JX::Leaderboards store(nullptr);
     define(store);
     store.SetTimeRange(JX::Leaderboards::TimeRange_Weekly);
-    store.ParseDocument(reply.c_str());
+    static_cast<void>(store.ParseDocument(reply.c_str()));
     for (size_t t = 0; t < store.tableCount(); ++t)
         for (unsigned rank = 0; rank <= 30; ++rank)
             store.EntryAt(store.tableAt(t), rank, false);

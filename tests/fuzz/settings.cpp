@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string text(reinterpret_cast<const char*>(data), size);
     JX::Settings first;
     registerKeys(first);
-    first.loadText(text.c_str());
+    static_cast<void>(first.loadText(text.c_str()));
     if (!(first.soundVolume() >= 0.0f && first.soundVolume() <= 1.0f))
         __builtin_trap();
     const JX::TString saved = first.toText();

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     JX::TString text;
     text.assign(reinterpret_cast<const char*>(data), size);
-    JX::unseal(text);
+    static_cast<void>(JX::unseal(text));
 
     JX::TString expanded;
     if (JX::decompressBody(data, size, expanded) && expanded.length() > JX::maxUncompressedSize)

@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     text.assign(reinterpret_cast<const char*>(data), size);
     Consumer reader;
     reader.setKeepWhitespace(size % 2 == 1);
-    reader.unsealAndParse(text);
+    static_cast<void>(reader.unsealAndParse(text));
     reader.reset();
     return 0;
 }

@@ -209,7 +209,7 @@ struct RecordingService : JX::Leaderboard_Service {
     {
         ++fetches;
         table.setOnlineFetched(true);
-        store.ParseDocument(reply.c_str());
+        EXPECT_TRUE(store.ParseDocument(reply.c_str()));
     }
     bool accept = true;
     std::string registeredMail;
@@ -583,9 +583,10 @@ TEST(LeaderboardsOnline, SyncUnlocksByPlatformId)
     Store store;
     MessageLog log;
     store.leaderboards.setTableUpdatedCallback(Leaderboards::TableCallback(&log, &MessageLog::updated));
-    store.leaderboards.ParseDocument("<r><onlinesync value=''/><achievement value='AID_B'/>"
-                                     "<online_entry value='CASH_ONLINE'><rank value='1'/><score value='5'/>"
-                                     "</online_entry></r>");
+    EXPECT_TRUE(store.leaderboards.ParseDocument(
+        "<r><onlinesync value=''/><achievement value='AID_B'/>"
+        "<online_entry value='CASH_ONLINE'><rank value='1'/><score value='5'/>"
+        "</online_entry></r>"));
     EXPECT_TRUE(store.leaderboards.FindAchievement(1)->unlocked);
     EXPECT_TRUE(store.leaderboards.FindAchievement(1)->synced);
     EXPECT_FALSE(store.leaderboards.isDirty());

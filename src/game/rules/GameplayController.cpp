@@ -1,6 +1,7 @@
 #include "game/rules/GameplayController.h"
 
 #include "core/Random.h"
+#include "core/Saturating.h"
 #include "game/rules/GameplayScreens.h"
 #include "game/rules/GameplayServices.h"
 
@@ -40,21 +41,6 @@ NoScreens no_screens;
 int64_t system_clock()
 {
     return static_cast<int64_t>(std::time(nullptr));
-}
-
-// Cash and streak sums saturate instead of overflowing; the values of a
-// saved game are not trusted to stay in a sensible range.
-int64_t saturating_add(int64_t a, int64_t b)
-{
-    int64_t sum;
-    if (__builtin_add_overflow(a, b, &sum))
-        return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-    return sum;
-}
-
-int64_t saturating_negate(int64_t a)
-{
-    return a == std::numeric_limits<int64_t>::min() ? std::numeric_limits<int64_t>::max() : -a;
 }
 
 // The multipliers wrap in 64 bits, as the win sum does.
@@ -184,7 +170,7 @@ void GameplayController::new_hand()
 
 void GameplayController::charge_bet()
 {
-    add_to_cash(saturating_negate(game_.bet));
+    add_to_cash(JX::saturatingNegate(game_.bet));
     ++game_.poker_hands_count;
 }
 
@@ -241,7 +227,7 @@ void GameplayController::add_cash(int64_t amount)
 
 void GameplayController::lose()
 {
-    record_result(saturating_negate(game_.bet));
+    record_result(JX::saturatingNegate(game_.bet));
     if (game_.cash <= 0) {
         game_.bankrupt = true;
         game_.cash = 0;
@@ -262,7 +248,7 @@ void GameplayController::clamp_and_submit()
 
 void GameplayController::add_to_cash(int64_t amount)
 {
-    game_.cash = saturating_add(game_.cash, amount);
+    game_.cash = JX::saturatingAdd(game_.cash, amount);
 }
 
 void GameplayController::sample_statistics()
@@ -282,7 +268,7 @@ void GameplayController::set_bet_factor(float x)
 void GameplayController::step_bet(int direction)
 {
     const int64_t step = bet_step(game_.bet);
-    const int64_t moved = saturating_add(game_.bet, step * direction);
+    const int64_t moved = JX::saturatingAdd(game_.bet, step * direction);
     game_.bet = moved / step * step;
     clamp_bet();
     update_bet_factor();
@@ -305,7 +291,7 @@ void GameplayController::update_bet_factor()
     if (game_.cash > 1) {
         const int64_t ceiling = std::min(game_.cash, bet_limit_);
         game_.bet_factor
-            = static_cast<float>(saturating_add(game_.bet, -1)) / static_cast<float>(ceiling - 1);
+            = static_cast<float>(JX::saturatingAdd(game_.bet, -1)) / static_cast<float>(ceiling - 1);
     } else {
         game_.bet_factor = 0.0f;
     }
@@ -406,7 +392,7 @@ void GameplayController::record_result(int64_t amount)
         return;
     const bool loss = amount < 0;
     if (loss) {
-        game_.lost_cash_in_a_row = saturating_add(game_.lost_cash_in_a_row, saturating_negate(amount));
+        game_.lost_cash_in_a_row = JX::saturatingAdd(game_.lost_cash_in_a_row, JX::saturatingNegate(amount));
         if (game_.lost_games_in_a_row < std::numeric_limits<uint32_t>::max())
             ++game_.lost_games_in_a_row;
     } else {
@@ -478,7 +464,7 @@ const JX::TString& GameplayController::format_money(int64_t value)
 
 const JX::TString& GameplayController::cash_minus_bet_text()
 {
-    return format_money(saturating_add(game_.cash, saturating_negate(game_.bet)));
+    return format_money(JX::saturatingAdd(game_.cash, JX::saturatingNegate(game_.bet)));
 }
 
 const JX::TString& GameplayController::time_text()

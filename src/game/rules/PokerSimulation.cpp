@@ -1,23 +1,15 @@
 #include "game/rules/PokerSimulation.h"
 
 #include "core/Random.h"
+#include "core/Saturating.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace Tolvik {
 
 namespace {
 
 constexpr float frame_time = PokerRules::reel_step;
-
-int64_t saturating_add(int64_t a, int64_t b)
-{
-    int64_t sum;
-    if (__builtin_add_overflow(a, b, &sum))
-        return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-    return sum;
-}
 
 } // namespace
 
@@ -112,7 +104,7 @@ void PokerSimulation::place_bet()
     hand_.cash_before = game.cash;
     hand_.bet = game.bet;
     hand_.bet_limit = controller_.bet_limit();
-    report_.total_bet = saturating_add(report_.total_bet, game.bet);
+    report_.total_bet = JX::saturatingAdd(report_.total_bet, game.bet);
 }
 
 void PokerSimulation::record_deal()
@@ -145,7 +137,7 @@ void PokerSimulation::show_result(bool won)
         controller_.lose();
     }
     ++report_.hands;
-    report_.total_paid = saturating_add(report_.total_paid, hand_.paid);
+    report_.total_paid = JX::saturatingAdd(report_.total_paid, hand_.paid);
     ++report_.ranks[static_cast<size_t>(hand_.rank)];
     hand_over_ = true;
 }

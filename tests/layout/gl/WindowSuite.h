@@ -16,7 +16,8 @@ protected:
     static void SetUpTestSuite()
     {
         window_ = new JX::HiddenWindow;
-        window_->open(Width, Height);
+        // Each test's SetUp reports a window that failed to open.
+        static_cast<void>(window_->open(Width, Height));
     }
     static void TearDownTestSuite()
     {
