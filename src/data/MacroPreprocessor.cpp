@@ -10,6 +10,7 @@
 #include <new>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace JX {
 
@@ -152,8 +153,9 @@ void splitArguments(Text text, size_t start, size_t close, MacroArguments& argum
 
 class Expansion {
 public:
-    explicit Expansion(MacroIncludeReader readInclude)
+    Expansion(MacroIncludeReader readInclude, SourceMap* map)
         : readInclude_(readInclude)
+        , map_(map)
     {
     }
 
@@ -174,9 +176,19 @@ private:
     // The body with its argument references and use number filled in; false past the length bound.
     bool instantiate(const define& definition, const MacroArguments& arguments, TString& out) const;
     void addDefinition(Text name, Text body);
+    // Hands the replacements of one sweep over text to the map.
+    void recordReplacements(const TString& text);
+
+    struct Replacement {
+        size_t from;
+        size_t to;
+        size_t length;
+    };
 
     MacroIncludeReader readInclude_;
+    SourceMap* map_;
     Array<define*, DeletePolicy_Delete> defines_;
+    std::vector<Replacement> removed_;
     unsigned long useCounter_ = 0;
     size_t work_ = 0;
     bool stopped_ = false;
@@ -195,14 +207,22 @@ void Expansion::insertIncludes(TString& text)
             ++included;
             TString name;
             name.assign(source.data() + nameStart, nameEnd - nameStart);
-            if (!readInclude_ || !readInclude_(name.c_str(), contents))
+            if (!readInclude_ || !readInclude_(name.c_str(), contents)) {
                 contents.clear();
+                if (map_)
+                    diagnose(map_->locate(view(text), position), "cannot read the included file \"%s\"", name.c_str());
+            }
         }
         if (source.size() - (nameEnd - position) + contents.length() > MacroLimits::maxLength)
             contents.clear();
         if (!spend(source.size() + contents.length()))
             return;
         // Scanning resumes at the start of the inserted text, so includes may include.
+        if (map_) {
+            TString name;
+            name.assign(source.data() + nameStart, nameEnd - nameStart);
+            map_->replace(text, position, nameEnd, contents.length(), name.c_str());
+        }
         replaceRange(text, position, nameEnd, view(contents));
     }
 }
@@ -234,8 +254,11 @@ void Expansion::collectDefinitions(TString& text)
         }
         addDefinition(source.substr(nameStart, nameEnd - nameStart), body);
         append(out, source.substr(copied, position - copied));
+        if (map_)
+            removed_.push_back({position, blockEnd, 0});
         copied = position = blockEnd;
     }
+    recordReplacements(text);
     if (copied == 0)
         return;
     append(out, source.substr(copied));
@@ -308,15 +331,28 @@ bool Expansion::replaceUses(TString& text, const define& definition)
         }
         append(out, source.substr(copied, position - copied));
         append(out, replacement);
+        if (map_)
+            removed_.push_back({position, useEnd, replacement.size()});
         // The search goes on after the inserted text: a body is expanded again only in a later pass.
         copied = useEnd;
         replaced = true;
     }
-    if (!replaced)
+    if (!replaced) {
+        removed_.clear();
         return false;
+    }
+    recordReplacements(text);
     append(out, source.substr(copied));
     text = std::move(out);
     return true;
+}
+
+void Expansion::recordReplacements(const TString& text)
+{
+    // Later replacements first, so that the offsets of earlier ones still hold.
+    for (auto it = removed_.rbegin(); it != removed_.rend(); ++it)
+        map_->replace(text, it->from, it->to, it->length, nullptr);
+    removed_.clear();
 }
 
 bool Expansion::spend(size_t bytes)
@@ -369,9 +405,9 @@ bool readResourceInclude(const char* name, TString& out)
     return readWholeFile(name, PathBuilder::Slot_Resources, out) && unseal(out);
 }
 
-void expandMacros(TString& text, MacroIncludeReader readInclude)
+void expandMacros(TString& text, MacroIncludeReader readInclude, SourceMap* map)
 {
-    Expansion expansion(readInclude);
+    Expansion expansion(readInclude, map);
     expansion.run(text);
 }
 

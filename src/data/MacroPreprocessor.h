@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/TString.h"
+#include "data/SourceMap.h"
 
 #include <cstddef>
 
@@ -28,7 +29,8 @@ struct MacroLimits {
 };
 
 // Rewrites the text in place: includes first, then definitions, then uses.
-// The text is always usable afterwards.
-void expandMacros(TString& text, MacroIncludeReader readInclude = readResourceInclude);
+// The text is always usable afterwards. With a map, records where each part of the result
+// came from, and an include that cannot be read is reported to the diagnostics sink.
+void expandMacros(TString& text, MacroIncludeReader readInclude = readResourceInclude, SourceMap* map = nullptr);
 
 } // namespace JX

@@ -6,6 +6,7 @@
 #include "data/SealedText.h"
 
 #include <array>
+#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 
@@ -90,11 +91,13 @@ bool SimpleXML::parse(const char* text)
         return false;
     beginDocument();
     const size_t length = std::strlen(text);
+    text_ = std::string_view(text, length);
     size_t i = 0;
     while (i < length && state_ != State::Finished) {
         i += appendPlainRun(text + i, length - i);
         if (i == length)
             break;
+        charOffset_ = i;
         char c = text[i++];
         if (c == '\r') {
             c = '\n';
@@ -111,7 +114,67 @@ bool SimpleXML::parse(const char* text)
     }
     if (state_ == State::Finished)
         documentEnd();
+    if (diagnosing_)
+        diagnoseDocumentEnd();
+    text_ = {};
     return true;
+}
+
+void SimpleXML::setSource(const char* file, const SourceMap* map)
+{
+    sourceFile_ = file ? file : "";
+    sourceMap_ = map;
+}
+
+SourcePosition SimpleXML::elementPosition() const
+{
+    if (sourceMap_)
+        return sourceMap_->locate(text_, tagOffset_);
+    return {sourceFile_, tagLine_, tagColumn_};
+}
+
+void SimpleXML::diagnoseElement(const char* format, ...) const
+{
+    if (!diagnosing_)
+        return;
+    TString message;
+    va_list arguments;
+    va_start(arguments, format);
+    message.formatV(format, arguments);
+    va_end(arguments);
+    diagnose(elementPosition(), "%s", message.c_str());
+}
+
+void SimpleXML::diagnoseDocumentEnd() const
+{
+    SourcePosition end {sourceFile_, line_, column_};
+    if (sourceMap_)
+        end = sourceMap_->locate(text_, text_.size());
+    if (conditions_.depth() > 0)
+        diagnose(end, "%zu conditional section(s) not closed", conditions_.depth());
+    switch (state_) {
+    case State::Finished:
+    case State::BeforeRoot:
+        break;
+    case State::Content:
+        diagnose(end, "the file ends before its root element is closed");
+        break;
+    default:
+        diagnose(end, "the file ends inside a tag, comment or value");
+        break;
+    }
+}
+
+void SimpleXML::matchClosingTag()
+{
+    const uint32_t closing = nameHash(elementName_.c_str());
+    if (openElements_.empty()) {
+        diagnoseElement("</%s> closes no open element", elementName_.c_str());
+        return;
+    }
+    if (openElements_.back() != closing)
+        diagnoseElement("</%s> does not close the element opened last", elementName_.c_str());
+    openElements_.pop_back();
 }
 
 size_t SimpleXML::appendPlainRun(const char* text, size_t length)
@@ -184,6 +247,8 @@ bool SimpleXML::popCondition(uint32_t nameHash)
 {
     if (nameHash != osHash && nameHash != otherOsHash)
         return false;
+    if (conditions_.depth() == 0)
+        diagnoseElement("a section ends that was not opened");
     conditions_.pop();
     return true;
 }
@@ -211,6 +276,8 @@ void SimpleXML::beginDocument()
     elementName_.clear();
     attributes_.clear();
     conditions_.clear();
+    diagnosing_ = diagnosticSink() != nullptr;
+    openElements_.clear();
 }
 
 void SimpleXML::step(char c)
@@ -218,6 +285,7 @@ void SimpleXML::step(char c)
     switch (state_) {
     case State::BeforeRoot:
         if (c == '<') {
+            markTagStart();
             pushReturn(State::Content);
             state_ = State::TagOpen;
         }
@@ -227,6 +295,7 @@ void SimpleXML::step(char c)
             pushReturn(State::Content);
             if (!run_.empty())
                 flushText();
+            markTagStart();
             state_ = State::TagOpen;
         } else {
             appendGrowing(run_, c);
@@ -329,6 +398,8 @@ void SimpleXML::stepTagName(char c)
     if (c == '>') {
         takeRunAsElementName();
         ++depth_;
+        if (diagnosing_)
+            openElements_.push_back(nameHash(elementName_.c_str()));
         elementStart(elementName_, attributes_);
         elementName_.clear();
         attributes_.clear();
@@ -382,6 +453,14 @@ void SimpleXML::stepEntityEnd()
             return;
         }
     }
+    diagnoseElement("unknown entity &%s;", entityName_.c_str());
+}
+
+void SimpleXML::markTagStart()
+{
+    tagOffset_ = charOffset_;
+    tagLine_ = line_;
+    tagColumn_ = column_ - 1;
 }
 
 void SimpleXML::stepEmptyTagEnd()
@@ -408,11 +487,15 @@ void SimpleXML::stepClosingTagEnd()
     if (--depth_ == 0)
         state_ = State::Finished;
     elementEnd(elementName_);
+    if (diagnosing_)
+        matchClosingTag();
     elementName_.clear();
 }
 
 void SimpleXML::openElement()
 {
+    if (diagnosing_)
+        openElements_.push_back(nameHash(elementName_.c_str()));
     elementStart(elementName_, attributes_);
     ++depth_;
     elementName_.clear();

@@ -6,9 +6,12 @@
 #include "core/StringPairs.h"
 #include "core/TString.h"
 #include "data/ConditionStack.h"
+#include "data/Diagnostics.h"
+#include "data/SourceMap.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace JX {
 
@@ -80,6 +83,16 @@ public:
     size_t line() const { return line_; }
     size_t column() const { return column_; }
 
+    // Names the text for diagnostics: its file and, for a macro-expanded text, the map of
+    // where its parts came from. Both must outlive the parse.
+    void setSource(const char* file, const SourceMap* map = nullptr);
+    // Where the tag of the current element event started, as the author wrote it.
+    SourcePosition elementPosition() const;
+    // Reports at the current element's tag when a diagnostics sink is installed.
+    void diagnoseElement(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+    // A sink was installed when the parse started: readers may skip their checks otherwise.
+    bool diagnosing() const { return diagnosing_; }
+
 private:
     static constexpr size_t returnCapacity = 4;
 
@@ -98,6 +111,10 @@ private:
     SimpleXML_State popReturn();
     void takeRunAsElementName();
     void flushText();
+    void markTagStart();
+    // Checks that a closing tag closes the element that is open.
+    void matchClosingTag();
+    void diagnoseDocumentEnd() const;
 
     SimpleXML_State state_ = SimpleXML_State::BeforeRoot;
     SimpleXML_State returns_[returnCapacity] = {};
@@ -113,6 +130,17 @@ private:
     StringPairs attributes_;
     bool keepWhitespace_ = false;
     ConditionStack conditions_;
+
+    const char* sourceFile_ = "";
+    const SourceMap* sourceMap_ = nullptr;
+    std::string_view text_;
+    size_t charOffset_ = 0;
+    size_t tagOffset_ = 0;
+    size_t tagLine_ = 1;
+    size_t tagColumn_ = 1;
+    bool diagnosing_ = false;
+    // Name hashes of the open elements, kept only while diagnosing.
+    std::vector<uint32_t> openElements_;
 };
 
 } // namespace JX

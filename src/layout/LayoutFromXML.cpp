@@ -10,6 +10,9 @@
 #include "layout/LayoutFormats.h"
 #include "layout/LayoutNumbers.h"
 
+#include <optional>
+#include <strings.h>
+
 namespace JX {
 
 namespace {
@@ -84,16 +87,64 @@ const SectionElement* findSectionElement(uint32_t hash)
     return nullptr;
 }
 
+// One element of a table-driven handler: its name and what it does.
+template <typename Apply>
+struct ElementEntry {
+    uint32_t hash;
+    Apply apply;
+};
+
+template <typename Apply, size_t N>
+const ElementEntry<Apply>* findEntry(const ElementEntry<Apply> (&entries)[N], uint32_t hash)
+{
+    for (const ElementEntry<Apply>& entry : entries)
+        if (entry.hash == hash)
+            return &entry;
+    return nullptr;
+}
+
+// The attributes layout files use; anything else is a typo.
+bool isKnownAttribute(const TString& name)
+{
+    for (const char* known : {"value", "id", "name"})
+        if (strcasecmp(name.c_str(), known) == 0)
+            return true;
+    return false;
+}
+
+bool isBlank(const TString& text)
+{
+    for (size_t i = 0; i < text.length(); ++i)
+        if (text[i] != ' ' && text[i] != '\t' && text[i] != '\n' && text[i] != '\r')
+            return false;
+    return true;
+}
+
+const char* resourceKindName(int kind)
+{
+    switch (kind) {
+    case ResourceKind_Texture:
+        return "picture";
+    case ResourceKind_Song:
+        return "song";
+    case ResourceKind_Sound:
+        return "sound";
+    case ResourceKind_Font:
+        return "font";
+    case ResourceKind_Model:
+        return "model";
+    case ResourceKind_Particles:
+        return "particle effect";
+    default:
+        return "resource";
+    }
+}
+
 // Writes the name hash of the value into the field unless the value is empty.
 void nameInto(uint32_t& field, const TString& value)
 {
     if (!value.empty())
         field = nameHash(value.c_str());
-}
-
-float number(const TString& text)
-{
-    return LayoutTextToFloat(text);
 }
 
 void setPlain(BoundValue* out, const float* values, int count)
@@ -130,9 +181,14 @@ bool LayoutFromXML::LoadText(Layout& layout, TString& text, bool playMain)
 
 bool LayoutFromXML::Build(Layout& layout, TString& text, bool playMain)
 {
-    expandMacros(text);
+    // Where the expanded text came from is only worth tracking for an author's diagnostics.
+    std::optional<SourceMap> map;
+    if (diagnosticSink())
+        map.emplace(layout.filePath.c_str());
+    expandMacros(text, readResourceInclude, map ? &*map : nullptr);
     layout.Clear();
     LayoutFromXML reader(layout);
+    reader.setSource(layout.filePath.c_str(), map ? &*map : nullptr);
     if (!reader.parse(text.c_str()))
         return false;
     if (reader.preload())
@@ -156,7 +212,7 @@ bool LayoutFromXML::elementStart(const TString& name, StringPairs& attributes)
 {
     if (!acceptStart(name, attributes))
         return true;
-    const Element e {nameHash(name.c_str()), attributes.valueOf("value", 5), attributes.valueOf("id", 2),
+    const Element e {name, nameHash(name.c_str()), attributes.valueOf("value", 5), attributes.valueOf("id", 2),
         attributes.valueOf("name", 4)};
     using Handler = bool (LayoutFromXML::*)(const Element&);
     static constexpr Handler handlers[] = {
@@ -170,10 +226,94 @@ bool LayoutFromXML::elementStart(const TString& name, StringPairs& attributes)
         &LayoutFromXML::sectionElement,
         &LayoutFromXML::keyElement,
     };
+    if (diagnosing())
+        checkAttributes(name, attributes);
     for (Handler handler : handlers)
         if ((this->*handler)(e))
-            break;
+            return true;
+    diagnoseElement("unknown element <%s>", name.c_str());
     return true;
+}
+
+bool LayoutFromXML::text(const TString& text)
+{
+    if (diagnosing() && isActive() && !isBlank(text))
+        diagnoseElement("text outside an element after this tag (a macro that is not defined?)");
+    return true;
+}
+
+void LayoutFromXML::checkAttributes(const TString& element, const StringPairs& attributes) const
+{
+    for (size_t i = 0; i < attributes.count(); ++i)
+        if (!isKnownAttribute(attributes.at(i).key))
+            diagnoseElement("unknown attribute \"%s\" on <%s>", attributes.at(i).key.c_str(), element.c_str());
+}
+
+float LayoutFromXML::number(const Element& e) const
+{
+    checkNumbers(e);
+    return LayoutTextToFloat(e.value);
+}
+
+void LayoutFromXML::numbers(const Element& e, float* out, int count) const
+{
+    checkNumbers(e);
+    LayoutParseNumbers(e.value.c_str(), out, count);
+}
+
+void LayoutFromXML::components(const Element& e, BoundValue* out, int count) const
+{
+    checkNumbers(e);
+    Layout_Values::ParseComponents(e.value.c_str(), out, count);
+}
+
+void LayoutFromXML::checkNumbers(const Element& e) const
+{
+    if (!diagnosing() || e.value.empty())
+        return;
+    const char* at = e.value.c_str();
+    while (true) {
+        while (*at == ' ')
+            ++at;
+        const char* end = at;
+        while (*end && *end != ',' && *end != ';')
+            ++end;
+        const char* stop = at;
+        if (*at == '$')
+            stop = end;
+        else
+            LayoutReadFloat(at, &stop);
+        while (stop < end && *stop == ' ')
+            ++stop;
+        if (stop == at || stop != end) {
+            diagnoseElement("bad number \"%s\" in <%s>", e.value.c_str(), e.element.c_str());
+            return;
+        }
+        if (!*end)
+            return;
+        at = end + 1;
+    }
+}
+
+void LayoutFromXML::resourceName(const Element& e, int kind, uint32_t& field) const
+{
+    checkResource(e, kind);
+    nameInto(field, e.value);
+}
+
+void LayoutFromXML::checkResource(const Element& e, int kind) const
+{
+    if (diagnosing() && !e.value.empty())
+        checkResourceName(e, e.value.c_str(), kind);
+}
+
+void LayoutFromXML::checkResourceName(const Element&, const char* name, int kind) const
+{
+    const Resource* entry = Resources::instance().find(nameHash(name));
+    if (!entry)
+        diagnoseElement("no %s named \"%s\" in res.xml", resourceKindName(kind), name);
+    else if (entry->kind() != kind)
+        diagnoseElement("\"%s\" is not a %s", name, resourceKindName(kind));
 }
 
 bool LayoutFromXML::elementEnd(const TString& name)
@@ -277,7 +417,7 @@ void LayoutFromXML::startKey(const Element& e)
 {
     if (!ensureSection())
         return;
-    Layout_Key* created = section_->CreateKey(number(e.value), interpolation_);
+    Layout_Key* created = section_->CreateKey(number(e), interpolation_);
     if (!created)
         return;
     key_ = created;
@@ -311,20 +451,20 @@ void LayoutFromXML::endItem()
 bool LayoutFromXML::layoutElement(const Element& e)
 {
     float* coords = layout_.coords;
-    float numbers[4];
+    float pair[2];
     switch (e.hash) {
     case h("coords"):
-        LayoutParseNumbers(e.value.c_str(), coords, 4);
+        numbers(e, coords, 4);
         return true;
     case h("coords_offset"):
-        LayoutParseNumbers(e.value.c_str(), numbers, 2);
-        coords[0] -= numbers[0];
-        coords[2] -= numbers[0];
-        coords[1] -= numbers[1];
-        coords[3] -= numbers[1];
+        numbers(e, pair, 2);
+        coords[0] -= pair[0];
+        coords[2] -= pair[0];
+        coords[1] -= pair[1];
+        coords[3] -= pair[1];
         return true;
     case h("coords_zoom"): {
-        const float f = (1.0f - number(e.value)) * 0.5f;
+        const float f = (1.0f - number(e)) * 0.5f;
         const float w = coords[2] - coords[0];
         const float hgt = coords[3] - coords[1];
         coords[0] -= w * f;
@@ -334,21 +474,21 @@ bool LayoutFromXML::layoutElement(const Element& e)
         return true;
     }
     case h("coords_pivot"):
-        LayoutParseNumbers(e.value.c_str(), layout_.rotationCentre, 2);
+        numbers(e, layout_.rotationCentre, 2);
         return true;
     case h("coords_rotation"):
         if (target_) {
-            Layout_Values::ParseComponents(e.value.c_str(), &target_->coordsRotation, 1);
+            components(e, &target_->coordsRotation, 1);
             target_->Give(LayoutProperty_CoordsRotation);
         } else {
-            layout_.screenRotation = number(e.value);
+            layout_.screenRotation = number(e);
         }
         return true;
     case h("full_window"):
         layout_.fullWindow = true;
         return true;
     case h("anim_speed"):
-        layout_.speed = number(e.value);
+        layout_.speed = number(e);
         return true;
     case h("instant_input"):
         layout_.waitForIdleInput = false;
@@ -370,7 +510,7 @@ bool LayoutFromXML::layoutElement(const Element& e)
         return true;
     case h("global_offset"):
         if (!e.value.empty()) {
-            LayoutParseNumbers(e.value.c_str(), globalOffset_, 3);
+            numbers(e, globalOffset_, 3);
         } else if (target_) {
             setPlain(target_->offset, globalOffset_, 3);
             target_->Give(LayoutProperty_Offset);
@@ -383,6 +523,7 @@ bool LayoutFromXML::layoutElement(const Element& e)
 
 void LayoutFromXML::prefetchTexture(const Element& e)
 {
+    checkResource(e, ResourceKind_Texture);
     RefCounting* object = Resources::instance().acquire(nameHash(e.value.c_str()));
     if (!object)
         return;
@@ -424,100 +565,68 @@ bool LayoutFromXML::itemElement(const Element& e)
             item_->callback = e.value;
         return true;
     }
-    switch (e.hash) {
-    case h("font"):
-    case h("model"):
-    case h("particles"):
-    case h("blend_mode"):
-    case h("text"):
-    case h("url"):
-    case h("text_offset"):
-    case h("char_width"):
-    case h("halign"):
-    case h("valign"):
-    case h("pos_halign"):
-    case h("pos_valign"):
-    case h("hit_area_offset"):
-    case h("opaque"):
-    case h("center_anchor"):
-    case h("fixed_text_size"):
-    case h("anchor_scissor"):
-    case h("local_scissor"):
-        break;
-    default:
+    using Apply = void (*)(LayoutFromXML&, Layout_Item&, const Element&);
+    static constexpr ElementEntry<Apply> entries[] = {
+        {h("font"), [](LayoutFromXML& r, Layout_Item& item, const Element& e) {
+             r.resourceName(e, ResourceKind_Font, item.fontName);
+         }},
+        {h("model"), [](LayoutFromXML& r, Layout_Item& item, const Element& e) {
+             r.resourceName(e, ResourceKind_Model, item.modelName);
+         }},
+        {h("particles"), [](LayoutFromXML& r, Layout_Item& item, const Element& e) {
+             r.resourceName(e, ResourceKind_Particles, item.particlesName);
+         }},
+        {h("blend_mode"), [](LayoutFromXML&, Layout_Item& item, const Element& e) { nameInto(item.blendMode, e.value); }},
+        {h("text"), [](LayoutFromXML&, Layout_Item& item, const Element& e) { item.text = localised(e.value); }},
+        {h("url"), [](LayoutFromXML&, Layout_Item& item, const Element& e) {
+             if (!e.value.empty())
+                 item.url = localised(e.value);
+         }},
+        {h("text_offset"), [](LayoutFromXML& r, Layout_Item& item, const Element& e) {
+             r.numbers(e, item.textOffset, 3);
+         }},
+        {h("char_width"), [](LayoutFromXML& r, Layout_Item& item, const Element& e) { item.charWidth = r.number(e); }},
+        {h("halign"), [](LayoutFromXML&, Layout_Item& item, const Element& e) { nameInto(item.textAlignX, e.value); }},
+        {h("valign"), [](LayoutFromXML&, Layout_Item& item, const Element& e) { nameInto(item.textAlignY, e.value); }},
+        {h("pos_halign"), [](LayoutFromXML&, Layout_Item& item, const Element& e) {
+             nameInto(item.positionAlignX, e.value);
+         }},
+        {h("pos_valign"), [](LayoutFromXML&, Layout_Item& item, const Element& e) {
+             nameInto(item.positionAlignY, e.value);
+         }},
+        {h("hit_area_offset"), [](LayoutFromXML& r, Layout_Item& item, const Element& e) {
+             r.numbers(e, item.hitAreaOffset, 4);
+         }},
+        {h("opaque"), [](LayoutFromXML&, Layout_Item& item, const Element&) { item.flags |= Layout_Item::Flag_Opaque; }},
+        {h("center_anchor"), [](LayoutFromXML& r, Layout_Item& item, const Element&) {
+             item.flags |= Layout_Item::Flag_CenterAnchor;
+             if (r.target_)
+                 for (int i = 0; i < 3; ++i)
+                     r.target_->anchor[i] = {r.target_->size[i].value * 0.5f, 0};
+         }},
+        {h("fixed_text_size"), [](LayoutFromXML&, Layout_Item& item, const Element&) {
+             item.flags |= Layout_Item::Flag_FixedTextSize;
+         }},
+        {h("anchor_scissor"), [](LayoutFromXML&, Layout_Item& item, const Element&) {
+             item.flags |= Layout_Item::Flag_AnchorScissor;
+         }},
+        {h("local_scissor"), [](LayoutFromXML&, Layout_Item& item, const Element&) {
+             item.flags |= Layout_Item::Flag_LocalScissor;
+         }},
+    };
+    const ElementEntry<Apply>* entry = findEntry(entries, e.hash);
+    if (!entry)
         return false;
-    }
-    if (!item_)
-        return true;
-    Layout_Item& item = *item_;
-    switch (e.hash) {
-    case h("font"):
-        nameInto(item.fontName, e.value);
-        break;
-    case h("model"):
-        nameInto(item.modelName, e.value);
-        break;
-    case h("particles"):
-        nameInto(item.particlesName, e.value);
-        break;
-    case h("blend_mode"):
-        nameInto(item.blendMode, e.value);
-        break;
-    case h("text"):
-        item.text = localised(e.value);
-        break;
-    case h("url"):
-        if (!e.value.empty())
-            item.url = localised(e.value);
-        break;
-    case h("text_offset"):
-        LayoutParseNumbers(e.value.c_str(), item.textOffset, 3);
-        break;
-    case h("char_width"):
-        item.charWidth = number(e.value);
-        break;
-    case h("halign"):
-        nameInto(item.textAlignX, e.value);
-        break;
-    case h("valign"):
-        nameInto(item.textAlignY, e.value);
-        break;
-    case h("pos_halign"):
-        nameInto(item.positionAlignX, e.value);
-        break;
-    case h("pos_valign"):
-        nameInto(item.positionAlignY, e.value);
-        break;
-    case h("hit_area_offset"):
-        LayoutParseNumbers(e.value.c_str(), item.hitAreaOffset, 4);
-        break;
-    case h("opaque"):
-        item.flags |= Layout_Item::Flag_Opaque;
-        break;
-    case h("center_anchor"):
-        item.flags |= Layout_Item::Flag_CenterAnchor;
-        if (target_)
-            for (int i = 0; i < 3; ++i)
-                target_->anchor[i] = {target_->size[i].value * 0.5f, 0};
-        break;
-    case h("fixed_text_size"):
-        item.flags |= Layout_Item::Flag_FixedTextSize;
-        break;
-    case h("anchor_scissor"):
-        item.flags |= Layout_Item::Flag_AnchorScissor;
-        break;
-    case h("local_scissor"):
-        item.flags |= Layout_Item::Flag_LocalScissor;
-        break;
-    default:
-        break;
-    }
+    if (item_)
+        entry->apply(*this, *item_, e);
     return true;
 }
 
 void LayoutFromXML::pictureElement(const Element& e)
 {
     const bool changing = e.value[0] == '$' || e.value[0] == '*';
+    if (e.value[0] != '$' && diagnosing())
+        checkResourceName(e, e.value[0] == '*' ? e.value.c_str() + 1 : e.value.c_str(), ResourceKind_Texture);
     if (target_ && (!item_ || target_ != &item_->current || changing)) {
         target_->picture = e.value[0] == '*' ? e.value.c_str() + 1 : e.value.c_str();
         return;
@@ -530,56 +639,44 @@ void LayoutFromXML::pictureElement(const Element& e)
 
 bool LayoutFromXML::vertexElement(const Element& e)
 {
-    switch (e.hash) {
-    case h("vertex_color"):
-    case h("vertex_uv_scale"):
-    case h("vertex_uv"):
-    case h("vertex_offset"):
-    case h("vertex"):
-        break;
-    default:
+    using Apply = void (*)(LayoutFromXML&, Layout_Item&, const Element&);
+    static constexpr ElementEntry<Apply> entries[] = {
+        {h("vertex_color"), [](LayoutFromXML& r, Layout_Item&, const Element& e) {
+             LayoutParseColour(e.value.c_str(), r.vertex_.color);
+         }},
+        {h("vertex_uv_scale"), [](LayoutFromXML& r, Layout_Item&, const Element& e) { r.vertexUvScaleElement(e); }},
+        {h("vertex_uv"), [](LayoutFromXML& r, Layout_Item&, const Element& e) {
+             r.components(e, r.vertex_.uv, 2);
+             r.vertex_.uv[0].value *= r.vertexUvScale_[0];
+             r.vertex_.uv[1].value *= r.vertexUvScale_[1];
+         }},
+        {h("vertex_offset"), [](LayoutFromXML& r, Layout_Item&, const Element& e) {
+             float moved[3];
+             r.numbers(e, moved, 3);
+             for (int i = 0; i < 3; ++i)
+                 r.vertexOffset_[i] = e.value.empty() ? 0.0f : r.vertexOffset_[i] + moved[i];
+         }},
+        {h("vertex"), [](LayoutFromXML& r, Layout_Item& item, const Element& e) {
+             r.components(e, r.vertex_.position, 3);
+             const float* offset = r.vertexOffset_;
+             if (offset[0] * offset[0] + offset[1] * offset[1] + offset[2] * offset[2] > 0.0f)
+                 for (int i = 0; i < 3; ++i)
+                     r.vertex_.position[i].value += offset[i];
+             item.AddVertex(r.vertex_);
+         }},
+    };
+    const ElementEntry<Apply>* entry = findEntry(entries, e.hash);
+    if (!entry)
         return false;
-    }
-    if (!item_)
-        return true;
-    float numbers[3];
-    switch (e.hash) {
-    case h("vertex_color"):
-        LayoutParseColour(e.value.c_str(), vertex_.color);
-        break;
-    case h("vertex_uv_scale"):
-        vertexUvScaleElement(e);
-        break;
-    case h("vertex_uv"):
-        Layout_Values::ParseComponents(e.value.c_str(), vertex_.uv, 2);
-        vertex_.uv[0].value *= vertexUvScale_[0];
-        vertex_.uv[1].value *= vertexUvScale_[1];
-        break;
-    case h("vertex_offset"):
-        LayoutParseNumbers(e.value.c_str(), numbers, 3);
-        for (int i = 0; i < 3; ++i)
-            vertexOffset_[i] = e.value.empty() ? 0.0f : vertexOffset_[i] + numbers[i];
-        break;
-    case h("vertex"): {
-        Layout_Values::ParseComponents(e.value.c_str(), vertex_.position, 3);
-        const float lengthSquared = vertexOffset_[0] * vertexOffset_[0] + vertexOffset_[1] * vertexOffset_[1]
-            + vertexOffset_[2] * vertexOffset_[2];
-        if (lengthSquared > 0.0f)
-            for (int i = 0; i < 3; ++i)
-                vertex_.position[i].value += vertexOffset_[i];
-        item_->AddVertex(vertex_);
-        break;
-    }
-    default:
-        break;
-    }
+    if (item_)
+        entry->apply(*this, *item_, e);
     return true;
 }
 
 void LayoutFromXML::vertexUvScaleElement(const Element& e)
 {
     float pair[2];
-    LayoutParseNumbers(e.value.c_str(), pair, 2);
+    numbers(e, pair, 2);
     // A zero divisor keeps the scale at 1 rather than making every coordinate infinite.
     for (int i = 0; i < 2; ++i)
         vertexUvScale_[i] = e.value.empty() || pair[i] == 0.0f ? 1.0f : 1.0f / pair[i];
@@ -593,7 +690,7 @@ bool LayoutFromXML::propertyElement(const Element& e)
         if (property.hash != e.hash)
             continue;
         if (target_) {
-            Layout_Values::ParseComponents(e.value.c_str(), target_->Components(property.bit),
+            components(e, target_->Components(property.bit),
                 Layout_Values::ComponentCount(property.bit));
             target_->Give(property.bit);
         }
@@ -603,7 +700,7 @@ bool LayoutFromXML::propertyElement(const Element& e)
     switch (e.hash) {
     case h("corner"):
         if (target_) {
-            Layout_Values::ParseComponents(e.value.c_str(), target_->position, 3);
+            components(e, target_->position, 3);
             for (int i = 0; i < 3; ++i)
                 target_->position[i].value += target_->anchor[i].value;
             target_->Give(LayoutProperty_Position);
@@ -611,7 +708,7 @@ bool LayoutFromXML::propertyElement(const Element& e)
         return true;
     case h("grow"):
         if (target_) {
-            LayoutParseNumbers(e.value.c_str(), vector, 3);
+            numbers(e, vector, 3);
             for (int i = 0; i < 3; ++i)
                 target_->size[i].value += vector[i];
             target_->Give(LayoutProperty_Size);
@@ -633,7 +730,7 @@ void LayoutFromXML::staticOffsetElement(const Element& e)
         for (int i = 0; i < 3; ++i)
             target_->position[i] = animationItem_->item->current.position[i];
     float vector[3];
-    LayoutParseNumbers(e.value.c_str(), vector, 3);
+    numbers(e, vector, 3);
     for (int i = 0; i < 3; ++i)
         target_->position[i].value += vector[i];
     target_->Give(LayoutProperty_Position);
@@ -646,71 +743,46 @@ bool LayoutFromXML::animationElement(const Element& e)
     if (e.hash != h("start_delay") && e.hash != h("carry_time"))
         return false;
     if (animation_)
-        (e.hash == h("start_delay") ? animation_->startDelay : animation_->carryTime) = number(e.value);
+        (e.hash == h("start_delay") ? animation_->startDelay : animation_->carryTime) = number(e);
     return true;
 }
 
 bool LayoutFromXML::animationItemElement(const Element& e)
 {
-    switch (e.hash) {
-    case h("parent"):
-    case h("tutorial_id"):
-    case h("focus_item"):
-    case h("shortcut"):
-    case h("can_focus"):
-    case h("editable"):
-    case h("no_touches"):
-    case h("keep_touch"):
-    case h("eat_touches"):
-    case h("behind"):
-    case h("infront"):
-        break;
-    default:
+    using Apply = void (*)(LayoutFromXML&, Layout_AnimationItem&, const Element&);
+    static constexpr ElementEntry<Apply> entries[] = {
+        {h("parent"), [](LayoutFromXML&, Layout_AnimationItem& item, const Element& e) {
+             item.parent = item.animation ? item.animation->FindItem(nameHash(e.value.c_str())) : nullptr;
+         }},
+        {h("tutorial_id"), [](LayoutFromXML&, Layout_AnimationItem& item, const Element& e) {
+             item.tutorialId = nameHash(e.value.c_str());
+         }},
+        {h("focus_item"), [](LayoutFromXML&, Layout_AnimationItem& item, const Element& e) {
+             nameInto(item.focusMarker, e.value);
+         }},
+        {h("shortcut"), [](LayoutFromXML&, Layout_AnimationItem& item, const Element& e) {
+             nameInto(item.shortcut, e.value);
+         }},
+        {h("can_focus"), [](LayoutFromXML&, Layout_AnimationItem& item, const Element& e) {
+             item.canFocus = e.value.toBool();
+         }},
+        {h("editable"), [](LayoutFromXML& r, Layout_AnimationItem& item, const Element& e) {
+             // A negative length would cut texts below nothing; it means not editable.
+             r.checkNumbers(e);
+             const int length = LayoutTextToInt(e.value);
+             item.editable = length > 0 ? length : 0;
+         }},
+        {h("no_touches"), [](LayoutFromXML&, Layout_AnimationItem& item, const Element&) { item.hittable = false; }},
+        {h("keep_touch"), [](LayoutFromXML&, Layout_AnimationItem& item, const Element&) { item.keepTouch = false; }},
+        {h("eat_touches"), [](LayoutFromXML&, Layout_AnimationItem& item, const Element&) { item.interactive = true; }},
+        {h("behind"), [](LayoutFromXML& r, Layout_AnimationItem&, const Element& e) { r.moveInDrawOrder(e, false); }},
+        {h("infront"), [](LayoutFromXML& r, Layout_AnimationItem&, const Element& e) { r.moveInDrawOrder(e, true); }},
+    };
+    const ElementEntry<Apply>* entry = findEntry(entries, e.hash);
+    if (!entry)
         return false;
-    }
-    if (!animationItem_)
-        return true;
-    Layout_AnimationItem& item = *animationItem_;
-    switch (e.hash) {
-    case h("parent"):
-        item.parent = item.animation ? item.animation->FindItem(nameHash(e.value.c_str())) : nullptr;
-        break;
-    case h("tutorial_id"):
-        item.tutorialId = nameHash(e.value.c_str());
-        break;
-    case h("focus_item"):
-        nameInto(item.focusMarker, e.value);
-        break;
-    case h("shortcut"):
-        nameInto(item.shortcut, e.value);
-        break;
-    case h("can_focus"):
-        item.canFocus = e.value.toBool();
-        break;
-    case h("editable"): {
-        // A negative length would cut texts below nothing; it means not editable.
-        const int length = LayoutTextToInt(e.value);
-        item.editable = length > 0 ? length : 0;
-        break;
-    }
-    case h("no_touches"):
-        item.hittable = false;
-        break;
-    case h("keep_touch"):
-        item.keepTouch = false;
-        break;
-    case h("eat_touches"):
-        item.interactive = true;
-        break;
-    case h("behind"):
-        moveInDrawOrder(e, false);
-        break;
-    case h("infront"):
-        moveInDrawOrder(e, true);
-        break;
-    default:
-        break;
-    }
+    if (animationItem_)
+        entry->apply(*this, *animationItem_, e);
     return true;
 }
 
@@ -761,6 +833,7 @@ bool LayoutFromXML::sectionElement(const Element& e)
     for (int type = 0; type < 3; ++type)
         if (soundElements[type] == e.hash) {
             if (animationItem_ && !e.value.empty()) {
+                checkResource(e, ResourceKind_Sound);
                 uint32_t* sounds = section_ ? section_->sounds : animationItem_->sounds;
                 sounds[type] = nameHash(e.value.c_str());
                 animationItem_->interactive = true;
@@ -778,7 +851,7 @@ bool LayoutFromXML::sectionElement(const Element& e)
         return true;
     case h("switch_blend"):
         if (ensureSection())
-            section_->switchBlendTime = number(e.value);
+            section_->switchBlendTime = number(e);
         return true;
     default:
         return false;
@@ -854,65 +927,43 @@ bool LayoutFromXML::keyElement(const Element& e)
         layout_.ApplyVariable(nameHash(e.id.c_str()), e.value.c_str(), true, nullptr);
         return true;
     }
-    switch (e.hash) {
-    case h("time_offset"):
-    case h("blend"):
-    case h("wait_for"):
-    case h("to_front"):
-    case h("clear_music"):
-    case h("sound"):
-    case h("music"):
-    case h("change_animation"):
-    case h("modvar"):
-    case h("setvar"):
-        break;
-    default:
+    using Apply = void (*)(LayoutFromXML&, Layout_Key&, const Element&);
+    static constexpr ElementEntry<Apply> entries[] = {
+        {h("time_offset"), [](LayoutFromXML& r, Layout_Key& key, const Element& e) { key.timeOffset += r.number(e); }},
+        {h("blend"), [](LayoutFromXML& r, Layout_Key& key, const Element& e) { key.blendTime = r.number(e); }},
+        {h("wait_for"), [](LayoutFromXML&, Layout_Key& key, const Element& e) {
+             if (!e.id.empty()) {
+                 key.waitVariable = nameHash(e.id.c_str());
+                 key.waitValue = e.value;
+             }
+         }},
+        {h("to_front"), [](LayoutFromXML&, Layout_Key& key, const Element&) { key.toFront = true; }},
+        {h("clear_music"), [](LayoutFromXML&, Layout_Key& key, const Element&) { key.clearMusic = true; }},
+        {h("sound"), [](LayoutFromXML& r, Layout_Key& key, const Element& e) {
+             r.resourceName(e, ResourceKind_Sound, key.sound);
+         }},
+        {h("music"), [](LayoutFromXML& r, Layout_Key& key, const Element& e) {
+             if (e.value.empty())
+                 return;
+             uint32_t song = 0;
+             r.resourceName(e, ResourceKind_Song, song);
+             key.musicName = e.value;
+         }},
+        {h("change_animation"), [](LayoutFromXML&, Layout_Key& key, const Element& e) { key.animationName = e.value; }},
+        {h("modvar"), [](LayoutFromXML&, Layout_Key& key, const Element& e) {
+             key.AddAssignment(e.id.c_str(), e.value.c_str());
+         }},
+        {h("setvar"), [](LayoutFromXML&, Layout_Key& key, const Element& e) {
+             TString literal("=");
+             literal.append(e.value);
+             key.AddAssignment(e.id.c_str(), literal.c_str());
+         }},
+    };
+    const ElementEntry<Apply>* entry = findEntry(entries, e.hash);
+    if (!entry)
         return false;
-    }
-    if (!key_)
-        return true;
-    Layout_Key& key = *key_;
-    switch (e.hash) {
-    case h("time_offset"):
-        key.timeOffset += number(e.value);
-        break;
-    case h("blend"):
-        key.blendTime = number(e.value);
-        break;
-    case h("wait_for"):
-        if (!e.id.empty()) {
-            key.waitVariable = nameHash(e.id.c_str());
-            key.waitValue = e.value;
-        }
-        break;
-    case h("to_front"):
-        key.toFront = true;
-        break;
-    case h("clear_music"):
-        key.clearMusic = true;
-        break;
-    case h("sound"):
-        nameInto(key.sound, e.value);
-        break;
-    case h("music"):
-        if (!e.value.empty())
-            key.musicName = e.value;
-        break;
-    case h("change_animation"):
-        key.animationName = e.value;
-        break;
-    case h("modvar"):
-        key.AddAssignment(e.id.c_str(), e.value.c_str());
-        break;
-    case h("setvar"): {
-        TString literal("=");
-        literal.append(e.value);
-        key.AddAssignment(e.id.c_str(), literal.c_str());
-        break;
-    }
-    default:
-        break;
-    }
+    if (key_)
+        entry->apply(*this, *key_, e);
     return true;
 }
 

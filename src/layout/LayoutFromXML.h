@@ -35,6 +35,7 @@ public:
 
     bool elementStart(const TString& name, StringPairs& attributes) override;
     bool elementEnd(const TString& name) override;
+    bool text(const TString& text) override;
 
     // False when the file asked not to be activated after loading (`preload`).
     bool preload() const { return preload_; }
@@ -44,6 +45,7 @@ private:
     static bool Build(Layout& layout, TString& text, bool playMain);
 
     struct Element {
+        const TString& element;
         uint32_t hash;
         const TString& value;
         const TString& id;
@@ -71,6 +73,16 @@ private:
     void startSection(int type, const Element& e);
     void addEvent(int type, const Element& e);
     void prefetchTexture(const Element& e);
+
+    // Values read with a check for the authors (reported when diagnostics are on).
+    float number(const Element& e) const;
+    void numbers(const Element& e, float* out, int count) const;
+    void components(const Element& e, BoundValue* out, int count) const;
+    void resourceName(const Element& e, int kind, uint32_t& field) const;
+    void checkNumbers(const Element& e) const;
+    void checkResource(const Element& e, int kind) const;
+    void checkResourceName(const Element& e, const char* name, int kind) const;
+    void checkAttributes(const TString& element, const StringPairs& attributes) const;
 
     void endItem();
     void endSection();

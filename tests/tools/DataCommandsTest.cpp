@@ -119,4 +119,24 @@ TEST(DataCommands, ExpandPrintsTheTextAfterIncludesAndMacros)
     EXPECT_EQ(run.out.find("#define"), std::string::npos) << run.out;
 }
 
+
+TEST(DataCommands, CheckLayoutNamesEachMistakeAndFailsOnlyWhenThereIsOne)
+{
+    const std::string folder = outputPath("check-res/");
+    ::mkdir(folder.c_str(), 0755);
+    std::ofstream(folder + "res.xml") << "<res><textures><item value='pic.png'/></textures></res>";
+    std::ofstream(folder + "pic.png") << "only its name is checked";
+    std::ofstream(folder + "parts.xml") << "#define WIDE\n<size value='9x'/>\n#enddef\n";
+    const std::string clean = write("check-clean.xml", "<layout><item id='a'><picture value='pic'/></item></layout>");
+    const std::string faulty = write("check-faulty.xml",
+        "#include parts.xml\n<layout>\n<item id='a'>\n  WIDE\n  <picture value='pix'/>\n</item>\n</layout>");
+    const ToolRun good = runTool("check-layout", {"--res", folder, clean}, false);
+    EXPECT_EQ(good.exitCode, 0) << good.out << good.err;
+    EXPECT_EQ(good.out, "");
+    const ToolRun bad = runTool("check-layout", {"--res", folder, clean, faulty}, false);
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_EQ(bad.out,
+        faulty + ":4:3: bad number \"9x\" in <size>\n" + faulty + ":5:3: no picture named \"pix\" in res.xml\n");
+}
+
 } // namespace

@@ -12,6 +12,7 @@ int seal(int argc, char** argv);
 int unseal(int argc, char** argv);
 int xml(int argc, char** argv);
 int expand(int argc, char** argv);
+int checkLayout(int argc, char** argv);
 int levels(int argc, char** argv);
 int dump(int argc, char** argv);
 int chart(int argc, char** argv);

@@ -19,6 +19,7 @@ const Command commands[] = {
     {"unseal", ToolCommands::unseal, "unseal [--key KEY] IN OUT"},
     {"xml", ToolCommands::xml, "xml [--keep-spaces] [--screen WxH] [--density N] FILE"},
     {"expand", ToolCommands::expand, "expand [--res DIR] FILE"},
+    {"check-layout", ToolCommands::checkLayout, "check-layout [--res DIR] FILE..."},
     {"levels", ToolCommands::levels, "levels"},
     {"dump", ToolCommands::dump, "dump FILE"},
     {"chart", ToolCommands::chart, "chart STATISTICS_FILE MODE OUT.png"},
