@@ -586,12 +586,15 @@ def ace(suit_name):
 def lucky():
     cy = 150
     horseshoe = (f'<path d="M{CX - 50} {cy - 100} C{CX - 70} {cy - 20} {CX - 40} {cy + 40} {CX} {cy + 40} C{CX + 40} {cy + 40} {CX + 70} {cy - 20} {CX + 50} {cy - 100}" '
-                 f'fill="none" stroke="url(#gold)" stroke-width="16" stroke-linecap="round" transform="rotate(180 {CX} {cy - 30})"/>')
-    nails = "".join(f'<circle cx="{CX + dx}" cy="{cy + dy}" r="2.4" fill="{GOLD_DARK}"/>' for dx, dy in [(-54, -6), (-60, 24), (-50, 52), (54, -6), (60, 24), (50, 52)])
+                 f'fill="none" stroke="url(#gold)" stroke-width="16" stroke-linecap="round"/>')
+    nails = "".join(f'<circle cx="{CX + dx}" cy="{cy + dy}" r="2.4" fill="{GOLD_DARK}"/>' for dx, dy in [(-49, -86), (-54, -56), (-52, -26), (49, -86), (54, -56), (52, -26)])
     stars = "".join(f'<path d="M{x} {y - r} L{x + r * 0.25} {y - r * 0.25} L{x + r} {y} L{x + r * 0.25} {y + r * 0.25} L{x} {y + r} L{x - r * 0.25} {y + r * 0.25} L{x - r} {y} L{x - r * 0.25} {y - r * 0.25} Z" fill="{GOLD_LIGHT}"/>'
                     for x, y, r in [(30, 36, 11), (204, 44, 9), (26, 250, 8), (210, 236, 12), (58, 296, 6), (186, 300, 7)])
     ribbon = (f'<path d="M{CX - 96} 268 L{CX + 96} 268 L{CX + 84} 290 L{CX + 96} 312 L{CX - 96} 312 L{CX - 84} 290 Z" fill="{DEEP_RED}" stroke="url(#gold)" stroke-width="3"/>'
-              f'<text x="{CX}" y="301" text-anchor="middle" {SERIF} font-size="28" fill="url(#gold)" letter-spacing="3">LUCKY</text>')
+              + "".join(suit("lucky", CX + dx - 9, 281, 18, GOLD_LIGHT) for dx in (-52, 52))
+              + "".join(f'<path d="M{CX + dx} {290 - r} L{CX + dx + r * 0.3} {290 - r * 0.3} L{CX + dx + r} 290 L{CX + dx + r * 0.3} {290 + r * 0.3} '
+                        f'L{CX + dx} {290 + r} L{CX + dx - r * 0.3} {290 + r * 0.3} L{CX + dx - r} 290 L{CX + dx - r * 0.3} {290 - r * 0.3} Z" fill="url(#gold)"/>'
+                        for dx, r in ((-20, 9), (0, 13), (20, 9))))
     art = (rays(CX, cy, 28, GOLD_LIGHT, 0.35, 260) + f'<circle cx="{CX}" cy="{cy}" r="88" fill="url(#halo)"/>' + horseshoe + nails +
            suit("lucky", CX - 64, cy - 66, 128, "none", f'stroke="{GOLD_LIGHT}" stroke-width="9"') +
            suit("lucky", CX - 64, cy - 66, 128, "#23A05E", f'stroke="{FELT_SHADE}" stroke-width="2"') +
@@ -604,7 +607,7 @@ def lucky():
                 f'<rect x="3" y="3" width="{W - 6}" height="{H - 6}" rx="9" fill="url(#bg)"/>'
                 f'<g clip-path="url(#panel)">{art}</g>{frame()}')
     return emit("l_lucky", W / PX, H / PX, f'<g transform="scale({1 / PX})">{body_svg}</g>',
-                "The lucky card: a golden horseshoe over a four-leaf clover in a burst of light.")
+                "The lucky card: a golden horseshoe over a four-leaf clover in a burst of light, no words.")
 
 
 def main():

@@ -188,8 +188,6 @@ def bet_slider():
     ticks = "".join(f'<rect x="{40 + i * 56 - 1}" y="{34 if i % 5 else 31}" width="2" height="{6 if i % 5 else 10}" fill="url(#gold)"/>' for i in range(11))
     track = ('<linearGradient id="groove" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#020805"/>'
              f'<stop offset="1" stop-color="{FELT_SHADE}"/></linearGradient>'
-             '<linearGradient id="fill" x1="0" y1="0" x2="1" y2="0"><stop offset="0" stop-color="#8F6D17"/>'
-             f'<stop offset="1" stop-color="{GOLD_LIGHT}"/></linearGradient>'
              f'<rect x="20" y="10" width="600" height="20" rx="10" fill="url(#gold)"/>'
              f'<rect x="24" y="14" width="592" height="12" rx="6" fill="url(#groove)"/>' + ticks)
     knob = ('<radialGradient id="chipBody" cx="0.42" cy="0.38" r="0.7"><stop offset="0" stop-color="#C3343B"/>'
@@ -200,11 +198,13 @@ def bet_slider():
             + "".join(f'<rect x="33" y="12" width="6" height="8" rx="1.5" fill="{IVORY}" transform="rotate({a} 36 36)"/>' for a in range(0, 360, 60)) +
             f'<circle cx="36" cy="36" r="13" fill="none" stroke="url(#gold)" stroke-width="2.5"/>'
             f'<path d="M36 27 L42 36 L36 45 L30 36 Z" fill="url(#gold)"/>')
-    fill = f'<rect x="0" y="0" width="40" height="12" rx="6" fill="url(#fill)"/>'
+    fill = (f'<linearGradient id="fill" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="{GOLD_LIGHT}"/>'
+            f'<stop offset="1" stop-color="{GOLD}"/></linearGradient>'
+            '<rect x="0" y="0" width="40" height="12" rx="6" fill="url(#fill)"/>')
     return [emit("bet_track", 640, 40, track,
                  "The bet slider's track, 640 x 40 units: the groove runs from x = 24 to 616 at y = 20, ticks every 56 units from x = 40."),
             emit("bet_fill", 40, 12, fill,
-                 "The bet slider's filled part, 40 x 12 units: stretch it along the groove (a gold gradient from dark to light)."),
+                 "The bet slider's filled part, 40 x 12 units: stretch it along the groove (light gold on top, gold below)."),
             emit("bet_knob", 72, 72, knob, "The bet slider's knob: a red chip in a gold ring, 72 x 72 units, its centre at (36, 36).")]
 
 
@@ -423,15 +423,15 @@ def wipes():
     for name, colours in [("wipe_chip1", CHIPS["chip_red"]), ("wipe_chip2", CHIPS["chip_black"])]:
         emblem = suit("karo", 128 - 22, 128 - 30, 44, "url(#gold)")
         names.append(emit(name, 256, 256, chip_face(*colours, r=126, cx=128, cy=128, emblem=emblem),
-                          "A chip for the chip transitions, 256 x 256 units (126 across the radius), no shadow.", scale=4))
+                          "A chip for the chip transitions, 256 x 256 units (radius 126, centred), no shadow.", scale=4))
     heart = ('<radialGradient id="heartFill" cx="0.5" cy="0.4" r="0.6"><stop offset="0" stop-color="#B3242B"/>'
              f'<stop offset="1" stop-color="{DEEP_RED}"/></radialGradient>')
     names.append(emit("wipe_heart", 256, 256, f"<defs>{heart}</defs>" + suit("herz", 8, 6, 240, "url(#heartFill)", edge.replace("3", "1.2")),
-                      "A heart for the heart transition, 256 x 256 units, deep red with a gold edge; its widest part is at y = 100.", scale=4))
+                      "A heart for the heart transition, 256 x 256 units, deep red with a gold edge; the transitions scale it about (128, 120).", scale=4))
     spade = ('<radialGradient id="spadeFill" cx="0.5" cy="0.5" r="0.6"><stop offset="0" stop-color="#2A2A2A"/>'
              f'<stop offset="1" stop-color="{INK}"/></radialGradient>')
     names.append(emit("wipe_spade", 256, 256, f"<defs>{spade}</defs>" + suit("pik", 8, 8, 240, "url(#spadeFill)", edge.replace("3", "1.2")),
-                      "A spade for the spade transition, 256 x 256 units, ink with a gold edge; its widest part is at y = 150.", scale=4))
+                      "A spade for the spade transition, 256 x 256 units, ink with a gold edge; the transitions scale it about (128, 150).", scale=4))
     return names
 
 
