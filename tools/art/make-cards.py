@@ -388,7 +388,7 @@ def headwear(kind):
     if kind == "imperial":
         return (f'<path d="M{CX - 32} {top} C{CX - 36} {top - 46} {CX + 36} {top - 46} {CX + 32} {top} Z" fill="{DEEP_RED}"/>'
                 f'<path d="M{CX - 34} {top} C{CX - 34} {top - 48} {CX + 34} {top - 48} {CX + 34} {top}" fill="none" stroke="url(#gold)" stroke-width="5"/>'
-                f'<path d="M{CX} {top - 36} L{CX} {top}" stroke="url(#gold)" stroke-width="5"/>'
+                f'<path d="M{CX} {top - 36} L{CX} {top}" stroke="{GOLD}" stroke-width="5"/>'
                 + "".join(f'<circle cx="{CX + dx}" cy="{top - math.sqrt(max(0, 34 ** 2 - dx * dx)) * 1.05}" r="2.2" fill="{IVORY}"/>' for dx in (-30, -20, -10, 10, 20, 30))
                 + gem(CX, top - 44, 6, "url(#gold)") + f'<path d="M{CX} {top - 62} v12 M{CX - 6} {top - 56} h12" stroke="url(#gold)" stroke-width="3.5"/>'
                 + crown_band(top - 6, height=13) + suit("karo", CX - 6, top - 5, 12, CARD_RED) + gem(CX - 22, top, 3, "#D8DEE4") + gem(CX + 22, top, 3, "#D8DEE4"))
@@ -412,10 +412,10 @@ def prop(kind):
                          for x, y in [(192, 136), (178, 122), (204, 168)])
         return f'<path d="M188 262 C190 210 190 150 200 80" fill="none" stroke="#5A3A22" stroke-width="4"/>' + leaves + acorns + hand(188, 246)
     if kind == "axe":
-        return (f'<path d="M196 330 L196 62" stroke="#6B4426" stroke-width="8" stroke-linecap="round"/>'
-                f'<path d="M196 74 C226 60 232 110 222 130 C214 118 206 112 196 112 Z" fill="url(#steel)" stroke="{STEEL_DARK}" stroke-width="1.5"/>'
-                f'<path d="M196 80 C180 74 172 92 176 104 C182 100 190 100 196 102 Z" fill="url(#steel)" stroke="{STEEL_DARK}"/>'
-                f'<circle cx="196" cy="60" r="5" fill="url(#gold)"/>' + hand(196, 250))
+        return (f'<path d="M186 330 L186 62" stroke="#6B4426" stroke-width="8" stroke-linecap="round"/>'
+                f'<path d="M186 74 C216 60 222 110 212 130 C204 118 196 112 186 112 Z" fill="url(#steel)" stroke="{STEEL_DARK}" stroke-width="1.5"/>'
+                f'<path d="M186 80 C170 74 162 92 166 104 C172 100 180 100 186 102 Z" fill="url(#steel)" stroke="{STEEL_DARK}"/>'
+                f'<circle cx="186" cy="60" r="5" fill="url(#gold)"/>' + hand(186, 250))
     if kind == "halberd":
         return (f'<path d="M38 340 L38 34" stroke="#6B4426" stroke-width="6"/>'
                 f'<path d="M38 14 L44 44 L32 44 Z" fill="url(#steel)" stroke="{STEEL_DARK}"/>'
@@ -461,13 +461,36 @@ def prop(kind):
                 f'A46 46 0 0 0 {64 + 46 * math.cos(math.radians(160)):.1f} {262 - 46 * math.sin(math.radians(160)):.1f}" fill="none" stroke="{CARD_RED}" stroke-width="4"/>'
                 + suit("karo", 56, 222, 16, CARD_RED) + hand(64, 268))
     if kind == "orb_sceptre":
-        return (f'<path d="M196 330 L196 96" stroke="url(#gold)" stroke-width="6"/>'
-                + suit("karo", 184, 62, 24, CARD_RED, f'stroke="{GOLD}" stroke-width="9"') +
-                f'<circle cx="196" cy="100" r="5" fill="url(#gold)"/>' + hand(196, 262) +
+        return (f'<path d="M186 330 L186 96" stroke="#3A2A1A" stroke-width="9"/><path d="M186 330 L186 96" stroke="{GOLD}" stroke-width="6"/>'
+                + suit("karo", 174, 62, 24, CARD_RED, f'stroke="{GOLD}" stroke-width="9"') +
+                f'<circle cx="186" cy="100" r="5" fill="url(#gold)"/>' + hand(186, 262) +
                 f'<circle cx="56" cy="254" r="18" fill="url(#gold)" stroke="{GOLD_DARK}" stroke-width="1.5"/>'
                 f'<path d="M38 254 h36 M56 236 v36" stroke="{GOLD_DARK}" stroke-width="1.5"/>'
                 f'<path d="M56 226 v-14 M50 218 h12" stroke="url(#gold)" stroke-width="3"/>' + hand(56, 278))
     return ""
+
+
+# Where each prop's hands are; an arm in the robe's colour reaches from the nearer shoulder.
+PROP_HANDS = {
+    "bow": [(26, 192)], "oak_branch": [(188, 246)], "axe": [(186, 250)], "halberd": [(38, 236)],
+    "sword_up": [(190, 244)], "sword_across": [(70, 285)], "lute": [(150, 272)], "rose": [(72, 296)],
+    "goblet": [(186, 222)], "coin": [(184, 212)], "fan": [(64, 268)], "orb_sceptre": [(56, 278), (186, 262)],
+}
+SHOULDERS = {-1: (72, 214), 1: (162, 214)}
+
+
+def arms(prop_kind, robe):
+    """A sleeve from the shoulder, bent at the elbow below the hand, which covers its end."""
+    out = []
+    for hx, hy in PROP_HANDS[prop_kind]:
+        side = -1 if hx < CX else 1
+        sx, sy = SHOULDERS[side]
+        ex = min(max(hx + side * 16, 16), W - 16)
+        ey = max(hy, sy) + 34
+        path = f"M{sx} {sy} Q{ex} {ey} {hx} {hy + 6}"
+        out.append(f'<path d="{path}" fill="none" stroke="#000000" stroke-opacity="0.35" stroke-width="27" stroke-linecap="round"/>'
+                   f'<path d="{path}" fill="none" stroke="{robe}" stroke-width="24" stroke-linecap="round"/>')
+    return "".join(out)
 
 
 COURTS = {
@@ -504,7 +527,7 @@ def court(suit_name, rank):
     turn, hair, hair_colour, beard_style, hat, robe, front, trim, collar_kind, prop_kind, old = COURTS[suit_name][rank]
     bg_defs, bg = background(suit_name)
     figure = (hair_back(hair, hair_colour) + body(robe, front, trim) + neck() + collar(collar_kind) +
-              head(turn, old=old) + beard(beard_style, hair_colour) + hair_front(hair, hair_colour) +
+              arms(prop_kind, robe) + head(turn, old=old) + beard(beard_style, hair_colour) + hair_front(hair, hair_colour) +
               headwear(hat) + emblem(suit_name) + prop(prop_kind))
     shadow = f'<ellipse cx="{CX}" cy="{H - 10}" rx="100" ry="20" fill="#000000" fill-opacity="0.25" filter="url(#soft)"/>'
     body_svg = (f"<defs>{COMMON_DEFS}{bg_defs}</defs>{bg}{shadow}"

@@ -306,7 +306,7 @@ def panel(name, fill_defs, fill, accent, comment, header_band=True, rows=0):
              f'<rect x="{x}" y="{y}" width="{w}" height="{h}" rx="28" fill="{fill}"/>']
     if header_band:
         parts.append(f'<path d="M{x} {y + 28} Q{x} {y} {x + 28} {y} H{x + w - 28} Q{x + w} {y} {x + w} {y + 28} V{y + 92} H{x} Z" fill="#000000" fill-opacity="0.28"/>'
-                     f'<path d="M{x + 40} {y + 92} H{x + w - 40}" stroke="url(#goldH)" stroke-width="2.5"/>'
+                     f'<rect x="{x + 40}" y="{y + 91}" width="{w - 80}" height="2.5" fill="url(#goldH)"/>'
                      f'<path d="M{x + w / 2} {y + 84} l8 8 l-8 8 l-8 -8 Z" fill="url(#gold)"/>')
     for i in range(rows):
         ry = y + 112 + i * 38
