@@ -95,10 +95,12 @@ def reel_loop(index, work):
     sox(*pieces, pair)
     turns = os.path.join(work, f"turns{index}.wav")
     sox(pair, turns, "repeat", pairs - 1)
-    # Start the loop half a flap in, so that it starts over in the quiet between two flaps.
+    # Start the loop 2 ms before a flap: it is heard at once, and it starts over in the quiet
+    # after the previous flap has died away.
+    lead = RATE // 500
     head, tail = os.path.join(work, f"head{index}.wav"), os.path.join(work, f"tail{index}.wav")
-    sox(turns, head, "trim", 0, f"{period // 2}s")
-    sox(turns, tail, "trim", f"{period // 2}s")
+    sox(turns, head, "trim", 0, f"{period - lead}s")
+    sox(turns, tail, "trim", f"{period - lead}s")
     loop = os.path.join(work, f"shuffle{index}.wav")
     sox(tail, head, loop)
     return finish(loop, f"shuffle{index}", work)
