@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Rasterises the splash screen's art from the SVG files beside this script into res/, and
-draws docs/art-contact-sheet.png: every picture in res/, the palette and the fonts of
-docs/art.md. Needs rsvg-convert (Debian: librsvg2-bin). Run from anywhere:
+draws docs/art-contact-sheet.png: every picture in res/ but the cards (they have their own
+sheet, docs/art-cards.png), the palette and the fonts of docs/art.md. Needs rsvg-convert (Debian: librsvg2-bin). Run from anywhere:
 
     python3 tools/art/make-art.py
 
@@ -90,7 +90,9 @@ def font_row(top):
 
 
 def contact_sheet():
-    names = sorted(n for n in os.listdir(RES) if n.endswith(".png"))
+    # The card textures have a sheet of their own (docs/art-cards.png, tools/art/make-card-sheet.py).
+    cards = {n[:-4] + ".png" for n in os.listdir(os.path.join(HERE, "cards")) if n.endswith(".svg")}
+    names = sorted(n for n in os.listdir(RES) if n.endswith(".png") and n not in cards)
     parts = ['<text x="30" y="44" class="title">Tolvik art: pictures, palette, fonts</text>']
     cells, bottom = picture_cells(names, 70)
     palette, bottom = palette_row(bottom + 10)

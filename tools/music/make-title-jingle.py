@@ -9,16 +9,14 @@ the committed Ogg file.
 """
 
 import os
-import struct
 import subprocess
 import tempfile
+
+from midi import last_beat, render
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 OUTPUT = os.path.join(ROOT, "res", "title_jingle.ogg")
-SOUNDFONT = "/usr/share/sounds/sf2/FluidR3_GM.sf2"
-
-TICKS_PER_BEAT = 480
 BEATS_PER_MINUTE = 132
 # Time after the last note for the instruments to ring out; the synthesiser's reverb would
 # go on for seconds, so the sound is cut there, the last FADE_SECONDS fading out.
@@ -46,45 +44,8 @@ PARTS = {
 }
 
 
-def variable_length(value):
-    out = [value & 0x7F]
-    value >>= 7
-    while value:
-        out.insert(0, 0x80 | (value & 0x7F))
-        value >>= 7
-    return bytes(out)
-
-
-def track_events():
-    """Every event as (tick, order, bytes); note-offs sort before note-ons at the same tick."""
-    events = [(0, 0, bytes([0xFF, 0x51, 3]) + struct.pack(">I", 60_000_000 // BEATS_PER_MINUTE)[1:])]
-    last = 0.0
-    for channel, (program, notes) in PARTS.items():
-        if program is not None:
-            events.append((0, 1, bytes([0xC0 | channel, program])))
-        for start, length, key, velocity in notes:
-            on = round(start * TICKS_PER_BEAT)
-            off = round((start + length) * TICKS_PER_BEAT)
-            events.append((on, 3, bytes([0x90 | channel, key, velocity])))
-            events.append((off, 2, bytes([0x80 | channel, key, 0])))
-            last = max(last, start + length)
-    events.append((round((last + TAIL_BEATS) * TICKS_PER_BEAT), 4, bytes([0xFF, 0x2F, 0])))
-    return sorted(events)
-
-
-def midi_file():
-    body = b""
-    now = 0
-    for tick, _, data in track_events():
-        body += variable_length(tick - now) + data
-        now = tick
-    header = b"MThd" + struct.pack(">IHHH", 6, 0, 1, TICKS_PER_BEAT)
-    return header + b"MTrk" + struct.pack(">I", len(body)) + body
-
-
 def length_seconds():
-    last = max(start + length for _, notes in PARTS.values() for start, length, _, _ in notes)
-    return (last + TAIL_BEATS) * 60 / BEATS_PER_MINUTE
+    return (last_beat(PARTS) + TAIL_BEATS) * 60 / BEATS_PER_MINUTE
 
 
 def main():
@@ -92,15 +53,11 @@ def main():
         midi = os.path.join(folder, "jingle.mid")
         wave = os.path.join(folder, "jingle.wav")
         cut = os.path.join(folder, "cut.wav")
-        with open(midi, "wb") as f:
-            f.write(midi_file())
-        subprocess.run(
-            ["fluidsynth", "-n", "-i", "-q", "-g", "1.0", "-r", "44100", "-F", wave, SOUNDFONT, midi],
-            check=True)
+        render(PARTS, BEATS_PER_MINUTE, last_beat(PARTS) + TAIL_BEATS, midi, wave)
         seconds = f"{length_seconds():.3f}"
         subprocess.run(["sox", wave, cut, "trim", "0", seconds, "fade", "t", "0", seconds, str(FADE_SECONDS)],
                        check=True)
-        subprocess.run(["oggenc", "-Q", "-q", "4", "-o", OUTPUT, cut], check=True)
+        subprocess.run(["oggenc", "-Q", "-q", "4", "--serial", "1", "-o", OUTPUT, cut], check=True)
     print(f"make-title-jingle: wrote res/title_jingle.ogg ({os.path.getsize(OUTPUT)} bytes)")
 
 

@@ -1,0 +1,64 @@
+"""Note data to sound: writes a one-track General MIDI file from parts of notes and renders it
+with fluidsynth and the FluidR3 soundfont. Shared by the music and sound-effect scripts
+(Debian: fluidsynth fluid-soundfont-gm).
+
+A piece is a dict channel -> (General MIDI program or None for the drum channel 9, notes);
+a note is (start beat, length in beats, key, velocity), keys as MIDI numbers (60 is middle C).
+"""
+
+import struct
+import subprocess
+
+SOUNDFONT = "/usr/share/sounds/sf2/FluidR3_GM.sf2"
+TICKS_PER_BEAT = 480
+RATE = 44100
+
+
+def variable_length(value):
+    out = [value & 0x7F]
+    value >>= 7
+    while value:
+        out.insert(0, 0x80 | (value & 0x7F))
+        value >>= 7
+    return bytes(out)
+
+
+def track_events(parts, microseconds_per_beat, end_beat, controls=()):
+    """Every event as (tick, order, bytes); note-offs sort before note-ons at the same tick.
+    controls: (channel, controller, value) set at the start (volume, pan, reverb send)."""
+    events = [(0, 0, bytes([0xFF, 0x51, 3]) + struct.pack(">I", microseconds_per_beat)[1:])]
+    for channel, controller, value in controls:
+        events.append((0, 1, bytes([0xB0 | channel, controller, value])))
+    for channel, (program, notes) in parts.items():
+        if program is not None:
+            events.append((0, 1, bytes([0xC0 | channel, program])))
+        for start, length, key, velocity in notes:
+            on = round(start * TICKS_PER_BEAT)
+            off = round((start + length) * TICKS_PER_BEAT)
+            events.append((on, 3, bytes([0x90 | channel, key, velocity])))
+            events.append((off, 2, bytes([0x80 | channel, key, 0])))
+    events.append((round(end_beat * TICKS_PER_BEAT), 4, bytes([0xFF, 0x2F, 0])))
+    return sorted(events)
+
+
+def midi_file(parts, microseconds_per_beat, end_beat, controls=()):
+    body = b""
+    now = 0
+    for tick, _, data in track_events(parts, microseconds_per_beat, end_beat, controls):
+        body += variable_length(tick - now) + data
+        now = tick
+    header = b"MThd" + struct.pack(">IHHH", 6, 0, 1, TICKS_PER_BEAT)
+    return header + b"MTrk" + struct.pack(">I", len(body)) + body
+
+
+def last_beat(parts):
+    return max(start + length for _, notes in parts.values() for start, length, _, _ in notes)
+
+
+def render(parts, bpm, end_beat, midi_path, wave_path, controls=(), gain=1.0):
+    """Writes the MIDI file and renders it to a stereo 16-bit WAV at 44100 Hz; the
+    rendering stops at end_beat."""
+    with open(midi_path, "wb") as f:
+        f.write(midi_file(parts, round(60_000_000 / bpm), end_beat, controls))
+    subprocess.run(["fluidsynth", "-n", "-i", "-q", "-g", str(gain), "-r", str(RATE), "-F", wave_path,
+                    SOUNDFONT, midi_path], check=True)
