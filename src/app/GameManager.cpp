@@ -11,6 +11,7 @@
 #include "layout/LayoutAudioAdapters.h"
 #include "layout/LayoutEngineHooks.h"
 #include "layout/LayoutHooks.h"
+#include "online/Facebook.h"
 #include "render/RAL.h"
 #include "render/RenderResources.h"
 
@@ -62,7 +63,9 @@ GameManager::GameManager(const FrameClock& clock)
     , resources_(Resources::instance())
     , settings_(settingsWithCoreKeys())
     , locale_(LocaleManager::instance())
+    , sharing_(Facebook::Instance())
     , leaderboards_(&settings_)
+    , onlineScores_(settings_, locale_)
     , layoutLeaderboards_(leaderboards_)
 {
     if (!live)
@@ -92,6 +95,10 @@ GameManager::GameManager(const FrameClock& clock)
     registerAudioResources();
     registerRenderResources();
     InstallLayoutEngineHooks();
+    leaderboards_.setService(&onlineScores_);
+    LayoutHooks hooks = GetLayoutHooks();
+    hooks.internetReachable = [] { return live && live->internet(); };
+    SetLayoutHooks(hooks);
     resources_.setLoadedCallback(Closure_1<Resource*>(this, &GameManager::ResourceLoaded));
 }
 
@@ -336,8 +343,7 @@ bool GameManager::onlineScores() const
 
 bool GameManager::internet() const
 {
-    const LayoutHooks& hooks = GetLayoutHooks();
-    return hooks.internetReachable && hooks.internetReachable();
+    return onlineScores_.reachable();
 }
 
 void GameManager::ResourceLoaded(Resource*)

@@ -14,6 +14,7 @@
 #include "data/ConditionSource.h"
 #include "data/ScreenMetrics.h"
 #include "online/Leaderboards.h"
+#include "online/OnlineScoreService.h"
 
 #include <memory>
 
@@ -24,6 +25,7 @@ class LayoutMusicAdapter;
 class LayoutSoundAdapter;
 class LocaleManager;
 class MusicManager;
+class Facebook;
 class Resource;
 class Resources;
 class Settings;
@@ -98,6 +100,8 @@ public:
     SoundManager* GetSound() const { return sound_.get(); }
     MusicManager* GetMusic() const { return music_.get(); }
     Leaderboards& GetLeaderboards() { return leaderboards_; }
+    OnlineScoreService& GetOnlineScores() { return onlineScores_; }
+    Facebook& GetSharing() const { return sharing_; }
     Resources& GetResources() const { return resources_; }
     Settings& GetSettings() const { return settings_; }
     LocaleManager& GetLocale() const { return locale_; }
@@ -141,7 +145,9 @@ private:
     Resources& resources_;
     Settings& settings_;
     LocaleManager& locale_;
+    Facebook& sharing_;
     Leaderboards leaderboards_;
+    OnlineScoreService onlineScores_;
     LayoutLeaderboardsAdapter layoutLeaderboards_;
     std::unique_ptr<SoundManager> sound_;
     std::unique_ptr<MusicManager> music_;

@@ -42,6 +42,7 @@ GameState::GameState(int id)
     , leaderboards(&manager->GetLeaderboards())
     , settings(&manager->GetSettings())
     , locale(&manager->GetLocale())
+    , sharing(&manager->GetSharing())
     , children_(this, *manager, *resources)
     , id_(id)
 {

@@ -14,6 +14,7 @@ namespace JX {
 class GameManager;
 class Input;
 class Layout;
+class Facebook;
 class Leaderboards;
 class LocaleManager;
 class MusicManager;
@@ -133,6 +134,7 @@ protected:
     Leaderboards* leaderboards;
     Settings* settings;
     LocaleManager* locale;
+    Facebook* sharing;
     uint32_t flags = Flag_FullWindowIfLayoutAsks;
     // A free text for derived states.
     TString text;

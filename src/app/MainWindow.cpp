@@ -3,6 +3,7 @@
 #include "app/GameManager.h"
 #include "appcore/Input.h"
 #include "appcore/Settings.h"
+#include "data/LinkOpener.h"
 #include "layout/LayoutHooks.h"
 #include "layout/LayoutInputHandler.h"
 #include "layout/LayoutTextEditing.h"
@@ -36,6 +37,14 @@ bool startVideo()
 
 constexpr char enterKey = 13;
 
+// The board pages of the online score service open like the layouts' links.
+class DesktopLinks final : public LinkOpener {
+public:
+    void open(const TString& url) const override { MainWindow::OpenUrl(url); }
+};
+
+const DesktopLinks desktopLinks;
+
 } // namespace
 
 MainWindow::MainWindow(GameManager& manager)
@@ -66,6 +75,7 @@ bool MainWindow::Open()
     // The context comes first so that no OpenGL call of the game ever runs without one.
     RAL::createContext(window_);
     LayoutInputHandler::SetUrlOpener(OpenUrl);
+    LinkOpener::install(&desktopLinks);
     manager_.SetDensity(density);
     // The developer panel's aspect box starts at its first item.
     SelectAspect("3 : 2");
@@ -132,6 +142,8 @@ void MainWindow::Close()
 
 void MainWindow::DestroyWindow()
 {
+    if (&LinkOpener::current() == &desktopLinks)
+        LinkOpener::install(nullptr);
     SDL_EnableScreenSaver();
     SDL_DestroyWindow(window_);
     window_ = nullptr;

@@ -12,6 +12,10 @@ public:
     // The key of the game's sealed data files. It is part of the file format,
     // not a secret: changing it makes every existing save unreadable.
     static constexpr const char* fileKey = "PtYgj-mUh%Bel31iEl?2h^pCh~YgCf@rL1s=p~N@";
+    // The default key of the online score service's queries (11 lower-case
+    // letters), shared by the game and the score server; both read theirs from
+    // their settings, so a deployment can choose its own.
+    static constexpr const char* defaultQueryKey = "tolvikscore";
 
     static const TString& current();
     static void set(const char* key);

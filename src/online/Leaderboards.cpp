@@ -7,6 +7,7 @@
 #include "data/PathBuilder.h"
 #include "data/SealedText.h"
 #include "data/XmlEscape.h"
+#include "online/Facebook.h"
 #include "online/LeaderboardsXML.h"
 
 #include <new>
@@ -152,8 +153,12 @@ unsigned Leaderboards::SubmitScore(
         return 0;
     Leaderboard_Table::stampDate(entry);
     const unsigned rank = table->rankFor(entry);
-    if (!entry.score.isZero() && IsRegistered())
-        service_->sendScore(*this, *table, entry.score);
+    Facebook* sharing = nullptr;
+    if (!entry.score.isZero()) {
+        if (IsRegistered())
+            service_->sendScore(*this, *table, entry.score);
+        sharing = &Facebook::Instance();
+    }
     if (!name) {
         if (nameRequest_.isBound()) {
             nameRequest_.invoke(table, rank, entry);
@@ -166,6 +171,8 @@ unsigned Leaderboards::SubmitScore(
     const unsigned added = table->addEntry(entry, name);
     if (added)
         dirty_ = true;
+    if (sharing)
+        sharing->ScoreChanged();
     return added;
 }
 
@@ -296,6 +303,11 @@ bool Leaderboards::ParseDocument(const char* text)
 {
     LeaderboardsXML reader(*this);
     return reader.parse(text);
+}
+
+bool Leaderboards::ParseReply(const char* text)
+{
+    return LeaderboardsXML::isCompleteDocument(text) && ParseDocument(text);
 }
 
 bool Leaderboards::LoadText(TString& text)

@@ -108,6 +108,8 @@ public:
     TString ToText() const;
     // Reads one document (the file's text or a service reply) into the store.
     [[nodiscard]] bool ParseDocument(const char* text);
+    // Reads a reply of the online service; false (store untouched) unless it is a whole document.
+    [[nodiscard]] bool ParseReply(const char* text);
 
     const TString& playerName() const { return playerName_; }
     const TString& playerMail() const { return playerMail_; }

@@ -20,7 +20,25 @@ uint32_t readU32(const TString& value)
     return static_cast<uint32_t>(readU64(value));
 }
 
+// Follows a document without reading it, to learn whether its root element closes.
+class CompletenessCheck final : public SimpleXML {
+public:
+    bool documentEnd() override
+    {
+        complete = true;
+        return true;
+    }
+
+    bool complete = false;
+};
+
 } // namespace
+
+bool LeaderboardsXML::isCompleteDocument(const char* text)
+{
+    CompletenessCheck check;
+    return check.parse(text) && check.complete;
+}
 
 void LeaderboardsXML::beginEntry(Leaderboard_Table* table)
 {

@@ -19,6 +19,10 @@ public:
     {
     }
 
+    // True when the text is a whole document: its root element closes. A reply
+    // cut short or garbage fails this and is not read into the store at all.
+    static bool isCompleteDocument(const char* text);
+
     bool elementStart(const TString& name, StringPairs& attributes) override;
     bool elementEnd(const TString& name) override;
     bool documentEnd() override;

@@ -20,5 +20,6 @@ int simulate(int argc, char** argv);
 int renderLayout(int argc, char** argv);
 int renderText(int argc, char** argv);
 int texture(int argc, char** argv);
+int query(int argc, char** argv);
 
 } // namespace ToolCommands

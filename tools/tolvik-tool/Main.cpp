@@ -33,6 +33,7 @@ const Command commands[] = {
         "render-text --font FILE [--size N] [--color #RRGGBBAA] [--end-color #RRGGBBAA] [--shadow #RRGGBBAA] "
         "[--char-width W] [--tab W] [--premultiply] [--wrap W] [--scale S] (--out OUT.png | --measure) TEXT"},
     {"texture", ToolCommands::texture, "texture [--param KEY=VALUE]... FILE"},
+    {"query", ToolCommands::query, "query [--host HOST[:PORT]] [--key KEY] COMMAND"},
 };
 
 int usage()
