@@ -166,11 +166,13 @@ bool WebAccess::makeRoom()
     return true;
 }
 
+// The body is read in reads of readChunk bytes, each after making room, however
+// libcurl splits what arrives.
 bool WebAccess::append(const char* bytes, size_t n)
 {
     while (n > 0) {
-        const size_t piece = std::min(n, readChunk);
-        if (size_ + piece > limits_.maxBodySize || !makeRoom())
+        const size_t piece = std::min(n, readChunk - size_ % readChunk);
+        if (size_ + piece > limits_.maxBodySize || (size_ % readChunk == 0 && !makeRoom()))
             return false;
         std::memcpy(buffer_.get() + size_, bytes, piece);
         size_ += piece;

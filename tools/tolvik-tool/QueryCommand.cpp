@@ -3,6 +3,7 @@
 // and prints the reply body.
 #include "Commands.h"
 
+#include "core/Random.h"
 #include "data/SealKey.h"
 #include "online/OnlineQuery.h"
 #include "online/OnlineScoreService.h"
@@ -32,6 +33,8 @@ int ToolCommands::query(int argc, char** argv)
         return fail("query: --key must not be empty");
     if (!*command)
         return fail("query: the COMMAND is empty");
+    // A fresh salt for every run, as in the game.
+    JX::seedFromClock();
     JX::TString reply;
     if (!JX::sendOnlineCommand(host, key, command, &reply))
         return fail("query: the request to %s failed (no connection, time-out, refused, or a reply cut short or too large)", host);
