@@ -5,6 +5,8 @@
 #include "appcore/Input.h"
 #include "appcore/LocaleManager.h"
 #include "data/ConditionSource.h"
+#include "layout/LayoutHooks.h"
+#include "online/Facebook.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -285,6 +287,18 @@ TEST_F(GameManagerFrames, SettingsTakeEffectThroughTheManager)
     EXPECT_EQ(state->relayouts, before + 1);
     settings.set("language", "en");
     settings.set("fullscreen", "0");
+}
+
+TEST_F(ManagerTest, TheOnlineServicesAreInstalled)
+{
+    EXPECT_EQ(&manager->GetLeaderboards().service(), &manager->GetOnlineScores());
+    EXPECT_EQ(&manager->GetSharing(), &Facebook::Instance());
+    EXPECT_STREQ(Settings::instance().get(OnlineScoreService::hostSetting).c_str(), OnlineScoreService::defaultHost);
+    EXPECT_TRUE(ConditionSource::current().onlineScores());
+    // The default service runs on this machine, so it is always reachable.
+    EXPECT_TRUE(ConditionSource::current().internet());
+    ASSERT_NE(GetLayoutHooks().internetReachable, nullptr);
+    EXPECT_TRUE(GetLayoutHooks().internetReachable());
 }
 
 } // namespace
