@@ -1,7 +1,7 @@
 // Leaderboard_Service: the online score service as the leaderboards store
 // sees it — registering the player, sending a score, fetching a table and
 // showing a table's page. This base sends nothing and accepts every
-// registration; the online layer installs the real service. Not owned by the
+// registration; the game manager installs OnlineScoreService. Not owned by the
 // store; user-interface thread only.
 #pragma once
 
