@@ -96,7 +96,7 @@ public:
 
     bool upgradeSchema(std::string& message)
     {
-        if (!run("BEGIN", message) || !run(lockSchema, message)
+        if (!run("SET client_min_messages TO warning", message) || !run("BEGIN", message) || !run(lockSchema, message)
             || !run("CREATE TABLE IF NOT EXISTS tolvik_schema (version INTEGER NOT NULL)", message))
             return rollBack();
         Result version(PQexec(connection_, "SELECT version FROM tolvik_schema"));

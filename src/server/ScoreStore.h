@@ -12,7 +12,8 @@
 namespace JX {
 
 // Which rows a fetch asks for: a table's rows dated from since to until (since
-// 0: all rows), best first, skipping offset rows.
+// 0: all rows), best first, skipping offset rows. A ranged fetch costs a few
+// index seeks per hour of its range, so ranges are meant to be days or weeks.
 struct ScoreQuery {
     std::string_view board;
     int64_t since = 0;

@@ -83,6 +83,10 @@ bool applySetting(const std::string& name, const std::string& value, ServerOptio
         valid = parseNumber(value, 0.0, 3600.0, options.burstSeconds);
     else if (name == "io_timeout")
         valid = parseInt(value, 1, 600, options.ioTimeoutSeconds);
+    else if (name == "request_timeout")
+        valid = parseInt(value, 1, 600, options.requestTimeoutSeconds);
+    else if (name == "connections_per_address")
+        valid = parseInt(value, 1, 100000, options.connectionsPerAddress);
     else {
         message = "unknown setting '" + name + "'";
         return false;
@@ -179,8 +183,9 @@ const char* serverUsage()
            "  --database URI         a PostgreSQL database, postgresql://user@host/name\n"
            "  --key KEY              the query key shared with the game (default: the game's default)\n"
            "  --config FILE          settings as 'name = value' lines: listen, database, key, threads,\n"
-           "                         rate_limit, burst_seconds, io_timeout; the command line wins\n"
-           "  --threads N            worker threads (default 32)\n"
+           "                         rate_limit, burst_seconds, io_timeout, request_timeout,\n"
+           "                         connections_per_address; the command line wins\n"
+           "  --threads N            worker threads (default 64)\n"
            "  --rate-limit N         requests per second allowed to one address (default 20)\n";
 }
 

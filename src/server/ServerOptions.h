@@ -15,12 +15,16 @@ struct ServerOptions {
     // A plain path is an SQLite file; "postgresql://…" or "postgres://…" a PostgreSQL database.
     std::string database;
     std::string key = SealKey::defaultQueryKey;
-    int threads = 32;
+    int threads = 64;
     // Requests per second each address may make, with a burst of that many times burstSeconds.
     double rateLimit = 20.0;
     double burstSeconds = 5.0;
-    // Seconds a connection may take to send a request or to read a reply.
+    // Seconds one read or write of a connection may wait.
     int ioTimeoutSeconds = 2;
+    // Seconds a client has to send a whole request (slow senders are cut off).
+    int requestTimeoutSeconds = 5;
+    // Connections one address may hold open at once.
+    int connectionsPerAddress = 8;
 };
 
 enum class OptionsResult { Run, Help, Error };
