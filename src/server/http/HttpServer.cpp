@@ -10,6 +10,7 @@
 #include <ctime>
 #include <map>
 #include <mutex>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -172,6 +173,10 @@ public:
 private:
     bool process_and_close_socket(socket_t socket) override
     {
+        // Replies go out as a header write and a body write; without this the
+        // body waits for the client's delayed acknowledgement.
+        int on = 1;
+        setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         ConnectionStream stream(socket, options_.ioTimeoutSeconds * 1000);
         std::string address;
         int port = 0;
