@@ -24,8 +24,9 @@ constexpr const char* schemaSteps[] = {
     "  score_key BIGINT NOT NULL,"
     "  at BIGINT NOT NULL,"
     "  bucket BIGINT NOT NULL);"
-    "CREATE INDEX scores_by_rank ON scores (board, score_key DESC, at, id);"
-    "CREATE INDEX scores_by_bucket ON scores (board, bucket, score_key DESC, at, id);",
+    // Covering indexes: a fetch reads them only (index-only scans once vacuumed).
+    "CREATE INDEX scores_by_rank ON scores (board, score_key DESC, at, id) INCLUDE (player);"
+    "CREATE INDEX scores_by_bucket ON scores (board, bucket, score_key DESC, at, id) INCLUDE (player);",
 };
 
 // The advisory lock that serialises schema upgrades of servers starting together.

@@ -24,11 +24,16 @@ constexpr const char* schemaSteps[] = {
     "  score_key INTEGER NOT NULL,"
     "  at INTEGER NOT NULL,"
     "  bucket INTEGER NOT NULL);"
-    "CREATE INDEX scores_by_rank ON scores (board, score_key DESC, at, id);"
-    "CREATE INDEX scores_by_bucket ON scores (board, bucket, score_key DESC, at, id);",
+    // The ranking indexes hold every column a fetch reads (the row id is in
+    // every SQLite index), so a fetch never visits the table itself.
+    "CREATE INDEX scores_by_rank ON scores (board, score_key DESC, at, player);"
+    "CREATE INDEX scores_by_bucket ON scores (board, bucket, score_key DESC, at, player);",
 };
 
 constexpr int busyTimeoutMs = 5000;
+// Connections read the file through one shared memory map rather than a page cache each.
+constexpr const char* connectionPragmas
+    = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; PRAGMA mmap_size=1073741824;";
 
 class Statement {
 public:
@@ -110,7 +115,7 @@ public:
         if (sqlite3_open_v2(path.c_str(), &handle_.db, flags, nullptr) != SQLITE_OK)
             return false;
         sqlite3_busy_timeout(handle_.db, busyTimeoutMs);
-        return execute(handle_.db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+        return execute(handle_.db, connectionPragmas);
     }
 
     bool upgradeSchema(std::string& message)
