@@ -183,7 +183,12 @@ private:
         stream.get_remote_ip_and_port(address, port);
         bool served = false;
         if (connections_.enter(address)) {
-            served = serve(stream);
+            // Whatever the library throws ends this connection, never the worker thread.
+            try {
+                served = serve(stream);
+            } catch (...) {
+                served = false;
+            }
             connections_.leave(address);
         }
         ::shutdown(socket, SHUT_RDWR);
