@@ -10,7 +10,7 @@ JOBS        ?= $(shell nproc)
 
 CMAKE_GEN := -G Ninja
 
-.PHONY: all deps build run test test-debug test-asan bench fuzz clean format
+.PHONY: all deps build run server test test-debug test-asan bench bench-server fuzz clean format
 
 all: build
 
@@ -23,6 +23,12 @@ build: deps
 
 run: build
 	./$(BUILD)/tolvik
+
+# The score server on 127.0.0.1:8080 with its SQLite file in the player-data folder.
+server: deps
+	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVIK_WERROR=ON >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target tolvik-server
+	./$(BUILD)/tolvik-server --listen 127.0.0.1:8080
 
 test: test-debug test-asan
 
@@ -41,6 +47,12 @@ bench: deps
 	@# The display benchmarks need an X server: without one, a virtual one runs them.
 	@if [ -n "$$DISPLAY" ]; then ./$(BENCH_BUILD)/tolvik_bench; \
 	else xvfb-run -a -s "-screen 0 1920x1080x24" ./$(BENCH_BUILD)/tolvik_bench; fi
+
+# Requests per second and latencies of the score server (wrk) on 1 million stored scores.
+bench-server: deps
+	cmake -S . -B $(BENCH_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DTOLVIK_BENCH=ON >/dev/null
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target tolvik-server tolvik_server_fill
+	tools/server-bench.sh $(BENCH_BUILD)
 
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \

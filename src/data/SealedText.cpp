@@ -30,9 +30,8 @@ uint8_t* bytesOf(TString& text)
 // previous scrambled byte, the next key character and the length.
 enum class Direction { Scramble, Unscramble };
 
-void runXorChain(uint8_t* body, size_t size, Direction direction)
+void runXorChain(uint8_t* body, size_t size, Direction direction, const TString& key)
 {
-    const TString& key = SealKey::current();
     const auto n = static_cast<uint8_t>(size);
     uint8_t previous = n;
     size_t k = 0;
@@ -123,6 +122,11 @@ bool readEscaped(const char* escaped, size_t size, uint32_t expected, TString& b
 
 bool seal(TString& text, bool compress)
 {
+    return seal(text, compress, SealKey::current());
+}
+
+bool seal(TString& text, bool compress, const TString& key)
+{
     // The empty text has an empty body, compressed or not.
     TString body;
     if (compress && !text.empty()) {
@@ -133,7 +137,7 @@ bool seal(TString& text, bool compress)
         if (body.length() != text.length())
             return false;
     }
-    runXorChain(bytesOf(body), body.length(), Direction::Scramble);
+    runXorChain(bytesOf(body), body.length(), Direction::Scramble, key);
     TString sealed;
     if (!writeSealed(body, compress, sealed))
         return false;
@@ -141,11 +145,22 @@ bool seal(TString& text, bool compress)
     return true;
 }
 
-bool unseal(TString& text)
+bool hasSealTrailer(const TString& text)
 {
     const size_t size = text.length();
-    if (size <= magicSize || std::memcmp(text.data() + size - magicSize, magicPlain, magicPrefixSize) != 0)
+    return size > magicSize && std::memcmp(text.data() + size - magicSize, magicPlain, magicPrefixSize) == 0;
+}
+
+bool unseal(TString& text)
+{
+    return unseal(text, SealKey::current());
+}
+
+bool unseal(TString& text, const TString& key)
+{
+    if (!hasSealTrailer(text))
         return true;
+    const size_t size = text.length();
     if (size < magicSize + checksumSize)
         return false;
     const bool compressed = text.last() == compressedMark;
@@ -155,7 +170,7 @@ bool unseal(TString& text)
     if (!parseChecksum(text.data() + bodySize, expected)
         || !readEscaped(text.data(), bodySize, expected, body))
         return false;
-    runXorChain(bytesOf(body), body.length(), Direction::Unscramble);
+    runXorChain(bytesOf(body), body.length(), Direction::Unscramble, key);
     if (!compressed) {
         text = std::move(body);
         return true;

@@ -232,4 +232,24 @@ TEST(SealedText, ScopedKeySealsWithAnotherKeyAndRestores)
     EXPECT_NE(sealed(text, false), withQueryKey);
 }
 
+TEST(SealedText, ExplicitKeyMatchesTheSharedSlotAndLeavesItAlone)
+{
+    const std::string text = "cmd=xml&leaderboard=casino&salt=7";
+    const TString queryKey("q7Lm2xR9vTb");
+    std::string viaSlot;
+    {
+        JX::ScopedSealKey key(queryKey.c_str());
+        viaSlot = sealed(text, false);
+    }
+    TString viaKey = tstr(text);
+    ASSERT_TRUE(JX::seal(viaKey, false, queryKey));
+    EXPECT_EQ(std::string(viaKey.data(), viaKey.length()), viaSlot);
+    EXPECT_TRUE(JX::hasSealTrailer(viaKey));
+    EXPECT_STREQ(JX::SealKey::current().c_str(), JX::SealKey::fileKey);
+
+    ASSERT_TRUE(JX::unseal(viaKey, queryKey));
+    EXPECT_EQ(std::string(viaKey.data(), viaKey.length()), text);
+    EXPECT_FALSE(JX::hasSealTrailer(viaKey));
+}
+
 } // namespace

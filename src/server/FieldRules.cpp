@@ -1,0 +1,106 @@
+#include "server/FieldRules.h"
+
+#include <algorithm>
+
+namespace JX {
+
+namespace {
+
+bool isAsciiAlnum(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+bool isBoardCharacter(char c)
+{
+    return isAsciiAlnum(c) || c == '_' || c == '-' || c == '.';
+}
+
+// Reads one UTF-8 sequence at text[i]; the code point, or -1 for a bad sequence.
+long readCodePoint(std::string_view text, size_t& i)
+{
+    const auto lead = static_cast<unsigned char>(text[i++]);
+    if (lead < 0x80)
+        return lead;
+    int extra = 0;
+    long point = 0;
+    long minimum = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        extra = 1, point = lead & 0x1F, minimum = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        extra = 2, point = lead & 0x0F, minimum = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        extra = 3, point = lead & 0x07, minimum = 0x10000;
+    } else {
+        return -1;
+    }
+    for (int k = 0; k < extra; ++k) {
+        if (i >= text.size())
+            return -1;
+        const auto next = static_cast<unsigned char>(text[i++]);
+        if ((next & 0xC0) != 0x80)
+            return -1;
+        point = point << 6 | (next & 0x3F);
+    }
+    const bool surrogate = point >= 0xD800 && point <= 0xDFFF;
+    if (point < minimum || point > 0x10FFFF || surrogate)
+        return -1;
+    return point;
+}
+
+bool isControl(long point)
+{
+    return point < 0x20 || (point >= 0x7F && point <= 0x9F);
+}
+
+} // namespace
+
+bool isValidBoardName(std::string_view text)
+{
+    return !text.empty() && text.size() <= maxBoardLength && std::all_of(text.begin(), text.end(), isBoardCharacter);
+}
+
+bool isValidPlayerName(std::string_view text)
+{
+    if (text.empty() || text.size() > maxPlayerNameLength)
+        return false;
+    for (size_t i = 0; i < text.size();) {
+        const long point = readCodePoint(text, i);
+        if (point < 0 || isControl(point))
+            return false;
+    }
+    return true;
+}
+
+bool isValidMail(std::string_view text)
+{
+    const size_t at = text.find('@');
+    if (text.size() > maxMailLength || at == std::string_view::npos || at == 0 || at + 1 == text.size())
+        return false;
+    return std::all_of(text.begin(), text.end(), [](char c) { return c > ' ' && c <= '~'; });
+}
+
+bool isValidPlatform(std::string_view text)
+{
+    return !text.empty() && text.size() <= maxPlatformLength
+        && std::all_of(text.begin(), text.end(), [](char c) { return isBoardCharacter(c) || c == ' '; });
+}
+
+bool parseDecimal(std::string_view text, uint64_t maximum, uint64_t& out)
+{
+    if (text.empty() || text.size() > 20)
+        return false;
+    uint64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        const auto digit = static_cast<uint64_t>(c - '0');
+        if (digit > maximum || value > (maximum - digit) / 10)
+            return false;
+        value = value * 10 + digit;
+    }
+    out = value;
+    return true;
+}
+
+} // namespace JX

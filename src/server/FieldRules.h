@@ -1,0 +1,28 @@
+// FieldRules: what the score server accepts as a table name, player name,
+// mail address, platform name or number in a query. Pure functions; any thread.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace JX {
+
+inline constexpr size_t maxBoardLength = 64;
+inline constexpr size_t maxPlayerNameLength = 64;
+inline constexpr size_t maxMailLength = 254;
+inline constexpr size_t maxPlatformLength = 32;
+
+// Letters, digits, '_', '-' and '.', 1 to maxBoardLength bytes.
+bool isValidBoardName(std::string_view text);
+// Valid UTF-8 (shortest forms, no surrogates) without control characters
+// (C0, DEL, C1), 1 to maxPlayerNameLength bytes.
+bool isValidPlayerName(std::string_view text);
+// Printable ASCII without blanks, with an '@' neither first nor last, up to maxMailLength bytes.
+bool isValidMail(std::string_view text);
+// Letters, digits, '_', '-', '.' and blanks, 1 to maxPlatformLength bytes.
+bool isValidPlatform(std::string_view text);
+
+// Plain decimal digits (no sign, no blank) that fit; false otherwise.
+bool parseDecimal(std::string_view text, uint64_t maximum, uint64_t& out);
+
+} // namespace JX

@@ -1,0 +1,126 @@
+#include "server/RequestHandler.h"
+
+#include "server/BoardPage.h"
+#include "server/FieldRules.h"
+#include "server/QueryText.h"
+#include "server/ScoreCommand.h"
+#include "server/ScoreReplies.h"
+
+namespace JX {
+
+namespace {
+
+constexpr const char* xmlType = "application/xml; charset=utf-8";
+constexpr const char* htmlType = "text/html; charset=utf-8";
+
+constexpr int64_t secondsPerDay = 86400;
+
+HttpReply xmlReply(int status, std::string body)
+{
+    return {status, xmlType, std::move(body)};
+}
+
+HttpReply refused(int status, const std::string& message)
+{
+    return xmlReply(status, errorReply(status, message));
+}
+
+HttpReply storageFailed()
+{
+    return refused(503, "the score store is not available");
+}
+
+// The first second of a time range ending now; 0 for all time.
+int64_t rangeStart(TimeRange range, int64_t now)
+{
+    switch (range) {
+    case TimeRange::Week: return now - 7 * secondsPerDay;
+    case TimeRange::Day: return now - secondsPerDay;
+    case TimeRange::AllTime: break;
+    }
+    return 0;
+}
+
+ScoreQuery queryOf(const std::string& board, TimeRange range, int start, int count, int64_t now)
+{
+    return {board, rangeStart(range, now), now, start - 1, count};
+}
+
+} // namespace
+
+RequestHandler::RequestHandler(ScoreStore& store, const std::string& queryKey)
+    : store_(store), key_(queryKey.c_str())
+{
+}
+
+HttpReply RequestHandler::handle(std::string_view target, int64_t now) const
+{
+    if (target.size() > maxTargetLength)
+        return refused(414, "request too long");
+    const size_t mark = target.find('?');
+    if (target.substr(0, mark) != scriptPath)
+        return refused(404, "not found");
+    QueryText query;
+    const std::string_view text = mark == std::string_view::npos ? std::string_view() : target.substr(mark + 1);
+    if (!query.parse(text, QueryText::Decoding::Percent))
+        return refused(400, "malformed query");
+    if (const std::string* package = query.find("package")) {
+        if (query.size() != 1)
+            return refused(400, "unexpected parameter beside the package");
+        return runCommand(*package, now);
+    }
+    const std::string* command = query.find("cmd");
+    if (command && *command == "show")
+        return showBoard(query, now);
+    return refused(400, "no package and no page asked for");
+}
+
+HttpReply RequestHandler::runCommand(const std::string& package, int64_t now) const
+{
+    ScoreCommand command;
+    std::string reason;
+    if (!decodeScorePackage(package, key_, command, reason))
+        return refused(400, reason);
+    switch (command.kind) {
+    case ScoreCommand::Kind::Register:
+        if (!store_.registerPlayer(command.mail, command.name, now))
+            return storageFailed();
+        return xmlReply(200, registerReply(command.mail, command.name));
+    case ScoreCommand::Kind::Add:
+        switch (store_.addScore(command.board, command.score, command.mail, now)) {
+        case ScoreStore::AddResult::Added: return xmlReply(200, addReply());
+        case ScoreStore::AddResult::UnknownPlayer: return refused(400, "unknown player");
+        case ScoreStore::AddResult::Failed: break;
+        }
+        return storageFailed();
+    case ScoreCommand::Kind::Fetch: break;
+    }
+    std::vector<ScoreRow> rows;
+    if (!store_.topScores(queryOf(command.board, command.range, command.start, command.count, now), rows))
+        return storageFailed();
+    return xmlReply(200, fetchReply(command.board, rows, command.start));
+}
+
+HttpReply RequestHandler::showBoard(const QueryText& query, int64_t now) const
+{
+    if (!query.onlyHas({"cmd", "leaderboard", "start", "count", "nav", "timerange", "css"}))
+        return refused(400, "unexpected parameter");
+    BoardPageRequest page;
+    const std::string* board = query.find("leaderboard");
+    const std::string* navigation = query.find("nav");
+    const std::string* style = query.find("css");
+    if (!board || !isValidBoardName(*board))
+        return refused(400, "missing or bad leaderboard");
+    if (!parseRankWindow(query.find("start"), query.find("count"), page.start, page.count)
+        || !parseTimeRange(query.find("timerange"), page.range))
+        return refused(400, "bad start, count or timerange");
+    page.board = *board;
+    page.navigation = !navigation || *navigation != "0";
+    page.style = style ? *style : std::string();
+    std::vector<ScoreRow> rows;
+    if (!store_.topScores(queryOf(page.board, page.range, page.start, page.count, now), rows))
+        return storageFailed();
+    return {200, htmlType, boardPage(page, rows)};
+}
+
+} // namespace JX

@@ -1,0 +1,41 @@
+// RequestHandler: answers one request of the score protocol, given its target
+// (path and query) — a sealed command package or the board page. Knows nothing
+// of HTTP connections; the front end calls it from every worker thread.
+// Owned by the program; the store it uses must outlive it.
+#pragma once
+
+#include "core/TString.h"
+#include "server/ScoreStore.h"
+
+#include <string>
+#include <string_view>
+
+namespace JX {
+
+struct HttpReply {
+    int status = 200;
+    std::string contentType;
+    std::string body;
+};
+
+class RequestHandler {
+public:
+    // The path of the protocol's requests, as the game names it.
+    static constexpr std::string_view scriptPath = "/ostrelscores.php";
+    // The longest target (path and query) accepted.
+    static constexpr size_t maxTargetLength = 4096;
+
+    RequestHandler(ScoreStore& store, const std::string& queryKey);
+
+    // The reply to a GET of target at time now (seconds since 1970).
+    HttpReply handle(std::string_view target, int64_t now) const;
+
+private:
+    HttpReply runCommand(const std::string& package, int64_t now) const;
+    HttpReply showBoard(const class QueryText& query, int64_t now) const;
+
+    ScoreStore& store_;
+    TString key_;
+};
+
+} // namespace JX

@@ -1,0 +1,15 @@
+#include "server/ScoreStore.h"
+
+#include "server/PostgresScoreStore.h"
+#include "server/SqliteScoreStore.h"
+
+namespace JX {
+
+std::unique_ptr<ScoreStore> openScoreStore(const std::string& database, std::string& message)
+{
+    if (database.rfind("postgresql://", 0) == 0 || database.rfind("postgres://", 0) == 0)
+        return PostgresScoreStore::open(database, message);
+    return SqliteScoreStore::open(database, message);
+}
+
+} // namespace JX

@@ -1,0 +1,46 @@
+// ServerOptions: how the score server is run (address, database, query key,
+// limits), read from the command line and an optional config file of
+// "key = value" lines. Built once by the program before the server starts.
+#pragma once
+
+#include "data/SealKey.h"
+
+#include <string>
+
+namespace JX {
+
+struct ServerOptions {
+    std::string host = "127.0.0.1";
+    int port = 8080;
+    // A plain path is an SQLite file; "postgresql://…" or "postgres://…" a PostgreSQL database.
+    std::string database;
+    std::string key = SealKey::defaultQueryKey;
+    int threads = 64;
+    // Requests per second each address may make, with a burst of that many times burstSeconds.
+    double rateLimit = 20.0;
+    double burstSeconds = 5.0;
+    // Seconds one read or write of a connection may wait.
+    int ioTimeoutSeconds = 2;
+    // Seconds a client has to send a whole request (slow senders are cut off).
+    int requestTimeoutSeconds = 5;
+    // Connections one address may hold open at once.
+    int connectionsPerAddress = 8;
+};
+
+enum class OptionsResult { Run, Help, Error };
+
+// Reads the command line (argv[0] is the program). A config file is read where
+// --config names it; options on the command line win over the file. message
+// receives the error text or the help text.
+OptionsResult parseServerOptions(int argc, const char* const* argv, ServerOptions& options, std::string& message);
+
+// Reads "key = value" lines ('#' starts a comment) into options; false with a
+// message naming the line for an unknown key or a bad value.
+bool readServerConfig(const std::string& text, ServerOptions& options, std::string& message);
+
+// The SQLite file used when no database is given: in the player-data folder.
+std::string defaultDatabasePath();
+
+const char* serverUsage();
+
+} // namespace JX

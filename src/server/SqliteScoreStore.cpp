@@ -1,0 +1,284 @@
+#include "server/SqliteScoreStore.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <tuple>
+
+namespace JX {
+
+namespace {
+
+// Each entry upgrades the schema by one version; the file's user_version says
+// how many have run.
+constexpr const char* schemaSteps[] = {
+    "CREATE TABLE players ("
+    "  id INTEGER PRIMARY KEY,"
+    "  mail TEXT NOT NULL UNIQUE,"
+    "  name TEXT NOT NULL,"
+    "  created INTEGER NOT NULL);"
+    "CREATE TABLE scores ("
+    "  id INTEGER PRIMARY KEY,"
+    "  board TEXT NOT NULL,"
+    "  player INTEGER NOT NULL REFERENCES players(id),"
+    "  score_key INTEGER NOT NULL,"
+    "  at INTEGER NOT NULL,"
+    "  bucket INTEGER NOT NULL);"
+    // The ranking indexes hold every column a fetch reads (the row id is in
+    // every SQLite index), so a fetch never visits the table itself.
+    "CREATE INDEX scores_by_rank ON scores (board, score_key DESC, at, player);"
+    "CREATE INDEX scores_by_bucket ON scores (board, bucket, score_key DESC, at, player);",
+};
+
+constexpr int busyTimeoutMs = 5000;
+// Connections read the file through one shared memory map rather than a page cache each.
+constexpr const char* connectionPragmas
+    = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; PRAGMA mmap_size=1073741824;";
+
+class Statement {
+public:
+    Statement() = default;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement() { sqlite3_finalize(statement_); }
+
+    bool prepare(sqlite3* db, const char* sql)
+    {
+        return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement_, nullptr) == SQLITE_OK;
+    }
+    // Binds the values in order, starting at parameter 1.
+    template <class... Values>
+    Statement& bind(const Values&... values)
+    {
+        sqlite3_reset(statement_);
+        sqlite3_clear_bindings(statement_);
+        int index = 0;
+        (bindOne(++index, values), ...);
+        return *this;
+    }
+    int step() { return sqlite3_step(statement_); }
+    int64_t integer(int column) const { return sqlite3_column_int64(statement_, column); }
+    std::string text(int column) const
+    {
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+        return bytes ? std::string(bytes, static_cast<size_t>(sqlite3_column_bytes(statement_, column))) : std::string();
+    }
+    void reset() { sqlite3_reset(statement_); }
+
+private:
+    void bindOne(int index, int64_t value) { sqlite3_bind_int64(statement_, index, value); }
+    void bindOne(int index, int value) { sqlite3_bind_int64(statement_, index, value); }
+    void bindOne(int index, std::string_view text)
+    {
+        sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    }
+
+    sqlite3_stmt* statement_ = nullptr;
+};
+
+bool execute(sqlite3* db, const char* sql)
+{
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// A row of a bucketed fetch before the buckets are merged.
+struct RankedRow {
+    int64_t scoreKey;
+    int64_t at;
+    int64_t id;
+    std::string name;
+};
+
+bool ranksBefore(const RankedRow& a, const RankedRow& b)
+{
+    return std::tie(b.scoreKey, a.at, a.id) < std::tie(a.scoreKey, b.at, b.id);
+}
+
+} // namespace
+
+// Closes the database; declared before the statements, so it goes after them.
+struct DatabaseHandle {
+    DatabaseHandle() = default;
+    DatabaseHandle(const DatabaseHandle&) = delete;
+    DatabaseHandle& operator=(const DatabaseHandle&) = delete;
+    ~DatabaseHandle() { sqlite3_close_v2(db); }
+    sqlite3* db = nullptr;
+};
+
+class SqliteConnection {
+    DatabaseHandle handle_;
+
+public:
+    bool open(const std::string& path)
+    {
+        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+        if (sqlite3_open_v2(path.c_str(), &handle_.db, flags, nullptr) != SQLITE_OK)
+            return false;
+        sqlite3_busy_timeout(handle_.db, busyTimeoutMs);
+        return execute(handle_.db, connectionPragmas);
+    }
+
+    bool upgradeSchema(std::string& message)
+    {
+        if (!execute(handle_.db, "BEGIN IMMEDIATE"))
+            return failed(message);
+        Statement version;
+        if (!version.prepare(handle_.db, "PRAGMA user_version") || version.step() != SQLITE_ROW)
+            return failed(message);
+        const int64_t current = version.integer(0);
+        version.reset();
+        const int64_t known = std::size(schemaSteps);
+        if (current > known) {
+            execute(handle_.db, "ROLLBACK");
+            message = "the database has a newer schema (version " + std::to_string(current) + ") than this server";
+            return false;
+        }
+        for (int64_t step = current; step < known; ++step)
+            if (!execute(handle_.db, schemaSteps[step]))
+                return failed(message);
+        const std::string setVersion = "PRAGMA user_version=" + std::to_string(known);
+        if (!execute(handle_.db, setVersion.c_str()) || !execute(handle_.db, "COMMIT"))
+            return failed(message);
+        return true;
+    }
+
+    bool prepareStatements()
+    {
+        return registerPlayer.prepare(handle_.db,
+                   "INSERT INTO players (mail, name, created) VALUES (?1, ?2, ?3) "
+                   "ON CONFLICT (mail) DO UPDATE SET name = excluded.name")
+            && addScore.prepare(handle_.db,
+                "INSERT INTO scores (board, player, score_key, at, bucket) "
+                "SELECT ?1, id, ?2, ?3, ?4 FROM players WHERE mail = ?5")
+            && topAllTime.prepare(handle_.db,
+                "SELECT s.score_key, s.at, s.id, p.name FROM scores s JOIN players p ON p.id = s.player "
+                "WHERE s.board = ?1 ORDER BY s.score_key DESC, s.at, s.id LIMIT ?2 OFFSET ?3")
+            && topInBucket.prepare(handle_.db,
+                "SELECT s.score_key, s.at, s.id, p.name FROM scores s JOIN players p ON p.id = s.player "
+                "WHERE s.board = ?1 AND s.bucket = ?2 AND s.at BETWEEN ?3 AND ?4 "
+                "ORDER BY s.score_key DESC, s.at, s.id LIMIT ?5")
+            && countRows.prepare(handle_.db, "SELECT (SELECT count(*) FROM scores), (SELECT count(*) FROM players)");
+    }
+
+    int changes() const { return sqlite3_changes(handle_.db); }
+
+    Statement registerPlayer;
+    Statement addScore;
+    Statement topAllTime;
+    Statement topInBucket;
+    Statement countRows;
+
+private:
+    bool failed(std::string& message)
+    {
+        message = sqlite3_errmsg(handle_.db);
+        execute(handle_.db, "ROLLBACK");
+        return false;
+    }
+
+};
+
+SqliteScoreStore::SqliteScoreStore(const std::string& path)
+    : path_(path)
+    , pool_([this]() -> std::unique_ptr<SqliteConnection> {
+        auto connection = std::make_unique<SqliteConnection>();
+        if (!connection->open(path_) || !connection->prepareStatements())
+            return nullptr;
+        return connection;
+    })
+{
+}
+
+SqliteScoreStore::~SqliteScoreStore() = default;
+
+std::unique_ptr<SqliteScoreStore> SqliteScoreStore::open(const std::string& path, std::string& message)
+{
+    SqliteConnection first;
+    if (!first.open(path)) {
+        message = "cannot open the SQLite database " + path;
+        return nullptr;
+    }
+    if (!first.upgradeSchema(message)) {
+        message = path + ": " + message;
+        return nullptr;
+    }
+    std::unique_ptr<SqliteScoreStore> store(new SqliteScoreStore(path));
+    if (!store->pool_.acquire()) {
+        message = "cannot prepare the statements of " + path;
+        return nullptr;
+    }
+    return store;
+}
+
+bool SqliteScoreStore::registerPlayer(std::string_view mail, std::string_view name, int64_t now)
+{
+    auto connection = pool_.acquire();
+    if (!connection)
+        return false;
+    const bool done = connection->registerPlayer.bind(mail, name, now).step() == SQLITE_DONE;
+    connection->registerPlayer.reset();
+    return done;
+}
+
+ScoreStore::AddResult SqliteScoreStore::addScore(std::string_view board, uint64_t score, std::string_view mail, int64_t at)
+{
+    auto connection = pool_.acquire();
+    if (!connection)
+        return AddResult::Failed;
+    Statement& add = connection->addScore;
+    const bool done = add.bind(board, scoreKeyOf(score), at, at / secondsPerBucket, mail).step() == SQLITE_DONE;
+    add.reset();
+    if (!done)
+        return AddResult::Failed;
+    return connection->changes() == 1 ? AddResult::Added : AddResult::UnknownPlayer;
+}
+
+bool SqliteScoreStore::topScores(const ScoreQuery& query, std::vector<ScoreRow>& out)
+{
+    out.clear();
+    auto connection = pool_.acquire();
+    if (!connection)
+        return false;
+    std::vector<RankedRow> rows;
+    auto collect = [&rows](Statement& statement) {
+        int result = SQLITE_ROW;
+        while ((result = statement.step()) == SQLITE_ROW)
+            rows.push_back({statement.integer(0), statement.integer(1), statement.integer(2), statement.text(3)});
+        statement.reset();
+        return result == SQLITE_DONE;
+    };
+    if (query.since == 0) {
+        if (!collect(connection->topAllTime.bind(query.board, query.limit, query.offset)))
+            return false;
+    } else {
+        // The best offset + limit rows of every hour in the range, merged.
+        const int64_t wanted = int64_t{query.offset} + query.limit;
+        for (int64_t bucket = query.since / secondsPerBucket; bucket <= query.until / secondsPerBucket; ++bucket)
+            if (!collect(connection->topInBucket.bind(query.board, bucket, query.since, query.until, wanted)))
+                return false;
+        std::sort(rows.begin(), rows.end(), ranksBefore);
+        const auto skip = std::min(rows.size(), static_cast<size_t>(query.offset));
+        rows.erase(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(skip));
+        rows.resize(std::min(rows.size(), static_cast<size_t>(query.limit)));
+    }
+    for (RankedRow& row : rows)
+        out.push_back({scoreOfKey(row.scoreKey), row.at, std::move(row.name)});
+    return true;
+}
+
+bool SqliteScoreStore::count(int64_t& scores, int64_t& players)
+{
+    auto connection = pool_.acquire();
+    if (!connection)
+        return false;
+    Statement& statement = connection->countRows.bind();
+    const bool found = statement.step() == SQLITE_ROW;
+    if (found) {
+        scores = statement.integer(0);
+        players = statement.integer(1);
+    }
+    statement.reset();
+    return found;
+}
+
+} // namespace JX

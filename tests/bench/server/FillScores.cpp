@@ -1,0 +1,104 @@
+// tolvik_server_fill: prepares the score server's benchmark. Creates an SQLite
+// score file through the server's own store (schema, players), fills it with
+// random scores spread over the last year in one transaction, and writes the
+// request targets the load tool sends: fetches of the three time ranges and
+// adds, each a package sealed as the game seals it.
+#include "data/Base64.h"
+#include "data/SealKey.h"
+#include "data/SealedText.h"
+#include "server/ScoreStore.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <random>
+#include <string>
+
+namespace {
+
+constexpr int players = 1000;
+constexpr int64_t year = 365 * 86400;
+
+std::string target(const std::string& command, unsigned salt)
+{
+    JX::TString text;
+    text.format("%s&os=Linux&salt=%u", command.c_str(), salt);
+    JX::seal(text, false, JX::TString(JX::SealKey::defaultQueryKey));
+    return std::string("/ostrelscores.php?package=") + JX::base64UrlEncode(text.data(), text.length()).c_str();
+}
+
+std::string mailOf(int player)
+{
+    return "player" + std::to_string(player) + "@example.org";
+}
+
+bool fillScores(const std::string& path, long count, int64_t now)
+{
+    sqlite3* db = nullptr;
+    sqlite3_stmt* insert = nullptr;
+    bool done = sqlite3_open(path.c_str(), &db) == SQLITE_OK
+        && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK
+        && sqlite3_prepare_v2(db,
+               "INSERT INTO scores (board, player, score_key, at, bucket) VALUES ('casino', ?1, ?2, ?3, ?4)", -1,
+               &insert, nullptr)
+            == SQLITE_OK;
+    std::mt19937_64 random(42);
+    for (long i = 0; done && i < count; ++i) {
+        const int64_t at = now - static_cast<int64_t>(random() % year);
+        sqlite3_bind_int64(insert, 1, static_cast<int64_t>(random() % players) + 1);
+        sqlite3_bind_int64(insert, 2, JX::scoreKeyOf(random() % 10'000'000 + 1));
+        sqlite3_bind_int64(insert, 3, at);
+        sqlite3_bind_int64(insert, 4, at / JX::secondsPerBucket);
+        done = sqlite3_step(insert) == SQLITE_DONE;
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    done = done && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return done;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: tolvik_server_fill DATABASE SCORES TARGET_FOLDER\n");
+        return 2;
+    }
+    const std::string path = argv[1];
+    const long count = std::atol(argv[2]);
+    const std::string folder = argv[3];
+    const auto now = static_cast<int64_t>(std::time(nullptr));
+
+    std::string message;
+    auto store = JX::openScoreStore(path, message);
+    if (!store) {
+        std::fprintf(stderr, "%s\n", message.c_str());
+        return 1;
+    }
+    for (int player = 1; player <= players; ++player)
+        store->registerPlayer(mailOf(player), "Player " + std::to_string(player), now);
+    store.reset();
+    if (!fillScores(path, count, now)) {
+        std::fprintf(stderr, "filling %s failed\n", path.c_str());
+        return 1;
+    }
+
+    std::ofstream fetches(folder + "/fetch.targets");
+    for (int range = 1; range <= 3; ++range)
+        fetches << target("cmd=xml&leaderboard=casino&start=1&count=25&timerange=" + std::to_string(range)
+                       + "&mail=" + mailOf(1), static_cast<unsigned>(range))
+                << '\n';
+    std::ofstream adds(folder + "/add.targets");
+    std::mt19937 random(7);
+    for (unsigned i = 0; i < 300; ++i)
+        adds << target("cmd=add&leaderboard=casino&score=" + std::to_string(random() % 10'000'000 + 1)
+                    + "&mail=" + mailOf(static_cast<int>(i % players) + 1), i)
+             << '\n';
+    std::printf("filled %s with %ld scores of %d players\n", path.c_str(), count, players);
+    return 0;
+}

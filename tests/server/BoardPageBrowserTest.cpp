@@ -1,0 +1,118 @@
+// The board page as a browser shows it: headless Chromium loads it from the
+// running server; the test reads the rendered rows and keeps screenshots of a
+// desktop and a phone window under tests/output/server.
+#include "ServerProcess.h"
+
+#include "../data/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <filesystem>
+#include <regex>
+
+namespace {
+
+constexpr const char* chromium = "/usr/bin/chromium";
+
+// Runs Chromium on url with a fresh profile; its standard output.
+std::string runChromium(const std::string& url, const std::string& mode)
+{
+    TempFolder profile;
+    const std::string command = std::string("timeout 90 ") + chromium
+        + " --headless --no-sandbox --disable-gpu --disable-quic --no-first-run --disable-background-networking"
+          " --disable-component-update --disable-sync --hide-scrollbars --user-data-dir="
+        + profile.path() + " " + mode + " '" + url + "' 2>/dev/null";
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        size_t read = 0;
+        while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            out.append(buffer, read);
+        pclose(pipe);
+    }
+    return out;
+}
+
+class BoardPageBrowserTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::filesystem::exists(chromium))
+            GTEST_SKIP() << "Chromium is not installed (Debian package chromium); the board page is not checked in a browser";
+        ASSERT_GT(server_.port(), 0) << server_.firstLine();
+        const struct {
+            const char* mail;
+            const char* name;
+            const char* score;
+        } players[] = {
+            {"ann@example.org", "Ann", "125000"},
+            {"bob@example.org", "<script>alert(1)</script> & Bob", "98000"},
+            {"kai@example.org", "Kåre Ødegård", "98000"},
+        };
+        unsigned salt = 1;
+        for (const auto& player : players) {
+            ASSERT_EQ(get(queryTarget(packageOf(std::string("cmd=register&mail=") + player.mail + "&name=" + player.name, salt++))), 200);
+            ASSERT_EQ(get(queryTarget(packageOf(std::string("cmd=add&leaderboard=casino&score=") + player.score
+                + "&mail=" + player.mail, salt++))), 200);
+        }
+    }
+
+    int get(const std::string& target)
+    {
+        httplib::Client client("127.0.0.1", server_.port());
+        const auto result = client.Get(target);
+        return result ? result->status : 0;
+    }
+
+    std::string pageUrl(const char* style) const
+    {
+        return "http://127.0.0.1:" + std::to_string(server_.port())
+            + "/ostrelscores.php?cmd=show&leaderboard=casino&start=1&count=25&nav=1&css=" + style;
+    }
+
+    TempFolder folder_;
+    ServerProcess server_{{"--database", folder_ / "scores.sqlite"}};
+};
+
+TEST_F(BoardPageBrowserTest, RendersRankedRowsWithEscapedNames)
+{
+    const std::string dom = runChromium(pageUrl("felt"), "--dump-dom");
+    ASSERT_NE(dom.find("<table>"), std::string::npos) << dom;
+    static const std::regex row(
+        R"(<tr><td class="rank">(\d+)</td><td class="name">(.*?)</td><td class="score">(\d+)</td><td class="date">\d{4}-\d\d-\d\d</td></tr>)");
+    std::vector<std::string> rows;
+    for (auto it = std::sregex_iterator(dom.begin(), dom.end(), row); it != std::sregex_iterator(); ++it)
+        rows.push_back((*it)[1].str() + "|" + (*it)[2].str() + "|" + (*it)[3].str());
+    const std::vector<std::string> expected = {
+        "1|Ann|125000",
+        "2|&lt;script&gt;alert(1)&lt;/script&gt; &amp; Bob|98000",
+        "3|Kåre Ødegård|98000",
+    };
+    EXPECT_EQ(rows, expected) << dom;
+    EXPECT_EQ(dom.find("<script>"), std::string::npos) << "a name became markup";
+    EXPECT_EQ(dom.find("@example.org"), std::string::npos) << "a mail address was shown";
+}
+
+TEST_F(BoardPageBrowserTest, KeepsScreenshotsOfDesktopAndPhone)
+{
+    const std::filesystem::path output = std::filesystem::path(TOLVIK_TEST_OUTPUT);
+    std::filesystem::create_directories(output);
+    const struct {
+        const char* file;
+        const char* size;
+        const char* style;
+    } shots[] = {
+        {"board-desktop.png", "1280,720", "felt"},
+        {"board-phone.png", "390,780", "ivory"},
+    };
+    for (const auto& shot : shots) {
+        const std::filesystem::path file = output / shot.file;
+        std::filesystem::remove(file);
+        runChromium(pageUrl(shot.style), std::string("--window-size=") + shot.size + " --screenshot=" + file.string());
+        ASSERT_TRUE(std::filesystem::exists(file)) << file;
+        EXPECT_GT(std::filesystem::file_size(file), 2000u) << file;
+    }
+}
+
+} // namespace

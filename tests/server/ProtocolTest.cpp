@@ -1,0 +1,201 @@
+// The score protocol against the real tolvik-server on 127.0.0.1 with a
+// temporary SQLite file, spoken as the game speaks it.
+#include "ServerProcess.h"
+
+#include "../data/TempFolder.h"
+#include "server/SqliteScoreStore.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <regex>
+
+namespace {
+
+constexpr const char* annMail = "ann@example.org";
+constexpr const char* bobMail = "bob@example.org";
+
+struct Reply {
+    int status = 0;
+    std::string body;
+};
+
+class ProtocolTest : public testing::Test {
+protected:
+    Reply get(const std::string& target)
+    {
+        httplib::Client client("127.0.0.1", server_.port());
+        client.set_read_timeout(10, 0);
+        const auto result = client.Get(target);
+        return result ? Reply{result->status, result->body} : Reply{};
+    }
+    Reply send(const std::string& command) { return get(queryTarget(packageOf(command, ++salt_))); }
+
+    // The names of a fetch reply in their order, with their ranks.
+    static std::vector<std::string> rankedNames(const std::string& body)
+    {
+        static const std::regex row(R"re(<rank value="(\d+)"/><score value="(\d+)"/><date value="\d+"/><name value="([^"]*)"/>)re");
+        std::vector<std::string> names;
+        for (auto it = std::sregex_iterator(body.begin(), body.end(), row); it != std::sregex_iterator(); ++it)
+            names.push_back((*it)[1].str() + ":" + (*it)[3].str() + ":" + (*it)[2].str());
+        return names;
+    }
+
+    void registerPlayers()
+    {
+        ASSERT_EQ(send(std::string("cmd=register&mail=") + annMail + "&name=Ann").status, 200);
+        ASSERT_EQ(send(std::string("cmd=register&mail=") + bobMail + "&name=Bob").status, 200);
+    }
+
+    void expectStored(int64_t scores, int64_t players)
+    {
+        std::string message;
+        auto store = JX::SqliteScoreStore::open(database_, message);
+        ASSERT_TRUE(store) << message;
+        int64_t storedScores = -1;
+        int64_t storedPlayers = -1;
+        ASSERT_TRUE(store->count(storedScores, storedPlayers));
+        EXPECT_EQ(storedScores, scores);
+        EXPECT_EQ(storedPlayers, players);
+    }
+
+    TempFolder folder_;
+    std::string database_ = folder_ / "scores.sqlite";
+    ServerProcess server_{{"--database", database_, "--rate-limit", "100000"}};
+    unsigned salt_ = 1000;
+};
+
+TEST_F(ProtocolTest, RegistersAddsAndFetchesEveryTimeRangeRanked)
+{
+    ASSERT_GT(server_.port(), 0) << server_.firstLine();
+    const Reply registered = send(std::string("cmd=register&mail=") + annMail + "&name=Ann");
+    ASSERT_EQ(registered.status, 200);
+    EXPECT_NE(registered.body.find("<online_id value=\"ann@example.org\"/><player value=\"Ann\"/>"), std::string::npos);
+    ASSERT_EQ(send(std::string("cmd=register&mail=") + bobMail + "&name=Bob").status, 200);
+
+    const struct {
+        const char* board;
+        const char* mail;
+        const char* score;
+    } adds[] = {
+        {"casino", annMail, "500"}, {"casino", bobMail, "900"}, {"casino", annMail, "18446744073709551615"},
+        {"ten_minutes", bobMail, "42"}, {"casino", bobMail, "500"},
+    };
+    for (const auto& add : adds)
+        ASSERT_EQ(send(std::string("cmd=add&leaderboard=") + add.board + "&score=" + add.score + "&mail=" + add.mail).status, 200);
+
+    // Equal scores rank by date, then by submission: Ann's 500 came first.
+    const std::vector<std::string> casino = {"1:Ann:18446744073709551615", "2:Bob:900", "3:Ann:500", "4:Bob:500"};
+    for (const char* range : {"0", "1", "2", "3"}) {
+        const Reply fetched = send(std::string("cmd=xml&leaderboard=casino&start=1&count=25&timerange=") + range + "&mail=" + bobMail);
+        ASSERT_EQ(fetched.status, 200);
+        EXPECT_EQ(rankedNames(fetched.body), casino) << "time range " << range;
+        EXPECT_EQ(fetched.body.find("@example.org"), std::string::npos) << "a mail address was shown";
+    }
+    const Reply second = send(std::string("cmd=xml&leaderboard=casino&start=2&count=2&timerange=1&mail=") + annMail);
+    EXPECT_EQ(rankedNames(second.body), (std::vector<std::string>{"2:Bob:900", "3:Ann:500"}));
+    const Reply other = send(std::string("cmd=xml&leaderboard=ten_minutes&start=1&count=25&timerange=1&mail=") + annMail);
+    EXPECT_EQ(rankedNames(other.body), (std::vector<std::string>{"1:Bob:42"}));
+    const Reply empty = send(std::string("cmd=xml&leaderboard=thirty_minutes&start=1&count=25&timerange=1&mail=") + annMail);
+    EXPECT_EQ(empty.status, 200);
+    EXPECT_TRUE(rankedNames(empty.body).empty());
+}
+
+TEST_F(ProtocolTest, SameCommandWithDifferentSaltsIsAcceptedTwice)
+{
+    registerPlayers();
+    const std::string add = std::string("cmd=add&leaderboard=casino&score=77&mail=") + annMail;
+    const std::string first = packageOf(add, 1);
+    const std::string second = packageOf(add, 2);
+    ASSERT_NE(first, second);
+    EXPECT_EQ(get(queryTarget(first)).status, 200);
+    EXPECT_EQ(get(queryTarget(second)).status, 200);
+    expectStored(2, 2);
+}
+
+TEST_F(ProtocolTest, RenamingKeepsOnePlayerAndShowsTheNewName)
+{
+    registerPlayers();
+    ASSERT_EQ(send(std::string("cmd=add&leaderboard=casino&score=10&mail=") + annMail).status, 200);
+    ASSERT_EQ(send(std::string("cmd=register&mail=") + annMail + "&name=Annie").status, 200);
+    const Reply fetched = send(std::string("cmd=xml&leaderboard=casino&start=1&count=25&timerange=1&mail=") + annMail);
+    EXPECT_EQ(rankedNames(fetched.body), (std::vector<std::string>{"1:Annie:10"}));
+    expectStored(1, 2);
+}
+
+TEST_F(ProtocolTest, MalformedPackagesAreRefusedAndNothingIsStored)
+{
+    registerPlayers();
+    const std::string add = std::string("cmd=add&leaderboard=casino&score=5&mail=") + annMail;
+    std::string brokenSeal = [&] {
+        JX::TString text;
+        text.format("%s&os=Linux&salt=1", add.c_str());
+        JX::seal(text, false, JX::TString(JX::SealKey::defaultQueryKey));
+        text.buffer()[0] ^= 0x01;
+        const JX::TString encoded = JX::base64UrlEncode(text.data(), text.length());
+        return std::string(encoded.data(), encoded.length());
+    }();
+    const std::string unsealed = [&] {
+        const std::string text = add + "&os=Linux&salt=1";
+        const JX::TString encoded = JX::base64UrlEncode(text.data(), text.size());
+        return std::string(encoded.data(), encoded.length());
+    }();
+    const struct Case {
+        const char* what;
+        std::string target;
+    } cases[] = {
+        {"not Base64", queryTarget("@@@not*base64")},
+        {"empty package", queryTarget("")},
+        {"wrong key", queryTarget(packageOf(add, 1, "abcdefghijk"))},
+        {"broken seal", queryTarget(brokenSeal)},
+        {"not sealed", queryTarget(unsealed)},
+        {"over-long package", queryTarget(std::string(3000, 'A'))},
+        {"unknown command", queryTarget(packageOf("cmd=delete&leaderboard=casino&mail=ann@example.org", 1))},
+        {"missing score", queryTarget(packageOf(std::string("cmd=add&leaderboard=casino&mail=") + annMail, 1))},
+        {"score zero", queryTarget(packageOf(std::string("cmd=add&leaderboard=casino&score=0&mail=") + annMail, 1))},
+        {"score too large", queryTarget(packageOf(std::string("cmd=add&leaderboard=casino&score=18446744073709551616&mail=") + annMail, 1))},
+        {"signed score", queryTarget(packageOf(std::string("cmd=add&leaderboard=casino&score=-5&mail=") + annMail, 1))},
+        {"bad table name", queryTarget(packageOf(std::string("cmd=add&leaderboard=ca<si>no&score=5&mail=") + annMail, 1))},
+        {"unknown player", queryTarget(packageOf("cmd=add&leaderboard=casino&score=5&mail=eve@example.org", 1))},
+        {"repeated field", queryTarget(packageOf(add + "&score=6", 1))},
+        {"extra field", queryTarget(packageOf(add + "&name=Eve", 1))},
+        {"missing mail", queryTarget(packageOf("cmd=register&name=Eve", 1))},
+        {"mail without at", queryTarget(packageOf("cmd=register&mail=eve&name=Eve", 1))},
+        {"name too long", queryTarget(packageOf("cmd=register&mail=eve@example.org&name=" + std::string(65, 'e'), 1))},
+        {"name not UTF-8", queryTarget(packageOf("cmd=register&mail=eve@example.org&name=E\xC3\x28ve", 1))},
+        {"name overlong UTF-8", queryTarget(packageOf("cmd=register&mail=eve@example.org&name=E\xC0\xAFve", 1))},
+        {"name with a tab", queryTarget(packageOf("cmd=register&mail=eve@example.org&name=E\tve", 1))},
+        {"name with C1 control", queryTarget(packageOf("cmd=register&mail=eve@example.org&name=E\xC2\x85ve", 1))},
+        {"empty name", queryTarget(packageOf("cmd=register&mail=eve@example.org&name=", 1))},
+        {"count over 25", queryTarget(packageOf("cmd=xml&leaderboard=casino&start=1&count=26&timerange=1&mail=eve@example.org", 1))},
+        {"time range 4", queryTarget(packageOf("cmd=xml&leaderboard=casino&start=1&count=25&timerange=4&mail=eve@example.org", 1))},
+        {"parameter beside the package", queryTarget(packageOf(add, 1)) + "&x=1"},
+        {"no package", "/ostrelscores.php?cmd=add"},
+        {"bad percent escape", "/ostrelscores.php?package=%G1"},
+    };
+    for (const Case& c : cases) {
+        const Reply reply = get(c.target);
+        EXPECT_EQ(reply.status, 400) << c.what;
+        EXPECT_NE(reply.body.find("<code value=\"400\"/>"), std::string::npos) << c.what;
+    }
+    EXPECT_EQ(get("/elsewhere").status, 404);
+    EXPECT_EQ(get(queryTarget(std::string(5000, 'A'))).status, 414);
+    expectStored(0, 2);
+}
+
+TEST_F(ProtocolTest, BoardPageShowsRanksEscapedNamesAndNoMail)
+{
+    ASSERT_EQ(send("cmd=register&mail=x@example.org&name=<b>Bold</b> & \"Co\"").status, 200);
+    ASSERT_EQ(send("cmd=add&leaderboard=casino&score=1234&mail=x@example.org").status, 200);
+    const Reply page = get("/ostrelscores.php?cmd=show&leaderboard=casino&start=1&count=25&nav=1&css=ivory");
+    ASSERT_EQ(page.status, 200);
+    EXPECT_NE(page.body.find("&lt;b&gt;Bold&lt;/b&gt; &amp; &quot;Co&quot;"), std::string::npos);
+    EXPECT_EQ(page.body.find("<b>"), std::string::npos);
+    EXPECT_EQ(page.body.find("x@example.org"), std::string::npos);
+    EXPECT_NE(page.body.find("<td class=\"score\">1234</td>"), std::string::npos);
+    EXPECT_EQ(get("/ostrelscores.php?cmd=show&leaderboard=casino&css=http://evil.example/x.css").body.find("evil"),
+        std::string::npos);
+    EXPECT_EQ(get("/ostrelscores.php?cmd=show&leaderboard=bad<name>").status, 400);
+}
+
+} // namespace

@@ -1,0 +1,95 @@
+// The real tolvik-server started by a test: its own process on 127.0.0.1 with
+// a free port, stopped with SIGTERM when the object goes. Also the packages a
+// test sends, built as the game builds them.
+#pragma once
+
+#include "data/Base64.h"
+#include "data/SealKey.h"
+#include "data/SealedText.h"
+
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+class ServerProcess {
+public:
+    // Starts the program with the arguments after "--listen 127.0.0.1:0" and
+    // waits for its first line, which names the port.
+    explicit ServerProcess(const std::vector<std::string>& arguments)
+    {
+        int out[2];
+        if (pipe(out) != 0)
+            return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            close(out[1]);
+            std::vector<std::string> all = {TOLVIK_SERVER_PROGRAM, "--listen", "127.0.0.1:0"};
+            all.insert(all.end(), arguments.begin(), arguments.end());
+            std::vector<char*> argv;
+            for (std::string& a : all)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        close(out[1]);
+        output_ = fdopen(out[0], "r");
+        char line[512];
+        if (output_ && std::fgets(line, sizeof line, output_)) {
+            firstLine_ = line;
+            const size_t colon = firstLine_.find("127.0.0.1:");
+            if (colon != std::string::npos)
+                port_ = std::atoi(firstLine_.c_str() + colon + 10);
+        }
+    }
+    ~ServerProcess() { stop(); }
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    int port() const { return port_; }
+    const std::string& firstLine() const { return firstLine_; }
+
+    // Stops the server; its exit status (-1 when it did not run).
+    int stop()
+    {
+        if (pid_ <= 0)
+            return status_;
+        kill(pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+        if (output_)
+            std::fclose(output_);
+        output_ = nullptr;
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return status_;
+    }
+
+private:
+    pid_t pid_ = -1;
+    FILE* output_ = nullptr;
+    std::string firstLine_;
+    int port_ = 0;
+    int status_ = -1;
+};
+
+// A command as the game sends it: "&os=…&salt=…" appended, sealed without
+// compression under the query key, Base64 in the URL form.
+inline std::string packageOf(const std::string& command, unsigned salt, const char* key = JX::SealKey::defaultQueryKey)
+{
+    JX::TString text;
+    text.format("%s&os=Linux&salt=%u", command.c_str(), salt);
+    JX::seal(text, false, JX::TString(key));
+    const JX::TString encoded = JX::base64UrlEncode(text.data(), text.length());
+    return std::string(encoded.data(), encoded.length());
+}
+
+inline std::string queryTarget(const std::string& package)
+{
+    return "/ostrelscores.php?package=" + package;
+}

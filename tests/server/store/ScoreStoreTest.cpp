@@ -1,0 +1,158 @@
+// Both score-store back-ends through the one interface: SQLite in a temporary
+// file and PostgreSQL in a cluster the test starts itself.
+#include "PostgresCluster.h"
+
+#include "server/ScoreStore.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <thread>
+#include <tuple>
+
+namespace {
+
+constexpr int64_t now = 1'800'000'000;
+constexpr int64_t day = 86400;
+
+const PostgresCluster& cluster()
+{
+    static const PostgresCluster instance;
+    return instance;
+}
+
+class ScoreStoreTest : public testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override
+    {
+        if (std::string(GetParam()) == "postgresql") {
+            if (!cluster().running())
+                GTEST_SKIP() << "PostgreSQL is not available: " << cluster().problem();
+            static int databases = 0;
+            database_ = cluster().createDatabase("scores_" + std::to_string(++databases));
+        } else {
+            database_ = folder_ / "scores.sqlite";
+        }
+        std::string message;
+        store_ = JX::openScoreStore(database_, message);
+        ASSERT_TRUE(store_) << message;
+        ASSERT_TRUE(store_->registerPlayer("ann@example.org", "Ann", now));
+        ASSERT_TRUE(store_->registerPlayer("bob@example.org", "Bob", now));
+    }
+
+    void add(uint64_t score, const char* mail, int64_t at, const char* board = "casino")
+    {
+        ASSERT_EQ(store_->addScore(board, score, mail, at), JX::ScoreStore::AddResult::Added);
+    }
+
+    std::vector<std::string> top(int64_t since, int offset = 0, int limit = 25, const char* board = "casino")
+    {
+        std::vector<JX::ScoreRow> rows;
+        EXPECT_TRUE(store_->topScores({board, since, now, offset, limit}, rows));
+        std::vector<std::string> out;
+        for (const JX::ScoreRow& row : rows)
+            out.push_back(row.name + ":" + std::to_string(row.score) + "@" + std::to_string(now - row.date));
+        return out;
+    }
+
+    TempFolder folder_;
+    std::string database_;
+    std::unique_ptr<JX::ScoreStore> store_;
+};
+
+TEST_P(ScoreStoreTest, RanksByScoreThenDateThenSubmission)
+{
+    add(500, "ann@example.org", now - 50);
+    add(500, "bob@example.org", now - 100);
+    add(UINT64_MAX, "bob@example.org", now - 10);
+    add(uint64_t{1} << 63, "ann@example.org", now - 10);
+    add(1, "ann@example.org", now - 10);
+    add(500, "ann@example.org", now - 100);
+    add(900, "ann@example.org", now - 1, "other");
+    const std::vector<std::string> expected = {"Bob:18446744073709551615@10", "Ann:9223372036854775808@10",
+        "Bob:500@100", "Ann:500@100", "Ann:500@50", "Ann:1@10"};
+    EXPECT_EQ(top(0), expected);
+    EXPECT_EQ(top(0, 2, 2), (std::vector<std::string>{"Bob:500@100", "Ann:500@100"}));
+    EXPECT_EQ(top(0, 0, 25, "other"), (std::vector<std::string>{"Ann:900@1"}));
+    EXPECT_TRUE(top(0, 0, 25, "none").empty());
+}
+
+TEST_P(ScoreStoreTest, TimeRangesKeepOnlyTheirRows)
+{
+    add(100, "ann@example.org", now - 10 * day);
+    add(90, "bob@example.org", now - 6 * day);
+    add(80, "ann@example.org", now - day - 60);
+    add(70, "bob@example.org", now - day + 60);
+    add(60, "ann@example.org", now - 5);
+    EXPECT_EQ(top(now - 7 * day), (std::vector<std::string>{"Bob:90@518400", "Ann:80@86460", "Bob:70@86340", "Ann:60@5"}));
+    EXPECT_EQ(top(now - day), (std::vector<std::string>{"Bob:70@86340", "Ann:60@5"}));
+    EXPECT_EQ(top(now - 7 * day, 1, 2), (std::vector<std::string>{"Ann:80@86460", "Bob:70@86340"}));
+}
+
+TEST_P(ScoreStoreTest, RangedFetchesMatchAFullSort)
+{
+    struct Row {
+        uint64_t score;
+        int64_t at;
+        int order;
+    };
+    std::mt19937 random(7);
+    std::vector<Row> rows;
+    for (int i = 0; i < 400; ++i) {
+        const Row row{random() % 50 + 1, now - static_cast<int64_t>(random() % (9 * day)), i};
+        rows.push_back(row);
+        add(row.score, "ann@example.org", row.at);
+    }
+    std::sort(rows.begin(), rows.end(),
+        [](const Row& a, const Row& b) { return std::tie(b.score, a.at, a.order) < std::tie(a.score, b.at, b.order); });
+    for (const int64_t since : {now - 9 * day, now - 7 * day, now - day, now - 3600})
+        for (const auto& [offset, limit] : {std::pair{0, 25}, std::pair{20, 25}, std::pair{99, 1}}) {
+            std::vector<std::string> expected;
+            int skipped = 0;
+            for (const Row& row : rows)
+                if (row.at >= since && skipped++ >= offset && static_cast<int>(expected.size()) < limit)
+                    expected.push_back("Ann:" + std::to_string(row.score) + "@" + std::to_string(now - row.at));
+            EXPECT_EQ(top(since, offset, limit), expected) << "since now-" << now - since << " offset " << offset;
+        }
+}
+
+TEST_P(ScoreStoreTest, RegisteringAgainRenamesAndUnknownPlayersAreRefused)
+{
+    add(10, "ann@example.org", now);
+    ASSERT_TRUE(store_->registerPlayer("ann@example.org", "Annie", now));
+    EXPECT_EQ(top(0), (std::vector<std::string>{"Annie:10@0"}));
+    EXPECT_EQ(store_->addScore("casino", 5, "eve@example.org", now), JX::ScoreStore::AddResult::UnknownPlayer);
+    int64_t scores = 0;
+    int64_t players = 0;
+    ASSERT_TRUE(store_->count(scores, players));
+    EXPECT_EQ(scores, 1);
+    EXPECT_EQ(players, 2);
+}
+
+TEST_P(ScoreStoreTest, ManyThreadsAddAtOnceAndAReopenedStoreKeepsEverything)
+{
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([this, t] {
+            for (int i = 0; i < 50; ++i)
+                EXPECT_EQ(store_->addScore("casino", static_cast<uint64_t>(t * 100 + i + 1), "bob@example.org", now),
+                    JX::ScoreStore::AddResult::Added);
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    store_.reset();
+    std::string message;
+    store_ = JX::openScoreStore(database_, message);
+    ASSERT_TRUE(store_) << message;
+    int64_t scores = 0;
+    int64_t players = 0;
+    ASSERT_TRUE(store_->count(scores, players));
+    EXPECT_EQ(scores, 400);
+    EXPECT_EQ(top(0, 0, 1), (std::vector<std::string>{"Bob:750@0"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ScoreStoreTest, testing::Values("sqlite", "postgresql"),
+    [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+} // namespace
