@@ -2,6 +2,8 @@
 
 #include "data/Resources.h"
 #include "render/Font.h"
+#include "render/Model.h"
+#include "render/ParticleEffect_Combi.h"
 #include "render/Texture2D.h"
 
 namespace JX {
@@ -11,6 +13,8 @@ void registerRenderResources()
     Resources& registry = Resources::instance();
     registry.registerKind<Texture2D>();
     registry.registerKind<Font>();
+    registry.registerKind<ParticleEffect_Combi>();
+    registry.registerKind<Model>();
 }
 
 } // namespace JX
