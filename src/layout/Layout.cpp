@@ -369,7 +369,7 @@ void Layout::SendCommand(const char* command, const char* objectName)
     SendCommand(nameHash(command ? command : ""), objectName);
 }
 
-void Layout::SendCommand(uint32_t command, const char* objectName)
+Layout_Item* Layout::FindCommandTarget(const char* objectName)
 {
     TString object;
     ResolveInto(objectName, object);
@@ -378,8 +378,19 @@ void Layout::SendCommand(uint32_t command, const char* objectName)
     if (!item && current)
         if (const Layout_AnimationItem* animationItem = current->FindItem(objectHash))
             item = animationItem->item;
-    if (item)
+    return item;
+}
+
+void Layout::SendCommand(uint32_t command, const char* objectName)
+{
+    if (Layout_Item* item = FindCommandTarget(objectName))
         item->SendCommand(command);
+}
+
+void Layout::SetEffectStrength(const char* objectName, float fraction)
+{
+    if (Layout_Item* item = FindCommandTarget(objectName))
+        item->SetEffectStrength(fraction);
 }
 
 void Layout::CallEventSink(Layout_Object* object, const TString& callback)

@@ -99,6 +99,8 @@ public:
     // item of the current animation's animation item of that name.
     void SendCommand(const char* command, const char* objectName);
     void SendCommand(uint32_t command, const char* objectName);
+    // Caps the particle effect of the item named as for SendCommand (0 none, 1 or more all).
+    void SetEffectStrength(const char* objectName, float fraction);
     void SetEventSink(const EventSink& sink) { eventSink = sink; }
     // Calls the sink (when installed) with the object and its resolved callback text.
     void CallEventSink(Layout_Object* object, const TString& callbackText);
@@ -153,6 +155,8 @@ private:
     // The slot written by an assignment: the record's cache, else found or created.
     Layout_Variable* AssignmentTarget(uint32_t hash, Layout_Variable* assignment);
     Layout_Variable* FindOrCreate(uint32_t hash);
+    // The item named (resolved) directly, or through the current animation; null when none.
+    Layout_Item* FindCommandTarget(const char* objectName);
     void RecomputeViewport();
     void CopyStateInto(Layout& fresh) const;
 

@@ -26,6 +26,8 @@ struct LayoutHooks {
     void (*particleCommand)(RefCounting& effect, uint32_t command) = nullptr;
     // Advances a particle effect by a time step.
     void (*particleAdvance)(RefCounting& effect, float step) = nullptr;
+    // Caps a particle effect at a share of its capacity (0 none, 1 or more all).
+    void (*particleStrength)(RefCounting& effect, float fraction) = nullptr;
     // The online services' connectivity test.
     bool (*internetReachable)() = nullptr;
 };

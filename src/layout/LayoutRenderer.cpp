@@ -8,6 +8,8 @@
 #include "layout/LayoutTextBlock.h"
 #include "layout/LayoutTextEditing.h"
 #include "render/Font.h"
+#include "render/Model.h"
+#include "render/ParticleEffect_Combi.h"
 #include "render/Texture2D.h"
 #include "render/VertexList.h"
 
@@ -20,6 +22,10 @@ namespace {
 
 constexpr float degreesToRadians = 3.1415927f / 180.0f;
 constexpr float projectionDepth = 256.0f;
+// The camera of model items.
+constexpr float modelFieldOfView = 60.0f;
+constexpr float modelNear = 1.0f;
+constexpr float modelFar = 1000.0f;
 // Scissor edges beyond this much outside the viewport (in viewport units) clip nothing more.
 constexpr float scissorReach = 1.0f;
 
@@ -300,9 +306,11 @@ void LayoutRenderer::DrawGeometry(
         case Kind::Text:
             LayoutTextBlock(layout_, item, IsEditing(context)).Draw(colour);
             break;
-        // Models and particle effects have no drawing of their own yet.
         case Kind::Model:
+            DrawModel(item);
+            break;
         case Kind::Particles:
+            DrawParticles(item, a);
             break;
         }
         RAL::disable(RAL::Capability::ScissorTest);
@@ -430,6 +438,52 @@ void LayoutRenderer::DrawFreeForm(
     list.bind();
     list.draw();
     RAL::setShadingMode(RAL::ShadingMode::Flat);
+    // The colour array leaves OpenGL's current colour undefined, which the state cache cannot know.
+    RAL::resetState();
+}
+
+void LayoutRenderer::DrawModel(const Layout_Item& item)
+{
+    const Model* model = dynamic_cast<const Model*>(item.model.get());
+    if (!model)
+        return;
+    const Layout_Values& values = item.current;
+    const float* viewport = layout_.viewport;
+    RAL::setMatrixMode(RAL::MatrixMode::Projection);
+    RAL::loadIdentity();
+    RAL::perspective(viewport[2] - viewport[0], viewport[3] - viewport[1], modelFieldOfView, modelNear, modelFar, -1.0f);
+    RAL::setMatrixMode(RAL::MatrixMode::ModelView);
+    RAL::enable(RAL::Capability::Lighting);
+    RAL::enable(RAL::Capability::Light0);
+    RAL::enable(RAL::Capability::DepthTest);
+    RAL::enable(RAL::Capability::CullFace);
+    RAL::setDepthMask(true);
+    RAL::setShadingMode(RAL::ShadingMode::Smooth);
+    RAL::pushMatrix();
+    RAL::translate(values.world[0], values.world[1], values.world[2]);
+    // Models turn about their upright axis and scale evenly; both are neutral by default.
+    RAL::rotate(values.rotation.value, 0.0f, 1.0f, 0.0f, false);
+    RAL::scale(values.scale.value, values.scale.value, values.scale.value);
+    model->draw();
+    RAL::popMatrix();
+    RAL::disable(RAL::Capability::Lighting);
+    RAL::disable(RAL::Capability::Light0);
+    RAL::setShadingMode(RAL::ShadingMode::Flat);
+    SetProjection();
+}
+
+void LayoutRenderer::DrawParticles(const Layout_Item& item, float alpha)
+{
+    ParticleEffect_Combi* effect = dynamic_cast<ParticleEffect_Combi*>(item.particles.get());
+    if (!effect)
+        return;
+    const float* world = item.current.world;
+    effect->setAlpha(alpha);
+    effect->setPosition(world[0], world[1], world[2]);
+    effect->draw();
+    RAL::disable(RAL::Capability::CullFace);
+    RAL::disable(RAL::Capability::DepthTest);
+    RAL::setDepthMask(false);
     // The colour array leaves OpenGL's current colour undefined, which the state cache cannot know.
     RAL::resetState();
 }

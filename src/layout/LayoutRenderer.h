@@ -1,8 +1,8 @@
 // LayoutRenderer: draws a layout's current animation through the render
 // layer: the projection of the layout's viewport, then each animation item in
-// drawing order (pictures, texts, free-form meshes, clock wipes, groups), the
-// focus marker and the text field being edited. A stack object per draw;
-// user-interface thread only.
+// drawing order (pictures, texts, free-form meshes, clock wipes, models,
+// particle effects, groups), the focus marker and the text field being
+// edited. A stack object per draw; user-interface thread only.
 #pragma once
 
 #include "render/RAL.h"
@@ -53,6 +53,9 @@ private:
     void DrawPicture(const Layout_Item& item, const float colour[4]);
     void DrawFreeForm(const Layout_Item& item, const float colour[4], const float anchor[2], float scale);
     void DrawWipe(const Layout_Item& item, const float rect[4], const float uv[4]);
+    // A model in perspective at the item's position, lit; the two-dimensional state is restored after.
+    void DrawModel(const Layout_Item& item);
+    void DrawParticles(const Layout_Item& item, float alpha);
     bool IsEditing(const Layout_AnimationItem* context) const;
 
     Layout& layout_;

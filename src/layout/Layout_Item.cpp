@@ -79,6 +79,13 @@ void Layout_Item::AdvanceEffect(float step)
         hooks.particleAdvance(*particles, step);
 }
 
+void Layout_Item::SetEffectStrength(float fraction)
+{
+    const LayoutHooks& hooks = GetLayoutHooks();
+    if (particles && hooks.particleStrength)
+        hooks.particleStrength(*particles, fraction);
+}
+
 bool Layout_Item::AddVertex(const Layout_Vertex& vertex)
 {
     using Alloc = AllocPolicy_Malloc<Layout_Vertex, vertexBlock>;

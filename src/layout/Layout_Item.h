@@ -44,6 +44,8 @@ public:
     // An item command ("!enable", "!disable", "!spawn", "!reset") for the particle effect, if any.
     void SendCommand(uint32_t command);
     void AdvanceEffect(float step);
+    // Caps the particle effect, if any, at a share of its capacity.
+    void SetEffectStrength(float fraction);
 
     // Appends a copy of the vertex; false when memory ran out.
     bool AddVertex(const Layout_Vertex& vertex);
