@@ -21,5 +21,7 @@ int renderLayout(int argc, char** argv);
 int renderText(int argc, char** argv);
 int texture(int argc, char** argv);
 int query(int argc, char** argv);
+int particles(int argc, char** argv);
+int model(int argc, char** argv);
 
 } // namespace ToolCommands

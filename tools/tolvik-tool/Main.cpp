@@ -34,6 +34,9 @@ const Command commands[] = {
         "[--char-width W] [--tab W] [--premultiply] [--wrap W] [--scale S] (--out OUT.png | --measure) TEXT"},
     {"texture", ToolCommands::texture, "texture [--param KEY=VALUE]... FILE"},
     {"query", ToolCommands::query, "query [--host HOST[:PORT]] [--key KEY] COMMAND"},
+    {"particles", ToolCommands::particles,
+        "particles FILE [--time T] [--strength F] [--seed S] [--size PIXELS] [--res DIR] [--out OUT.png]"},
+    {"model", ToolCommands::model, "model FILE [--res DIR] [--out OUT.png]"},
 };
 
 int usage()

@@ -2,6 +2,7 @@
 // scheduled variable writes, touches and keys, then prints variables and writes the
 // last frame as a PNG. A previewer for layout authors and a black-box harness for tests.
 #include "Commands.h"
+#include "ToolScene.h"
 #include "ToolWindow.h"
 
 #include "appcore/Input.h"
@@ -16,7 +17,6 @@
 #include "layout/LayoutFromXML.h"
 #include "layout/LayoutInputHandler.h"
 #include "render/HiddenWindow.h"
-#include "render/PngEncoder.h"
 #include "render/RAL.h"
 #include "render/RenderResources.h"
 
@@ -292,12 +292,6 @@ private:
     bool pressed_ = false;
 };
 
-bool writeFrame(const JX::HiddenWindow& window, const char* path)
-{
-    std::vector<uint8_t> rgba(static_cast<size_t>(window.width()) * static_cast<size_t>(window.height()) * 4);
-    return window.readFrame(rgba.data()) && JX::writePng(path, rgba.data(), window.width(), window.height());
-}
-
 void useResourceFolder(const char* folder)
 {
     JX::TString slot(folder);
@@ -338,7 +332,7 @@ int play(const Options& options, const JX::HiddenWindow& window)
     Player(layout, options).run();
     for (const std::string& name : options.printed)
         std::printf("%s=%s\n", name.c_str(), layout.GetVariable(name.c_str()).c_str());
-    if (options.out && !writeFrame(window, options.out))
+    if (options.out && !ToolCommands::writeFrame(window, options.out))
         return fail("render-layout: cannot write %s", options.out);
     return 0;
 }
