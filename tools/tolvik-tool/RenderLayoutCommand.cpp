@@ -9,6 +9,7 @@
 #include "appcore/LocaleManager.h"
 #include "core/FileIO.h"
 #include "core/NameHash.h"
+#include "core/Random.h"
 #include "data/PathBuilder.h"
 #include "data/Resources.h"
 #include "data/ScreenMetrics.h"
@@ -317,6 +318,8 @@ int play(const Options& options, const JX::HiddenWindow& window)
             JX::PathBuilder::instance().directory(JX::PathBuilder::Slot_Resources).c_str());
     JX::LocaleManager::instance().Load();
     JX::InstallLayoutEngineHooks();
+    // Particle effects and "?r" draw random numbers: a fixed seed keeps every run's picture the same.
+    JX::seed(1);
 
     JX::Layout layout(nullptr, nullptr, nullptr);
     if (!JX::LayoutFromXML::Load(layout, options.layout, true))
