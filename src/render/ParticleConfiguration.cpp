@@ -48,6 +48,20 @@ void raiseAlpha(uint8_t colour[4], int steps)
     colour[3] = static_cast<uint8_t>(raised > 255 ? 255 : raised);
 }
 
+// The fixed start and end values as a pair, to tell whether they differ.
+ParticleRange startToEnd(const ParticleRange& start, const ParticleRange& end)
+{
+    return {start.min, end.min};
+}
+
+ParticleVectorRange startToEnd(const ParticleVectorRange& start, const ParticleVectorRange& end)
+{
+    ParticleVectorRange pair;
+    std::memcpy(pair.min, start.min, sizeof pair.min);
+    std::memcpy(pair.max, end.min, sizeof pair.max);
+    return pair;
+}
+
 // The eleven vectors that axis scaling and swapping act on.
 template <typename F> void forEachVector(ParticleConfiguration& c, F f)
 {
@@ -111,12 +125,18 @@ void ParticleConfiguration::finish()
     const bool coloursEqual = equalColours(startColour.min, startColour.max)
         && equalColours(startColour.min, endColour.min) && equalColours(startColour.min, endColour.max);
     setIf(!coloursEqual, ParticleFlag_ColourChanges);
-    setIf(derived & (ParticleFlag_StartAccelerationRange | ParticleFlag_EndAccelerationRange),
+    // A value changes over life when either end is a range, and also when fixed start and
+    // end values differ (a file that asks for size 2 growing to 6 gets it).
+    setIf((derived & (ParticleFlag_StartAccelerationRange | ParticleFlag_EndAccelerationRange))
+            || isRange(startToEnd(startAcceleration, endAcceleration)),
         ParticleFlag_AccelerationChanges);
-    setIf(derived & (ParticleFlag_StartDirectionRange | ParticleFlag_EndDirectionRange),
+    setIf((derived & (ParticleFlag_StartDirectionRange | ParticleFlag_EndDirectionRange))
+            || isRange(startToEnd(startDirection, endDirection)),
         ParticleFlag_DirectionChanges);
-    setIf(derived & (ParticleFlag_StartSizeRange | ParticleFlag_EndSizeRange), ParticleFlag_SizeChanges);
-    setIf(derived & (ParticleFlag_StartRotationRange | ParticleFlag_EndRotationRange),
+    setIf((derived & (ParticleFlag_StartSizeRange | ParticleFlag_EndSizeRange)) || isRange(startToEnd(startSize, endSize)),
+        ParticleFlag_SizeChanges);
+    setIf((derived & (ParticleFlag_StartRotationRange | ParticleFlag_EndRotationRange))
+            || isRange(startToEnd(startRotation, endRotation)),
         ParticleFlag_RotationChanges);
     setIf(derived
             & (ParticleFlag_ColourChanges | ParticleFlag_AccelerationChanges | ParticleFlag_DirectionChanges

@@ -15,7 +15,7 @@ namespace JX {
 
 class FileData;
 
-class ParticleEffect_Combi : public SimpleXML, public RefCounting {
+class ParticleEffect_Combi : public RefCounting, public SimpleXML {
 public:
     static constexpr int resourceKind = ResourceKind_Particles;
     // Emitters beyond this many in one file are ignored.

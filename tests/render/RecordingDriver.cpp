@@ -272,6 +272,28 @@ const JX::RAL::Driver& recordingDriver()
     return table;
 }
 
+const JX::RAL::Driver& quietDriver()
+{
+    static const JX::RAL::Driver table = [] {
+        JX::RAL::Driver quiet = recordingDriver();
+        quiet.enable = quiet.disable = quiet.enableClientState = quiet.disableClientState = [](GLenum) {};
+        quiet.vertexPointer = quiet.texCoordPointer = quiet.colorPointer = [](GLint, GLenum, GLsizei, const void*) {};
+        quiet.normalPointer = [](GLenum, GLsizei, const void*) {};
+        quiet.blendFunc = [](GLenum, GLenum) {};
+        quiet.depthMask = [](GLboolean) {};
+        quiet.shadeModel = quiet.matrixMode = [](GLenum) {};
+        quiet.color4f = [](GLfloat, GLfloat, GLfloat, GLfloat) {};
+        quiet.clear = [](GLbitfield) {};
+        quiet.loadIdentity = [] {};
+        quiet.loadMatrixf = [](const GLfloat*) {};
+        quiet.bindTexture = [](GLenum, GLuint) {};
+        quiet.drawArrays = [](GLenum, GLint, GLsizei) {};
+        quiet.drawElements = [](GLenum, GLsizei, GLenum, const void*) {};
+        return quiet;
+    }();
+    return table;
+}
+
 SDL_Window* fakeWindow()
 {
     static int window;

@@ -39,5 +39,8 @@ struct Recorder {
 
 Recorder& recorder();
 const JX::RAL::Driver& recordingDriver();
+// The recording driver with the drawing and state calls silenced (nothing is written, so
+// nothing is allocated): for frame loops that count allocations.
+const JX::RAL::Driver& quietDriver();
 // A window handle the recorder accepts; never dereferenced.
 SDL_Window* fakeWindow();

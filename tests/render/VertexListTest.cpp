@@ -214,30 +214,11 @@ TEST_F(VertexListTest, RoomIsNeverExceeded)
 
 // The recording driver formats text for every call, so this loop draws through a table
 // whose calls do nothing.
-RAL::Driver quietDriver()
-{
-    RAL::Driver table = recordingDriver();
-    table.enable = table.disable = table.enableClientState = table.disableClientState = [](GLenum) {};
-    table.vertexPointer = table.texCoordPointer = table.colorPointer
-        = [](GLint, GLenum, GLsizei, const void*) {};
-    table.normalPointer = [](GLenum, GLsizei, const void*) {};
-    table.blendFunc = [](GLenum, GLenum) {};
-    table.depthMask = [](GLboolean) {};
-    table.shadeModel = table.matrixMode = [](GLenum) {};
-    table.color4f = [](GLfloat, GLfloat, GLfloat, GLfloat) {};
-    table.clear = [](GLbitfield) {};
-    table.loadIdentity = [] {};
-    table.loadMatrixf = [](const GLfloat*) {};
-    table.drawArrays = [](GLenum, GLint, GLsizei) {};
-    return table;
-}
-
 TEST_F(VertexListTest, SteadyStateFramesAllocateNothing)
 {
     if (!allocationsAreCounted())
         GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
-    static const RAL::Driver quiet = quietDriver();
-    RAL::installDriver(&quiet);
+    RAL::installDriver(&quietDriver());
     JX::VertexList_P2T2C4b list;
     ASSERT_TRUE(list.reserve(6));
     const size_t before = allocationCount();
