@@ -61,9 +61,9 @@ enum class EmitterType : int { Box = 0, Shell = 1, Point = 2 };
 enum class ParticleBlend : int { Additive = 0, Alpha = 1, Opaque = 2 };
 
 struct ParticleConfiguration {
-    // Effect files cannot ask for more slots than this per emitter (the shared draw
-    // buffer holds 8192 particles in all).
-    static constexpr int maximumCapacity = 65536;
+    // Effect files cannot ask for more slots than this per emitter (one draw shows at
+    // most 8192 particles in all).
+    static constexpr int maximumCapacity = 16384;
 
     int maximumParticles = 100;
     int priority = 0;

@@ -249,8 +249,9 @@ void ParticleEffect::emit(float e)
 
 void ParticleEffect::killForRecycling(unsigned over)
 {
-    if (count_ == 0)
-        return;
+    // More picks than particles kill nothing more that matters, and would only cost time.
+    if (over > count_)
+        over = count_;
     for (unsigned k = 0; k < over; ++k)
         particles_[random_u32() % count_].remainingLife = 0.0f;
 }

@@ -8,11 +8,10 @@
 #include "layout/LayoutEngineHooks.h"
 #include "layout/LayoutFromXML.h"
 #include "layout/LayoutTextInput.h"
-#include "render/RALDriver.h"
+#include "SilentDriver.h"
 
 #include <cstdint>
 #include <cstring>
-#include <type_traits>
 
 namespace {
 
@@ -21,76 +20,6 @@ namespace {
 constexpr size_t maxInput = 8192;
 constexpr size_t maxExpanded = 32768;
 constexpr size_t maxEvents = 16;
-
-template <typename F> struct Nothing;
-
-template <typename R, typename... A> struct Nothing<R (*)(A...)> {
-    static R call(A...)
-    {
-        if constexpr (!std::is_void_v<R>)
-            return R {};
-    }
-};
-
-template <typename F> void nothing(F& entry)
-{
-    entry = Nothing<F>::call;
-}
-
-const JX::RAL::Driver& silentDriver()
-{
-    static const JX::RAL::Driver table = [] {
-        JX::RAL::Driver d {};
-        nothing(d.enable);
-        nothing(d.disable);
-        nothing(d.enableClientState);
-        nothing(d.disableClientState);
-        nothing(d.vertexPointer);
-        nothing(d.texCoordPointer);
-        nothing(d.colorPointer);
-        nothing(d.normalPointer);
-        nothing(d.blendFunc);
-        nothing(d.depthMask);
-        nothing(d.shadeModel);
-        nothing(d.color4f);
-        nothing(d.texEnvi);
-        nothing(d.materialfv);
-        nothing(d.materialf);
-        nothing(d.viewport);
-        nothing(d.clearColor);
-        nothing(d.clear);
-        nothing(d.scissor);
-        nothing(d.getError);
-        nothing(d.getString);
-        nothing(d.matrixMode);
-        nothing(d.loadIdentity);
-        nothing(d.loadMatrixf);
-        nothing(d.genTextures);
-        nothing(d.deleteTextures);
-        nothing(d.bindTexture);
-        nothing(d.texImage2D);
-        nothing(d.texParameteri);
-        nothing(d.drawArrays);
-        nothing(d.drawElements);
-        nothing(d.fogi);
-        nothing(d.fogf);
-        nothing(d.hint);
-        nothing(d.pixelStorei);
-        nothing(d.readPixels);
-        nothing(d.createContext);
-        nothing(d.deleteContext);
-        nothing(d.makeCurrent);
-        nothing(d.loadExtensions);
-        nothing(d.swapWindow);
-        nothing(d.setSwapInterval);
-        nothing(d.showCursor);
-        nothing(d.postUserEvent);
-        nothing(d.showWarning);
-        nothing(d.exitProcess);
-        return d;
-    }();
-    return table;
-}
 
 bool noIncludes(const char*, JX::TString&)
 {
@@ -140,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         || std::strstr(text.c_str(), "#include"))
         return 0;
 
-    JX::RAL::installDriver(&silentDriver());
+    JX::RAL::installDriver(&fuzz::silentDriver());
     JX::InstallLayoutEngineHooks();
     JX::Layout layout(nullptr, nullptr, nullptr);
     static_cast<void>(JX::LayoutFromXML::LoadText(layout, text, true));
