@@ -108,7 +108,10 @@ int run(const Options& options, JX::HiddenWindow& window)
     const int frames = static_cast<int>(std::floor(options.time / frameStep + 1.0e-4f));
     for (int n = 0; n < frames; ++n)
         effect->update(frameStep);
-    std::printf("particles %u\n", effect->totalCount());
+    unsigned living = 0;
+    for (size_t i = 0; i < effect->emitterCount(); ++i)
+        living += effect->emitter(i).count();
+    std::printf("particles %u\n", living);
     for (size_t i = 0; i < effect->emitterCount(); ++i) {
         const JX::ParticleEffect& emitter = effect->emitter(i);
         std::printf("emitter %zu particles %u capacity %u texture %s%s\n", i, emitter.count(), emitter.capacity(),
