@@ -99,7 +99,6 @@ struct ParticleConfiguration {
     TString textureName;
     ParticleColourRange startColour = {{255, 255, 255, 255}, {255, 255, 255, 255}};
     ParticleColourRange endColour = {{255, 255, 255, 0}, {255, 255, 255, 0}};
-    float unusedFloat = 1.0f;
     // Draws a 1/(mask+1) share of the particles per frame, brighter.
     int flicker = 0;
     float fadeInReciprocal = 0.0f;

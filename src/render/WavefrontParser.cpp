@@ -272,7 +272,7 @@ void WavefrontParser::parseText(const char* begin, const char* end)
         if (!cursor.view(bytes, static_cast<size_t>(next - at)))
             break;
         Line line(at, stop);
-        handleLine(line.sum(), line, end);
+        handleLine(line.sum(), line);
         if (line.sum() == sumObject)
             beginObject(nameHashWord(line.rest().c_str()), next, end, true);
     }
@@ -280,7 +280,7 @@ void WavefrontParser::parseText(const char* begin, const char* end)
         closeMesh(!openIsSplit_ || read_.triangles > meshFirstTriangle_);
 }
 
-void WavefrontParser::handleLine(unsigned sum, Line& line, const char* /*textEnd*/)
+void WavefrontParser::handleLine(unsigned sum, Line& line)
 {
     switch (sum) {
     case sumPosition:
@@ -461,7 +461,8 @@ void WavefrontParser::readFace(Line& line)
 
 void WavefrontParser::buildMesh()
 {
-    if (!open_)
+    // Without the object's positions (memory ran out) there is nothing to build from.
+    if (!open_ || !positions_)
         return;
     Mesh& mesh = *open_;
     const unsigned corners = 3 * (read_.triangles - meshFirstTriangle_);

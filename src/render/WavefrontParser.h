@@ -65,7 +65,7 @@ private:
     class Line;
 
     void parseText(const char* begin, const char* end);
-    void handleLine(unsigned sum, Line& line, const char* textEnd);
+    void handleLine(unsigned sum, Line& line);
     void beginObject(uint32_t id, const char* from, const char* textEnd, bool always);
     void endObject();
     void openMesh(uint32_t id, bool split);
