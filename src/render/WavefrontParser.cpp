@@ -23,7 +23,6 @@ constexpr unsigned keywordSum(const char* keyword)
     return sum;
 }
 
-constexpr unsigned sumComment = keywordSum("#");
 constexpr unsigned sumAddMesh = keywordSum("-");
 constexpr unsigned sumFace = keywordSum("f");
 constexpr unsigned sumObject = keywordSum("o");
