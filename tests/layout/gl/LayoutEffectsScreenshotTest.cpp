@@ -143,7 +143,7 @@ TEST_F(LayoutEffectsScreenshot, WinEffectEndsAndStrengthCapsIt)
 TEST_F(LayoutEffectsScreenshot, ChipStackModel)
 {
     ASSERT_NO_FATAL_FAILURE(Load("<layout><coords value='0,0,1280,720'/>"
-                                 "<item id='stack'><model value='chip_stack'/><position value='0,-1,-6'/><alpha value='1'/></item>"
+                                 "<item id='stack'><model value='chip_stack_3d'/><position value='0,-1,-6'/><alpha value='1'/></item>"
                                  "<item id='dot'><picture value='fx_glow'/><size value='64,64'/><position value='40,40'/>"
                                  "<alpha value='1'/></item>"
                                  "<animation><item value='stack'/><item value='dot'/></animation></layout>"));
