@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -59,6 +60,35 @@ struct Options {
     bool callbacks = false;
     const char* out = nullptr;
 };
+
+// The most frames one run plays (--time divided by --step).
+constexpr double maxFrames = 100000000.0;
+
+// Set by SIGTERM and SIGINT: the run stops after the frame it is in.
+volatile std::sig_atomic_t stopRequested = 0;
+
+void requestStop(int)
+{
+    stopRequested = 1;
+}
+
+void installStopHandlers()
+{
+    // SDL would otherwise turn the signals into a quit event nobody reads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    struct sigaction action {};
+    action.sa_handler = requestStop;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+// The frames a run of that time and step plays; 0 when there would be too many.
+int frameCount(float time, float step)
+{
+    const double frames = std::floor(static_cast<double>(time) / static_cast<double>(step) + 1.0e-4) + 1.0;
+    return frames < maxFrames ? static_cast<int>(frames) : 0;
+}
 
 struct KeyName {
     const char* name;
@@ -192,6 +222,9 @@ int parseOptions(int argc, char** argv, Options& options)
     }
     if (!options.layout)
         return fail("render-layout: no layout given");
+    if (frameCount(options.time, options.step) == 0)
+        return fail("render-layout: --time %g with --step %g gives too many frames (at most %.0f)",
+            static_cast<double>(options.time), static_cast<double>(options.step), maxFrames - 1.0);
     std::stable_sort(options.actions.begin(), options.actions.end(),
         [](const Action& a, const Action& b) { return a.time < b.time; });
     return 0;
@@ -235,10 +268,13 @@ public:
         input_.setViewportMapper(mapWindowToViewport);
     }
 
-    void run()
+    // Plays every frame; false when a signal stopped the run.
+    bool run()
     {
-        const int frames = static_cast<int>(std::floor(options_.time / options_.step + 1.0e-4f)) + 1;
+        const int frames = frameCount(options_.time, options_.step);
         for (int n = 0; n < frames; ++n) {
+            if (stopRequested)
+                return false;
             const float t = static_cast<float>(n) * options_.step;
             CallbackPrinter::setFrameTime(t);
             input_.takeCode(applyActionsUntil(t));
@@ -247,7 +283,12 @@ public:
             RAL::setClearColor(0.0f, 0.0f, 0.0f, 1.0f);
             RAL::clear(RAL::ClearAllBuffers);
             layout_.Draw();
+            // A frame that is never shown would keep its drawing commands queued in the driver;
+            // the last one stays in the back buffer to be read.
+            if (n + 1 < frames)
+                RAL::swapBuffers();
         }
+        return true;
     }
 
 private:
@@ -335,7 +376,8 @@ int play(const Options& options, const JX::HiddenWindow& window)
         layout.SetEventSink(JX::Layout::EventSink(&printer, &CallbackPrinter::called));
         JX::LayoutInputHandler::SetUrlOpener(CallbackPrinter::openUrl);
     }
-    Player(layout, options).run();
+    if (!Player(layout, options).run())
+        return fail("render-layout: stopped by a signal");
     for (const std::string& name : options.printed)
         std::printf("%s=%s\n", name.c_str(), layout.GetVariable(name.c_str()).c_str());
     if (options.out && !writeFrame(window, options.out))
@@ -352,6 +394,7 @@ int ToolCommands::renderLayout(int argc, char** argv)
         return 1;
     if (options.resources)
         useResourceFolder(options.resources);
+    installStopHandlers();
     int result = 0;
     {
         JX::HiddenWindow window;
