@@ -158,6 +158,35 @@ bool parseAssignment(const char* text, float time, Action& out)
     return true;
 }
 
+// The values each option takes, for the message when they are missing.
+struct OptionValues {
+    const char* name;
+    int count;
+    const char* wanted;
+};
+
+constexpr OptionValues optionValues[] = {
+    {"--res", 1, "a folder"},
+    {"--size", 1, "WxH"},
+    {"--time", 1, "a number of seconds"},
+    {"--step", 1, "a number of seconds"},
+    {"--set", 1, "VAR=VALUE"},
+    {"--at", 2, "T VAR=VALUE"},
+    {"--touch", 4, "T X Y down|up"},
+    {"--key", 2, "T CODE"},
+    {"--print", 1, "a variable name"},
+    {"--out", 1, "a file name"},
+};
+
+// The option's values when some are missing at position i; null when all are there.
+const OptionValues* missingValues(int argc, char** argv, int i)
+{
+    for (const OptionValues& option : optionValues)
+        if (std::strcmp(argv[i], option.name) == 0)
+            return i + option.count < argc ? nullptr : &option;
+    return nullptr;
+}
+
 // Reads the options; on a bad command line prints the failure and answers 1, else 0.
 int parseOptions(int argc, char** argv, Options& options)
 {
@@ -165,6 +194,8 @@ int parseOptions(int argc, char** argv, Options& options)
     auto has = [&](int i, int n) { return i + n < argc; };
     for (int i = 0; i < argc; ++i) {
         const char* arg = argv[i];
+        if (const OptionValues* missing = missingValues(argc, argv, i))
+            return fail("render-layout: %s needs %s", arg, missing->wanted);
         if (std::strncmp(arg, "--", 2) != 0) {
             if (options.layout)
                 return fail("render-layout: give exactly one layout");
@@ -217,7 +248,7 @@ int parseOptions(int argc, char** argv, Options& options)
         } else if (std::strcmp(arg, "--out") == 0 && has(i, 1)) {
             options.out = argv[++i];
         } else {
-            return fail("render-layout: unknown or incomplete option %s", arg);
+            return fail("render-layout: unknown option %s", arg);
         }
     }
     if (!options.layout)

@@ -157,7 +157,8 @@ TEST(RenderLayoutTool, Failures)
         const char* message;
     } cases[] = {
         {"unknown option", buttons + " --colour red",
-            "tolvik-tool: render-layout: unknown or incomplete option --colour\n"},
+            "tolvik-tool: render-layout: unknown option --colour\n"},
+        {"missing value", buttons + " --at 1", "tolvik-tool: render-layout: --at needs T VAR=VALUE\n"},
         {"bad size", buttons + " --size 10",
             "tolvik-tool: render-layout: --size needs WxH (1 to 8192 each), not 10\n"},
         {"bad key", buttons + " --key 0 escape",
