@@ -69,6 +69,70 @@ TEST_F(ShellTest, ARectangleOffEveryDisplayIsNotRestored)
     EXPECT_EQ(manager->GetHeight(), MainWindow::firstHeight);
 }
 
+TEST_F(ShellTest, ATinySavedRectangleIsNotRestoredAndTheWindowKeepsAMinimumSize)
+{
+    writeFile(folders.playerData() + Settings::fileName,
+        "<settings><window_left value=\"40\"/><window_top value=\"30\"/><window_right value=\"41\"/>"
+        "<window_bottom value=\"31\"/></settings>");
+    Open();
+    window->RunOnce();
+    EXPECT_EQ(manager->GetWidth(), MainWindow::firstWidth);
+    EXPECT_EQ(manager->GetHeight(), MainWindow::firstHeight);
+
+    SDL_SetWindowSize(window->GetWindow(), 1, 1);
+    window->RunOnce();
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window->GetWindow(), &width, &height);
+    EXPECT_GE(width, MainWindow::minWidth);
+    EXPECT_GE(height, MainWindow::minHeight);
+}
+
+TEST_F(ShellTest, F11AndAltEnterToggleFullScreenAndKeepTheSetting)
+{
+    Open();
+    window->RunOnce();
+    const struct Case {
+        const char* name;
+        SDL_Keycode key;
+        Uint16 modifiers;
+        bool fullScreen;
+    } cases[] = {
+        {"F11 on", SDLK_F11, KMOD_NONE, true},
+        {"F11 off", SDLK_F11, KMOD_NONE, false},
+        {"Alt+Enter on", SDLK_RETURN, KMOD_LALT, true},
+        {"Alt+Enter off", SDLK_RETURN, KMOD_LALT, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log->codes.clear();
+        SDL_Event event = WindowEvent(SDL_KEYDOWN);
+        event.key.keysym.sym = c.key;
+        event.key.keysym.mod = c.modifiers;
+        window->HandleEvent(event);
+        window->RunOnce();
+        EXPECT_EQ(window->IsFullScreen(), c.fullScreen);
+        EXPECT_EQ(Settings::instance().get("fullscreen"), c.fullScreen ? "1" : "0");
+        EXPECT_TRUE(log->codes.empty()) << "the screens saw the key";
+    }
+}
+
+TEST_F(ShellTest, AHiddenWindowDrawsNothingWhileTheGameMovesOn)
+{
+    Open();
+    window->RunOnce();
+    const unsigned drawn = manager->GetFramesDrawn();
+    const float time = manager->GetTotalTime();
+    SDL_HideWindow(window->GetWindow());
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(window->RunOnce());
+    EXPECT_EQ(manager->GetFramesDrawn(), drawn);
+    EXPECT_GT(manager->GetTotalTime(), time);
+    SDL_ShowWindow(window->GetWindow());
+    window->RunOnce();
+    EXPECT_GT(manager->GetFramesDrawn(), drawn);
+}
+
 TEST_F(ShellTest, ClosingKeepsTheRectangleQuitsAndSaves)
 {
     const struct Case {
