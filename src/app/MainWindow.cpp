@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/DrawableSize.h"
 #include "app/GameManager.h"
 #include "appcore/Input.h"
 #include "appcore/Settings.h"
@@ -142,6 +143,7 @@ bool MainWindow::RunOnce()
             SDL_WaitEventTimeout(nullptr, hiddenStepMilliseconds);
         return window_ != nullptr;
     }
+    FollowDrawingSize();
     if (IsActive()) {
         const int code = wheelDelta_ > 0 ? Input::Code_WheelForward
             : wheelDelta_ < 0            ? Input::Code_WheelBackward
@@ -300,6 +302,11 @@ void MainWindow::HandleKey(const SDL_Event& event)
     case SDLK_ESCAPE:
         manager_.DispatchEvent(Input::Code_Back);
         break;
+    case SDLK_SPACE:
+        // Space confirms as Enter does, except in a text field, which takes it as typed.
+        if (!textInput.active)
+            manager_.DispatchEvent(Input::Code_Confirm);
+        break;
     case SDLK_BACKSPACE:
         textInput.pending = LayoutTextEditing::backspace;
         break;
@@ -356,10 +363,17 @@ void MainWindow::SetIcon()
 
 void MainWindow::DrawingAreaResized()
 {
+    GetDrawingSize(drawnWidth_, drawnHeight_);
+    manager_.SetScreen(drawnWidth_, drawnHeight_, aspect_, 1.0f, 1.0f);
+}
+
+void MainWindow::FollowDrawingSize()
+{
     int width = 0;
     int height = 0;
     GetDrawingSize(width, height);
-    manager_.SetScreen(width, height, aspect_, 1.0f, 1.0f);
+    if (width != drawnWidth_ || height != drawnHeight_)
+        DrawingAreaResized();
 }
 
 bool MainWindow::SelectResolution(const char* text)
@@ -457,7 +471,7 @@ void MainWindow::GetDrawingSize(int& width, int& height) const
     width = firstWidth;
     height = firstHeight;
     if (window_)
-        SDL_GL_GetDrawableSize(window_, &width, &height);
+        drawableSize(window_, width, height);
 }
 
 // ---- Services ----

@@ -76,6 +76,7 @@ public:
     bool IsFullScreen() const { return fullScreen_; }
     // Left, top, right and bottom of the drawing area on the desktop.
     void GetWindowRect(int rect[4]) const;
+    // The size the window system gives the drawing area (not the size last asked for).
     void GetDrawingSize(int& width, int& height) const;
     float GetAspect() const { return aspect_; }
     SDL_Window* GetWindow() const { return window_; }
@@ -89,6 +90,9 @@ public:
 private:
     // The drawing area changed size: the game gets the new size.
     void DrawingAreaResized();
+    // Once per frame: a drawing area whose size changed without an event (a switch to full
+    // screen that no window manager carried out) is reported too.
+    void FollowDrawingSize();
     bool IsActive() const;
     bool IsHidden() const;
     void SetIcon();
@@ -109,6 +113,9 @@ private:
     bool unsavedShown_ = false;
     bool videoStarted_ = false;
     bool fullScreen_ = false;
+    // The drawing area's size last reported to the game.
+    int drawnWidth_ = 0;
+    int drawnHeight_ = 0;
     // The wheel's last turn since the previous frame: > 0 forward, < 0 backward.
     int wheelDelta_ = 0;
     float aspect_ = 4.0f / 3.0f;

@@ -173,20 +173,21 @@ TEST_F(ShellTest, TheGameQuittingClosesTheWindowAndTheRectangleIsStillKept)
     EXPECT_EQ(SettingsRect(SavedSettings()), Rect(rect));
 }
 
-TEST_F(ShellTest, FullScreenCoversTheDisplayAndClosingThereKeepsTheWindowedRectangle)
+TEST_F(ShellTest, FullScreenWithoutAWindowManagerDrawsAtTheRealWindowSizeAndClosingKeepsTheRectangle)
 {
     Open();
     window->RunOnce();
     int windowed[4];
     window->GetWindowRect(windowed);
 
+    // No window manager runs on the test server: the window keeps its size although SDL
+    // reports the display's, and the frame must fit the window rather than be cropped.
     ASSERT_TRUE(Settings::instance().set("fullscreen", "1"));
-    window->RunOnce();
+    for (int i = 0; i < 3; ++i)
+        window->RunOnce();
     EXPECT_TRUE(window->IsFullScreen());
-    SDL_Rect display;
-    ASSERT_EQ(SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window->GetWindow()), &display), 0);
-    EXPECT_EQ(manager->GetWidth(), display.w);
-    EXPECT_EQ(manager->GetHeight(), display.h);
+    EXPECT_EQ(manager->GetWidth(), MainWindow::firstWidth);
+    EXPECT_EQ(manager->GetHeight(), MainWindow::firstHeight);
 
     Push(WindowEvent(SDL_QUIT));
     EXPECT_FALSE(window->RunOnce());
@@ -297,7 +298,7 @@ TEST_F(ShellTest, PointerEventsComeFromButtonsAndFromMovesWithTheLeftButtonHeld)
     EXPECT_NEAR(manager->GetInput().recordOfPointer(1)->x, 0.5f, 0.01f);
 }
 
-TEST_F(ShellTest, EnterAndEscapeReachTheStatesAndTypedCharactersTheTextFields)
+TEST_F(ShellTest, EnterSpaceAndEscapeReachTheStatesAndTypedCharactersTheTextFields)
 {
     Open();
     window->RunOnce();
@@ -310,6 +311,7 @@ TEST_F(ShellTest, EnterAndEscapeReachTheStatesAndTypedCharactersTheTextFields)
         {"Enter", SDLK_RETURN, {Input::Code_Confirm}, 13},
         {"keypad Enter", SDLK_KP_ENTER, {Input::Code_Confirm}, 13},
         {"Escape", SDLK_ESCAPE, {Input::Code_Back}, 0},
+        {"Space", SDLK_SPACE, {Input::Code_Confirm}, 0},
         {"Backspace", SDLK_BACKSPACE, {}, 8},
     };
     LayoutTextInput& textInput = LayoutTextInput::instance();
@@ -323,6 +325,15 @@ TEST_F(ShellTest, EnterAndEscapeReachTheStatesAndTypedCharactersTheTextFields)
         EXPECT_EQ(log->codes, c.codes);
         EXPECT_EQ(textInput.pending, c.typed);
     }
+
+    // In a text field Space is a typed character only.
+    textInput.Begin("");
+    log->codes.clear();
+    SDL_Event space = WindowEvent(SDL_KEYDOWN);
+    space.key.keysym.sym = SDLK_SPACE;
+    window->HandleEvent(space);
+    EXPECT_TRUE(log->codes.empty());
+    textInput.End();
 
     SDL_Event typed = WindowEvent(SDL_TEXTINPUT);
     SDL_strlcpy(typed.text.text, "a\xC3\xA9", sizeof(typed.text.text));
