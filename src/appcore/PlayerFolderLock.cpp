@@ -1,10 +1,10 @@
 #include "appcore/PlayerFolderLock.h"
 
+#include "core/ByteCursor.h"
+
 #include <cerrno>
+#include <cstdint>
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -16,13 +16,9 @@ namespace {
 // The process id written in the lock file; 0 when there is none.
 pid_t readProcessId(int fd)
 {
-    char text[32] = {};
-    const ssize_t got = ::pread(fd, text, sizeof text - 1, 0);
-    if (got <= 0)
-        return 0;
-    char* end = nullptr;
-    const long pid = std::strtol(text, &end, 10);
-    return end != text && pid > 0 && pid < (1L << 30) ? static_cast<pid_t>(pid) : 0;
+    char text[32];
+    const ssize_t got = ::pread(fd, text, sizeof text, 0);
+    return got > 0 ? PlayerFolderLock::parseProcessId(text, static_cast<size_t>(got)) : 0;
 }
 
 // The program file of a process; empty when unknown.
@@ -39,6 +35,23 @@ TString programOf(pid_t pid)
 }
 
 } // namespace
+
+pid_t PlayerFolderLock::parseProcessId(const void* bytes, size_t size)
+{
+    ByteCursor cursor(bytes, size);
+    pid_t pid = 0;
+    size_t digits = 0;
+    uint8_t c = 0;
+    while (cursor.readU8(c) && c >= '0' && c <= '9') {
+        pid = pid * 10 + (c - '0');
+        if (pid >= maxProcessId)
+            return 0;
+        ++digits;
+    }
+    // The digits end the file or their line.
+    const bool ended = cursor.failed() || c == '\n';
+    return digits > 0 && ended ? pid : 0;
+}
 
 PlayerFolderLock::~PlayerFolderLock()
 {

@@ -7,6 +7,7 @@
 
 #include "core/TString.h"
 
+#include <cstddef>
 #include <sys/types.h>
 
 namespace JX {
@@ -14,6 +15,8 @@ namespace JX {
 class PlayerFolderLock {
 public:
     static constexpr const char* fileName = "tolvik.lock";
+    // Process ids are below this on Linux; a larger number in the file is not one.
+    static constexpr pid_t maxProcessId = 1 << 22;
 
     enum class Result {
         Locked,       // this process holds the folder
@@ -30,6 +33,10 @@ public:
     // Takes the lock in the folder (ending in '/').
     Result acquire(const char* folder);
     void release();
+
+    // The process id in a lock file's bytes: decimal digits ending the file or followed by a
+    // line break; 0 for anything else (the file is outside input: any process may write it).
+    static pid_t parseProcessId(const void* bytes, size_t size);
 
     pid_t otherProcess() const { return other_; }
     int errorNumber() const { return error_; }
