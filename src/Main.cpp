@@ -36,6 +36,8 @@ int main()
         registerScreens(*manager);
         if (window.Open()) {
             window.Run();
+            // The player was told on stderr; the exit code says it too.
+            result = manager->SavesFailing() ? 1 : 0;
         } else {
             std::fprintf(stderr, "tolvik: cannot open the game window: %s\n", SDL_GetError());
             result = 1;

@@ -7,6 +7,7 @@
 #include "audio/MusicManager.h"
 #include "audio/SoundManager.h"
 #include "core/Random.h"
+#include "data/PathBuilder.h"
 #include "data/Resources.h"
 #include "layout/LayoutAudioAdapters.h"
 #include "layout/LayoutEngineHooks.h"
@@ -16,6 +17,9 @@
 #include "render/RenderResources.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <new>
 
 namespace JX {
@@ -24,8 +28,14 @@ namespace {
 
 GameManager* live = nullptr;
 
+// The process-wide services the manager holds on to are built before its holder, so that an
+// exit from anywhere (std::exit runs static destructors in reverse order of construction)
+// destroys the manager while they still exist.
 std::unique_ptr<GameManager>& processWide()
 {
+    Resources::instance();
+    Settings::instance();
+    LocaleManager::instance();
     static std::unique_ptr<GameManager> manager;
     return manager;
 }
@@ -178,8 +188,20 @@ void GameManager::Quit()
     running_ = false;
     if (gameplaySave_.isBound())
         gameplaySave_.invoke();
-    settings_.save();
-    leaderboards_.Save();
+    if (!settings_.save())
+        ReportSaveFailure(errno);
+    if (!leaderboards_.Save())
+        ReportSaveFailure(errno);
+}
+
+void GameManager::ReportSaveFailure(int error)
+{
+    if (savesFailing_)
+        return;
+    savesFailing_ = true;
+    std::fprintf(stderr, "tolvik: cannot save the player's files in %s: %s\n",
+        PathBuilder::instance().directory(PathBuilder::Slot_PlayerData).c_str(),
+        error ? std::strerror(error) : "write failed");
 }
 
 void GameManager::LoadPlayerFiles()

@@ -67,6 +67,10 @@ public:
     bool IsRunning() const { return running_; }
     // Stops the loop and saves the player's files (gameplay, settings, leaderboards) once.
     void Quit();
+    // The player's files cannot be saved (error: the errno of the failure): says so once on
+    // stderr; the window shows a notice from then on.
+    void ReportSaveFailure(int error);
+    bool SavesFailing() const { return savesFailing_; }
     // The drawing surface's size (values <= 0 count as 1); the aspect argument is not used,
     // every screen being 16:9. Recomputes the screen metrics, relayouts the running state when
     // its aspect or size class changed, sets the viewport and, on the first call, reads res.xml.
@@ -154,6 +158,7 @@ private:
     std::unique_ptr<LayoutSoundAdapter> layoutSound_;
     std::unique_ptr<LayoutMusicAdapter> layoutMusic_;
     bool running_ = true;
+    bool savesFailing_ = false;
     Input input_;
     Closure<void> gameplaySave_;
     float maxStep_ = 1.0f / 60.0f;

@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/DrawableSize.h"
 #include "app/GameManager.h"
 #include "appcore/Input.h"
 #include "appcore/Settings.h"
@@ -8,24 +9,37 @@
 #include "layout/LayoutInputHandler.h"
 #include "layout/LayoutTextEditing.h"
 #include "layout/LayoutTextInput.h"
+#include "core/FileIO.h"
+#include "data/FileData.h"
+#include "data/PathBuilder.h"
+#include "render/Image.h"
+#include "render/PngDecoder.h"
 #include "render/RAL.h"
 
 #include <SDL.h>
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <signal.h>
 
 namespace JX {
 
 namespace {
 
-// Set by the signal handler, acted on by the loop.
+// Set by the signal handlers, acted on by the loop.
 volatile std::sig_atomic_t closeRequested = 0;
+volatile std::sig_atomic_t forwardRequested = 0;
 
 void requestClose(int)
 {
     closeRequested = 1;
+}
+
+void requestForward(int)
+{
+    forwardRequested = 1;
 }
 
 bool startVideo()
@@ -33,6 +47,21 @@ bool startVideo()
     // The program handles SIGINT and SIGTERM itself, so that the player's data is saved.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     return RAL::startVideo();
+}
+
+// SDL falls back to drivers that show nothing when no window system answers; the player must
+// hear about it rather than face a game nobody can see.
+bool hasDisplay()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0)
+        return true;
+    const char* display = std::getenv("DISPLAY");
+    if (display && *display)
+        SDL_SetError("the display %s does not answer", display);
+    else
+        SDL_SetError("no display (DISPLAY is not set)");
+    return false;
 }
 
 constexpr char enterKey = 13;
@@ -67,11 +96,15 @@ bool MainWindow::Open()
     if (!videoStarted_ && !startVideo())
         return false;
     videoStarted_ = true;
+    if (!hasDisplay() || !LockPlayerFolder())
+        return false;
     RAL::requestPixelFormat();
     window_ = SDL_CreateWindow(caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, firstWidth,
         firstHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!window_)
         return false;
+    SDL_SetWindowMinimumSize(window_, minWidth, minHeight);
+    SetIcon();
     // The context comes first so that no OpenGL call of the game ever runs without one.
     RAL::createContext(window_);
     LayoutInputHandler::SetUrlOpener(OpenUrl);
@@ -102,6 +135,25 @@ bool MainWindow::RunOnce()
     }
     if (!window_)
         return false;
+    if (forwardRequested) {
+        forwardRequested = 0;
+        ComeForward();
+    }
+    if (manager_.SavesFailing() && !unsavedShown_) {
+        unsavedShown_ = true;
+        SDL_SetWindowTitle(window_, unsavedCaption);
+    }
+    // Nobody sees the frames: the game moves on (music, timers) without drawing. The first
+    // frame is drawn anyway, since the player's files load until one has been.
+    if (IsHidden() && manager_.GetFramesDrawn() > 0) {
+        manager_.Update();
+        if (!manager_.IsRunning())
+            Close();
+        else
+            SDL_WaitEventTimeout(nullptr, hiddenStepMilliseconds);
+        return window_ != nullptr;
+    }
+    FollowDrawingSize();
     if (IsActive()) {
         const int code = wheelDelta_ > 0 ? Input::Code_WheelForward
             : wheelDelta_ < 0            ? Input::Code_WheelBackward
@@ -138,6 +190,35 @@ void MainWindow::Close()
     RAL::destroyContext();
     RAL::setCursorMode(RAL::CursorMode::Visible);
     DestroyWindow();
+    lock_.release();
+}
+
+bool MainWindow::LockPlayerFolder()
+{
+    const TString& folder = PathBuilder::instance().directory(PathBuilder::Slot_PlayerData);
+    switch (lock_.acquire(folder.c_str())) {
+    case PlayerFolderLock::Result::Locked:
+        return true;
+    case PlayerFolderLock::Result::Unwritable:
+        manager_.ReportSaveFailure(lock_.errorNumber());
+        return true;
+    case PlayerFolderLock::Result::HeldByOther:
+        break;
+    }
+    if (lock_.askOtherToComeForward())
+        SDL_SetError("the game is already running (process %ld) with the player's files in %s; its window "
+                     "was brought forward",
+            static_cast<long>(lock_.otherProcess()), folder.c_str());
+    else
+        SDL_SetError("the game is already running with the player's files in %s", folder.c_str());
+    return false;
+}
+
+void MainWindow::ComeForward()
+{
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)
+        SDL_RestoreWindow(window_);
+    SDL_RaiseWindow(window_);
 }
 
 void MainWindow::DestroyWindow()
@@ -217,7 +298,14 @@ void MainWindow::HandleWindowEvent(const SDL_Event& event)
 void MainWindow::HandleKey(const SDL_Event& event)
 {
     LayoutTextInput& textInput = LayoutTextInput::instance();
-    switch (event.key.keysym.sym) {
+    const SDL_Keycode key = event.key.keysym.sym;
+    const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+    if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
+        if (!event.key.repeat)
+            ToggleFullScreen();
+        return;
+    }
+    switch (key) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
         textInput.pending = enterKey;
@@ -225,6 +313,11 @@ void MainWindow::HandleKey(const SDL_Event& event)
         break;
     case SDLK_ESCAPE:
         manager_.DispatchEvent(Input::Code_Back);
+        break;
+    case SDLK_SPACE:
+        // Space confirms as Enter does, except in a text field, which takes it as typed.
+        if (!textInput.active)
+            manager_.DispatchEvent(Input::Code_Confirm);
         break;
     case SDLK_BACKSPACE:
         textInput.pending = LayoutTextEditing::backspace;
@@ -257,14 +350,42 @@ bool MainWindow::IsActive() const
     return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 
+bool MainWindow::IsHidden() const
+{
+    return window_ && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+}
+
+void MainWindow::SetIcon()
+{
+    const TString path = PathBuilder::instance().resolve(iconFile, PathBuilder::Slot_Resources);
+    TString bytes;
+    Image icon;
+    if (!readFileBytes(path.c_str(), bytes)
+        || !decodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.length(), icon))
+        return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        icon.pixels.get(), icon.width, icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface)
+        return;
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+}
+
 // ---- Size and placement ----
 
 void MainWindow::DrawingAreaResized()
 {
+    GetDrawingSize(drawnWidth_, drawnHeight_);
+    manager_.SetScreen(drawnWidth_, drawnHeight_, aspect_, 1.0f, 1.0f);
+}
+
+void MainWindow::FollowDrawingSize()
+{
     int width = 0;
     int height = 0;
     GetDrawingSize(width, height);
-    manager_.SetScreen(width, height, aspect_, 1.0f, 1.0f);
+    if (width != drawnWidth_ || height != drawnHeight_)
+        DrawingAreaResized();
 }
 
 bool MainWindow::SelectResolution(const char* text)
@@ -289,6 +410,13 @@ bool MainWindow::SelectAspect(const char* text)
     aspect_ = static_cast<float>(a) / static_cast<float>(b);
     DrawingAreaResized();
     return true;
+}
+
+void MainWindow::ToggleFullScreen()
+{
+    // The setting's effect asks for the switch; without the setting the window switches itself.
+    if (!manager_.GetSettings().setBool("fullscreen", !fullScreen_))
+        SetFullScreen(!fullScreen_);
 }
 
 void MainWindow::SetFullScreen(bool on)
@@ -319,7 +447,7 @@ void MainWindow::SetFullScreen(bool on)
 bool MainWindow::PlaceAt(const int rect[4])
 {
     const SDL_Rect wanted {rect[0], rect[1], rect[2] - rect[0], rect[3] - rect[1]};
-    if (wanted.w <= 0 || wanted.h <= 0)
+    if (wanted.w < minWidth || wanted.h < minHeight)
         return false;
     // A rectangle on a display that is no longer there would hide the window.
     bool visible = false;
@@ -355,7 +483,7 @@ void MainWindow::GetDrawingSize(int& width, int& height) const
     width = firstWidth;
     height = firstHeight;
     if (window_)
-        SDL_GL_GetDrawableSize(window_, &width, &height);
+        drawableSize(window_, width, height);
 }
 
 // ---- Services ----
@@ -375,6 +503,8 @@ void MainWindow::InstallSignalHandlers()
     sigemptyset(&action.sa_mask);
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+    action.sa_handler = requestForward;
+    sigaction(SIGUSR1, &action, nullptr);
 }
 
 } // namespace JX

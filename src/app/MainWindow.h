@@ -4,6 +4,7 @@
 // after the game manager and destroyed before it; main thread only.
 #pragma once
 
+#include "appcore/PlayerFolderLock.h"
 #include "core/TString.h"
 
 struct SDL_Window;
@@ -16,12 +17,22 @@ class GameManager;
 class MainWindow {
 public:
     static constexpr const char* caption = "Tolvik";
+    // The caption once the player's files could not be saved.
+    static constexpr const char* unsavedCaption = "Tolvik: your progress cannot be saved";
     // The drawing area on first start, and the window placed when leaving full screen
     // without a saved rectangle.
     static constexpr int firstWidth = 960;
     static constexpr int firstHeight = 640;
     static constexpr int fallbackWidth = 1024;
     static constexpr int fallbackHeight = 768;
+    // The smallest drawing area the window can be given (a saved rectangle below it is ignored).
+    static constexpr int minWidth = 480;
+    static constexpr int minHeight = 320;
+    // While the window is minimised or hidden, the game moves on in steps of this length and
+    // the loop sleeps in between.
+    static constexpr int hiddenStepMilliseconds = 50;
+    // The window's icon in the resource folder.
+    static constexpr const char* iconFile = "icon.png";
     // The pixels-per-inch class reported to the game.
     static constexpr int density = 240;
 
@@ -33,10 +44,15 @@ public:
 
     // Creates the window with its OpenGL context (a driver that cannot run the game is
     // reported to the player, who may quit), reports the drawing area to the game, loads
-    // the settings and restores the saved window rectangle. False when no window could be made.
+    // the settings and restores the saved window rectangle. False when no window could be made
+    // (no display to show it on, or another copy of the game holding the player's folder, whose
+    // window is asked to come forward); SDL_GetError tells why. A player folder that cannot be
+    // written is reported by the manager and the game runs on.
     [[nodiscard]] bool Open();
-    // One idle turn: the waiting events, then the frame (DispatchEvent, Update, Draw). The
-    // window closes when the game has stopped or the process was asked to end. False once closed.
+    // One idle turn: the waiting events, then the frame (DispatchEvent, Update, Draw). While the
+    // window is minimised or hidden nothing is drawn and the turn sleeps until an event or the
+    // next step. The window closes when the game has stopped or the process was asked to end.
+    // False once closed.
     bool RunOnce();
     // Idle turns until the window has closed.
     void Run();
@@ -55,22 +71,34 @@ public:
     bool SelectAspect(const char* text);
 
     void SetFullScreen(bool on);
+    // F11 and Alt+Enter: switches full screen through the "fullscreen" setting, which is kept.
+    void ToggleFullScreen();
     bool IsFullScreen() const { return fullScreen_; }
     // Left, top, right and bottom of the drawing area on the desktop.
     void GetWindowRect(int rect[4]) const;
+    // The size the window system gives the drawing area (not the size last asked for).
     void GetDrawingSize(int& width, int& height) const;
     float GetAspect() const { return aspect_; }
     SDL_Window* GetWindow() const { return window_; }
 
     // Opens a link or document with the desktop's handler (never through a shell).
     static void OpenUrl(const TString& url);
-    // SIGTERM and SIGINT close the window on the next idle turn as if the player had.
+    // SIGTERM and SIGINT close the window on the next idle turn as if the player had; SIGUSR1
+    // (from a second copy of the game) brings the window forward.
     static void InstallSignalHandlers();
 
 private:
     // The drawing area changed size: the game gets the new size.
     void DrawingAreaResized();
+    // Once per frame: a drawing area whose size changed without an event (a switch to full
+    // screen that no window manager carried out) is reported too.
+    void FollowDrawingSize();
     bool IsActive() const;
+    bool IsHidden() const;
+    void SetIcon();
+    // Takes the player folder's lock; false (with the reason in SDL_GetError) when another copy has it.
+    bool LockPlayerFolder();
+    void ComeForward();
     void HandleWindowEvent(const SDL_Event& event);
     void HandleKey(const SDL_Event& event);
     void HandleText(const char* text);
@@ -80,9 +108,14 @@ private:
     void DestroyWindow();
 
     GameManager& manager_;
+    PlayerFolderLock lock_;
     SDL_Window* window_ = nullptr;
+    bool unsavedShown_ = false;
     bool videoStarted_ = false;
     bool fullScreen_ = false;
+    // The drawing area's size last reported to the game.
+    int drawnWidth_ = 0;
+    int drawnHeight_ = 0;
     // The wheel's last turn since the previous frame: > 0 forward, < 0 backward.
     int wheelDelta_ = 0;
     float aspect_ = 4.0f / 3.0f;

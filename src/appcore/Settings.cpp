@@ -159,7 +159,7 @@ bool Settings::load()
 {
     // A missing or unreadable file reads as empty: every key keeps its default.
     TString text;
-    if (!readWholeFile(fileName, PathBuilder::Slot_PlayerData, text))
+    if (!readWholeFile(fileName, PathBuilder::Slot_PlayerData, text, maxFileBytes))
         text.clear();
     return loadText(text.c_str());
 }
@@ -217,18 +217,23 @@ Settings_Value* Settings::find(const char* name) const
 
 Settings_Value* Settings::findHash(uint32_t hash) const
 {
-    for (Settings_Value* entry : values_)
-        if (entry->hash == hash)
-            return entry;
-    return nullptr;
+    const size_t position = index_.find(hash);
+    return position == HashIndex::notFound ? nullptr : values_[position];
 }
 
 Settings_Value* Settings::add(const char* name, const char* value, const char* defaultValue)
 {
     Settings_Value* entry = new (std::nothrow) Settings_Value {nameHash(name), name, value, defaultValue};
-    if (entry && values_.append(entry) == 0) {
+    if (!entry)
+        return nullptr;
+    const size_t position = values_.count();
+    if (values_.append(entry) == 0) {
         delete entry;
-        entry = nullptr;
+        return nullptr;
+    }
+    if (!index_.add(entry->hash, position)) {
+        delete values_.popLast();
+        return nullptr;
     }
     return entry;
 }
@@ -266,8 +271,8 @@ void Settings::readFileValue(const TString& name, const TString& text)
     Settings_Value* entry = find(name.c_str());
     if (entry)
         entry->value = text.empty() ? entry->defaultValue : text;
-    else if (isWritableKey(name))
-        add(name.c_str(), text.c_str(), text.c_str());
+    else if (unknownKeys_ < maxUnknownKeys && isWritableKey(name) && add(name.c_str(), text.c_str(), text.c_str()))
+        ++unknownKeys_;
 }
 
 } // namespace JX

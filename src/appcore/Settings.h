@@ -5,6 +5,7 @@
 
 #include "appcore/SettingsEffects.h"
 #include "core/Array.h"
+#include "core/HashIndex.h"
 #include "core/TString.h"
 
 #include <cstdint>
@@ -21,6 +22,12 @@ struct Settings_Value {
 class Settings {
 public:
     static constexpr const char* fileName = "settings.dat";
+    // A settings file holds a few kilobytes; reading stops after this many bytes, so a huge
+    // or damaged file cannot hold up the start.
+    static constexpr size_t maxFileBytes = 256 * 1024;
+    // Keys from the file that nothing registered are kept (a screen may register them later)
+    // and written back, up to this many; the rest are dropped.
+    static constexpr size_t maxUnknownKeys = 256;
 
     // The process-wide store, created on first use with no key registered.
     static Settings& instance();
@@ -47,8 +54,8 @@ public:
 
     // Every value becomes its default.
     void reset();
-    // Resets, then reads settings.dat and applies every key. False when the file
-    // is missing, unreadable or not a settings file; every key then keeps its default.
+    // Resets, then reads settings.dat (its first maxFileBytes) and applies every key. False when
+    // the file is missing, unreadable or not a settings file; every key then keeps its default.
     bool load();
     // As load, from a text in memory (null or empty reads as a missing file).
     [[nodiscard]] bool loadText(const char* text);
@@ -82,6 +89,8 @@ private:
     void readFileValue(const TString& name, const TString& text);
 
     Array<Settings_Value*, DeletePolicy_Delete> values_;
+    HashIndex index_;
+    size_t unknownKeys_ = 0;
     TString number_;
     float soundVolume_ = 1.0f;
     float musicVolume_ = 1.0f;

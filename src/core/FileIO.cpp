@@ -1,5 +1,6 @@
 #include "core/FileIO.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -53,6 +54,37 @@ bool writeAll(int fd, const unsigned char* bytes, size_t size)
     return true;
 }
 
+// Follows symbolic links to the path a write must replace; false (errno set) when the chain is
+// too long or ends at something that exists and is not a regular file.
+bool resolveTarget(const char* path, TString& target)
+{
+    constexpr int maxLinks = 40;
+    target = path;
+    for (int links = 0; links <= maxLinks; ++links) {
+        struct stat info {};
+        if (::lstat(target.c_str(), &info) != 0)
+            return errno == ENOENT;
+        if (S_ISREG(info.st_mode))
+            return true;
+        if (!S_ISLNK(info.st_mode)) {
+            errno = EEXIST;
+            return false;
+        }
+        char link[4096];
+        const ssize_t length = ::readlink(target.c_str(), link, sizeof link - 1);
+        if (length < 0)
+            return false;
+        link[length] = '\0';
+        // A relative link is relative to the folder that holds it.
+        if (link[0] != '/' && target.cutAtLast('/'))
+            target.append('/').append(link);
+        else
+            target = link;
+    }
+    errno = ELOOP;
+    return false;
+}
+
 void syncFolderOf(const char* path)
 {
     TString folder(path);
@@ -72,7 +104,7 @@ void setAtomicWriteHook(AtomicWriteHook hook)
     atomicWriteHook = hook;
 }
 
-bool readFileBytes(const char* path, TString& out)
+bool readFileBytes(const char* path, TString& out, size_t maxBytes)
 {
     out.clear();
     if (!path)
@@ -81,8 +113,8 @@ bool readFileBytes(const char* path, TString& out)
     struct stat info {};
     if (!file.valid() || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0)
         return false;
-    const size_t size = static_cast<size_t>(info.st_size);
-    if (!out.reserve(size))
+    const size_t size = std::min(static_cast<size_t>(info.st_size), maxBytes);
+    if (size == 0 || !out.reserve(size))
         return false;
     size_t done = 0;
     while (done < size) {
@@ -99,10 +131,16 @@ bool readFileBytes(const char* path, TString& out)
     return done > 0;
 }
 
-bool writeFileAtomic(const char* path, const void* bytes, size_t size)
+bool writeFileAtomic(const char* requested, const void* bytes, size_t size)
 {
-    if (!path || !*path)
+    TString target;
+    if (!requested || !*requested) {
+        errno = ENOENT;
         return false;
+    }
+    if (!resolveTarget(requested, target))
+        return false;
+    const char* path = target.c_str();
     TString temporary;
     temporary.format("%s.tmp%ld", path, static_cast<long>(::getpid()));
     FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
@@ -113,7 +151,9 @@ bool writeFileAtomic(const char* path, const void* bytes, size_t size)
     if (written && atomicWriteHook)
         atomicWriteHook(temporary.c_str());
     if (!written || ::rename(temporary.c_str(), path) != 0) {
+        const int reason = errno;
         ::unlink(temporary.c_str());
+        errno = reason;
         return false;
     }
     syncFolderOf(path);

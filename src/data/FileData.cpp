@@ -32,9 +32,9 @@ constexpr TypeByExtension typeTable[] = {
 
 // Reads the file and puts a second zero after the terminator, so callers may
 // read the bytes as UTF-16 text too.
-bool readPath(const char* path, TString& out)
+bool readPath(const char* path, TString& out, size_t maxBytes)
 {
-    if (!readFileBytes(path, out))
+    if (!readFileBytes(path, out, maxBytes))
         return false;
     if (!out.reserve(out.length() + 1)) {
         out.release();
@@ -62,9 +62,9 @@ int fileTypeOf(const char* name)
     return FileType_Other;
 }
 
-bool readWholeFile(const char* name, int slot, TString& out)
+bool readWholeFile(const char* name, int slot, TString& out, size_t maxBytes)
 {
-    return readPath(PathBuilder::instance().resolve(name, slot).c_str(), out);
+    return readPath(PathBuilder::instance().resolve(name, slot).c_str(), out, maxBytes);
 }
 
 bool writeWholeFile(const char* name, int slot, const void* bytes, size_t size)
@@ -78,7 +78,7 @@ FileData::FileData(const char* name, int slot)
     , type_(fileTypeOf(name))
 {
     path_ = PathBuilder::instance().resolve(name, slot);
-    readPath(path_.c_str(), contents_);
+    readPath(path_.c_str(), contents_, static_cast<size_t>(-1));
 }
 
 } // namespace JX

@@ -29,8 +29,9 @@ enum FileType : int {
 int fileTypeOf(const char* name);
 
 // Reads a whole file into out; the bytes are followed by two zero bytes not
-// counted in the length. An empty or unreadable file gives false and an empty out.
-[[nodiscard]] bool readWholeFile(const char* name, int slot, TString& out);
+// counted in the length. An empty or unreadable file gives false and an empty out. Only the
+// first maxBytes are read.
+[[nodiscard]] bool readWholeFile(const char* name, int slot, TString& out, size_t maxBytes = static_cast<size_t>(-1));
 // Replaces the file atomically; true only when all bytes are safely written.
 // A failed write leaves the previous file as it was.
 bool writeWholeFile(const char* name, int slot, const void* bytes, size_t size);

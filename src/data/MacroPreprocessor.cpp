@@ -161,6 +161,7 @@ public:
 
     void run(TString& text)
     {
+        allowWork(text.length());
         insertIncludes(text);
         collectDefinitions(text);
         expandUses(text);
@@ -171,8 +172,10 @@ private:
     void collectDefinitions(TString& text);
     void expandUses(TString& text);
     bool replaceUses(TString& text, const define& definition);
-    // Counts bytes of work; false (and expansion stops) once the work bound is passed.
+    // Counts bytes of work; false (and expansion stops) once the budget is passed.
     bool spend(size_t bytes);
+    // Every byte read adds its share to the budget.
+    void allowWork(size_t bytesRead);
     // The body with its argument references and use number filled in; false past the length bound.
     bool instantiate(const define& definition, const MacroArguments& arguments, TString& out) const;
     void addDefinition(Text name, Text body);
@@ -191,6 +194,7 @@ private:
     std::vector<Replacement> removed_;
     unsigned long useCounter_ = 0;
     size_t work_ = 0;
+    size_t budget_ = 0;
     bool stopped_ = false;
 };
 
@@ -212,6 +216,7 @@ void Expansion::insertIncludes(TString& text)
                 if (map_)
                     diagnose(map_->locate(view(text), position), "cannot read the included file \"%s\"", name.c_str());
             }
+            allowWork(contents.length());
         }
         if (source.size() - (nameEnd - position) + contents.length() > MacroLimits::maxLength)
             contents.clear();
@@ -307,6 +312,8 @@ bool Expansion::replaceUses(TString& text, const define& definition)
     size_t copied = 0;
     bool replaced = false;
     for (; position != notFound; position = source.find(name, copied)) {
+        if (!spend(MacroLimits::useWork))
+            break;
         ++useCounter_;
         const size_t afterName = position + name.size();
         MacroArguments arguments;
@@ -358,9 +365,15 @@ void Expansion::recordReplacements(const TString& text)
 bool Expansion::spend(size_t bytes)
 {
     work_ += bytes;
-    if (work_ > MacroLimits::maxWork)
+    if (work_ > budget_)
         stopped_ = true;
     return !stopped_;
+}
+
+void Expansion::allowWork(size_t bytesRead)
+{
+    // Texts and included files are far smaller than the size_t range over workPerByte.
+    budget_ += bytesRead * MacroLimits::workPerByte;
 }
 
 bool Expansion::instantiate(const define& definition, const MacroArguments& arguments, TString& out) const

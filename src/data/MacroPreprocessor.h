@@ -20,12 +20,18 @@ using MacroIncludeReader = bool (*)(const char* name, TString& out);
 // Bounds that keep a file whose definitions expand themselves (directly or through
 // others) or whose includes include themselves from running away. Expansion stops
 // at the first bound reached and the text keeps what was produced until then.
+// The work allowed grows with the bytes read: real layouts take about twelve bytes of
+// work per byte and a few uses, far below the bound, while a short text built to grow
+// stops after little work instead of expanding to megabytes.
 struct MacroLimits {
     static constexpr size_t maxIncludes = 128;
     static constexpr size_t maxPasses = 32;
-    static constexpr size_t maxLength = 4u << 20;
-    // Bytes searched and instantiated for uses, over all passes and definitions.
-    static constexpr size_t maxWork = 256u << 20;
+    static constexpr size_t maxLength = 1u << 20;
+    // Bytes searched and instantiated for uses over all passes and definitions, each use
+    // counting useWork bytes more, may reach this many per byte of the text and of every
+    // file it includes.
+    static constexpr size_t workPerByte = 256;
+    static constexpr size_t useWork = 256;
 };
 
 // Rewrites the text in place: includes first, then definitions, then uses.

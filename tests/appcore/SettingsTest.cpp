@@ -137,6 +137,36 @@ TEST_F(SettingsTest, UnregisteredKeyFromTheFileSurvivesASave)
     EXPECT_EQ(reloaded.get("sound"), "0.5");
 }
 
+TEST_F(SettingsTest, UnknownKeysBeyondTheBoundAreDroppedAndNotWrittenBack)
+{
+    std::string text = "<settings><music value=\"0.5\"/>";
+    const size_t unknown = Settings::maxUnknownKeys + 100;
+    for (size_t i = 0; i < unknown; ++i)
+        text += "<k" + std::to_string(i) + " value=\"1\"/>";
+    text += "<sound value=\"0.25\"/></settings>";
+    writeSettingsFile(text);
+    ASSERT_TRUE(settings.load());
+    const size_t registered = 6;
+    EXPECT_EQ(settings.count(), registered + Settings::maxUnknownKeys);
+    EXPECT_EQ(settings.get("music"), "0.5");
+    EXPECT_EQ(settings.get("sound"), "0.25") << "known keys after the bound are still read";
+    const std::string saved = settings.toText().c_str();
+    EXPECT_NE(saved.find("<k0 value"), std::string::npos);
+    EXPECT_EQ(saved.find("<k" + std::to_string(unknown - 1) + " value"), std::string::npos);
+}
+
+TEST_F(SettingsTest, OnlyTheStartOfAnOversizedFileIsRead)
+{
+    std::string text = "<settings><music value=\"0.5\"/><padding value=\"";
+    text.append(Settings::maxFileBytes, 'x');
+    text += "\"/><sound value=\"0.25\"/></settings>";
+    writeSettingsFile(text);
+    settings.load();
+    EXPECT_EQ(settings.get("music"), "0.5");
+    EXPECT_EQ(settings.get("sound"), "1");
+    EXPECT_FALSE(settings.isRegistered("padding"));
+}
+
 TEST_F(SettingsTest, MissingKeyReadsEmptyAndCannotBeSet)
 {
     EXPECT_TRUE(settings.get("nothing").empty());

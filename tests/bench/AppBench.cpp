@@ -7,6 +7,7 @@
 #include "app/GameState_Layouts.h"
 #include "app/MainWindow.h"
 #include "appcore/Settings.h"
+#include "core/FileIO.h"
 #include "core/TString.h"
 #include "data/FileData.h"
 #include "data/PathBuilder.h"
@@ -126,11 +127,27 @@ void BM_SplashFrame(benchmark::State& state)
 }
 BENCHMARK(BM_SplashFrame)->Unit(benchmark::kMillisecond);
 
+// A settings.dat of about that many megabytes of keys nothing registers (0: no file).
+void writeLargeSettings(int64_t megabytes)
+{
+    if (megabytes <= 0)
+        return;
+    std::string text = "<settings><fullscreen value=\"0\"/>";
+    for (int i = 0; text.size() < static_cast<size_t>(megabytes) * 1024 * 1024; ++i)
+        text += "<k" + std::to_string(i) + " value=\"1234567890123456789012345\"/>";
+    text += "</settings>";
+    const JX::TString& folder = JX::PathBuilder::instance().directory(JX::PathBuilder::Slot_PlayerData);
+    JX::writeFileAtomic((std::string(folder.c_str()) + JX::Settings::fileName).c_str(), text.data(), text.size());
+}
+
+// Argument: the megabytes of settings.dat the player left (a damaged or swollen file must not
+// hold up the window).
 void BM_StartUpToFirstFrame(benchmark::State& state)
 {
     if (!prepare(state))
         return;
     TemporaryPlayerData playerData;
+    writeLargeSettings(state.range(0));
     for (auto _ : state) {
         auto manager = std::make_unique<JX::GameManager>();
         auto window = std::make_unique<JX::MainWindow>(*manager);
@@ -146,9 +163,10 @@ void BM_StartUpToFirstFrame(benchmark::State& state)
         window.reset();
         manager.reset();
         JX::Resources::instance().clear();
+        writeLargeSettings(state.range(0));
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartUpToFirstFrame)->Arg(0)->Arg(2)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

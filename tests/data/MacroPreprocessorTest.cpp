@@ -111,8 +111,32 @@ TEST(MacroPreprocessor, SelfExpandingDefinitionsStop)
     for (const Bounded& c : cases) {
         const std::string result = expanded(c.text);
         EXPECT_LE(result.size(), JX::MacroLimits::maxLength) << c.name;
+        // The work allowed follows the bytes read: a short text cannot grow to megabytes.
+        EXPECT_LE(result.size(), c.text.size() * JX::MacroLimits::workPerByte) << c.name;
         EXPECT_NE(result.find(c.mustContain), std::string::npos) << c.name;
     }
+}
+
+TEST(MacroPreprocessor, ALargeLayoutWithManyMacrosExpandsCompletely)
+{
+    // Sixteen definitions in chains of three (each uses the one before it in its chain), every
+    // one used ten times: more than ten times the work per byte of the largest real layout.
+    constexpr int definitions = 16;
+    constexpr int chain = 3;
+    constexpr int usesEach = 10;
+    std::string text;
+    std::string expected(definitions, '\n');
+    for (int i = 0; i < definitions; ++i) {
+        const std::string uses = i % chain == 0 ? "" : "M" + std::to_string(99 + i) + "($0)";
+        text += "#define M" + std::to_string(100 + i) + "\n<i n='$0'/>" + uses + "\n#enddef\n";
+    }
+    for (int use = 0; use < usesEach; ++use)
+        for (int i = 0; i < definitions; ++i) {
+            text += "M" + std::to_string(100 + i) + "(" + std::to_string(use) + ")";
+            for (int j = i; j >= i - i % chain; --j)
+                expected += "<i n='" + std::to_string(use) + "'/>";
+        }
+    EXPECT_EQ(expanded(text), expected);
 }
 
 TEST(MacroPreprocessor, ReadsIncludesFromResourceSlot)

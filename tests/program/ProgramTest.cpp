@@ -1,15 +1,18 @@
 // The game program as a player starts it: the built binary on the private X server, with a
 // player-data folder and a sound device of the test's own. It must show a picture, play its
 // music, take a click, and on SIGTERM end cleanly having saved the settings. The first frame
-// with a picture is kept as a screenshot for a person to look at.
+// with a picture is kept as a screenshot for a person to look at. Without a display, with a
+// player folder it cannot write, or started twice, it must say so and end cleanly.
 #include "render/PngEncoder.h"
 
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -17,8 +20,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <spawn.h>
+#include <fcntl.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -89,6 +93,41 @@ std::string readFile(const fs::path& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The UTF-8 names of the top-level windows on the server.
+std::vector<std::string> windowNames(Display* display)
+{
+    std::vector<std::string> names;
+    const Atom nameAtom = XInternAtom(display, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return names;
+    for (unsigned i = 0; i < count; ++i) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long after = 0;
+        unsigned char* value = nullptr;
+        if (XGetWindowProperty(display, children[i], nameAtom, 0, 256, False, utf8, &type, &format, &items,
+                &after, &value) == Success && value) {
+            names.emplace_back(reinterpret_cast<char*>(value), items);
+            XFree(value);
+        }
+    }
+    XFree(children);
+    return names;
+}
+
+// How a copy of the program is started: the environment's changes (an empty value removes
+// the variable), and whether its files may not grow at all (a full disk).
+struct Launch {
+    std::vector<std::pair<std::string, std::string>> environment;
+    bool diskFull = false;
+};
+
 // Some 16-bit sample after the wave file's "data" tag is clearly above silence. The sizes in
 // the header are placeholders while the device writes, so the rest of the file is scanned.
 bool audible(const std::string& wave)
@@ -134,17 +173,80 @@ protected:
             kill(program_, SIGKILL);
             waitpid(program_, nullptr, 0);
         }
+        for (pid_t other : others_) {
+            kill(other, SIGKILL);
+            waitpid(other, nullptr, 0);
+        }
+        CollectErrors();
         if (display_)
             XCloseDisplay(display_);
         std::error_code error;
         fs::remove_all(folder_, error);
     }
 
-    void Start()
+    void Start(const Launch& launch = {}) { program_ = Spawn(launch, errorFile()); }
+
+    // Starts a copy of the program with its stderr in that file; its process id.
+    pid_t Spawn(const Launch& launch, const fs::path& errors)
     {
+        std::vector<std::string> variables;
+        for (char** variable = environ; *variable; ++variable) {
+            const std::string text = *variable;
+            bool changed = false;
+            for (const auto& [name, value] : launch.environment)
+                changed = changed || text.rfind(name + "=", 0) == 0;
+            if (!changed)
+                variables.push_back(text);
+        }
+        for (const auto& [name, value] : launch.environment)
+            if (!value.empty())
+                variables.push_back(name + "=" + value);
+        std::vector<char*> environment;
+        for (std::string& variable : variables)
+            environment.push_back(variable.data());
+        environment.push_back(nullptr);
         char* const arguments[] = {const_cast<char*>(TOLVIK_PROGRAM), nullptr};
-        ASSERT_EQ(posix_spawn(&program_, TOLVIK_PROGRAM, nullptr, nullptr, arguments, environ), 0);
+
+        // Its stderr goes through a pipe, so that a copy whose files may not grow still has one.
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0)
+            return -1;
+        const pid_t child = fork();
+        if (child == 0) {
+            dup2(pipeEnds[1], 2);
+            close(pipeEnds[0]);
+            close(pipeEnds[1]);
+            if (launch.diskFull) {
+                // Writes past zero bytes fail (EFBIG) instead of ending the program.
+                signal(SIGXFSZ, SIG_IGN);
+                const rlimit none {0, 0};
+                setrlimit(RLIMIT_FSIZE, &none);
+            }
+            execve(TOLVIK_PROGRAM, arguments, environment.data());
+            _exit(127);
+        }
+        close(pipeEnds[1]);
+        errorReaders_.emplace_back([from = pipeEnds[0], errors] {
+            std::ofstream out(errors, std::ios::binary);
+            char buffer[4096];
+            ssize_t got = 0;
+            while ((got = read(from, buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR))
+                if (got > 0)
+                    out.write(buffer, got).flush();
+            close(from);
+        });
+        return child;
     }
+
+    // Every stderr of the copies that have ended, complete.
+    void CollectErrors()
+    {
+        for (std::thread& reader : errorReaders_)
+            reader.join();
+        errorReaders_.clear();
+    }
+
+    fs::path errorFile() const { return folder_ / "stderr.txt"; }
 
     bool Running()
     {
@@ -190,14 +292,17 @@ protected:
     }
 
     // Waits for the program to end; the wait status, or -1 when it had to be killed.
-    int WaitForExit()
+    int WaitForExit() { return WaitForExit(program_, patience); }
+
+    // Waits for that copy to end (its id becomes -1); the wait status, or -1 when it did not.
+    static int WaitForExit(pid_t& program, std::chrono::seconds wait)
     {
-        const auto deadline = std::chrono::steady_clock::now() + patience;
+        const auto deadline = std::chrono::steady_clock::now() + wait;
         int status = 0;
         while (std::chrono::steady_clock::now() < deadline) {
-            const pid_t done = waitpid(program_, &status, WNOHANG);
-            if (done == program_) {
-                program_ = -1;
+            const pid_t done = waitpid(program, &status, WNOHANG);
+            if (done == program) {
+                program = -1;
                 return status;
             }
             if (done < 0 && errno != EINTR)
@@ -223,6 +328,9 @@ protected:
     fs::path dataHome_;
     Display* display_ = nullptr;
     pid_t program_ = -1;
+    // Further copies started by a test.
+    std::vector<pid_t> others_;
+    std::vector<std::thread> errorReaders_;
 };
 
 TEST_F(ProgramTest, ShowsAPicturePlaysMusicTakesAClickAndSavesOnSigterm)
@@ -264,6 +372,99 @@ TEST_F(ProgramTest, ShowsAPicturePlaysMusicTakesAClickAndSavesOnSigterm)
     const std::string text = readFile(saved.front());
     // The window's place is among the settings written on the way out.
     EXPECT_NE(text.find("window_left"), std::string::npos) << text;
+}
+
+TEST_F(ProgramTest, WithoutADisplayItSaysSoInOneLineAndExitsWithoutACrash)
+{
+    const struct Case {
+        const char* name;
+        const char* display;
+    } cases[] = {
+        {"no DISPLAY", ""},
+        {"a display with no server", ":987"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start({{{"DISPLAY", c.display}, {"WAYLAND_DISPLAY", ""}}});
+        const int status = WaitForExit();
+        ASSERT_NE(status, -1) << "the program did not end";
+        CollectErrors();
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_NE(readFile(errorFile()).find("tolvik: cannot open the game window: "), std::string::npos)
+            << readFile(errorFile());
+    }
+}
+
+TEST_F(ProgramTest, APlayerFolderThatCannotBeWrittenIsReportedAndWhatIsThereStays)
+{
+    const fs::path playerFolder = dataHome_ / "Quorvane" / "Tolvik" / "dat";
+    const std::string kept = "<settings><music value=\"0.5\"/></settings>";
+    const struct Case {
+        const char* name;
+        bool diskFull;
+    } cases[] = {
+        {"full disk", true},
+        {"the folder cannot be made", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dataHome_);
+        if (c.diskFull) {
+            fs::create_directories(playerFolder);
+            std::ofstream(playerFolder / "settings.dat") << kept;
+        } else {
+            // A file where the maker's folder belongs: nothing below it can be made.
+            fs::create_directories(dataHome_);
+            std::ofstream(dataHome_ / "Quorvane") << "not a folder";
+        }
+        Start({{}, c.diskFull});
+        RootImage frame;
+        ASSERT_TRUE(WaitForPicture(frame)) << readFile(errorFile());
+        const auto names = windowNames(display_);
+        EXPECT_NE(std::find(names.begin(), names.end(), "Tolvik: your progress cannot be saved"),
+            names.end())
+            << "the window shows no notice";
+        ASSERT_EQ(kill(program_, SIGTERM), 0);
+        const int status = WaitForExit();
+        ASSERT_NE(status, -1) << "the program did not end after SIGTERM";
+        CollectErrors();
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_NE(readFile(errorFile()).find("tolvik: cannot save the player's files in "), std::string::npos)
+            << readFile(errorFile());
+        if (c.diskFull) {
+            EXPECT_EQ(readFile(playerFolder / "settings.dat"), kept);
+        }
+    }
+}
+
+TEST_F(ProgramTest, ASecondCopySaysSoAndLeavesTheFirstAndItsFilesAlone)
+{
+    Start();
+    RootImage frame;
+    ASSERT_TRUE(WaitForPicture(frame));
+
+    pid_t second = Spawn({}, folder_ / "second.txt");
+    others_.push_back(second);
+    const int secondStatus = WaitForExit(second, std::chrono::seconds(30));
+    ASSERT_NE(secondStatus, -1) << "the second copy kept running";
+    others_.clear();
+    ASSERT_TRUE(WIFEXITED(secondStatus));
+    // Only the first copy's stderr stays open.
+    errorReaders_.back().join();
+    errorReaders_.pop_back();
+    EXPECT_EQ(WEXITSTATUS(secondStatus), 1);
+    EXPECT_NE(readFile(folder_ / "second.txt").find("the game is already running"), std::string::npos)
+        << readFile(folder_ / "second.txt");
+    EXPECT_TRUE(SettingsFiles().empty()) << "the second copy wrote the player's files";
+
+    ASSERT_TRUE(Running());
+    ASSERT_EQ(kill(program_, SIGTERM), 0);
+    const int status = WaitForExit();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(SettingsFiles().size(), 1u);
 }
 
 } // namespace

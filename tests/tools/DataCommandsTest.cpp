@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -54,6 +55,113 @@ TEST(DataCommands, HashPrintsOneLinePerTextInEachVariant)
     const ToolRun bad = runTool("hash", {"--bogus", "x"}, false);
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_EQ(bad.err, "tolvik-tool: hash: unknown option --bogus\n");
+}
+
+TEST(DataCommands, WrongOptionValuesSayWhichOptionAndWhy)
+{
+    const struct {
+        const char* command;
+        std::vector<std::string> arguments;
+        const char* err;
+    } cases[] = {
+        {"hash", {"--until"}, "hash: --until needs one character"},
+        {"hash", {"--until", "ab", "x"}, "hash: --until needs one character"},
+        {"hash", {"--limit", "-1", "x"}, "hash: --limit needs a whole number >= 0"},
+        {"hash", {"--limit", "four", "x"}, "hash: --limit needs a whole number >= 0"},
+        {"hash", {"--limit", "99999999999", "x"}, "hash: --limit needs a whole number >= 0"},
+        {"hash", {"--nocase", "--word", "x"}, "hash: --nocase and --word cannot be combined"},
+        {"hash", {"--word", "--until", "=", "x"}, "hash: --word and --until cannot be combined"},
+        {"seal", {"--key"}, "seal: --key needs a key"},
+        {"expand", {"--res"}, "expand: --res needs a folder"},
+        {"xml", {"--density", "lots", "a.xml"}, "xml: --density needs a whole number from 1 to 10000"},
+        {"xml", {"--screen", "99999999999x2", "a.xml"}, "xml: --screen needs WIDTHxHEIGHT (1 to 16384 each)"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = runTool(c.command, c.arguments, false);
+        EXPECT_EQ(run.exitCode, 1) << c.err;
+        EXPECT_EQ(run.err, std::string("tolvik-tool: ") + c.err + "\n");
+    }
+}
+
+TEST(DataCommands, HelpAndVersionGoToStdout)
+{
+    const ToolRun help = runTool("--help", {}, false);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out.rfind("usage: tolvik-tool COMMAND", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("tolvik-tool render-layout"), std::string::npos);
+    EXPECT_TRUE(help.err.empty());
+    const ToolRun version = runTool("--version", {}, false);
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out.rfind("tolvik-tool ", 0), 0u) << version.out;
+}
+
+TEST(DataCommands, AFailedWriteToStdoutIsExitOne)
+{
+    const std::string plain = write("stdout.xml", "<a/>");
+    const struct {
+        const char* command;
+        std::vector<std::string> arguments;
+    } cases[] = {
+        {"hash", {"x"}},
+        {"levels", {}},
+        {"dump", {plain}},
+        {"unseal", {plain, "-"}},
+        {"xml", {plain}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        EXPECT_EQ(runTool(c.command, c.arguments, false).exitCode, 0);
+        const ToolRun full = runTool(c.command, c.arguments, false, "/dev/full");
+        EXPECT_EQ(full.exitCode, 1);
+        EXPECT_NE(full.err.find("cannot write the output"), std::string::npos) << full.err;
+    }
+}
+
+TEST(DataCommands, OutputFollowsSymbolicLinksAndLeavesOtherFilesAlone)
+{
+    const std::string text = "<a/>";
+    const std::string plain = write("link_source.xml", text);
+    const std::string target = write("link_target.xml", "old");
+    const std::string link = outputPath("link.xml");
+    std::remove(link.c_str());
+    ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+    ASSERT_EQ(runTool("unseal", {plain, link}, false).exitCode, 0);
+    struct stat info {};
+    ASSERT_EQ(lstat(link.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link was replaced by a file";
+    EXPECT_EQ(read(target), text);
+
+    for (const char* device : {"/dev/full", "/dev/null"}) {
+        SCOPED_TRACE(device);
+        const ToolRun run = runTool("unseal", {plain, device}, false);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, std::string("tolvik-tool: unseal: cannot write ") + device + ": it is not a regular file\n");
+        ASSERT_EQ(stat(device, &info), 0);
+        EXPECT_TRUE(S_ISCHR(info.st_mode));
+    }
+    const ToolRun folder = runTool("unseal", {plain, TOLVIK_TEST_OUTPUT}, false);
+    EXPECT_EQ(folder.exitCode, 1);
+
+    const ToolRun out = runTool("unseal", {plain, "-"}, false);
+    EXPECT_EQ(out.exitCode, 0);
+    EXPECT_EQ(out.out, text);
+}
+
+TEST(DataCommands, DumpTellsTheKindOfFileByItsContent)
+{
+    // An empty statistics history under a name that says nothing, and a sealed text named
+    // like a statistics file.
+    const std::string statistics = write("history.bin", std::string(16, '\0'));
+    const ToolRun binary = runTool("dump", {statistics}, false);
+    EXPECT_EQ(binary.exitCode, 0) << binary.err;
+    EXPECT_EQ(binary.out, "mode 0 samples 0\nmode 1 samples 0\nmode 2 samples 0\nmode 3 samples 0\n");
+
+    const std::string plain = write("dump_plain.xml", "<a/>");
+    const std::string sealed = outputPath("statistics_named.dat");
+    ASSERT_EQ(runTool("seal", {plain, sealed}, false).exitCode, 0);
+    const ToolRun text = runTool("dump", {sealed}, false);
+    EXPECT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_EQ(text.out, "<a/>\n");
 }
 
 TEST(DataCommands, SealAndUnsealRoundTripAndDamageIsExitOne)

@@ -4,6 +4,7 @@
 #include "render/ImageDecoder.h"
 
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -59,7 +60,8 @@ void drain(int outFd, int errFd, ToolRun& run)
 
 } // namespace
 
-ToolRun runTool(const char* command, const std::vector<std::string>& arguments, bool withDisplay)
+ToolRun runTool(const char* command, const std::vector<std::string>& arguments, bool withDisplay,
+    const char* stdoutPath)
 {
     ToolRun run;
     std::vector<char*> argv {const_cast<char*>(TOLVIK_TOOL), const_cast<char*>(command)};
@@ -76,7 +78,10 @@ ToolRun runTool(const char* command, const std::vector<std::string>& arguments, 
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
+    if (stdoutPath)
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, stdoutPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    else
+        posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, outPipe[0]);
     posix_spawn_file_actions_addclose(&actions, errPipe[0]);

@@ -15,8 +15,10 @@ struct ToolRun {
 };
 
 // Runs `tolvik-tool COMMAND ARGUMENTS...`; withDisplay false takes DISPLAY
-// and WAYLAND_DISPLAY out of its environment.
-ToolRun runTool(const char* command, const std::vector<std::string>& arguments, bool withDisplay = true);
+// and WAYLAND_DISPLAY out of its environment. With a stdout path, the output goes to that
+// file (a device such as /dev/full included) instead of run.out.
+ToolRun runTool(const char* command, const std::vector<std::string>& arguments, bool withDisplay = true,
+    const char* stdoutPath = nullptr);
 
 // TOLVIK_TEST_OUTPUT/<name>, the folder made if needed.
 std::string outputPath(const std::string& name);

@@ -10,7 +10,7 @@ res=$(cd "$here/../.." && pwd)/res
 
 command -v rsvg-convert >/dev/null || { echo "make-ui-art: rsvg-convert is missing (apt-get install librsvg2-bin)" >&2; exit 1; }
 
-for name in ui_button ui_button_down ui_panel ui_chip; do
+for name in ui_button ui_button_down ui_panel ui_chip icon; do
   rsvg-convert "$here/$name.svg" -o "$res/$name.png"
 done
-echo "make-ui-art: wrote res/ui_button.png, res/ui_button_down.png, res/ui_panel.png, res/ui_chip.png"
+echo "make-ui-art: wrote res/ui_button.png, res/ui_button_down.png, res/ui_panel.png, res/ui_chip.png, res/icon.png"

@@ -1,5 +1,6 @@
 // tolvik-tool dump: prints a player-data file as text — a sealed file
-// (gameplay.dat, leaderboards.dat) unsealed, statistics.dat sample by sample.
+// (gameplay.dat, leaderboards.dat) unsealed, statistics.dat sample by sample. The kind is
+// told by the content, whatever the file is called.
 #include "Commands.h"
 
 #include "core/FileIO.h"
@@ -12,10 +13,11 @@
 
 namespace {
 
-// statistics.dat is binary; every other player-data file is sealed text.
-bool isStatisticsFile(const char* path)
+// statistics.dat is binary, its counts and times holding zero bytes; sealed and plain texts
+// never hold one.
+bool isStatisticsFile(const JX::TString& bytes)
 {
-    return std::strncmp(JX::PathBuilder::fileNameOf(path), "statistics", 10) == 0;
+    return std::memchr(bytes.data(), '\0', bytes.length()) != nullptr;
 }
 
 int dumpSealed(const char* path, JX::TString& text)
@@ -58,5 +60,5 @@ int ToolCommands::dump(int argc, char** argv)
     JX::TString bytes;
     if (!JX::readFileBytes(path, bytes) && !JX::PathBuilder::isReadable(path))
         return fail("dump: cannot read %s", path);
-    return isStatisticsFile(path) ? dumpStatistics(path, bytes) : dumpSealed(path, bytes);
+    return isStatisticsFile(bytes) ? dumpStatistics(path, bytes) : dumpSealed(path, bytes);
 }

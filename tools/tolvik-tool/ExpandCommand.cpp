@@ -16,10 +16,11 @@ int ToolCommands::expand(int argc, char** argv)
     const char* resources = nullptr;
     int i = 0;
     for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; ++i) {
-        if (std::strcmp(argv[i], "--res") == 0 && i + 1 < argc)
-            resources = argv[++i];
-        else
+        if (std::strcmp(argv[i], "--res") != 0)
             return fail("expand: unknown option %s", argv[i]);
+        if (i + 1 >= argc)
+            return fail("expand: --res needs a folder");
+        resources = argv[++i];
     }
     if (i + 1 != argc)
         return fail("expand: give exactly one file");

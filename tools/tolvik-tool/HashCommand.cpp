@@ -3,30 +3,60 @@
 
 #include "core/NameHash.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+namespace {
+
+enum class Variant { Plain, NoCase, Word, Until };
+
+// A whole number from 0 up to the largest int, written in full.
+bool parseLimit(const char* text, int& limit)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || errno != 0 || value < 0 || value > INT_MAX)
+        return false;
+    limit = static_cast<int>(value);
+    return true;
+}
+
+} // namespace
+
 int ToolCommands::hash(int argc, char** argv)
 {
-    enum class Variant { Plain, NoCase, Word, Until } variant = Variant::Plain;
+    Variant variant = Variant::Plain;
+    const char* variantOption = nullptr;
     char terminator = 0;
     int limit = 0;
     int i = 0;
     for (; i < argc && argv[i][0] == '-' && argv[i][1] == '-'; ++i) {
         const char* option = argv[i];
+        Variant chosen = Variant::Plain;
         if (std::strcmp(option, "--nocase") == 0) {
-            variant = Variant::NoCase;
+            chosen = Variant::NoCase;
         } else if (std::strcmp(option, "--word") == 0) {
-            variant = Variant::Word;
-        } else if (std::strcmp(option, "--until") == 0 && i + 1 < argc && std::strlen(argv[i + 1]) == 1) {
-            variant = Variant::Until;
+            chosen = Variant::Word;
+        } else if (std::strcmp(option, "--until") == 0) {
+            if (i + 1 >= argc || std::strlen(argv[i + 1]) != 1)
+                return fail("hash: --until needs one character");
+            chosen = Variant::Until;
             terminator = argv[++i][0];
-        } else if (std::strcmp(option, "--limit") == 0 && i + 1 < argc) {
-            limit = std::atoi(argv[++i]);
+        } else if (std::strcmp(option, "--limit") == 0) {
+            if (i + 1 >= argc || !parseLimit(argv[++i], limit))
+                return fail("hash: --limit needs a whole number >= 0");
+            continue;
         } else {
             return fail("hash: unknown option %s", option);
         }
+        if (variantOption)
+            return fail("hash: %s and %s cannot be combined", variantOption, option);
+        variantOption = option;
+        variant = chosen;
     }
     if (i == argc)
         return fail("hash: no text given");

@@ -39,12 +39,21 @@ const Command commands[] = {
     {"model", ToolCommands::model, "model FILE [--res DIR] [--out OUT.png]"},
 };
 
-int usage()
+void printUsage(FILE* to)
 {
-    std::fprintf(stderr, "usage: tolvik-tool COMMAND [ARGS...]\n");
+    std::fprintf(to, "usage: tolvik-tool COMMAND [ARGS...]\n");
     for (const Command& command : commands)
-        std::fprintf(stderr, "  tolvik-tool %s\n", command.usage);
-    return 1;
+        std::fprintf(to, "  tolvik-tool %s\n", command.usage);
+    std::fprintf(to, "  tolvik-tool --help | --version\n");
+}
+
+// Everything a command printed must have reached standard output (a full disk behind it
+// included): otherwise the run failed.
+int finish(int result)
+{
+    if ((std::fflush(stdout) != 0 || std::ferror(stdout)) && result == 0)
+        return ToolCommands::fail("cannot write the output");
+    return result;
 }
 
 } // namespace
@@ -62,10 +71,21 @@ int ToolCommands::fail(const char* format, ...)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2)
-        return usage();
+    if (argc < 2) {
+        printUsage(stderr);
+        return 1;
+    }
+    if (std::strcmp(argv[1], "--help") == 0) {
+        printUsage(stdout);
+        return finish(0);
+    }
+    if (std::strcmp(argv[1], "--version") == 0) {
+        std::printf("tolvik-tool %s\n", TOLVIK_VERSION);
+        return finish(0);
+    }
     for (const Command& command : commands)
         if (std::strcmp(argv[1], command.name) == 0)
-            return command.run(argc - 2, argv + 2);
-    return usage();
+            return finish(command.run(argc - 2, argv + 2));
+    printUsage(stderr);
+    return 1;
 }

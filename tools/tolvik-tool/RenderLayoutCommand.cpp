@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -60,6 +61,35 @@ struct Options {
     bool callbacks = false;
     const char* out = nullptr;
 };
+
+// The most frames one run plays (--time divided by --step).
+constexpr double maxFrames = 100000000.0;
+
+// Set by SIGTERM and SIGINT: the run stops after the frame it is in.
+volatile std::sig_atomic_t stopRequested = 0;
+
+void requestStop(int)
+{
+    stopRequested = 1;
+}
+
+void installStopHandlers()
+{
+    // SDL would otherwise turn the signals into a quit event nobody reads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    struct sigaction action {};
+    action.sa_handler = requestStop;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+// The frames a run of that time and step plays; 0 when there would be too many.
+int frameCount(float time, float step)
+{
+    const double frames = std::floor(static_cast<double>(time) / static_cast<double>(step) + 1.0e-4) + 1.0;
+    return frames < maxFrames ? static_cast<int>(frames) : 0;
+}
 
 struct KeyName {
     const char* name;
@@ -129,6 +159,35 @@ bool parseAssignment(const char* text, float time, Action& out)
     return true;
 }
 
+// The values each option takes, for the message when they are missing.
+struct OptionValues {
+    const char* name;
+    int count;
+    const char* wanted;
+};
+
+constexpr OptionValues optionValues[] = {
+    {"--res", 1, "a folder"},
+    {"--size", 1, "WxH"},
+    {"--time", 1, "a number of seconds"},
+    {"--step", 1, "a number of seconds"},
+    {"--set", 1, "VAR=VALUE"},
+    {"--at", 2, "T VAR=VALUE"},
+    {"--touch", 4, "T X Y down|up"},
+    {"--key", 2, "T CODE"},
+    {"--print", 1, "a variable name"},
+    {"--out", 1, "a file name"},
+};
+
+// The option's values when some are missing at position i; null when all are there.
+const OptionValues* missingValues(int argc, char** argv, int i)
+{
+    for (const OptionValues& option : optionValues)
+        if (std::strcmp(argv[i], option.name) == 0)
+            return i + option.count < argc ? nullptr : &option;
+    return nullptr;
+}
+
 // Reads the options; on a bad command line prints the failure and answers 1, else 0.
 int parseOptions(int argc, char** argv, Options& options)
 {
@@ -136,6 +195,8 @@ int parseOptions(int argc, char** argv, Options& options)
     auto has = [&](int i, int n) { return i + n < argc; };
     for (int i = 0; i < argc; ++i) {
         const char* arg = argv[i];
+        if (const OptionValues* missing = missingValues(argc, argv, i))
+            return fail("render-layout: %s needs %s", arg, missing->wanted);
         if (std::strncmp(arg, "--", 2) != 0) {
             if (options.layout)
                 return fail("render-layout: give exactly one layout");
@@ -188,11 +249,14 @@ int parseOptions(int argc, char** argv, Options& options)
         } else if (std::strcmp(arg, "--out") == 0 && has(i, 1)) {
             options.out = argv[++i];
         } else {
-            return fail("render-layout: unknown or incomplete option %s", arg);
+            return fail("render-layout: unknown option %s", arg);
         }
     }
     if (!options.layout)
         return fail("render-layout: no layout given");
+    if (frameCount(options.time, options.step) == 0)
+        return fail("render-layout: --time %g with --step %g gives too many frames (at most %.0f)",
+            static_cast<double>(options.time), static_cast<double>(options.step), maxFrames - 1.0);
     std::stable_sort(options.actions.begin(), options.actions.end(),
         [](const Action& a, const Action& b) { return a.time < b.time; });
     return 0;
@@ -236,10 +300,13 @@ public:
         input_.setViewportMapper(mapWindowToViewport);
     }
 
-    void run()
+    // Plays every frame; false when a signal stopped the run.
+    bool run()
     {
-        const int frames = static_cast<int>(std::floor(options_.time / options_.step + 1.0e-4f)) + 1;
+        const int frames = frameCount(options_.time, options_.step);
         for (int n = 0; n < frames; ++n) {
+            if (stopRequested)
+                return false;
             const float t = static_cast<float>(n) * options_.step;
             CallbackPrinter::setFrameTime(t);
             input_.takeCode(applyActionsUntil(t));
@@ -248,7 +315,12 @@ public:
             RAL::setClearColor(0.0f, 0.0f, 0.0f, 1.0f);
             RAL::clear(RAL::ClearAllBuffers);
             layout_.Draw();
+            // A frame that is never shown would keep its drawing commands queued in the driver;
+            // the last one stays in the back buffer to be read.
+            if (n + 1 < frames)
+                RAL::swapBuffers();
         }
+        return true;
     }
 
 private:
@@ -332,7 +404,8 @@ int play(const Options& options, const JX::HiddenWindow& window)
         layout.SetEventSink(JX::Layout::EventSink(&printer, &CallbackPrinter::called));
         JX::LayoutInputHandler::SetUrlOpener(CallbackPrinter::openUrl);
     }
-    Player(layout, options).run();
+    if (!Player(layout, options).run())
+        return fail("render-layout: stopped by a signal");
     for (const std::string& name : options.printed)
         std::printf("%s=%s\n", name.c_str(), layout.GetVariable(name.c_str()).c_str());
     if (options.out && !ToolCommands::writeFrame(window, options.out))
@@ -349,6 +422,7 @@ int ToolCommands::renderLayout(int argc, char** argv)
         return 1;
     if (options.resources)
         useResourceFolder(options.resources);
+    installStopHandlers();
     int result = 0;
     {
         JX::HiddenWindow window;

@@ -7,6 +7,8 @@
 #include "data/SealKey.h"
 #include "data/SealedText.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -25,7 +27,11 @@ bool parse(const char* command, bool allowCompress, int argc, char** argv, SealO
     for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; ++i) {
         if (allowCompress && std::strcmp(argv[i], "--compress") == 0) {
             options.compress = true;
-        } else if (std::strcmp(argv[i], "--key") == 0 && i + 1 < argc) {
+        } else if (std::strcmp(argv[i], "--key") == 0) {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+                ToolCommands::fail("%s: --key needs a key", command);
+                return false;
+            }
             options.key = argv[++i];
         } else {
             ToolCommands::fail("%s: unknown option %s", command, argv[i]);
@@ -50,11 +56,19 @@ bool readInput(const char* command, const char* path, JX::TString& text)
     return false;
 }
 
+// OUT "-" is standard output; a file is replaced atomically (through a symbolic link to its
+// target), and something that is not a regular file is left alone.
 int writeOutput(const char* command, const char* path, const JX::TString& text)
 {
+    if (std::strcmp(path, "-") == 0)
+        return std::fwrite(text.data(), 1, text.length(), stdout) == text.length()
+            ? 0
+            : ToolCommands::fail("%s: cannot write the output", command);
     if (JX::writeFileAtomic(path, text.data(), text.length()))
         return 0;
-    return ToolCommands::fail("%s: cannot write %s", command, path);
+    if (errno == EEXIST)
+        return ToolCommands::fail("%s: cannot write %s: it is not a regular file", command, path);
+    return ToolCommands::fail("%s: cannot write %s: %s", command, path, std::strerror(errno));
 }
 
 } // namespace

@@ -110,19 +110,27 @@ public:
 bool parseScreen(const char* text, int& width, int& height)
 {
     char* end = nullptr;
-    width = static_cast<int>(std::strtol(text, &end, 10));
+    const long w = std::strtol(text, &end, 10);
     if (end == text || (*end != 'x' && *end != 'X'))
         return false;
     const char* rest = end + 1;
-    height = static_cast<int>(std::strtol(rest, &end, 10));
-    return end != rest && *end == '\0' && width > 0 && height > 0;
+    const long h = std::strtol(rest, &end, 10);
+    if (end == rest || *end != '\0' || w < 1 || h < 1 || w > 16384 || h > 16384)
+        return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
 }
 
-bool parseNumber(const char* text, int& value)
+// A pixels-per-inch class from 1 to 10000.
+bool parseDensity(const char* text, int& value)
 {
     char* end = nullptr;
-    value = static_cast<int>(std::strtol(text, &end, 10));
-    return end != text && *end == '\0';
+    const long number = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || number < 1 || number > 10000)
+        return false;
+    value = static_cast<int>(number);
+    return true;
 }
 
 } // namespace
@@ -138,12 +146,12 @@ int ToolCommands::xml(int argc, char** argv)
         const char* option = argv[i];
         if (std::strcmp(option, "--keep-spaces") == 0) {
             keepSpaces = true;
-        } else if (std::strcmp(option, "--screen") == 0 && i + 1 < argc) {
-            if (!parseScreen(argv[++i], width, height))
-                return fail("xml: --screen wants WIDTHxHEIGHT, not %s", argv[i]);
-        } else if (std::strcmp(option, "--density") == 0 && i + 1 < argc) {
-            if (!parseNumber(argv[++i], density))
-                return fail("xml: --density wants a number, not %s", argv[i]);
+        } else if (std::strcmp(option, "--screen") == 0) {
+            if (i + 1 >= argc || !parseScreen(argv[++i], width, height))
+                return fail("xml: --screen needs WIDTHxHEIGHT (1 to 16384 each)");
+        } else if (std::strcmp(option, "--density") == 0) {
+            if (i + 1 >= argc || !parseDensity(argv[++i], density))
+                return fail("xml: --density needs a whole number from 1 to 10000");
         } else {
             return fail("xml: unknown option %s", option);
         }

@@ -69,6 +69,70 @@ TEST_F(ShellTest, ARectangleOffEveryDisplayIsNotRestored)
     EXPECT_EQ(manager->GetHeight(), MainWindow::firstHeight);
 }
 
+TEST_F(ShellTest, ATinySavedRectangleIsNotRestoredAndTheWindowKeepsAMinimumSize)
+{
+    writeFile(folders.playerData() + Settings::fileName,
+        "<settings><window_left value=\"40\"/><window_top value=\"30\"/><window_right value=\"41\"/>"
+        "<window_bottom value=\"31\"/></settings>");
+    Open();
+    window->RunOnce();
+    EXPECT_EQ(manager->GetWidth(), MainWindow::firstWidth);
+    EXPECT_EQ(manager->GetHeight(), MainWindow::firstHeight);
+
+    SDL_SetWindowSize(window->GetWindow(), 1, 1);
+    window->RunOnce();
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window->GetWindow(), &width, &height);
+    EXPECT_GE(width, MainWindow::minWidth);
+    EXPECT_GE(height, MainWindow::minHeight);
+}
+
+TEST_F(ShellTest, F11AndAltEnterToggleFullScreenAndKeepTheSetting)
+{
+    Open();
+    window->RunOnce();
+    const struct Case {
+        const char* name;
+        SDL_Keycode key;
+        Uint16 modifiers;
+        bool fullScreen;
+    } cases[] = {
+        {"F11 on", SDLK_F11, KMOD_NONE, true},
+        {"F11 off", SDLK_F11, KMOD_NONE, false},
+        {"Alt+Enter on", SDLK_RETURN, KMOD_LALT, true},
+        {"Alt+Enter off", SDLK_RETURN, KMOD_LALT, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log->codes.clear();
+        SDL_Event event = WindowEvent(SDL_KEYDOWN);
+        event.key.keysym.sym = c.key;
+        event.key.keysym.mod = c.modifiers;
+        window->HandleEvent(event);
+        window->RunOnce();
+        EXPECT_EQ(window->IsFullScreen(), c.fullScreen);
+        EXPECT_EQ(Settings::instance().get("fullscreen"), c.fullScreen ? "1" : "0");
+        EXPECT_TRUE(log->codes.empty()) << "the screens saw the key";
+    }
+}
+
+TEST_F(ShellTest, AHiddenWindowDrawsNothingWhileTheGameMovesOn)
+{
+    Open();
+    window->RunOnce();
+    const unsigned drawn = manager->GetFramesDrawn();
+    const float time = manager->GetTotalTime();
+    SDL_HideWindow(window->GetWindow());
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(window->RunOnce());
+    EXPECT_EQ(manager->GetFramesDrawn(), drawn);
+    EXPECT_GT(manager->GetTotalTime(), time);
+    SDL_ShowWindow(window->GetWindow());
+    window->RunOnce();
+    EXPECT_GT(manager->GetFramesDrawn(), drawn);
+}
+
 TEST_F(ShellTest, ClosingKeepsTheRectangleQuitsAndSaves)
 {
     const struct Case {
@@ -109,20 +173,21 @@ TEST_F(ShellTest, TheGameQuittingClosesTheWindowAndTheRectangleIsStillKept)
     EXPECT_EQ(SettingsRect(SavedSettings()), Rect(rect));
 }
 
-TEST_F(ShellTest, FullScreenCoversTheDisplayAndClosingThereKeepsTheWindowedRectangle)
+TEST_F(ShellTest, FullScreenWithoutAWindowManagerDrawsAtTheRealWindowSizeAndClosingKeepsTheRectangle)
 {
     Open();
     window->RunOnce();
     int windowed[4];
     window->GetWindowRect(windowed);
 
+    // No window manager runs on the test server: the window keeps its size although SDL
+    // reports the display's, and the frame must fit the window rather than be cropped.
     ASSERT_TRUE(Settings::instance().set("fullscreen", "1"));
-    window->RunOnce();
+    for (int i = 0; i < 3; ++i)
+        window->RunOnce();
     EXPECT_TRUE(window->IsFullScreen());
-    SDL_Rect display;
-    ASSERT_EQ(SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window->GetWindow()), &display), 0);
-    EXPECT_EQ(manager->GetWidth(), display.w);
-    EXPECT_EQ(manager->GetHeight(), display.h);
+    EXPECT_EQ(manager->GetWidth(), MainWindow::firstWidth);
+    EXPECT_EQ(manager->GetHeight(), MainWindow::firstHeight);
 
     Push(WindowEvent(SDL_QUIT));
     EXPECT_FALSE(window->RunOnce());
@@ -233,7 +298,7 @@ TEST_F(ShellTest, PointerEventsComeFromButtonsAndFromMovesWithTheLeftButtonHeld)
     EXPECT_NEAR(manager->GetInput().recordOfPointer(1)->x, 0.5f, 0.01f);
 }
 
-TEST_F(ShellTest, EnterAndEscapeReachTheStatesAndTypedCharactersTheTextFields)
+TEST_F(ShellTest, EnterSpaceAndEscapeReachTheStatesAndTypedCharactersTheTextFields)
 {
     Open();
     window->RunOnce();
@@ -246,6 +311,7 @@ TEST_F(ShellTest, EnterAndEscapeReachTheStatesAndTypedCharactersTheTextFields)
         {"Enter", SDLK_RETURN, {Input::Code_Confirm}, 13},
         {"keypad Enter", SDLK_KP_ENTER, {Input::Code_Confirm}, 13},
         {"Escape", SDLK_ESCAPE, {Input::Code_Back}, 0},
+        {"Space", SDLK_SPACE, {Input::Code_Confirm}, 0},
         {"Backspace", SDLK_BACKSPACE, {}, 8},
     };
     LayoutTextInput& textInput = LayoutTextInput::instance();
@@ -259,6 +325,15 @@ TEST_F(ShellTest, EnterAndEscapeReachTheStatesAndTypedCharactersTheTextFields)
         EXPECT_EQ(log->codes, c.codes);
         EXPECT_EQ(textInput.pending, c.typed);
     }
+
+    // In a text field Space is a typed character only.
+    textInput.Begin("");
+    log->codes.clear();
+    SDL_Event space = WindowEvent(SDL_KEYDOWN);
+    space.key.keysym.sym = SDLK_SPACE;
+    window->HandleEvent(space);
+    EXPECT_TRUE(log->codes.empty());
+    textInput.End();
 
     SDL_Event typed = WindowEvent(SDL_TEXTINPUT);
     SDL_strlcpy(typed.text.text, "a\xC3\xA9", sizeof(typed.text.text));

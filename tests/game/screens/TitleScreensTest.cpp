@@ -6,6 +6,8 @@
 #include "game/screens/menus/Quit.h"
 #include "game/screens/menus/Quorvane.h"
 
+#include "appcore/Input.h"
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -64,6 +66,48 @@ TEST_F(TitleScreensTest, TheSplashPlaysThenLeavesThroughItsTransitionToTheMainMe
     EXPECT_EQ(CurrentId(), Tolvik::screen_main_menu);
     EXPECT_EQ(manager->GetStates().Previous()->Id(), Tolvik::Quorvane::id);
     EXPECT_TRUE(manager->IsRunning());
+}
+
+TEST_F(TitleScreensTest, AClickEscapeEnterOrSpaceSkipsTheSplashThroughItsTransition)
+{
+    const auto click = [](JX::GameManager& game) {
+        for (const int kind : {JX::PointerEvent::Press, JX::PointerEvent::Release}) {
+            JX::PointerEvent event;
+            event.kind = kind;
+            event.x = 0.5f;
+            event.y = 0.5f;
+            event.id = 1;
+            game.GetInput().addPointerEvent(event);
+        }
+    };
+    // The window turns Escape into Back, and Enter and Space into Confirm.
+    const auto code = [](int value) { return [value](JX::GameManager& game) { game.DispatchEvent(value); }; };
+    const struct Case {
+        const char* name;
+        std::function<void(JX::GameManager&)> act;
+    } cases[] = {
+        {"click", click},
+        {"Escape", code(JX::Input::Code_Back)},
+        {"Enter or Space", code(JX::Input::Code_Confirm)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RestartManager();
+        manager->RegisterState(new Tolvik::Quorvane);
+        TestState* menu = Register(Tolvik::screen_main_menu);
+        Frame(frameSeconds);
+        ASSERT_NE(PlayUntil([&] { return manager->GetTotalTime() > 0.5f; }), -1);
+        ASSERT_FALSE(manager->GetStates().IsSwitching());
+
+        c.act(*manager);
+        Frame(frameSeconds);
+        EXPECT_TRUE(manager->GetStates().IsSwitching()) << "the splash went on playing";
+        EXPECT_EQ(manager->GetStates().Pending(), menu);
+        EXPECT_EQ(menu->enters, 0) << "the menu waits for the transition";
+        ASSERT_GT(PlayUntil([&] { return menu->enters > 0; }), 0) << "the transition never finished";
+        EXPECT_EQ(CurrentId(), Tolvik::screen_main_menu);
+        EXPECT_LT(manager->GetTotalTime(), 3.0f);
+    }
 }
 
 TEST_F(TitleScreensTest, WithoutAMainMenuTheSplashLeavesAnEmptyStack)

@@ -7,10 +7,15 @@
 #include <png.h>
 
 #include <array>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -40,6 +45,30 @@ ToolRun runTool(const std::string& arguments)
     const int status = pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+// Starts the tool with the arguments (a shell command line tail), output discarded.
+pid_t startTool(const std::string& arguments)
+{
+    const std::string command = "LSAN_OPTIONS=detect_leaks=0 exec " + std::string(TOLVIK_TOOL) + " render-layout "
+        + arguments + " >/dev/null 2>&1";
+    const pid_t child = fork();
+    if (child == 0) {
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return child;
+}
+
+// The peak memory of one whole run, in kilobytes; -1 when it failed.
+long peakKilobytes(const std::string& arguments)
+{
+    const pid_t child = startTool(arguments);
+    int status = 0;
+    rusage usage {};
+    if (child <= 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return usage.ru_maxrss;
 }
 
 std::string outputPath(const char* name)
@@ -128,7 +157,8 @@ TEST(RenderLayoutTool, Failures)
         const char* message;
     } cases[] = {
         {"unknown option", buttons + " --colour red",
-            "tolvik-tool: render-layout: unknown or incomplete option --colour\n"},
+            "tolvik-tool: render-layout: unknown option --colour\n"},
+        {"missing value", buttons + " --at 1", "tolvik-tool: render-layout: --at needs T VAR=VALUE\n"},
         {"bad size", buttons + " --size 10",
             "tolvik-tool: render-layout: --size needs WxH (1 to 8192 each), not 10\n"},
         {"bad key", buttons + " --key 0 escape",
@@ -137,10 +167,48 @@ TEST(RenderLayoutTool, Failures)
             "tolvik-tool: render-layout: cannot load " TOLVIK_FIXTURES "/layout/none.xml\n"},
         {"no resource list", buttons + " --res /nonexistent",
             "tolvik-tool: render-layout: cannot read /nonexistent/res.xml\n"},
+        {"too many frames", buttons + " --time 1e30 --step 1e-30",
+            "tolvik-tool: render-layout: --time 1e+30 with --step 1e-30 gives too many frames (at most "
+            "99999999)\n"},
     };
     for (const Case& c : cases) {
         const ToolRun run = runTool(c.arguments);
         EXPECT_EQ(run.exitCode, 1) << c.name;
         EXPECT_EQ(run.output, c.message) << c.name;
+    }
+}
+
+TEST(RenderLayoutTool, MemoryStaysFlatOverALongRun)
+{
+    const std::string wide = fixtures + "/buttons.xml --res " + fixtures + " --size 960x640 --time ";
+    const long shortRun = peakKilobytes(wide + "1");
+    const long longRun = peakKilobytes(wide + "12");
+    ASSERT_GT(shortRun, 0);
+    ASSERT_GT(longRun, 0);
+    // Twelve times the frames may not take more than a little more memory.
+    EXPECT_LT(longRun, shortRun + 32 * 1024) << "1 s: " << shortRun << " kB, 12 s: " << longRun << " kB";
+}
+
+TEST(RenderLayoutTool, SigtermAndSigintStopARunPromptly)
+{
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        const pid_t child = startTool(buttons + " --time 100000");
+        ASSERT_GT(child, 0);
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        ASSERT_EQ(kill(child, signal), 0);
+        int status = 0;
+        pid_t done = 0;
+        for (int i = 0; i < 100 && done == 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            done = waitpid(child, &status, WNOHANG);
+        }
+        if (done == 0) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            FAIL() << "the tool kept running";
+        }
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
     }
 }

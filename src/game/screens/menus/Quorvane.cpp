@@ -1,6 +1,7 @@
 #include "game/screens/menus/Quorvane.h"
 
 #include "app/GameManager.h"
+#include "appcore/Input.h"
 
 namespace Tolvik {
 
@@ -17,8 +18,22 @@ bool Quorvane::Enter()
 void Quorvane::Update()
 {
     GameState::Update();
-    if (IsFinished(Slot_Main, false))
-        manager->SwitchTo(screen_main_menu);
+    // Pointer events come only from buttons pressed, held or let go: the player clicked.
+    if (IsFinished(Slot_Main, false) || input->eventsLastFrame() > 0)
+        GoOn();
+}
+
+bool Quorvane::HandleEvent(int code)
+{
+    if (code != JX::Input::Code_Back && code != JX::Input::Code_Confirm)
+        return false;
+    GoOn();
+    return true;
+}
+
+void Quorvane::GoOn()
+{
+    manager->SwitchTo(screen_main_menu);
 }
 
 } // namespace Tolvik

@@ -1,5 +1,6 @@
 // Quorvane: the splash screen that opens the game: the name appears over the card table
-// with its jingle, then the game goes on to the main menu. Created at start-up and owned by
+// with its jingle, then the game goes on to the main menu. A click, Escape, Enter or Space
+// goes on at once (through the same leave transition). Created at start-up and owned by
 // the root state stack; user-interface thread only.
 #pragma once
 
@@ -15,8 +16,13 @@ public:
     Quorvane();
 
     bool Enter() override;
-    // Once the main layout has finished, switches to the main menu.
+    // Once the main layout has finished, or on a click, switches to the main menu.
     void Update() override;
+    // Back and Confirm (Escape, Enter, Space) skip the rest of the splash.
+    bool HandleEvent(int code) override;
+
+private:
+    void GoOn();
 };
 
 } // namespace Tolvik
