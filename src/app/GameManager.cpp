@@ -11,6 +11,7 @@
 #include "layout/LayoutAudioAdapters.h"
 #include "layout/LayoutEngineHooks.h"
 #include "layout/LayoutHooks.h"
+#include "layout/Tutorials.h"
 #include "online/Facebook.h"
 #include "render/RAL.h"
 #include "render/RenderResources.h"
@@ -63,6 +64,7 @@ GameManager::GameManager(const FrameClock& clock)
     , resources_(Resources::instance())
     , settings_(settingsWithCoreKeys())
     , locale_(LocaleManager::instance())
+    , tutorials_(Tutorials::instance())
     , sharing_(Facebook::Instance())
     , leaderboards_(&settings_)
     , onlineScores_(settings_, locale_)
@@ -100,11 +102,13 @@ GameManager::GameManager(const FrameClock& clock)
     hooks.internetReachable = [] { return live && live->internet(); };
     SetLayoutHooks(hooks);
     resources_.setLoadedCallback(Closure_1<Resource*>(this, &GameManager::ResourceLoaded));
+    tutorials_.SetHost(this);
 }
 
 GameManager::~GameManager()
 {
     resources_.setLoadedCallback(Closure_1<Resource*>());
+    tutorials_.SetHost(nullptr);
     settings_.setEffects(nullptr);
     locale_.setRelayoutRequest(Closure<void>());
     if (&ConditionSource::current() == this)
@@ -141,6 +145,7 @@ void GameManager::Update()
         --fixedStepsLeft_;
         step = fixedStep;
     }
+    tutorials_.Update(step, &input_, nullptr);
     step = std::min(step, maxStep_);
     root_.Update(step);
     if (root_.CarryOutSwitch(step, sound_.get(), music_.get())) {
@@ -178,6 +183,7 @@ void GameManager::Quit()
     running_ = false;
     if (gameplaySave_.isBound())
         gameplaySave_.invoke();
+    tutorials_.Save();
     settings_.save();
     leaderboards_.Save();
 }
@@ -186,6 +192,7 @@ void GameManager::LoadPlayerFiles()
 {
     settings_.load();
     locale_.Load();
+    tutorials_.Load();
     leaderboards_.Load();
 }
 
@@ -193,6 +200,7 @@ void GameManager::Relayout()
 {
     if (GameState* state = root_.Current())
         state->Relayout();
+    tutorials_.Rebuild();
 }
 
 void GameManager::ResetFrameTimer()
@@ -344,6 +352,21 @@ bool GameManager::onlineScores() const
 bool GameManager::internet() const
 {
     return onlineScores_.reachable();
+}
+
+TutorialScreen GameManager::CurrentScreen() const
+{
+    TutorialScreen screen;
+    const GameState* state = root_.Current();
+    if (!state)
+        return screen;
+    screen.id = state->Id();
+    screen.mainLayout = state->GetLayout(GameState::Slot_Main);
+    if (const GameState* child = state->Children().Current()) {
+        screen.childId = child->Id();
+        screen.childMainLayout = child->GetLayout(GameState::Slot_Main);
+    }
+    return screen;
 }
 
 void GameManager::ResourceLoaded(Resource*)
