@@ -108,7 +108,9 @@ GameManager::GameManager(const FrameClock& clock)
 GameManager::~GameManager()
 {
     resources_.setLoadedCallback(Closure_1<Resource*>());
+    // The hints go with the screens that registered them; their window holds this manager's services.
     tutorials_.SetHost(nullptr);
+    tutorials_.Clear();
     settings_.setEffects(nullptr);
     locale_.setRelayoutRequest(Closure<void>());
     if (&ConditionSource::current() == this)

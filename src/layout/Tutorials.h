@@ -107,9 +107,8 @@ private:
     Array<Tutorial_Item*, DeletePolicy_Delete> items_;
     Array<Tutorial_Item*, DeletePolicy_NoDelete> queue_;
     Layout* window_ = nullptr;
-    // The hint the window shows and the layout it was built over.
+    // The hint the window shows.
     const Tutorial_Item* showing_ = nullptr;
-    Layout* windowTarget_ = nullptr;
     int phase_ = Phase_FadingIn;
     float fade_ = 0.0f;
     bool modal_ = false;
