@@ -4,7 +4,7 @@
 // another screen closes it.
 #include "ManagerTestSupport.h"
 
-#include "app/Input.h"
+#include "appcore/Input.h"
 #include "layout/Tutorials.h"
 
 #include <filesystem>

@@ -3,9 +3,10 @@
 // rules' view of the running screens (a hint showing, the open sub-screen).
 #include "ManagerTestSupport.h"
 
-#include "app/Locale.h"
-#include "app/LocaleFromXML.h"
-#include "game/GameHints.h"
+#include "appcore/Locale.h"
+#include "appcore/LocaleFromXML.h"
+#include "game/screens/base/GameHints.h"
+#include "game/screens/base/ScreenId.h"
 #include "layout/Tutorials.h"
 
 #include <cstring>
@@ -73,16 +74,24 @@ TEST(GameHints, EveryHintHasAnEnglishTextALayoutShowsAsItIs)
 
 class LiveScreensTest : public ManagerTest { };
 
-TEST_F(LiveScreensTest, TheRulesSeeTheOpenSubScreenAndAShowingHint)
+TEST_F(LiveScreensTest, TheRulesSeeAShowingHintAndASubScreenThatStopsTheClock)
 {
     Tolvik::LiveScreens screens(*manager, manager->GetTutorials());
-    EXPECT_EQ(screens.open_sub_screen(), Tolvik::GameplayScreens::no_sub_screen);
-    manager_test::TestState* table = Register(10);
+    EXPECT_FALSE(screens.clock_paused_by_sub_screen());
+    manager_test::TestState* table = Register(Tolvik::screen_poker);
     Frame();
-    EXPECT_EQ(screens.open_sub_screen(), Tolvik::GameplayScreens::no_sub_screen);
-    table->Children().RegisterState(new manager_test::TestState(19));
-    table->Children().SwitchTo(19);
-    Frame();
-    EXPECT_EQ(screens.open_sub_screen(), 19);
+    EXPECT_FALSE(screens.clock_paused_by_sub_screen());
+    for (int id : {Tolvik::screen_adjust_bet, Tolvik::screen_winning_table})
+        table->Children().RegisterState(new manager_test::TestState(id));
+    const struct Case {
+        int subScreen;
+        bool paused;
+    } cases[] = {{Tolvik::screen_adjust_bet, false}, {Tolvik::screen_winning_table, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.subScreen);
+        table->Children().SwitchTo(c.subScreen);
+        Frame();
+        EXPECT_EQ(screens.clock_paused_by_sub_screen(), c.paused);
+    }
     EXPECT_FALSE(screens.tutorial_hint_showing());
 }

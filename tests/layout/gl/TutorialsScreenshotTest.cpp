@@ -7,7 +7,7 @@
 #include "Screenshot.h"
 #include "WindowSuite.h"
 
-#include "app/Input.h"
+#include "appcore/Input.h"
 #include "layout/Layout.h"
 #include "layout/LayoutFromXML.h"
 #include "layout/LayoutNumbers.h"
