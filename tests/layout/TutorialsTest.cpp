@@ -64,8 +64,7 @@ public:
     std::string Read(const char* name) const
     {
         TString text;
-        readWholeFile(name, PathBuilder::Slot_PlayerData, text);
-        return text.c_str();
+        return readWholeFile(name, PathBuilder::Slot_PlayerData, text) ? text.c_str() : "";
     }
     void Write(const char* name, const std::string& text) const
     {
