@@ -3,8 +3,11 @@
 #include "app/GameManager.h"
 #include "app/MainWindow.h"
 #include "appcore/Settings.h"
+#include "game/rules/GameplayController.h"
+#include "game/screens/base/GameHints.h"
 #include "game/screens/menus/Quit.h"
 #include "game/screens/menus/Quorvane.h"
+#include "layout/Tutorials.h"
 
 #include <SDL.h>
 
@@ -30,6 +33,9 @@ int main()
     JX::GameManager* manager = JX::GameManager::Instance();
     if (!manager)
         return 1;
+    // The rules ask the running screens whether a hint or a sub-screen holds the game.
+    Tolvik::LiveScreens screens(*manager, JX::Tutorials::instance());
+    Tolvik::GameplayController::live().set_screens(&screens);
     int result = 0;
     {
         JX::MainWindow window(*manager);
@@ -43,6 +49,7 @@ int main()
             result = 1;
         }
     }
+    Tolvik::GameplayController::live().set_screens(nullptr);
     JX::GameManager::DestroyInstance();
     return result;
 }

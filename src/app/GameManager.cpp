@@ -12,6 +12,7 @@
 #include "layout/LayoutAudioAdapters.h"
 #include "layout/LayoutEngineHooks.h"
 #include "layout/LayoutHooks.h"
+#include "layout/Tutorials.h"
 #include "online/Facebook.h"
 #include "render/RAL.h"
 #include "render/RenderResources.h"
@@ -73,6 +74,7 @@ GameManager::GameManager(const FrameClock& clock)
     , resources_(Resources::instance())
     , settings_(settingsWithCoreKeys())
     , locale_(LocaleManager::instance())
+    , tutorials_(Tutorials::instance())
     , sharing_(Facebook::Instance())
     , leaderboards_(&settings_)
     , onlineScores_(settings_, locale_)
@@ -110,11 +112,15 @@ GameManager::GameManager(const FrameClock& clock)
     hooks.internetReachable = [] { return live && live->internet(); };
     SetLayoutHooks(hooks);
     resources_.setLoadedCallback(Closure_1<Resource*>(this, &GameManager::ResourceLoaded));
+    tutorials_.SetHost(this);
 }
 
 GameManager::~GameManager()
 {
     resources_.setLoadedCallback(Closure_1<Resource*>());
+    // The hints go with the screens that registered them; their window holds this manager's services.
+    tutorials_.SetHost(nullptr);
+    tutorials_.Clear();
     settings_.setEffects(nullptr);
     locale_.setRelayoutRequest(Closure<void>());
     if (&ConditionSource::current() == this)
@@ -151,6 +157,7 @@ void GameManager::Update()
         --fixedStepsLeft_;
         step = fixedStep;
     }
+    tutorials_.Update(step, &input_, nullptr);
     step = std::min(step, maxStep_);
     root_.Update(step);
     if (root_.CarryOutSwitch(step, sound_.get(), music_.get())) {
@@ -188,6 +195,8 @@ void GameManager::Quit()
     running_ = false;
     if (gameplaySave_.isBound())
         gameplaySave_.invoke();
+    if (!tutorials_.Save())
+        ReportSaveFailure(errno);
     if (!settings_.save())
         ReportSaveFailure(errno);
     if (!leaderboards_.Save())
@@ -208,6 +217,7 @@ void GameManager::LoadPlayerFiles()
 {
     settings_.load();
     locale_.Load();
+    tutorials_.Load();
     leaderboards_.Load();
 }
 
@@ -215,6 +225,7 @@ void GameManager::Relayout()
 {
     if (GameState* state = root_.Current())
         state->Relayout();
+    tutorials_.Rebuild();
 }
 
 void GameManager::ResetFrameTimer()
@@ -366,6 +377,21 @@ bool GameManager::onlineScores() const
 bool GameManager::internet() const
 {
     return onlineScores_.reachable();
+}
+
+TutorialScreen GameManager::CurrentScreen() const
+{
+    TutorialScreen screen;
+    const GameState* state = root_.Current();
+    if (!state)
+        return screen;
+    screen.id = state->Id();
+    screen.mainLayout = state->GetLayout(GameState::Slot_Main);
+    if (const GameState* child = state->Children().Current()) {
+        screen.childId = child->Id();
+        screen.childMainLayout = child->GetLayout(GameState::Slot_Main);
+    }
+    return screen;
 }
 
 void GameManager::ResourceLoaded(Resource*)

@@ -13,6 +13,7 @@
 #include "core/Closure.h"
 #include "data/ConditionSource.h"
 #include "data/ScreenMetrics.h"
+#include "layout/TutorialHost.h"
 #include "online/Leaderboards.h"
 #include "online/OnlineScoreService.h"
 
@@ -30,8 +31,9 @@ class Resource;
 class Resources;
 class Settings;
 class SoundManager;
+class Tutorials;
 
-class GameManager final : private SettingsEffects, private ConditionSource {
+class GameManager final : private SettingsEffects, private ConditionSource, private TutorialHost {
 public:
     // The step of the frames after a reset of the frame timer.
     static constexpr float fixedStep = 1.0f / 120.0f;
@@ -59,13 +61,13 @@ public:
     // ---- The frame ----
 
     // Loads the player's files until a frame has been drawn, measures the step (1/120 s for
-    // three frames after a timer reset, never more than 0.05 s), updates music, sound and the
-    // states, and carries out a pending switch.
+    // three frames after a timer reset, never more than 0.05 s), updates music, sound, the
+    // tutorial hints and the states, and carries out a pending switch.
     void Update();
     // Clears, draws the running state, presents, and sleeps the rest of a 16.6 ms frame.
     void Draw();
     bool IsRunning() const { return running_; }
-    // Stops the loop and saves the player's files (gameplay, settings, leaderboards) once.
+    // Stops the loop and saves the player's files (gameplay, tutorials, settings, leaderboards) once.
     void Quit();
     // The player's files cannot be saved (error: the errno of the failure): says so once on
     // stderr; the window shows a notice from then on.
@@ -109,6 +111,8 @@ public:
     Resources& GetResources() const { return resources_; }
     Settings& GetSettings() const { return settings_; }
     LocaleManager& GetLocale() const { return locale_; }
+    // The process-wide tutorial hints, updated here and drawn by the top-level state.
+    Tutorials& GetTutorials() const { return tutorials_; }
     // The services as the layouts see them.
     LayoutSoundManager* GetLayoutSound() const;
     LayoutMusicManager* GetLayoutMusic() const;
@@ -136,6 +140,10 @@ private:
     ScreenMetrics screen() const override { return metrics_; }
     bool onlineScores() const override;
     bool internet() const override;
+    // TutorialHost: the running screen the hints show on.
+    TutorialScreen CurrentScreen() const override;
+    LayoutSoundManager* TutorialSound() const override { return GetLayoutSound(); }
+    LayoutMusicManager* TutorialMusic() const override { return GetLayoutMusic(); }
 
     void LoadPlayerFiles();
     void Relayout();
@@ -149,6 +157,7 @@ private:
     Resources& resources_;
     Settings& settings_;
     LocaleManager& locale_;
+    Tutorials& tutorials_;
     Facebook& sharing_;
     Leaderboards leaderboards_;
     OnlineScoreService onlineScores_;

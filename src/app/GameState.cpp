@@ -6,6 +6,7 @@
 #include "data/Resources.h"
 #include "layout/Layout.h"
 #include "layout/LayoutFromXML.h"
+#include "layout/Tutorials.h"
 
 #include <new>
 
@@ -60,6 +61,9 @@ GameState::~GameState()
 
 void GameState::DrawTransitions()
 {
+    // The hint goes over every screen of the tree once, so the top-level screen draws it.
+    if (!parent_)
+        manager->GetTutorials().Draw();
     for (int slot : transitionSlots) {
         Layout* layout = layouts[slot];
         if (!layout || finished[slot])
@@ -240,6 +244,9 @@ Input* GameState::LayoutInput() const
 {
     const GameState* child = children_.CurrentOrPending();
     if (child && (child->Flags() & Flag_Modal) && !(flags & Flag_KeepInputUnderModal))
+        return nullptr;
+    // A showing hint takes the touches and keys that dismiss it.
+    if (manager->GetTutorials().IsModal())
         return nullptr;
     return input;
 }

@@ -67,7 +67,8 @@ public:
 
     // ---- Operations a derived state may override ----
 
-    // The enter and leave transitions while they play, on top of everything.
+    // A top-level state draws the tutorial hint over the tree first; then the enter and leave
+    // transitions while they play, on top of everything.
     virtual void DrawTransitions();
     // Derived states load their layouts here.
     virtual bool Enter();
@@ -149,7 +150,7 @@ protected:
 private:
     friend class GameStates;
 
-    // The input the layouts get this frame: none under a modal child.
+    // The input the layouts get this frame: none under a modal child or while a hint holds it.
     Input* LayoutInput() const;
     void ReleaseFinishedTransitions();
     void UpdateFade();

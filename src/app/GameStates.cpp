@@ -5,6 +5,7 @@
 #include "audio/MusicManager.h"
 #include "audio/SoundManager.h"
 #include "data/Resources.h"
+#include "layout/Tutorials.h"
 
 #include <cstdlib>
 
@@ -112,6 +113,12 @@ bool GameStates::LeaveCurrent(SoundManager* sound, MusicManager* music)
 void GameStates::EnterCurrent(bool purgeAfterEntering, float step)
 {
     GameState& entered = *current_;
+    // A new screen: the hint of the old one fades out and those waiting for it are dropped.
+    if (!owner_) {
+        Tutorials& tutorials = manager_.GetTutorials();
+        tutorials.Close();
+        tutorials.ClearQueue();
+    }
     entered.Enter();
     manager_.ApplyStateViewport();
     entered.ShareFullWindow();

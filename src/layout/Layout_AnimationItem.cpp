@@ -42,13 +42,10 @@ void Layout_AnimationItem::ComputeWorldPosition()
     current.ComputeWorldPosition(*layout, item ? item->positionAlignX : 0, item ? item->positionAlignY : 0);
 }
 
-int Layout_AnimationItem::HitTest(float x, float y, float* rect) const
+void Layout_AnimationItem::Rect(float r[4]) const
 {
-    if (!item || !hittable || current.alpha.value <= 0.0f)
-        return 0;
     const Layout_Values& v = current;
     const float s = v.scale.value;
-    float r[4];
     r[0] = v.world[0] - v.anchor[0].value * s;
     r[1] = v.world[1] - v.anchor[1].value * s;
     if (v.sourceRect[0].value >= 0.0f) {
@@ -60,8 +57,17 @@ int Layout_AnimationItem::HitTest(float x, float y, float* rect) const
         r[2] = r[0] + s * v.size[0].value;
         r[3] = r[1] + s * v.size[1].value;
     }
-    for (int i = 0; i < 4; ++i)
-        r[i] += item->hitAreaOffset[i];
+    if (item)
+        for (int i = 0; i < 4; ++i)
+            r[i] += item->hitAreaOffset[i];
+}
+
+int Layout_AnimationItem::HitTest(float x, float y, float* rect) const
+{
+    if (!item || !hittable || current.alpha.value <= 0.0f)
+        return 0;
+    float r[4];
+    Rect(r);
     if (rect)
         for (int i = 0; i < 4; ++i)
             rect[i] = r[i];

@@ -27,6 +27,8 @@ public:
     void Activate();
     // Computes the world position of the current values (position alignment from the item).
     void ComputeWorldPosition();
+    // The hit rectangle x0, y0, x1, y1 of the current values, whether or not the item can be hit.
+    void Rect(float out[4]) const;
     // 1 when the point is inside and the item is interactive, -1 when inside and
     // not interactive, 0 outside or when not hittable, invisible or without a
     // layout item. rect (may be null) receives the hit rectangle x0, y0, x1, y1.
