@@ -3,8 +3,13 @@
 #include "app/GameManager.h"
 #include "app/MainWindow.h"
 #include "appcore/Settings.h"
+#include "game/rules/GameModes.h"
+#include "game/rules/GameplayController.h"
 #include "game/screens/menus/Quit.h"
 #include "game/screens/menus/Quorvane.h"
+#include "game/screens/poker/Poker.h"
+#include "game/screens/results/GameFinished.h"
+#include "game/screens/results/GameOver.h"
 
 #include <SDL.h>
 
@@ -13,10 +18,15 @@
 
 namespace {
 
-// The game's screens; the first one registered is the first one shown.
+// The game's screens; the first one registered is the first one shown. Until the main menu
+// exists the splash leads straight to the poker table in the open game.
 void registerScreens(JX::GameManager& manager)
 {
-    manager.RegisterState(new (std::nothrow) Tolvik::Quorvane);
+    Tolvik::GameplayController::live().set_current_mode(Tolvik::open_mode);
+    manager.RegisterState(new (std::nothrow) Tolvik::Quorvane(Tolvik::screen_poker));
+    manager.RegisterState(new (std::nothrow) Tolvik::Poker);
+    manager.RegisterState(new (std::nothrow) Tolvik::GameOver);
+    manager.RegisterState(new (std::nothrow) Tolvik::GameFinished);
     manager.RegisterState(new (std::nothrow) Tolvik::Quit);
 }
 

@@ -4,8 +4,9 @@
 
 namespace Tolvik {
 
-Quorvane::Quorvane()
+Quorvane::Quorvane(int next)
     : GameState(id)
+    , next_(next)
 {
 }
 
@@ -18,7 +19,7 @@ void Quorvane::Update()
 {
     GameState::Update();
     if (IsFinished(Slot_Main, false))
-        manager->SwitchTo(screen_main_menu);
+        manager->SwitchTo(next_);
 }
 
 } // namespace Tolvik

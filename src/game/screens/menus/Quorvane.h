@@ -1,5 +1,5 @@
 // Quorvane: the splash screen that opens the game: the name appears over the card table
-// with its jingle, then the game goes on to the main menu. Created at start-up and owned by
+// with its jingle, then the game goes on to the main menu (or the screen it is given). Created at start-up and owned by
 // the root state stack; user-interface thread only.
 #pragma once
 
@@ -12,11 +12,14 @@ class Quorvane final : public JX::GameState {
 public:
     static constexpr int id = screen_splash;
 
-    Quorvane();
+    explicit Quorvane(int next = screen_main_menu);
 
     bool Enter() override;
-    // Once the main layout has finished, switches to the main menu.
+    // Once the main layout has finished, switches to the next screen.
     void Update() override;
+
+private:
+    int next_;
 };
 
 } // namespace Tolvik
