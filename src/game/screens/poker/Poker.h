@@ -28,6 +28,8 @@ public:
     bool shows_cash_minus_bet() const override;
     bool between_hands() const override { return rules_.between_hands(); }
 
+    // The hand; tests and scripts may set the reels' targets while they spin.
+    PokerRules& rules() { return rules_; }
     const PokerRules& rules() const { return rules_; }
 
 protected:
