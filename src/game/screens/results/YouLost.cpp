@@ -38,6 +38,9 @@ bool YouLost::Enter()
     drain_step_ = std::max<int64_t>(former_win_ / drain_steps, 1);
     sounds_left_ = static_cast<int>(std::min<int64_t>(former_win_, drain_steps));
     coin_alpha_ = 1.0f;
+    // The sum shows from the start, also when there is nothing to drain.
+    if (Id() == screen_side_game_lost)
+        show_former_win(former_win_);
     return StateWithButtons::Enter() && loaded;
 }
 
