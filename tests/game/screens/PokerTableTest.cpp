@@ -5,6 +5,7 @@
 
 #include "game/rules/Card.h"
 #include "game/rules/HandInfo.h"
+#include "game/screens/base/GambleLost.h"
 #include "game/screens/base/GameDescription.h"
 #include "game/screens/base/StatusBar.h"
 #include "game/screens/poker/Poker.h"
@@ -258,6 +259,39 @@ TEST_F(PokerTableTest, TheStatusBarMenuExitSavesTheGameAndQuitsWithoutAMainMenu)
     bar->SetVariableInt("finished", 1);
     ASSERT_TRUE(PlayUntil([&] { return CurrentId() == screen_quit; }, 3.0));
     EXPECT_EQ(Game().stored(open_mode)->cash, 4321);
+}
+
+TEST_F(PokerTableTest, TheExitTransitionFollowsTheTargetAndOnlyMenusAndEndsSaveTheGame)
+{
+    struct Case {
+        int target;
+        bool gamble_lost;
+        const char* exit;
+        bool saves;
+    };
+    const Case cases[] = {
+        {screen_main_menu, false, "layout_exit_chip2.xml", true},
+        {screen_game_over, false, "layout_exit_chip2.xml", true},
+        {screen_game_finished, false, "layout_exit_chip1.xml", true},
+        {screen_achievements, false, nullptr, false},
+        {screen_close, false, nullptr, false},
+        {screen_bigger_smaller, false, "layout_exit_heart.xml", false},
+        {screen_bigger_smaller, true, "layout_exit_pik.xml", false},
+    };
+    for (const Case& c : cases) {
+        if (c.exit)
+            WriteResource(c.exit, "<layout><animation/></layout>");
+        Game().stored(open_mode)->cash = 1;
+        Game().game().cash = 777;
+        set_gamble_lost(c.gamble_lost);
+        EXPECT_TRUE(table->PrepareLeave(c.target));
+        const JX::Layout* exit = table->GetLayout(JX::GameState::Slot_Leave);
+        if (c.exit)
+            EXPECT_TRUE(exit && std::string(exit->filePath.c_str()).ends_with(c.exit)) << "target " << c.target;
+        else
+            EXPECT_EQ(exit, nullptr) << "target " << c.target;
+        EXPECT_EQ(Game().stored(open_mode)->cash == 777, c.saves) << "target " << c.target;
+    }
 }
 
 TEST_F(PokerTableTest, TheGameLineDescribesTheTable)
