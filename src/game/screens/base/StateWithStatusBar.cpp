@@ -44,11 +44,13 @@ void StateWithStatusBar::Update()
     const bool between = between_hands();
     if (switching || sub_screen_open())
         return;
-    JX::Layout* layout = main_layout();
-    if (layout && layout->HasVariable(win_table) && layout->GetVariable(win_table).toInt() != 0) {
-        layout->SetVariableInt(win_table, 0);
+    // The pay table button is on the status bar.
+    JX::Layout* bar = status_bar_.layout();
+    if (bar && bar->HasVariable(win_table) && bar->GetVariable(win_table).toInt() != 0) {
+        bar->SetVariableInt(win_table, 0);
         open_if_registered(screen_winning_table);
     }
+    JX::Layout* layout = main_layout();
     if (layout && layout->inputEnabled && idle && between && controller().check_level_up())
         open_if_registered(screen_level_up);
     if (sub_screen_open())
