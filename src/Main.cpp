@@ -3,7 +3,12 @@
 #include "app/GameManager.h"
 #include "app/MainWindow.h"
 #include "appcore/Settings.h"
+#include "appcore/LocaleManager.h"
+#include "core/Closure.h"
+#include "game/rules/AllStatistics.h"
+#include "game/rules/GamePlayStorage.h"
 #include "game/rules/GameModes.h"
+#include "game/rules/GameRecords.h"
 #include "game/rules/GameplayController.h"
 #include "game/screens/menus/Quit.h"
 #include "game/screens/menus/Quorvane.h"
@@ -17,6 +22,35 @@
 #include <new>
 
 namespace {
+
+// The live game's records (score tables, achievements, cash histories, texts) and its saved
+// games: read when the game starts, written when it quits.
+class SavedGame {
+public:
+    explicit SavedGame(JX::GameManager& manager)
+        : manager_(manager)
+        , records_(manager.GetLeaderboards(), Tolvik::AllStatistics::instance(), JX::LocaleManager::instance())
+        , storage_(Tolvik::GameplayController::live())
+    {
+        Tolvik::GameplayController::live().set_services(&records_);
+        storage_.load_gameplay();
+        manager.SetGameplaySave(JX::Closure<void>(this, &SavedGame::save));
+    }
+    ~SavedGame()
+    {
+        manager_.SetGameplaySave(JX::Closure<void>());
+        Tolvik::GameplayController::live().set_services(nullptr);
+    }
+    SavedGame(const SavedGame&) = delete;
+    SavedGame& operator=(const SavedGame&) = delete;
+
+private:
+    void save() { storage_.save_gameplay(); }
+
+    JX::GameManager& manager_;
+    Tolvik::GameRecords records_;
+    Tolvik::GamePlayStorage storage_;
+};
 
 // The game's screens; the first one registered is the first one shown. Until the main menu
 // exists the splash leads straight to the poker table in the open game.
@@ -42,6 +76,7 @@ int main()
         return 1;
     int result = 0;
     {
+        SavedGame saved(*manager);
         JX::MainWindow window(*manager);
         registerScreens(*manager);
         if (window.Open()) {

@@ -3,6 +3,7 @@
 // spinning reels and the win celebration to the win screen; the bet screen, the pay table and
 // every result screen are opened; each is kept as a screenshot at 16:9 and at 4:3 and checked
 // at a few known places.
+#include "AllocationCounter.h"
 #include "ShellTestSupport.h"
 
 #include "app/GameState_Layouts.h"
@@ -258,6 +259,24 @@ TEST_P(PokerScreenshotTest, AHandFromTheDealToTheWinAndEveryScreenOfTheTable)
         Shot("timeover_10" + suffix);
         GameplayController::live().set_current_mode(open_mode);
     }
+}
+
+TEST_F(PokerScreenshotTest, AFrameWithSpinningReelsAllocatesNothing)
+{
+    if (!allocationsAreCounted())
+        GTEST_SKIP() << "allocations are not counted in this build";
+    OpenAt("960 x 640");
+    Play(royal_hearts);
+    for (Slot& reel : Rules().reels())
+        for (int pass = 0; pass < 100; ++pass)
+            reel.add_pass();
+    RunFor(0.5f);
+    ASSERT_FALSE(Rules().idle());
+    const size_t before = allocationCount();
+    for (int frame = 0; frame < 60; ++frame)
+        window->RunOnce();
+    EXPECT_EQ(allocationCount(), before);
+    EXPECT_FALSE(Rules().idle()) << "the reels were still spinning";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, PokerScreenshotTest, testing::ValuesIn(shapes),
