@@ -21,5 +21,6 @@ int renderLayout(int argc, char** argv);
 int renderText(int argc, char** argv);
 int texture(int argc, char** argv);
 int query(int argc, char** argv);
+int cards(int argc, char** argv);
 
 } // namespace ToolCommands

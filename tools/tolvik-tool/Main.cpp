@@ -34,6 +34,7 @@ const Command commands[] = {
         "[--char-width W] [--tab W] [--premultiply] [--wrap W] [--scale S] (--out OUT.png | --measure) TEXT"},
     {"texture", ToolCommands::texture, "texture [--param KEY=VALUE]... FILE"},
     {"query", ToolCommands::query, "query [--host HOST[:PORT]] [--key KEY] COMMAND"},
+    {"cards", ToolCommands::cards, "cards --out SHEET.png [--scale S] [--res DIR]"},
 };
 
 int usage()
