@@ -70,10 +70,12 @@ TEST_F(ResultScreensTest, ASideGameLossDrainsTheWinInStepsAndBooksTheLossOnLeavi
             shown.push_back(Text(*lost, "formerwin"));
         double seconds = 0.0;
         double next_rest = 0.6;
-        while (Open() && seconds < 10.0) {
+        // Until the screen starts to close through its exit transition.
+        const auto closing = [&] { return !Open() || parent->Children().IsSwitching(); };
+        while (!closing() && seconds < 10.0) {
             Frame();
             seconds += screen_test::frameSeconds;
-            if (seconds >= next_rest && Open()) {
+            if (seconds >= next_rest && !closing()) {
                 shown.push_back(Text(*lost, "formerwin"));
                 next_rest += 0.75;
             }
@@ -82,7 +84,7 @@ TEST_F(ResultScreensTest, ASideGameLossDrainsTheWinInStepsAndBooksTheLossOnLeavi
         for (int64_t value : c.shown)
             expected.push_back(Game().format_money(value).c_str());
         EXPECT_EQ(shown, expected) << "win " << c.win;
-        EXPECT_FALSE(Open()) << "win " << c.win;
+        ASSERT_TRUE(PlayUntil([&] { return !Open(); }, 1.0)) << "win " << c.win;
         EXPECT_NEAR(seconds, c.steps * 0.75, 0.1) << "win " << c.win;
         EXPECT_EQ(lost->sounds_left(), 0) << "one sound a step, win " << c.win;
         EXPECT_EQ(Game().game().cash, cash) << "the bet was taken before the side game";

@@ -1,5 +1,6 @@
 #include "game/screens/poker/AdjustBet.h"
 
+#include "audio/SoundManager.h"
 #include "core/NameHash.h"
 #include "game/rules/GameplayController.h"
 #include "game/screens/base/GambleLost.h"
@@ -32,6 +33,7 @@ bool AdjustBet::Enter()
         layout->GetVariable("limitxt") = controller().bet_limit_text();
         layout->SetVariableInt("blinklimit", 0);
     }
+    add_sounds({"snd_bet_step"});
     direction_ = 0;
     set_cash_pulse(true);
     return StateWithButtons::Enter() && loaded;
@@ -90,6 +92,8 @@ void AdjustBet::repeat_steps()
     while (repeat_timer_ <= 0.0f) {
         repeat_timer_ += repeat_interval;
         controller().step_bet(direction_);
+        if (sound)
+            sound->play(sound_id(0));
     }
     repeat_speed_ = std::min(repeat_speed_ + repeat_speed_up, max_repeat_speed);
 }

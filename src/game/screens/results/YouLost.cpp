@@ -1,11 +1,10 @@
 #include "game/screens/results/YouLost.h"
 
+#include "audio/SoundManager.h"
 #include "core/NameHash.h"
 #include "game/rules/GameplayController.h"
 #include "game/screens/base/GambleLost.h"
 #include "layout/Layout.h"
-
-#include "audio/SoundManager.h"
 
 #include <algorithm>
 #include <cmath>
