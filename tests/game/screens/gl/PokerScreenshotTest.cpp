@@ -123,8 +123,14 @@ protected:
     void Play(const Hand5& cards)
     {
         TableLayout().SetVariableInt("play_down", 1);
-        window->RunOnce();
-        window->RunOnce();
+        const auto spinning = [&] {
+            for (const Slot& reel : Rules().reels())
+                if (reel.is_spinning())
+                    return true;
+            return false;
+        };
+        // Held all five, nothing spins: the press is taken once the table is busy.
+        RunUntil([&] { return spinning() || !Rules().idle(); }, 2.0f);
         TableLayout().SetVariableInt("play_down", 0);
         for (size_t i = 0; i < hand_size; ++i)
             if (Rules().reels()[i].is_spinning())
@@ -191,7 +197,7 @@ TEST_P(PokerScreenshotTest, AHandFromTheDealToTheWinAndEveryScreenOfTheTable)
         OpenAt(shape.size);
 
         const auto waiting = Shot("table_waiting" + suffix);
-        EXPECT_TRUE(Felt(At(waiting, 120, 360)));
+        EXPECT_TRUE(Felt(At(waiting, 420, 620)));
 
         Play(royal_hearts);
         RunFor(0.25f);
