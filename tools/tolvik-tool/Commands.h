@@ -23,5 +23,6 @@ int texture(int argc, char** argv);
 int query(int argc, char** argv);
 int particles(int argc, char** argv);
 int model(int argc, char** argv);
+int cards(int argc, char** argv);
 
 } // namespace ToolCommands

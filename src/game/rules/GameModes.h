@@ -8,6 +8,8 @@
 namespace Tolvik {
 
 constexpr int32_t mode_count = 4;
+// The open-ended mode, played without a time limit.
+constexpr int32_t open_mode = 0;
 // The mode value of the live game and of the current mode before a mode is chosen.
 constexpr int32_t no_mode = 4;
 

@@ -6,6 +6,8 @@
 namespace Tolvik {
 
 enum ScreenId : int {
+    // A switch to no screen: a sub-screen closes, the top level ends.
+    screen_close = -2,
     // No screen: the previous screen of the first one shown.
     screen_none = -1,
     screen_status_bar = 0,

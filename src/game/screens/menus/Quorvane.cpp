@@ -5,8 +5,9 @@
 
 namespace Tolvik {
 
-Quorvane::Quorvane()
+Quorvane::Quorvane(int next)
     : GameState(id)
+    , next_(next)
 {
 }
 
@@ -33,7 +34,7 @@ bool Quorvane::HandleEvent(int code)
 
 void Quorvane::GoOn()
 {
-    manager->SwitchTo(screen_main_menu);
+    manager->SwitchTo(next_);
 }
 
 } // namespace Tolvik

@@ -1,7 +1,7 @@
 // Quorvane: the splash screen that opens the game: the name appears over the card table
-// with its jingle, then the game goes on to the main menu. A click, Escape, Enter or Space
-// goes on at once (through the same leave transition). Created at start-up and owned by
-// the root state stack; user-interface thread only.
+// with its jingle, then the game goes on to the main menu (or the screen it is given). A
+// click, Escape, Enter or Space goes on at once (through the same leave transition). Created
+// at start-up and owned by the root state stack; user-interface thread only.
 #pragma once
 
 #include "app/GameState.h"
@@ -13,16 +13,18 @@ class Quorvane final : public JX::GameState {
 public:
     static constexpr int id = screen_splash;
 
-    Quorvane();
+    explicit Quorvane(int next = screen_main_menu);
 
     bool Enter() override;
-    // Once the main layout has finished, or on a click, switches to the main menu.
+    // Once the main layout has finished, or on a click, switches to the next screen.
     void Update() override;
     // Back and Confirm (Escape, Enter, Space) skip the rest of the splash.
     bool HandleEvent(int code) override;
 
 private:
     void GoOn();
+
+    int next_;
 };
 
 } // namespace Tolvik

@@ -1,0 +1,105 @@
+#include "game/screens/base/StateWithStatusBar.h"
+
+#include "app/GameManager.h"
+#include "core/NameHash.h"
+#include "game/rules/GameplayController.h"
+#include "game/screens/base/StatusBar.h"
+#include "game/screens/base/TutorialHints.h"
+#include "layout/Layout.h"
+
+namespace Tolvik {
+
+namespace {
+constexpr uint32_t win_table = JX::nameHash("wintable");
+}
+
+StateWithStatusBar::StateWithStatusBar(int id)
+    : StateWithButtons(id)
+    , status_bar_(StatusBar::acquire())
+{
+}
+
+StateWithStatusBar::~StateWithStatusBar()
+{
+    StatusBar::release();
+}
+
+bool StateWithStatusBar::Enter()
+{
+    const bool entered = StateWithButtons::Enter();
+    status_bar_.enter();
+    return entered;
+}
+
+void StateWithStatusBar::Update()
+{
+    if (status_bar_.update(*this))
+        leave_for_menu();
+    controller().tick(step);
+    StateWithButtons::Update();
+
+    const bool switching = switching_screens();
+    const bool entering = GetLayout(Slot_Enter) && !IsFinished(Slot_Enter, true);
+    const bool idle = !(switching && !entering) && !sub_screen_open() && !TutorialHints::current().showing();
+    const bool between = between_hands();
+    if (switching || sub_screen_open())
+        return;
+    // The pay table button is on the status bar.
+    JX::Layout* bar = status_bar_.layout();
+    if (bar && bar->HasVariable(win_table) && bar->GetVariable(win_table).toInt() != 0) {
+        bar->SetVariableInt(win_table, 0);
+        open_if_registered(screen_winning_table);
+    }
+    JX::Layout* layout = main_layout();
+    if (layout && layout->inputEnabled && idle && between && controller().check_level_up())
+        open_if_registered(screen_level_up);
+    if (sub_screen_open())
+        return;
+    check_end_of_game(idle, between);
+}
+
+void StateWithStatusBar::check_end_of_game(bool idle, bool between)
+{
+    if (controller().check_end()) {
+        manager->SwitchTo(screen_game_over);
+        return;
+    }
+    if (controller().game().game_finished && Id() == screen_poker && idle && between) {
+        controller().clamp_and_submit();
+        manager->SwitchTo(screen_game_finished);
+    }
+}
+
+void StateWithStatusBar::DrawAfterMain()
+{
+    StateWithButtons::DrawAfterMain();
+    status_bar_.draw();
+}
+
+void StateWithStatusBar::open_options()
+{
+    if (!sub_screen_open())
+        open_if_registered(screen_options);
+}
+
+bool StateWithStatusBar::open_if_registered(int sub_screen)
+{
+    if (!Children().Find(sub_screen))
+        return false;
+    open(sub_screen);
+    return true;
+}
+
+void StateWithStatusBar::leave_for_menu()
+{
+    flags &= ~Flag_Keep;
+    unloadPolicy = Unload_AtOnce;
+    if (manager->GetStates().Find(screen_main_menu)) {
+        manager->SwitchTo(screen_main_menu);
+        return;
+    }
+    controller().save_mode();
+    manager->SwitchTo(screen_quit);
+}
+
+} // namespace Tolvik

@@ -1,0 +1,46 @@
+// StateWithStatusBar: the base of the playing screens: the shared status bar over them, the
+// game clock that runs with every frame, the end of the game (bankrupt, time over), level-ups
+// and the sub-screens every playing screen can open. Created at start-up and owned by the root
+// state stack; user-interface thread only.
+#pragma once
+
+#include "game/screens/base/StateWithButtons.h"
+
+namespace Tolvik {
+
+class StatusBar;
+
+class StateWithStatusBar : public StateWithButtons {
+public:
+    explicit StateWithStatusBar(int id);
+    ~StateWithStatusBar() override;
+
+    // The buttons' enter, then the status bar's.
+    bool Enter() override;
+    // Status bar, game clock, buttons, then the end-of-game checks (see the source).
+    void Update() override;
+    // The status bar over the main layout (under the sub-screens and transitions).
+    void DrawAfterMain() override;
+
+    // The status bar shows the cash left after the bet (while the bet is being set).
+    virtual bool shows_cash_minus_bet() const { return false; }
+    // Between two hands (always, but for the poker table).
+    virtual bool between_hands() const { return true; }
+    // The in-game options, when no sub-screen is open and they exist.
+    void open_options();
+
+    StatusBar& status_bar() const { return status_bar_; }
+
+protected:
+    // Opens the sub-screen when it is registered; false otherwise.
+    bool open_if_registered(int sub_screen);
+
+private:
+    // Leaves for the main menu; without one the game ends through the quit screen.
+    void leave_for_menu();
+    void check_end_of_game(bool idle, bool between);
+
+    StatusBar& status_bar_;
+};
+
+} // namespace Tolvik

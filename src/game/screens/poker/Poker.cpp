@@ -1,0 +1,215 @@
+#include "game/screens/poker/Poker.h"
+
+#include "app/GameManager.h"
+#include "appcore/Settings.h"
+#include "core/NameHash.h"
+#include "game/rules/GameplayController.h"
+#include "game/screens/base/Cards.h"
+#include "game/screens/base/GambleLost.h"
+#include "game/screens/base/StatusBar.h"
+#include "game/screens/base/TutorialHints.h"
+#include "game/screens/poker/AdjustBet.h"
+#include "game/screens/poker/WinningTable.h"
+#include "game/screens/results/YouLost.h"
+#include "game/screens/results/YouWin.h"
+#include "layout/Layout.h"
+
+#include <array>
+#include <new>
+
+namespace Tolvik {
+
+namespace {
+
+constexpr uint32_t play_down_name = JX::nameHash("play_down");
+constexpr uint32_t play_click_name = JX::nameHash("play_click");
+constexpr uint32_t allow_adjust = JX::nameHash("allow_adjust");
+constexpr uint32_t poker_mix = JX::nameHash("pokermix");
+constexpr uint32_t win_strength = JX::nameHash("winstrength");
+
+constexpr std::array<const char*, hand_size> hold_buttons = {"hold0", "hold1", "hold2", "hold3", "hold4"};
+constexpr std::array<uint32_t, hand_size> hold_down = {JX::nameHash("hold0_down"), JX::nameHash("hold1_down"),
+    JX::nameHash("hold2_down"), JX::nameHash("hold3_down"), JX::nameHash("hold4_down")};
+constexpr std::array<uint32_t, hand_size> lamps = {
+    JX::nameHash("led0"), JX::nameHash("led1"), JX::nameHash("led2"), JX::nameHash("led3"), JX::nameHash("led4")};
+constexpr std::array<const char*, hand_size> win_effects = {"winfx0", "winfx1", "winfx2", "winfx3", "winfx4"};
+
+} // namespace
+
+Poker::Poker()
+    : StateWithStatusBar(id)
+    , reel_sounds_(sound)
+    , rules_(controller(), *this, nullptr)
+{
+    Children().RegisterState(new (std::nothrow) YouLost(screen_poker_lost));
+    Children().RegisterState(new (std::nothrow) YouWin(this));
+    Children().RegisterState(new (std::nothrow) WinningTable);
+    Children().RegisterState(new (std::nothrow) AdjustBet);
+}
+
+Poker::~Poker()
+{
+    Cards::destroy();
+}
+
+bool Poker::Enter()
+{
+    Cards::instance();
+    rules_.enter(&reel_sounds_);
+    press_taken_ = false;
+    const JX::GameState* previous = manager->GetStates().Previous();
+    const char* enter = nullptr;
+    if (!previous || is_menu_screen(previous->Id())) {
+        controller().load_mode(controller().current_mode(), false);
+        enter = "layout_enter_chip1.xml";
+    } else {
+        enter = gamble_lost() ? "layout_enter_pik.xml" : "layout_enter_heart.xml";
+    }
+    const bool loaded = LoadLayouts(enter, layout_file, nullptr, nullptr, nullptr);
+    show_lamps();
+    return StateWithStatusBar::Enter() && loaded;
+}
+
+void Poker::Update()
+{
+    rules_.update(step);
+    // A click that arrived while the table was busy is not kept for later.
+    if (JX::Layout* layout = main_layout(); layout && !rules_.idle()) {
+        layout->SetVariableInt(play_click_name, 0);
+        press_taken_ = false;
+    }
+    if (!covered()) {
+        update_bet_button();
+        show_lamps();
+    }
+    if (JX::Layout* bar = status_bar().layout())
+        bar->SetVariableInt(poker_mix, static_cast<int>(rules_.poker_mix()));
+    if (JX::Layout* layout = main_layout())
+        layout->inputEnabled = rules_.idle();
+    StateWithStatusBar::Update();
+}
+
+void Poker::update_bet_button()
+{
+    JX::Layout* layout = main_layout();
+    if (!layout)
+        return;
+    const bool adjustable = rules_.bet_adjustable();
+    layout->SetVariableInt(allow_adjust, adjustable ? 1 : 0);
+    if (!clicked("adjustbet"))
+        return;
+    reset_button("adjustbet", false);
+    if (adjustable && variable_int(play_down_name) == 0)
+        open(screen_adjust_bet);
+}
+
+void Poker::show_lamps()
+{
+    JX::Layout* layout = main_layout();
+    if (!layout)
+        return;
+    for (size_t i = 0; i < hand_size; ++i)
+        layout->SetVariableInt(lamps[i], rules_.lamps()[i] ? 1 : 0);
+}
+
+bool Poker::shows_cash_minus_bet() const
+{
+    const JX::GameState* child = Children().CurrentOrPending();
+    return child && child->Id() == screen_adjust_bet;
+}
+
+void Poker::draw_card(int digit, const CardTransform& transform, JX::Layout_Item& item)
+{
+    if (digit < 0 || static_cast<size_t>(digit) >= hand_size)
+        return;
+    Cards::instance().draw_reel(rules_.reels()[digit], transform, item.current.alpha.value);
+}
+
+// ---- PokerTableView ----
+
+bool Poker::covered() const
+{
+    return sub_screen_open() || TutorialHints::current().showing();
+}
+
+bool Poker::play_down()
+{
+    if (variable_int(play_down_name) != 0) {
+        press_taken_ = true;
+        return true;
+    }
+    // Enter (or a click after a press the table never saw) plays as a press would; the click
+    // that ends a press the table took is used up.
+    if (variable_int(play_click_name) == 0)
+        return false;
+    if (JX::Layout* layout = main_layout())
+        layout->SetVariableInt(play_click_name, 0);
+    const bool fresh = !press_taken_;
+    press_taken_ = false;
+    return fresh;
+}
+
+unsigned Poker::held_mask() const
+{
+    JX::Layout* layout = main_layout();
+    if (!layout)
+        return 0;
+    unsigned mask = 0;
+    for (size_t i = 0; i < hand_size; ++i)
+        if (layout->HasVariable(hold_down[i]) && layout->GetVariable(hold_down[i]).toInt() != 0)
+            mask |= 1u << i;
+    return mask;
+}
+
+bool Poker::autohold_enabled() const
+{
+    return settings->get("autohold").toInt() != 0;
+}
+
+void Poker::press_holds(unsigned mask)
+{
+    JX::Layout* layout = main_layout();
+    if (!layout)
+        return;
+    for (size_t i = 0; i < hand_size; ++i)
+        layout->SetVariableInt(hold_down[i], (mask & (1u << i)) ? 1 : 0);
+}
+
+void Poker::refresh_buttons(const ButtonRefresh& refresh)
+{
+    if (refresh.release_play) {
+        reset_button("play", false);
+        press_taken_ = false;
+    }
+    if (refresh.play_state != ButtonRefresh::keep)
+        set_button_state("play", refresh.play_state);
+    for (const char* hold : hold_buttons) {
+        if (refresh.release_holds)
+            reset_button(hold, false);
+        if (refresh.hold_state != ButtonRefresh::keep)
+            set_button_state(hold, refresh.hold_state);
+    }
+}
+
+void Poker::offer_hint(uint32_t hint)
+{
+    TutorialHints::current().offer(static_cast<int>(hint), nullptr);
+}
+
+void Poker::show_result(bool won)
+{
+    open(won ? screen_poker_won : screen_poker_lost);
+}
+
+void Poker::celebrate(unsigned position, float strength)
+{
+    JX::Layout* layout = main_layout();
+    if (!layout || position >= hand_size)
+        return;
+    JX::TString& value = layout->GetVariable(win_strength);
+    value.format("%f", static_cast<double>(strength));
+    layout->SendCommand("!reset", win_effects[position]);
+    layout->SendCommand("!enable", win_effects[position]);
+}
+
+} // namespace Tolvik

@@ -1,0 +1,60 @@
+// Poker: the video-poker table ("layout_poker.xml"): five split-flap reels, the play and hold
+// buttons, the win lamps and effects, the bet screen and the result screens. The hand itself
+// runs in PokerRules; this screen answers its questions from the layout and shows what it
+// decides. Created at start-up and owned by the root state stack; user-interface thread only.
+#pragma once
+
+#include "game/rules/PokerRules.h"
+#include "game/rules/PokerTableView.h"
+#include "game/screens/base/ReelSounds.h"
+#include "game/screens/base/StateWithStatusBar.h"
+
+namespace Tolvik {
+
+class Poker final : public StateWithStatusBar, private PokerTableView {
+public:
+    static constexpr int id = screen_poker;
+    static constexpr const char* layout_file = "layout_poker.xml";
+
+    Poker();
+    // Destroys the card renderer with the table.
+    ~Poker() override;
+
+    // Continues the mode's game when entered from a menu; loads the layouts; starts a hand.
+    bool Enter() override;
+    // The hand (reels, phases, input, results), the lamps and the bet button; then the bases.
+    void Update() override;
+
+    bool shows_cash_minus_bet() const override;
+    bool between_hands() const override { return rules_.between_hands(); }
+
+    // The hand; tests and scripts may set the reels' targets while they spin.
+    PokerRules& rules() { return rules_; }
+    const PokerRules& rules() const { return rules_; }
+
+protected:
+    void draw_card(int digit, const CardTransform& transform, JX::Layout_Item& item) override;
+
+private:
+    // PokerTableView
+    bool switching_screens() const override { return StateWithButtons::switching_screens(); }
+    bool covered() const override;
+    bool play_down() override;
+    unsigned held_mask() const override;
+    bool autohold_enabled() const override;
+    void press_holds(unsigned mask) override;
+    void refresh_buttons(const ButtonRefresh& refresh) override;
+    void offer_hint(uint32_t hint) override;
+    void show_result(bool won) override;
+    void celebrate(unsigned position, float strength) override;
+
+    void update_bet_button();
+    void show_lamps();
+
+    ReelSounds reel_sounds_;
+    PokerRules rules_;
+    // The press of "play" that the table has taken; its click is not a second press.
+    bool press_taken_ = false;
+};
+
+} // namespace Tolvik

@@ -1,0 +1,41 @@
+#include "game/screens/poker/WinningTable.h"
+
+#include "appcore/LocaleManager.h"
+#include "game/rules/HandInfo.h"
+#include "game/screens/base/GambleLost.h"
+#include "layout/Layout.h"
+
+namespace Tolvik {
+
+WinningTable::WinningTable()
+    : StateWithButtons(id)
+{
+    flags |= Flag_Modal;
+}
+
+bool WinningTable::Enter()
+{
+    set_gamble_lost(true);
+    const bool loaded = LoadLayouts("layout_enter_sub.xml", "layout_wt_poker.xml", "layout_exit_sub.xml", nullptr, nullptr);
+    if (JX::Layout* layout = main_layout()) {
+        // "multi0" … "multi9", and "multi:" for the lucky hand.
+        char name[] = "multi0";
+        for (int32_t rank = hand_nothing; rank <= hand_lucky; ++rank) {
+            name[5] = static_cast<char>('0' + rank);
+            layout->GetVariable(name).format("%s%u", locale->textOf("betx").c_str(), hand_info(rank).pay_multiplier);
+        }
+    }
+    return StateWithButtons::Enter() && loaded;
+}
+
+void WinningTable::Update()
+{
+    StateWithButtons::Update();
+    set_button_state("close", 1);
+    if (clicked("close")) {
+        reset_button("close", false);
+        close();
+    }
+}
+
+} // namespace Tolvik

@@ -1,0 +1,20 @@
+// WinningTable: the pay table over the poker table ("layout_wt_poker.xml"): every hand with
+// its multiplier, and "close". Registered with and owned by the poker table; user-interface
+// thread only.
+#pragma once
+
+#include "game/screens/base/StateWithButtons.h"
+
+namespace Tolvik {
+
+class WinningTable final : public StateWithButtons {
+public:
+    static constexpr int id = screen_winning_table;
+
+    WinningTable();
+
+    bool Enter() override;
+    void Update() override;
+};
+
+} // namespace Tolvik

@@ -1,0 +1,308 @@
+// The poker table as the player meets it, with its real layout files: a hand from the deal to
+// the result screens, the bet taken at the deal only, automatic hold, the bet screen before
+// the deal only, keyboard play, and the ends of a game (bankrupt, time over, the menu exit).
+#include "ScreenTestSupport.h"
+
+#include "game/rules/Card.h"
+#include "game/rules/HandInfo.h"
+#include "game/screens/base/GambleLost.h"
+#include "game/screens/base/GameDescription.h"
+#include "game/screens/base/StatusBar.h"
+#include "game/screens/poker/Poker.h"
+#include "game/screens/results/GameFinished.h"
+#include "game/screens/results/GameOver.h"
+
+#include <array>
+
+using manager_test::TestState;
+using screen_test::ScreenTest;
+using namespace Tolvik;
+
+namespace {
+
+using Hand5 = std::array<Card, hand_size>;
+
+constexpr Card C(int32_t suit, int32_t rank)
+{
+    return Card {suit, rank, false};
+}
+
+// Jacks in spades and hearts with three odd cards: a high pair.
+constexpr Hand5 jacks_high {C(1, 11), C(2, 11), C(0, 4), C(3, 7), C(0, 9)};
+constexpr Hand5 two_pairs {C(1, 11), C(2, 11), C(0, 4), C(3, 4), C(0, 9)};
+constexpr Hand5 straight {C(0, 5), C(1, 6), C(2, 7), C(3, 8), C(0, 9)};
+constexpr Hand5 low_pair {C(0, 3), C(1, 3), C(2, 8), C(3, 10), C(0, 13)};
+constexpr Hand5 nothing {C(1, 11), C(1, 5), C(2, 9), C(3, 2), C(0, 13)};
+
+class PokerTableTest : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        // The table is entered from the splash, as in the game.
+        Register(screen_splash);
+        manager->RegisterState(new Poker);
+        manager->RegisterState(new GameOver);
+        manager->RegisterState(new GameFinished);
+        quit = Register(screen_quit);
+        Frame();
+        manager->SwitchTo(screen_poker);
+        ASSERT_TRUE(PlayUntil([&] { return CurrentId() == screen_poker && manager->GetStates().Current(); }));
+        table = static_cast<Poker*>(manager->GetStates().Current());
+        ASSERT_TRUE(WaitForDeal());
+    }
+
+    PokerRules& Rules() { return table->rules(); }
+    bool Waiting(unsigned draws) { return Rules().phase() == PokerRules::phase_waiting && Rules().draws_left() == draws && Rules().idle(); }
+    bool WaitForDeal() { return PlayUntil([&] { return Waiting(PokerRules::draws_at_deal); }); }
+    int SubScreen() { return table->Children().CurrentId(); }
+
+    // Presses and releases "play" with the mouse; the reels of the positions not held run to
+    // the given cards.
+    void Play(const Hand5& cards)
+    {
+        Set(*table, "play_down", 1);
+        Frame();
+        Set(*table, "play_down", 0);
+        for (size_t i = 0; i < hand_size; ++i)
+            if (Rules().reels()[i].is_spinning())
+                Rules().reels()[i].target() = cards[i];
+    }
+    // Plays and waits until the reels have stopped and the table has rated them.
+    void PlayAndSettle(const Hand5& cards)
+    {
+        Play(cards);
+        ASSERT_TRUE(PlayUntil([&] { return Rules().idle() || Rules().phase() >= PokerRules::phase_lost || SubScreen() >= 0; }));
+    }
+    void Hold(unsigned mask)
+    {
+        for (unsigned i = 0; i < hand_size; ++i) {
+            const std::string name = "hold" + std::to_string(i) + "_down";
+            Set(*table, name.c_str(), (mask >> i) & 1u);
+        }
+    }
+    std::string Lamps()
+    {
+        std::string lamps;
+        for (int i = 0; i < 5; ++i)
+            lamps += std::to_string(Int(*table, ("led" + std::to_string(i)).c_str()));
+        return lamps;
+    }
+    // Closes the open result screen the way the player does.
+    void Collect()
+    {
+        ASSERT_EQ(SubScreen(), screen_poker_won);
+        JX::GameState* win = table->Children().Current();
+        Set(*win, "cashin_click", 1);
+        ASSERT_TRUE(PlayUntil([&] { return SubScreen() < 0; }));
+    }
+
+    Poker* table = nullptr;
+    TestState* quit = nullptr;
+};
+
+TEST_F(PokerTableTest, AHandWithTwoPairsIsPaidAfterTheLastDrawAsBetTimesTheirMultiplier)
+{
+    Game().game().bet = 5;
+    const int64_t cash = Game().game().cash;
+    PlayAndSettle(two_pairs);
+    EXPECT_EQ(Game().game().cash, cash - 5) << "the bet is taken at the deal";
+    ASSERT_TRUE(Waiting(1)) << "two pairs are not paid before the last draw";
+    EXPECT_EQ(SubScreen(), -1);
+    EXPECT_EQ(Lamps(), "11110");
+
+    // Holding all five ends the hand without a draw.
+    Hold(PokerRules::all_held);
+    PlayAndSettle(two_pairs);
+    EXPECT_EQ(Game().game().cash, cash - 5) << "no bet at a draw";
+    ASSERT_TRUE(PlayUntil([&] { return SubScreen() == screen_poker_won; }));
+    EXPECT_EQ(Game().win_sum(), 5 * hand_info(hand_two_pairs).pay_multiplier);
+    Collect();
+    EXPECT_EQ(Game().game().cash, cash - 5 + 5 * int64_t(hand_info(hand_two_pairs).pay_multiplier));
+    EXPECT_TRUE(WaitForDeal());
+}
+
+TEST_F(PokerTableTest, AHighPairAfterTheFirstDrawWaitsForTheLastDraw)
+{
+    PlayAndSettle(nothing);
+    ASSERT_TRUE(Waiting(1));
+    Hold(0b00001);
+    Play(jacks_high);
+    ASSERT_TRUE(PlayUntil([&] { return Rules().idle(); }));
+    EXPECT_TRUE(Waiting(0)) << "the pair is offered one more draw";
+    EXPECT_EQ(SubScreen(), -1);
+    Hold(PokerRules::all_held);
+    Play(jacks_high);
+    EXPECT_TRUE(PlayUntil([&] { return SubScreen() == screen_poker_won; }));
+}
+
+TEST_F(PokerTableTest, AStraightOnTheDealIsPaidAtOnce)
+{
+    PlayAndSettle(straight);
+    EXPECT_TRUE(PlayUntil([&] { return SubScreen() == screen_poker_won; }));
+    EXPECT_EQ(Game().game().multiplier, int64_t(hand_info(hand_straight).pay_multiplier));
+    EXPECT_EQ(Rules().draws_left(), 0u);
+}
+
+TEST_F(PokerTableTest, ALowPairAfterTheLastDrawLosesAndTheLossScreenClosesByItself)
+{
+    const int64_t cash = Game().game().cash;
+    PlayAndSettle(low_pair);
+    Hold(PokerRules::all_held);
+    PlayAndSettle(low_pair);
+    ASSERT_TRUE(PlayUntil([&] { return SubScreen() == screen_poker_lost; }));
+    EXPECT_EQ(Game().game().cash, cash - 1);
+    ASSERT_TRUE(PlayUntil([&] { return SubScreen() < 0; }, 5.0)) << "the loss screen stays";
+    EXPECT_TRUE(WaitForDeal());
+}
+
+TEST_F(PokerTableTest, AutoholdPressesTheMarkedCardsOfAWinningDealOnly)
+{
+    struct Case {
+        const char* name;
+        Hand5 deal;
+        const char* holds;
+    };
+    const Case cases[] = {{"high pair", jacks_high, "11000"}, {"nothing", nothing, "00000"}};
+    JX::Settings::instance().registerKey("autohold", "1");
+    for (const Case& c : cases) {
+        PlayAndSettle(c.deal);
+        std::string holds;
+        for (int i = 0; i < 5; ++i)
+            holds += std::to_string(Int(*table, ("hold" + std::to_string(i) + "_down").c_str()));
+        EXPECT_EQ(holds, c.holds) << c.name;
+        Hold(PokerRules::all_held);
+        PlayAndSettle(c.deal);
+        ASSERT_TRUE(PlayUntil([&] { return SubScreen() >= 0; })) << c.name;
+        if (SubScreen() == screen_poker_won)
+            Collect();
+        ASSERT_TRUE(WaitForDeal()) << c.name;
+    }
+}
+
+TEST_F(PokerTableTest, TheBetScreenOpensOnlyWhileTheTableWaitsForTheDeal)
+{
+    EXPECT_EQ(Int(*table, "allow_adjust"), 1);
+    Set(*table, "adjustbet_click", 1);
+    ASSERT_TRUE(PlayUntil([&] { return SubScreen() == screen_adjust_bet; }, 1.0));
+    JX::GameState* bet = table->Children().Current();
+    Set(*bet, "okay_click", 1);
+    ASSERT_TRUE(PlayUntil([&] { return SubScreen() < 0; }, 2.0));
+
+    PlayAndSettle(nothing);
+    ASSERT_TRUE(Waiting(1));
+    EXPECT_EQ(Int(*table, "allow_adjust"), 0);
+    Set(*table, "adjustbet_click", 1);
+    PlayFor(0.5);
+    EXPECT_EQ(SubScreen(), -1);
+    EXPECT_EQ(Int(*table, "adjustbet_click"), 0) << "a refused click is not kept for later";
+}
+
+TEST_F(PokerTableTest, EnterDealsOnceAndTheClickEndingAPressDoesNotDealAgain)
+{
+    const int64_t cash = Game().game().cash;
+    // Enter: a click without a press.
+    Set(*table, "play_click", 1);
+    Frame();
+    EXPECT_EQ(Game().game().cash, cash - 1);
+    ASSERT_TRUE(PlayUntil([&] { return Waiting(1); }));
+
+    // A mouse press deals; its release (down off, then the click) while the reels run does not draw.
+    Set(*table, "play_down", 1);
+    Frame();
+    Set(*table, "play_down", 0);
+    Set(*table, "play_click", 1);
+    ASSERT_TRUE(PlayUntil([&] { return Rules().idle(); }));
+    PlayFor(0.2);
+    EXPECT_TRUE(Waiting(0) || SubScreen() >= 0) << "one draw, not two";
+}
+
+TEST_F(PokerTableTest, AClickWhileTheScreensSwitchIsNotSeenAndStaysInTheLayout)
+{
+    Set(*table, "adjustbet_click", 1);
+    manager->SwitchTo(screen_quit);
+    ASSERT_TRUE(manager->GetStates().IsSwitching());
+    EXPECT_FALSE(table->clicked("adjustbet"));
+    EXPECT_EQ(Int(*table, "adjustbet_click"), 1);
+}
+
+TEST_F(PokerTableTest, ABankruptGameEndsOnTheBankruptScreen)
+{
+    Game().game().cash = 1;
+    PlayAndSettle(low_pair);
+    Hold(PokerRules::all_held);
+    PlayAndSettle(low_pair);
+    EXPECT_TRUE(PlayUntil([&] { return CurrentId() == screen_game_over; }));
+}
+
+TEST_F(PokerTableTest, ATimedGameEndsOnlyBetweenHands)
+{
+    Game().game().mode = 1;
+    Game().set_current_mode(1);
+    PlayAndSettle(nothing);
+    ASSERT_TRUE(Waiting(1));
+    Game().game().game_time = 0.05f;
+    PlayFor(0.5);
+    EXPECT_EQ(CurrentId(), screen_poker) << "the hand is played out first";
+    Hold(PokerRules::all_held);
+    PlayAndSettle(nothing);
+    EXPECT_TRUE(PlayUntil([&] { return CurrentId() == screen_game_finished; }));
+    const std::string shown = Main(*manager->GetStates().Current()).filePath.c_str();
+    EXPECT_TRUE(shown.ends_with(GameFinished::layout_for_mode(1))) << shown;
+}
+
+TEST_F(PokerTableTest, TheStatusBarMenuExitSavesTheGameAndQuitsWithoutAMainMenu)
+{
+    Game().game().cash = 4321;
+    JX::Layout* bar = table->status_bar().layout();
+    ASSERT_NE(bar, nullptr);
+    bar->SetVariableInt("finished", 1);
+    ASSERT_TRUE(PlayUntil([&] { return CurrentId() == screen_quit; }, 3.0));
+    EXPECT_EQ(Game().stored(open_mode)->cash, 4321);
+}
+
+TEST_F(PokerTableTest, TheExitTransitionFollowsTheTargetAndOnlyMenusAndEndsSaveTheGame)
+{
+    struct Case {
+        int target;
+        bool gamble_lost;
+        const char* exit;
+        bool saves;
+    };
+    const Case cases[] = {
+        {screen_main_menu, false, "layout_exit_chip2.xml", true},
+        {screen_game_over, false, "layout_exit_chip2.xml", true},
+        {screen_game_finished, false, "layout_exit_chip1.xml", true},
+        {screen_achievements, false, nullptr, false},
+        {screen_close, false, nullptr, false},
+        {screen_bigger_smaller, false, "layout_exit_heart.xml", false},
+        {screen_bigger_smaller, true, "layout_exit_pik.xml", false},
+    };
+    for (const Case& c : cases) {
+        if (c.exit)
+            WriteResource(c.exit, "<layout><animation/></layout>");
+        Game().stored(open_mode)->cash = 1;
+        Game().game().cash = 777;
+        set_gamble_lost(c.gamble_lost);
+        EXPECT_TRUE(table->PrepareLeave(c.target));
+        const JX::Layout* exit = table->GetLayout(JX::GameState::Slot_Leave);
+        if (c.exit)
+            EXPECT_TRUE(exit && std::string(exit->filePath.c_str()).ends_with(c.exit)) << "target " << c.target;
+        else
+            EXPECT_EQ(exit, nullptr) << "target " << c.target;
+        EXPECT_EQ(Game().stored(open_mode)->cash == 777, c.saves) << "target " << c.target;
+    }
+}
+
+TEST_F(PokerTableTest, TheGameLineDescribesTheTable)
+{
+    Game().game().cash = 990;
+    PlayAndSettle(jacks_high);
+    JX::TString line;
+    describe_game(line);
+    EXPECT_STREQ(line.c_str(),
+        "game mode 0 cash 989 bet 1 win 1 mult1 1 mult2 1 level 0 frust 0.1000 draws 1 phase 3 cards JS JH 4C 7D 9C "
+        "rank 1 winning 1 marks 11000");
+}
+
+} // namespace
