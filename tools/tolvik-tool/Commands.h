@@ -14,6 +14,8 @@ int xml(int argc, char** argv);
 int expand(int argc, char** argv);
 int checkLayout(int argc, char** argv);
 int levels(int argc, char** argv);
+int eval(int argc, char** argv);
+int money(int argc, char** argv);
 int dump(int argc, char** argv);
 int chart(int argc, char** argv);
 int simulate(int argc, char** argv);

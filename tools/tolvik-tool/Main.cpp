@@ -21,6 +21,8 @@ const Command commands[] = {
     {"expand", ToolCommands::expand, "expand [--res DIR] FILE"},
     {"check-layout", ToolCommands::checkLayout, "check-layout [--res DIR] FILE..."},
     {"levels", ToolCommands::levels, "levels"},
+    {"eval", ToolCommands::eval, "eval [--suggest] CARD CARD CARD CARD CARD"},
+    {"money", ToolCommands::money, "money VALUE"},
     {"dump", ToolCommands::dump, "dump FILE"},
     {"chart", ToolCommands::chart, "chart STATISTICS_FILE MODE OUT.png"},
     {"simulate", ToolCommands::simulate,

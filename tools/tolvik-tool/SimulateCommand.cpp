@@ -31,16 +31,6 @@ bool parse_number(
     return errno == 0 && *end == '\0' && value >= low && value <= high;
 }
 
-// A hand rank's name in the report: its text key without "hand_", "nothing" for rank 0.
-const char* rank_name(int32_t rank)
-{
-    const char* key = Tolvik::hand_info(rank).locale_key;
-    constexpr char prefix[] = "hand_";
-    if (std::strncmp(key, prefix, sizeof prefix - 1) != 0)
-        return "nothing";
-    return key + sizeof prefix - 1;
-}
-
 double share(uint64_t count, uint64_t total)
 {
     return total > 0 ? 100.0 * static_cast<double>(count) / static_cast<double>(total) : 0.0;
@@ -63,7 +53,7 @@ void print_report(const Tolvik::PokerSimulation& simulation, const SimulationOpt
     std::printf("return_to_player %.2f%%\n", report.return_to_player());
     for (int32_t rank = 0; rank < Tolvik::hand_rank_count; ++rank) {
         const uint64_t count = report.ranks[static_cast<size_t>(rank)];
-        std::printf("rank %s %" PRIu64 " %.2f%%\n", rank_name(rank), count, share(count, report.hands));
+        std::printf("rank %s %" PRIu64 " %.2f%%\n", Tolvik::hand_rank_name(rank), count, share(count, report.hands));
     }
     std::printf("lucky_deals %" PRIu64 "\n", report.lucky_deals);
     std::printf("completed_pairs %" PRIu64 "\n", report.completed_pairs);

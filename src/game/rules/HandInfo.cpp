@@ -1,5 +1,7 @@
 #include "game/rules/HandInfo.h"
 
+#include <cstring>
+
 namespace Tolvik {
 
 const HandInfo& hand_info(int32_t rank)
@@ -19,6 +21,15 @@ const HandInfo& hand_info(int32_t rank)
         {"hand_lucky", 2, "lucky_cards", 16, 1.0f},
     };
     return rank >= 0 && rank < hand_rank_count ? table[rank] : table[hand_nothing];
+}
+
+const char* hand_rank_name(int32_t rank)
+{
+    const char* key = hand_info(rank).locale_key;
+    constexpr char prefix[] = "hand_";
+    if (std::strncmp(key, prefix, sizeof prefix - 1) != 0)
+        return "nothing";
+    return key + sizeof prefix - 1;
 }
 
 } // namespace Tolvik

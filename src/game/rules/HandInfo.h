@@ -39,5 +39,7 @@ struct HandInfo {
 
 // The facts of one rank; ranks outside 0..10 read as nothing.
 const HandInfo& hand_info(int32_t rank);
+// The rank's name in reports: its text key without "hand_" ("nothing" for rank 0).
+const char* hand_rank_name(int32_t rank);
 
 } // namespace Tolvik

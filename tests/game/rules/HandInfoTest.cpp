@@ -40,5 +40,13 @@ TEST(HandInfoTest, PayTableNamesAndEffects)
     }
 }
 
+TEST(HandInfoTest, RankNamesDropTheTextKeysPrefix)
+{
+    EXPECT_STREQ(hand_rank_name(hand_nothing), "nothing");
+    EXPECT_STREQ(hand_rank_name(hand_one_pair), "onepair");
+    EXPECT_STREQ(hand_rank_name(hand_lucky), "lucky");
+    EXPECT_STREQ(hand_rank_name(hand_rank_count), "nothing");
+}
+
 } // namespace
 } // namespace Tolvik
