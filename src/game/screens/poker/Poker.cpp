@@ -74,7 +74,7 @@ void Poker::Update()
 {
     rules_.update(step);
     // A click that arrived while the table was busy is not kept for later.
-    if (JX::Layout* layout = main_layout(); layout && !rules_.idle()) {
+    if (JX::Layout* layout = main_layout(); layout && !rules_.idle() && variable_int(play_click_name) != 0) {
         layout->SetVariableInt(play_click_name, 0);
         press_taken_ = false;
     }
@@ -177,10 +177,10 @@ void Poker::press_holds(unsigned mask)
 
 void Poker::refresh_buttons(const ButtonRefresh& refresh)
 {
-    if (refresh.release_play) {
+    // A press the table took (or dropped) keeps its mark until its click arrives: the layout
+    // delivers a release it could not see while busy as a click once it takes input again.
+    if (refresh.release_play)
         reset_button("play", false);
-        press_taken_ = false;
-    }
     if (refresh.play_state != ButtonRefresh::keep)
         set_button_state("play", refresh.play_state);
     for (const char* hold : hold_buttons) {
