@@ -1,15 +1,19 @@
 // The game program: one window that runs the casino screen by screen until the player
-// closes it; the player's files are saved on the way out.
+// closes it; the player's files are saved on the way out. With --script a script plays
+// instead of a person (docs/scripting.md).
 #include "app/GameManager.h"
 #include "app/MainWindow.h"
+#include "app/ScriptRunner.h"
 #include "appcore/LocaleManager.h"
 #include "appcore/Settings.h"
 #include "core/Closure.h"
+#include "core/Random.h"
 #include "game/rules/AllStatistics.h"
 #include "game/rules/GameModes.h"
 #include "game/rules/GamePlayStorage.h"
 #include "game/rules/GameRecords.h"
 #include "game/rules/GameplayController.h"
+#include "game/screens/base/GameDescription.h"
 #include "game/screens/base/GameHints.h"
 #include "game/screens/menus/Quit.h"
 #include "game/screens/menus/Quorvane.h"
@@ -20,10 +24,118 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace {
+
+// The exit code of a command line the program does not understand.
+constexpr int usageExitCode = 2;
+
+constexpr const char* usageText
+    = "usage: tolvik [--script FILE [--fixed-step] [--no-hints]] [--seed N] [--mode M]\n"
+      "       tolvik --help | --version\n"
+      "\n"
+      "Without options the game starts in its window for a person to play.\n"
+      "\n"
+      "  --script FILE  play the game from the script FILE instead of a person, then quit\n"
+      "                 (exit 0; 3 when a line of the script failed; see docs/scripting.md)\n"
+      "  --fixed-step   with --script: every frame is exactly 1/60 s of game time and the\n"
+      "                 game runs as fast as it can\n"
+      "  --no-hints     with --script: show no tutorial hints (for scripts about other things)\n"
+      "  --seed N       seed the random generator with N (0 to 4294967295) instead of the clock\n"
+      "  --mode M       the game mode the table opens (0 open casino, 1 10 minutes, 2 30 minutes,\n"
+      "                 3 weekly); until the main menu exists it is the way to a timed game\n"
+      "  --help         print this text\n"
+      "  --version      print the version\n";
+
+struct Options {
+    const char* script = nullptr;
+    int32_t mode = Tolvik::open_mode;
+    bool fixedStep = false;
+    bool noHints = false;
+    bool seeded = false;
+    uint32_t seed = 0;
+};
+
+bool parseSeed(const char* text, uint32_t& seed)
+{
+    if (!text || *text < '0' || *text > '9')
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long value = std::strtoull(text, &end, 10);
+    if (errno != 0 || *end != '\0' || value > 0xFFFFFFFFull)
+        return false;
+    seed = static_cast<uint32_t>(value);
+    return true;
+}
+
+int usageError(const char* message, const char* argument)
+{
+    std::fprintf(stderr, "tolvik: %s%s\n", message, argument ? argument : "");
+    std::fputs("Try tolvik --help.\n", stderr);
+    return usageExitCode;
+}
+
+// -1 when the game should start, else the exit code (after --help, --version or a mistake).
+int parseOptions(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        const char* option = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (std::strcmp(option, "--help") == 0) {
+            std::fputs(usageText, stdout);
+            return 0;
+        }
+        if (std::strcmp(option, "--version") == 0) {
+            std::printf("tolvik %s\n", TOLVIK_VERSION);
+            return 0;
+        }
+        if (std::strcmp(option, "--fixed-step") == 0) {
+            options.fixedStep = true;
+        } else if (std::strcmp(option, "--no-hints") == 0) {
+            options.noHints = true;
+        } else if (std::strcmp(option, "--script") == 0) {
+            if (!value)
+                return usageError("--script needs a file", nullptr);
+            options.script = value;
+            ++i;
+        } else if (std::strcmp(option, "--mode") == 0) {
+            if (!value || std::strlen(value) != 1 || value[0] < '0' || value[0] > '3')
+                return usageError("--mode needs 0, 1, 2 or 3, not ", value ? value : "nothing");
+            options.mode = value[0] - '0';
+            ++i;
+        } else if (std::strcmp(option, "--seed") == 0) {
+            if (!parseSeed(value, options.seed))
+                return usageError("--seed needs a whole number from 0 to 4294967295, not ", value ? value : "nothing");
+            options.seeded = true;
+            ++i;
+        } else {
+            return usageError("unknown option ", option);
+        }
+    }
+    if (options.fixedStep && !options.script)
+        return usageError("--fixed-step only goes with --script", nullptr);
+    if (options.noHints && !options.script)
+        return usageError("--no-hints only goes with --script", nullptr);
+    return -1;
+}
+
+// The game's screens; the first one registered is the first one shown. Until the main menu
+// exists the splash leads straight to the poker table in the mode of the command line.
+void registerScreens(JX::GameManager& manager, int32_t mode)
+{
+    Tolvik::GameplayController::live().set_current_mode(mode);
+    manager.RegisterState(new (std::nothrow) Tolvik::Quorvane(Tolvik::screen_poker));
+    manager.RegisterState(new (std::nothrow) Tolvik::Poker);
+    manager.RegisterState(new (std::nothrow) Tolvik::GameOver);
+    manager.RegisterState(new (std::nothrow) Tolvik::GameFinished);
+    manager.RegisterState(new (std::nothrow) Tolvik::Quit);
+}
 
 // The live game's records (score tables, achievements, cash histories, texts) and its saved
 // games: read when the game starts, written when it quits.
@@ -54,22 +166,43 @@ private:
     Tolvik::GamePlayStorage storage_;
 };
 
-// The game's screens; the first one registered is the first one shown. Until the main menu
-// exists the splash leads straight to the poker table in the open game.
-void registerScreens(JX::GameManager& manager)
+int play(JX::GameManager& manager, const Options& options, const JX::Script& script)
 {
-    Tolvik::GameplayController::live().set_current_mode(Tolvik::open_mode);
-    manager.RegisterState(new (std::nothrow) Tolvik::Quorvane(Tolvik::screen_poker));
-    manager.RegisterState(new (std::nothrow) Tolvik::Poker);
-    manager.RegisterState(new (std::nothrow) Tolvik::GameOver);
-    manager.RegisterState(new (std::nothrow) Tolvik::GameFinished);
-    manager.RegisterState(new (std::nothrow) Tolvik::Quit);
+    const SavedGame saved(manager);
+    JX::MainWindow window(manager);
+    registerScreens(manager, options.mode);
+    if (!window.Open()) {
+        std::fprintf(stderr, "tolvik: cannot open the game window: %s\n", SDL_GetError());
+        return 1;
+    }
+    if (!options.script) {
+        window.Run();
+        // The player was told on stderr; the exit code says it too.
+        return manager.SavesFailing() ? 1 : 0;
+    }
+    window.SetScripted(true);
+    if (options.noHints)
+        JX::Tutorials::instance().SetEnabled(false);
+    JX::ScriptRunner::SetGameLineWriter(Tolvik::describe_game);
+    if (options.fixedStep)
+        manager.SetFixedFrameStep(1.0f / 60.0f);
+    return JX::ScriptRunner(script, window, manager).Run();
 }
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    Options options;
+    const int done = parseOptions(argc, argv, options);
+    if (done >= 0)
+        return done;
+    // A script that cannot run stops before the game starts, so no file of the player's is touched.
+    JX::Script script;
+    if (options.script && !JX::ScriptRunner::Load(options.script, script))
+        return JX::ScriptRunner::failureExitCode;
+    if (options.seeded)
+        JX::replaceClockSeed(options.seed);
     JX::MainWindow::InstallSignalHandlers();
     // The game starts in a window; registered before the core's own keys so that this default wins.
     JX::Settings::instance().registerKey("fullscreen", "0");
@@ -79,20 +212,7 @@ int main()
     // The rules ask the running screens whether a hint or a sub-screen holds the game.
     Tolvik::LiveScreens screens(*manager, JX::Tutorials::instance());
     Tolvik::GameplayController::live().set_screens(&screens);
-    int result = 0;
-    {
-        SavedGame saved(*manager);
-        JX::MainWindow window(*manager);
-        registerScreens(*manager);
-        if (window.Open()) {
-            window.Run();
-            // The player was told on stderr; the exit code says it too.
-            result = manager->SavesFailing() ? 1 : 0;
-        } else {
-            std::fprintf(stderr, "tolvik: cannot open the game window: %s\n", SDL_GetError());
-            result = 1;
-        }
-    }
+    const int result = play(*manager, options, script);
     Tolvik::GameplayController::live().set_screens(nullptr);
     JX::GameManager::DestroyInstance();
     return result;

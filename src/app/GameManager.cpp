@@ -151,14 +151,16 @@ void GameManager::Update()
         relayoutRequested_ = false;
         Relayout();
     }
-    float step = static_cast<float>(timer_.StepSeconds());
+    float step = fixedFrameStep_ > 0.0f ? fixedFrameStep_ : static_cast<float>(timer_.StepSeconds());
     totalTime_ += step;
     if (fixedStepsLeft_ > 0) {
         --fixedStepsLeft_;
-        step = fixedStep;
+        if (fixedFrameStep_ <= 0.0f)
+            step = fixedStep;
     }
     tutorials_.Update(step, &input_, nullptr);
     step = std::min(step, maxStep_);
+    lastStep_ = step;
     root_.Update(step);
     if (root_.CarryOutSwitch(step, sound_.get(), music_.get())) {
         ResetFrameTimer();
@@ -168,15 +170,42 @@ void GameManager::Update()
 
 void GameManager::Draw()
 {
-    RAL::clear(RAL::ClearAllBuffers);
-    if (GameState* state = root_.Current()) {
-        state->Draw();
+    if (DrawStates())
         ++framesDrawn_;
-    }
     RAL::swapBuffers();
+    if (fixedFrameStep_ > 0.0f)
+        return;
     const int sleep = PacingSleep(timer_.StepMilliseconds());
     if (sleep > 0)
         timer_.Clock().sleepMilliseconds(sleep);
+}
+
+bool GameManager::DrawStates()
+{
+    RAL::clear(RAL::ClearAllBuffers);
+    GameState* state = root_.Current();
+    if (state)
+        state->Draw();
+    return state != nullptr;
+}
+
+bool GameManager::CaptureFrame(std::vector<uint8_t>& rgba, int& width, int& height)
+{
+    width = width_;
+    height = height_;
+    if (width <= 0 || height <= 0)
+        return false;
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> rows(rowBytes * static_cast<size_t>(height));
+    DrawStates();
+    if (!RAL::readPixels(0, 0, width, height, rows.data()))
+        return false;
+    // OpenGL reads from the bottom row up.
+    rgba.resize(rows.size());
+    for (int y = 0; y < height; ++y)
+        std::memcpy(rgba.data() + rowBytes * static_cast<size_t>(y),
+            rows.data() + rowBytes * static_cast<size_t>(height - 1 - y), rowBytes);
+    return true;
 }
 
 int GameManager::PacingSleep(double frameMilliseconds)

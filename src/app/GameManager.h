@@ -17,7 +17,9 @@
 #include "online/Leaderboards.h"
 #include "online/OnlineScoreService.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace JX {
 
@@ -97,6 +99,14 @@ public:
     void SetDensity(int density);
     // What Quit calls first to save the game in progress (the game installs it).
     void SetGameplaySave(const Closure<void>& save) { gameplaySave_ = save; }
+    // With a step above 0 every frame moves the game on by exactly that step, whatever the
+    // clock measured, and Draw does not sleep: scripted play is repeatable and runs as fast
+    // as the machine can. 0 goes back to measured, paced frames.
+    void SetFixedFrameStep(float seconds) { fixedFrameStep_ = seconds; }
+    // Draws the running state once more into the hidden buffer, without presenting it, and
+    // reads the picture: width x height RGBA pixels, rows from the top. False without a
+    // drawing context.
+    bool CaptureFrame(std::vector<uint8_t>& rgba, int& width, int& height);
 
     // ---- Parts ----
 
@@ -129,6 +139,8 @@ public:
     float GetTotalTime() const { return totalTime_; }
     unsigned GetFramesDrawn() const { return framesDrawn_; }
     int GetFixedStepsLeft() const { return fixedStepsLeft_; }
+    // The step the states were last updated with.
+    float GetLastStep() const { return lastStep_; }
 
 private:
     // SettingsEffects
@@ -146,6 +158,8 @@ private:
     LayoutMusicManager* TutorialMusic() const override { return GetLayoutMusic(); }
 
     void LoadPlayerFiles();
+    // Clears the surface and draws the running state; false when there is none.
+    bool DrawStates();
     void Relayout();
     // Keeps streamed music fed while a long batch of resources loads.
     void ResourceLoaded(Resource* resource);
@@ -178,6 +192,8 @@ private:
     float totalTime_ = 0.0f;
     unsigned framesDrawn_ = 0;
     int fixedStepsLeft_ = 0;
+    float fixedFrameStep_ = 0.0f;
+    float lastStep_ = 0.0f;
     bool relayoutRequested_ = false;
     ScreenMetrics metrics_;
     float virtualWidth_ = 1024.0f;

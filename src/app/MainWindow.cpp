@@ -128,7 +128,8 @@ bool MainWindow::RunOnce()
 {
     SDL_Event event;
     while (window_ && SDL_PollEvent(&event))
-        HandleEvent(event);
+        if (!scripted_ || !IsPlayerInput(event))
+            HandleEvent(event);
     if (closeRequested) {
         closeRequested = 0;
         Close();
@@ -155,10 +156,8 @@ bool MainWindow::RunOnce()
     }
     FollowDrawingSize();
     if (IsActive()) {
-        const int code = wheelDelta_ > 0 ? Input::Code_WheelForward
-            : wheelDelta_ < 0            ? Input::Code_WheelBackward
-                                         : Input::Code_None;
-        wheelDelta_ = 0;
+        const int code = pendingCode_;
+        pendingCode_ = Input::Code_None;
         manager_.DispatchEvent(code);
     }
     manager_.Update();
@@ -263,7 +262,7 @@ void MainWindow::HandleEvent(const SDL_Event& event)
         const int turn = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
         // A later turn before the next frame replaces an earlier one.
         if (turn != 0)
-            wheelDelta_ = turn;
+            pendingCode_ = turn > 0 ? Input::Code_WheelForward : Input::Code_WheelBackward;
         break;
     }
     case SDL_TEXTINPUT:
@@ -308,19 +307,39 @@ void MainWindow::HandleKey(const SDL_Event& event)
     switch (key) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-        textInput.pending = enterKey;
-        manager_.DispatchEvent(Input::Code_Confirm);
+        // Enter ends typing into a text field; otherwise it confirms (the focused item or the
+        // layout's primary button).
+        if (textInput.active)
+            textInput.pending = enterKey;
+        else
+            pendingCode_ = Input::Code_Confirm;
         break;
     case SDLK_ESCAPE:
-        manager_.DispatchEvent(Input::Code_Back);
+        pendingCode_ = Input::Code_Back;
         break;
     case SDLK_SPACE:
         // Space confirms as Enter does, except in a text field, which takes it as typed.
         if (!textInput.active)
-            manager_.DispatchEvent(Input::Code_Confirm);
+            pendingCode_ = Input::Code_Confirm;
         break;
     case SDLK_BACKSPACE:
         textInput.pending = LayoutTextEditing::backspace;
+        break;
+    // The arrows and Tab move the keyboard focus.
+    case SDLK_UP:
+        pendingCode_ = Input::Code_WheelForward;
+        break;
+    case SDLK_DOWN:
+        pendingCode_ = Input::Code_WheelBackward;
+        break;
+    case SDLK_LEFT:
+        pendingCode_ = Input::Code_Left;
+        break;
+    case SDLK_RIGHT:
+        pendingCode_ = Input::Code_Right;
+        break;
+    case SDLK_TAB:
+        pendingCode_ = (event.key.keysym.mod & KMOD_SHIFT) ? Input::Code_FocusPrevious : Input::Code_FocusNext;
         break;
     default:
         break;
@@ -347,7 +366,24 @@ void MainWindow::AddPointerEvent(int kind, int x, int y, int id)
 
 bool MainWindow::IsActive() const
 {
-    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
+    return window_ && (scripted_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0);
+}
+
+bool MainWindow::IsPlayerInput(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEWHEEL:
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+    case SDL_TEXTEDITING:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool MainWindow::IsHidden() const

@@ -63,6 +63,10 @@ public:
 
     // Handles one event as the loop would (tests push their own through SDL's queue instead).
     void HandleEvent(const SDL_Event& event);
+    // Scripted play: the script is the player. The window counts as focused whatever the
+    // desktop says, and the desktop's mouse, wheel and keys are ignored; the script hands
+    // its own to HandleEvent.
+    void SetScripted(bool scripted) { scripted_ = scripted; }
 
     // The developer panel's actions (the panel itself is never shown). "W x H" resizes the
     // window so that its drawing area gets that size; "A : B" sets the aspect reported to the
@@ -99,6 +103,8 @@ private:
     // Takes the player folder's lock; false (with the reason in SDL_GetError) when another copy has it.
     bool LockPlayerFolder();
     void ComeForward();
+    // A pointer, wheel or key event, which scripted play takes from the script only.
+    static bool IsPlayerInput(const SDL_Event& event);
     void HandleWindowEvent(const SDL_Event& event);
     void HandleKey(const SDL_Event& event);
     void HandleText(const char* text);
@@ -116,8 +122,11 @@ private:
     // The drawing area's size last reported to the game.
     int drawnWidth_ = 0;
     int drawnHeight_ = 0;
-    // The wheel's last turn since the previous frame: > 0 forward, < 0 backward.
-    int wheelDelta_ = 0;
+    // The code of the wheel's last turn or the last key (Enter, Escape, arrows, Tab) since
+    // the previous frame (Input::Code). The frame hands it to the screens and then to the
+    // layouts as the frame's code; a later one replaces an earlier one.
+    int pendingCode_ = 0;
+    bool scripted_ = false;
     float aspect_ = 4.0f / 3.0f;
     int pointerX_ = 0;
     int pointerY_ = 0;

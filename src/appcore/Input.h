@@ -51,6 +51,9 @@ public:
         Code_WheelBackward = 5,
         Code_Left = 6,
         Code_Right = 7,
+        // The Tab key and Shift+Tab: the keyboard focus moves on or back.
+        Code_FocusNext = 8,
+        Code_FocusPrevious = 9,
     };
 
     // Turns window pixels into viewport units in place; installed by the layer that owns the viewport.

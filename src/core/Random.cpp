@@ -30,6 +30,9 @@ struct Twister {
 
 Twister twister;
 
+bool clockSeedReplaced = false;
+uint32_t clockSeedReplacement = 0;
+
 } // namespace
 
 void seed(uint32_t s)
@@ -43,8 +46,18 @@ void seed(uint32_t s)
 
 void seedFromClock()
 {
+    if (clockSeedReplaced) {
+        seed(clockSeedReplacement);
+        return;
+    }
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     seed(static_cast<uint32_t>(std::rand()));
+}
+
+void replaceClockSeed(uint32_t s)
+{
+    clockSeedReplaced = true;
+    clockSeedReplacement = s;
 }
 
 uint32_t random_u32()

@@ -249,6 +249,10 @@ bool LayoutInputHandler::HandleCode(int code)
         Activate(*target);
         return true;
     }
+    case Input::Code_FocusNext:
+    case Input::Code_FocusPrevious:
+        animation_.CycleFocus(code == Input::Code_FocusNext ? 1 : -1);
+        return true;
     default:
         break;
     }

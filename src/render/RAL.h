@@ -186,6 +186,8 @@ const ScreenMetrics& getScreenMetrics();
 void fitViewport(float aspect, bool fullWindow);
 // Window pixels (or pixels relative to the viewport) to 0..1 across the viewport, y down.
 void windowToViewport(float& x, float& y, bool alreadyRelative);
+// The reverse: 0..1 across the viewport (y down) to window pixels.
+void viewportToWindow(float& x, float& y);
 void getFittedSize(int& width, int& height);
 void getViewportSize(int& width, int& height);
 // A rectangle in 0..1 viewport units from the top-left to the scissor box.

@@ -62,6 +62,13 @@ void windowToViewport(float& x, float& y, bool alreadyRelative)
         y /= viewport[3];
 }
 
+void viewportToWindow(float& x, float& y)
+{
+    const int* viewport = state().viewport;
+    x = static_cast<float>(viewport[0]) + x * static_cast<float>(viewport[2]);
+    y = static_cast<float>(viewport[1]) + y * static_cast<float>(viewport[3]);
+}
+
 void getFittedSize(int& width, int& height)
 {
     width = state().fittedWidth;

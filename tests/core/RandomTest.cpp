@@ -87,3 +87,16 @@ TEST(Random, FloatStaysInTheHalfOpenUnitRange)
     JX::seed(5);
     EXPECT_FLOAT_EQ(JX::random_float(), static_cast<float>(bits) / 8388608.0f);
 }
+
+TEST(Random, AReplacedClockSeedMakesEverySeedingFromTheClockRepeatItself)
+{
+    JX::replaceClockSeed(4242);
+    std::vector<uint32_t> runs[2];
+    for (std::vector<uint32_t>& run : runs) {
+        JX::seedFromClock();
+        for (int i = 0; i < 5; ++i)
+            run.push_back(JX::random_u32());
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+    EXPECT_EQ(runs[0], draw(4242, 5));
+}

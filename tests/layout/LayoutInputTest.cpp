@@ -327,6 +327,31 @@ TEST_F(LayoutInput, NavigationWithoutCandidateCyclesTheFocus)
     EXPECT_EQ(Focused(), Named("a")) << "nothing to the right: the focus cycles forward from c";
 }
 
+TEST_F(LayoutInput, TabAndShiftTabCycleTheFocusInItemOrder)
+{
+    Load("button(a,10,100,)button(b,300,100,)button(c,300,200,)<animation>events(a,)events(b,)events(c,)"
+         "</animation>");
+    const struct Case {
+        const char* name;
+        const char* from;
+        int code;
+        const char* expected;
+    } cases[] = {
+        {"Tab moves on", "a", Input::Code_FocusNext, "b"},
+        {"Tab wraps at the end", "c", Input::Code_FocusNext, "a"},
+        {"Shift+Tab moves back", "b", Input::Code_FocusPrevious, "a"},
+        {"Shift+Tab wraps at the start", "a", Input::Code_FocusPrevious, "c"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Animation().focusedItem = Named(c.from);
+        input.takeCode(Input::Code_None);
+        Code(c.code);
+        EXPECT_EQ(Focused(), Named(c.expected));
+        EXPECT_EQ(input.frameCode(), Input::Code_None) << "the code is used";
+    }
+}
+
 TEST(LayoutFocusNavigation, DirectionsAndAngles)
 {
     const float origin[2] = {100, 100};

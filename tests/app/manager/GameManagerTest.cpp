@@ -127,6 +127,30 @@ TEST_F(GameManagerFrames, DrawSleepsForTheRestOfA16Point6MillisecondFrame)
     }
 }
 
+TEST_F(GameManagerFrames, AFixedFrameStepIgnoresTheClockTheResetStepsAndThePacing)
+{
+    TestState* state = EnterFirstState();
+    manager->SetFixedFrameStep(1.0f / 60.0f);
+    manager->ResetFrameTimer();
+    state->steps.clear();
+    ManualClock::sleeps.clear();
+    const float before = manager->GetTotalTime();
+    for (double measured : {0.0, 0.2, 0.001, 0.03, -0.01})
+        Frame(measured);
+    EXPECT_EQ(state->steps, std::vector<float>(5, 1.0f / 60.0f));
+    EXPECT_EQ(manager->GetLastStep(), 1.0f / 60.0f);
+    EXPECT_NEAR(manager->GetTotalTime() - before, 5.0 / 60.0, 1e-5);
+    EXPECT_TRUE(ManualClock::sleeps.empty());
+
+    // Back to measured, paced frames.
+    manager->SetFixedFrameStep(0.0f);
+    for (int i = 0; i < GameManager::fixedStepFrames; ++i)
+        Frame();
+    Frame(0.01);
+    EXPECT_NEAR(state->steps.back(), 0.01f, 1e-6);
+    EXPECT_FALSE(ManualClock::sleeps.empty());
+}
+
 TEST_F(GameManagerFrames, AFrameWithAStateDrawsItAndCountsTheFrame)
 {
     TestState* state = EnterFirstState();

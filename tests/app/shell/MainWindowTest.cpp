@@ -298,33 +298,47 @@ TEST_F(ShellTest, PointerEventsComeFromButtonsAndFromMovesWithTheLeftButtonHeld)
     EXPECT_NEAR(manager->GetInput().recordOfPointer(1)->x, 0.5f, 0.01f);
 }
 
-TEST_F(ShellTest, EnterSpaceAndEscapeReachTheStatesAndTypedCharactersTheTextFields)
+TEST_F(ShellTest, KeysIncludingSpaceReachTheStatesAsTheNextFramesCodeAndTypedCharactersTheTextFields)
 {
     Open();
     window->RunOnce();
     const struct Case {
         const char* name;
         SDL_Keycode key;
+        Uint16 modifiers;
+        bool typing;
         std::vector<int> codes;
         char typed;
     } cases[] = {
-        {"Enter", SDLK_RETURN, {Input::Code_Confirm}, 13},
-        {"keypad Enter", SDLK_KP_ENTER, {Input::Code_Confirm}, 13},
-        {"Escape", SDLK_ESCAPE, {Input::Code_Back}, 0},
-        {"Space", SDLK_SPACE, {Input::Code_Confirm}, 0},
-        {"Backspace", SDLK_BACKSPACE, {}, 8},
+        {"Enter", SDLK_RETURN, KMOD_NONE, false, {Input::Code_Confirm}, 0},
+        {"keypad Enter", SDLK_KP_ENTER, KMOD_NONE, false, {Input::Code_Confirm}, 0},
+        {"Enter in a text field", SDLK_RETURN, KMOD_NONE, true, {}, 13},
+        {"Escape", SDLK_ESCAPE, KMOD_NONE, false, {Input::Code_Back}, 0},
+        {"Space", SDLK_SPACE, KMOD_NONE, false, {Input::Code_Confirm}, 0},
+        {"Backspace", SDLK_BACKSPACE, KMOD_NONE, true, {}, 8},
+        {"Up", SDLK_UP, KMOD_NONE, false, {Input::Code_WheelForward}, 0},
+        {"Down", SDLK_DOWN, KMOD_NONE, false, {Input::Code_WheelBackward}, 0},
+        {"Left", SDLK_LEFT, KMOD_NONE, false, {Input::Code_Left}, 0},
+        {"Right", SDLK_RIGHT, KMOD_NONE, false, {Input::Code_Right}, 0},
+        {"Tab", SDLK_TAB, KMOD_NONE, false, {Input::Code_FocusNext}, 0},
+        {"Shift+Tab", SDLK_TAB, KMOD_LSHIFT, false, {Input::Code_FocusPrevious}, 0},
     };
     LayoutTextInput& textInput = LayoutTextInput::instance();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         log->codes.clear();
+        textInput.active = c.typing;
         textInput.pending = 0;
         SDL_Event event = WindowEvent(SDL_KEYDOWN);
         event.key.keysym.sym = c.key;
+        event.key.keysym.mod = c.modifiers;
         window->HandleEvent(event);
-        EXPECT_EQ(log->codes, c.codes);
         EXPECT_EQ(textInput.pending, c.typed);
+        EXPECT_TRUE(log->codes.empty()) << "not before the frame";
+        window->RunOnce();
+        EXPECT_EQ(log->codes, c.codes);
     }
+    textInput.active = false;
 
     // In a text field Space is a typed character only.
     textInput.Begin("");
@@ -332,6 +346,7 @@ TEST_F(ShellTest, EnterSpaceAndEscapeReachTheStatesAndTypedCharactersTheTextFiel
     SDL_Event space = WindowEvent(SDL_KEYDOWN);
     space.key.keysym.sym = SDLK_SPACE;
     window->HandleEvent(space);
+    window->RunOnce();
     EXPECT_TRUE(log->codes.empty());
     textInput.End();
 
@@ -341,6 +356,28 @@ TEST_F(ShellTest, EnterSpaceAndEscapeReachTheStatesAndTypedCharactersTheTextFiel
     window->HandleEvent(typed);
     EXPECT_EQ(textInput.pending, 'a');
     textInput.pending = 0;
+}
+
+TEST_F(ShellTest, AScriptedWindowIgnoresTheDesktopsInputAndCountsAsFocused)
+{
+    ASSERT_TRUE(window->Open()) << SDL_GetError();
+    window->SetScripted(true);
+    window->RunOnce();
+    SDL_Event press = WindowEvent(SDL_MOUSEBUTTONDOWN);
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.x = 480;
+    press.button.y = 320;
+    Push(press);
+    window->RunOnce();
+    EXPECT_EQ(manager->GetInput().eventsLastFrame(), 0) << "a press from the desktop";
+
+    // The script's own keys are taken even without the keyboard focus.
+    log->codes.clear();
+    SDL_Event key = WindowEvent(SDL_KEYDOWN);
+    key.key.keysym.sym = SDLK_ESCAPE;
+    window->HandleEvent(key);
+    window->RunOnce();
+    EXPECT_EQ(log->codes, std::vector<int> {Input::Code_Back});
 }
 
 TEST_F(ShellTest, TheDeveloperPanelsActionsResizeAndSetTheAspect)

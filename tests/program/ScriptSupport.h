@@ -1,0 +1,82 @@
+// Runs the game program with a play script (`tolvik --script FILE --fixed-step --seed N`) on
+// the private X server, with a player-data folder and a sound file of the test's own, and
+// collects its exit code, stdout and stderr. Screenshots go to the output folder for a person
+// to look at. Test thread only.
+#pragma once
+
+#include "render/Image.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace script_test {
+
+struct ScriptRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string readFile(const std::filesystem::path& path);
+void writeFile(const std::filesystem::path& path, const std::string& text);
+// TOLVIK_TEST_OUTPUT/script/<name>, the folder made if needed.
+std::string shotPath(const std::string& name);
+// Decodes a PNG with the engine's decoder; false when it cannot.
+bool readPicture(const std::string& path, JX::Image& picture);
+// The pixel at (x, y) as 0xRRGGBB.
+uint32_t pixel(const JX::Image& picture, int x, int y);
+
+// One `game` line, taken apart.
+struct GameLine {
+    int mode = -1;
+    long long cash = 0;
+    long long bet = 0;
+    long long win = 0;
+    long long mult1 = 0;
+    long long mult2 = 0;
+    int level = 0;
+    double frust = 0.0;
+    // Only on the poker table.
+    bool table = false;
+    int draws = -1;
+    int phase = -1;
+    std::vector<std::string> cards;
+    int rank = -1;
+    int winning = -1;
+    std::string marks;
+};
+
+// The `game` lines of a script's output, in order; other lines are skipped.
+std::vector<GameLine> gameLines(const std::string& out);
+// The pay multiplier of a hand rank (the pay table).
+long long payMultiplier(int rank);
+
+class ScriptTest : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes the script and plays it: --script FILE --fixed-step --seed 7 and the arguments.
+    ScriptRun Play(const std::string& script, const std::vector<std::string>& arguments = {});
+    // Plays the program with exactly these arguments.
+    ScriptRun Run(const std::vector<std::string>& arguments);
+
+    // The player's data folder the game writes (created on demand by the game).
+    std::filesystem::path DataFolder() const;
+    std::filesystem::path SettingsFile() const { return DataFolder() / "settings.dat"; }
+    // Puts a settings file in place before the game starts, with a window of that size
+    // (0 x 0: no saved window), the music volume and the automatic hold given.
+    void WriteSettings(int width, int height, const char* music, bool autohold = false);
+    // Puts a sealed gameplay.dat in place whose game of the mode is running with that
+    // cash and clock (seconds left in a timed mode); the other modes start fresh.
+    void WriteGameplay(int mode, long long cash, float gameTime);
+
+    std::filesystem::path folder_;
+    std::filesystem::path dataHome_;
+    std::filesystem::path soundFile_;
+};
+
+} // namespace script_test
