@@ -1,8 +1,9 @@
 // Video poker played by scripts through the real program, as a person plays it with the mouse:
 // the bet is taken at the deal only, a hand held completely ends without a draw, the bet
 // screen opens only before the deal, pay-outs, autohold, bankruptcy and a timed game running
-// out. The seed makes every deal the same on every run; the cards each test relies on are
-// named beside it. Screenshots of every screen go to the output folder.
+// out. The pay table's button sits on the status bar, which scripts do not reach. The seed
+// makes every deal the same on every run; the cards each test relies on are named beside it.
+// Screenshots of every screen go to the output folder.
 #include "ScriptSupport.h"
 
 #include <gtest/gtest.h>
@@ -91,14 +92,12 @@ TEST_F(ScriptTest, AHandHeldCompletelyEndsWithoutADraw)
     EXPECT_NE(run.out.find("screens 10 17\n"), std::string::npos) << run.out;
 }
 
-TEST_F(ScriptTest, TheBetScreenAndThePayTableOpenBeforeTheDealButTheBetScreenNotAfterIt)
+TEST_F(ScriptTest, TheBetScreenOpensOnlyBeforeTheDeal)
 {
     WriteSettings(1024, 768, "1");
     const ScriptRun run = Play(toTheTable + "print allow_adjust\n"
         + "click adjustbet\nuntil 20 5\nscreens\nwait 1\n" + shot("4x3-bet-screen")
         + "click okay\nuntil 10 5\nwait 0.5\n"
-          "click winningtable\nuntil 19 5\nscreens\nwait 1\n" + shot("4x3-pay-table")
-        + "print multi9\nclick close\nuntil 10 5\nwait 0.5\n"
           "click play\nwait 4\nprint allow_adjust\n"
           // The button is hidden after the deal; a click reaching it anyway opens nothing.
           "set adjustbet_click 1\nwait 1\nscreens\n");
@@ -106,8 +105,6 @@ TEST_F(ScriptTest, TheBetScreenAndThePayTableOpenBeforeTheDealButTheBetScreenNot
     EXPECT_EQ(run.out,
         "allow_adjust=1\n"
         "screens 10 20\n"
-        "screens 10 19\n"
-        "multi9=× 10\n"
         "allow_adjust=0\n"
         "screens 10\n");
 
