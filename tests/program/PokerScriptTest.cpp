@@ -115,9 +115,9 @@ TEST_F(ScriptTest, TheBetScreenOpensOnlyBeforeTheDeal)
     EXPECT_EQ(after.err, "script: line 5: item adjustbet on screen 10 is not hit-testable (hidden or not hittable)\n");
 }
 
-// The first two hands of seed 13 are lost with their deals held; the third deals
-// 7S 3H KC QS KS, a pair of kings.
-std::string toSeed13sKings()
+// The first two hands of seed 11 are lost with their deals held; the third deals
+// JC 2C JH 6D KH, a pair of jacks.
+std::string toSeed11sJacks()
 {
     std::string lines = toTheTable;
     for (int hand = 0; hand < 2; ++hand)
@@ -128,28 +128,28 @@ std::string toSeed13sKings()
 TEST_F(ScriptTest, AutoholdHoldsTheWinningDealAndAHighPairIsPaidAfterTheLastDrawOnly)
 {
     WriteSettings(800, 450, "1", true);
-    const ScriptRun run = Play(toSeed13sKings() + "game\nclick play\nwait 4\ngame\n"
+    const ScriptRun run = Play(toSeed11sJacks() + "game\nclick play\nwait 4\ngame\n"
         + "print hold0_down\nprint hold1_down\nprint hold2_down\nprint hold3_down\nprint hold4_down\n"
         + shot("16x9-table-autohold") + "click play\nwait 4\ngame\nscreens\n" + "click play\nwait 0.5\n"
         + shot("16x9-table-celebration") + "until 18 20\ngame\nwait 1\n" + shot("16x9-you-win")
         + "click cashin\nuntil 10 20\nwait 0.5\ngame\n",
-        {"--seed", "13"});
+        {"--seed", "11"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::vector<GameLine> game = gameLines(run.out);
     ASSERT_EQ(game.size(), 5u) << run.out;
     const GameLine& before = game[0];
     const GameLine& dealt = game[1];
-    EXPECT_EQ(dealt.cards, (std::vector<std::string> {"7S", "3H", "KC", "QS", "KS"}));
+    EXPECT_EQ(dealt.cards, (std::vector<std::string> {"JC", "2C", "JH", "6D", "KH"}));
     EXPECT_EQ(dealt.winning, 1);
-    EXPECT_EQ(dealt.marks, "00101");
-    EXPECT_NE(run.out.find("hold0_down=0\nhold1_down=0\nhold2_down=1\nhold3_down=0\nhold4_down=1\n"),
+    EXPECT_EQ(dealt.marks, "10100");
+    EXPECT_NE(run.out.find("hold0_down=1\nhold1_down=0\nhold2_down=1\nhold3_down=0\nhold4_down=0\n"),
         std::string::npos)
-        << "autohold pressed the holds of the kings: " << run.out;
+        << "autohold pressed the holds of the jacks: " << run.out;
 
     const GameLine& drawn = game[2];
     EXPECT_EQ(drawn.draws, 0);
-    EXPECT_EQ(drawn.cards[2], "KC");
-    EXPECT_EQ(drawn.cards[4], "KS");
+    EXPECT_EQ(drawn.cards[0], "JC");
+    EXPECT_EQ(drawn.cards[2], "JH");
     EXPECT_EQ(drawn.winning, 1);
     EXPECT_LT(drawn.rank, 4) << "a hand that is paid at once would not wait";
     EXPECT_EQ(drawn.phase, phaseWaiting) << "the win waits for the last press";
@@ -158,8 +158,8 @@ TEST_F(ScriptTest, AutoholdHoldsTheWinningDealAndAHighPairIsPaidAfterTheLastDraw
 
     const GameLine& won = game[3];
     EXPECT_EQ(won.winning, 1);
-    EXPECT_EQ(won.cards[2], "KC") << "the kings stayed held";
-    EXPECT_EQ(won.cards[4], "KS") << "the kings stayed held";
+    EXPECT_EQ(won.cards[0], "JC") << "the jacks stayed held";
+    EXPECT_EQ(won.cards[2], "JH") << "the jacks stayed held";
     EXPECT_GE(won.rank, 1);
     EXPECT_EQ(won.mult1, script_test::payMultiplier(won.rank)) << "the pay table multiplies the multiplier";
     EXPECT_EQ(won.win, won.bet * won.mult1 * won.mult2);
