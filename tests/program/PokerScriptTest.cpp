@@ -108,11 +108,11 @@ TEST_F(ScriptTest, TheBetScreenOpensOnlyBeforeTheDeal)
         "allow_adjust=0\n"
         "screens 10\n");
 
-    // A person cannot press it at all after the deal.
-    WriteSettings(480, 270, "1");
-    const ScriptRun after = Play(toTheTable + "click play\nwait 4\nclick adjustbet\n");
-    EXPECT_EQ(after.exitCode, 3);
-    EXPECT_EQ(after.err, "script: line 5: item adjustbet on screen 10 is not hit-testable (hidden or not hittable)\n");
+    // A person pressing it after the deal opens nothing either.
+    WriteSettings(640, 360, "1");
+    const ScriptRun after = Play(toTheTable + "click play\nwait 4\nclick adjustbet\nwait 1\nscreens\n");
+    ASSERT_EQ(after.exitCode, 0) << after.err;
+    EXPECT_EQ(after.out, "screens 10\n");
 }
 
 // The first two hands of seed 11 are lost with their deals held; the third deals
