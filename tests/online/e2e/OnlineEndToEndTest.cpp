@@ -5,12 +5,15 @@
 
 #include "appcore/Locale.h"
 #include "appcore/Settings.h"
+#include "game/rules/GameModes.h"
+#include "game/rules/ScoreTables.h"
 #include "online/Leaderboards.h"
 #include "online/OnlineScoreService.h"
 #include "server/ScoreStore.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -26,22 +29,26 @@ namespace {
 using Rows = std::vector<std::string>;
 
 constexpr int64_t day = 24 * 3600;
-// Characters that must survive the trip to the server and back, short enough
-// for the tables' 12-character names.
-constexpr const char* annName = "Al & Bo=1+%";
+// Characters that must survive the trip to the server and back.
+constexpr const char* annName = "Ann & Bo = 1+1 %41";
 constexpr const char* annMail = "ann+1@example.org";
 
-// One player of the game: a player folder, a store with a cash and a time
-// table, and the online service pointed at a host.
+// The online names of two game modes' tables.
+const char* const firstBoard = Tolvik::game_mode(0)->leaderboard_id;
+const char* const secondBoard = Tolvik::game_mode(1)->leaderboard_id;
+
+// One player of the game: a player folder, a store with the game's score
+// tables, and the online service pointed at a host.
 struct Player {
     explicit Player(const std::string& host)
         : store(&settings)
         , service(settings, texts)
     {
         settings.set(JX::OnlineScoreService::hostSetting, host.c_str());
-        cash = store.AddTable(0, "CASH", "CASH_ONLINE", JX::Leaderboard_ScoreMoney, 12);
-        time = store.AddTable(1, "TIME", "TIME_ONLINE", JX::Leaderboard_ScoreTime, 12);
+        Tolvik::add_score_tables(store);
         store.setService(&service);
+        firstTable = store.FindTable(0);
+        secondTable = store.FindTable(1);
     }
 
     void submit(int tableId, int64_t score)
@@ -68,8 +75,8 @@ struct Player {
     JX::Locale texts;
     Leaderboards store;
     JX::OnlineScoreService service;
-    Leaderboard_Table* cash;
-    Leaderboard_Table* time;
+    Leaderboard_Table* firstTable;
+    Leaderboard_Table* secondTable;
 };
 
 class OnlineEndToEnd : public testing::Test {
@@ -91,9 +98,9 @@ protected:
         ASSERT_TRUE(store) << message;
         const int64_t now = std::time(nullptr);
         ASSERT_TRUE(store->registerPlayer("old@example.org", "Old Timer", now - 40 * day));
-        ASSERT_EQ(store->addScore("CASH_ONLINE", 5000, "old@example.org", now - 30 * day),
+        ASSERT_EQ(store->addScore(firstBoard, 5000, "old@example.org", now - 30 * day),
             JX::ScoreStore::AddResult::Added);
-        ASSERT_EQ(store->addScore("CASH_ONLINE", 3000, "old@example.org", now - 3 * day),
+        ASSERT_EQ(store->addScore(firstBoard, 3000, "old@example.org", now - 3 * day),
             JX::ScoreStore::AddResult::Added);
     }
 
@@ -106,31 +113,32 @@ protected:
 
 TEST_F(OnlineEndToEnd, PlayersRegisterSubmitAndSeeTheServersRanking)
 {
-    const std::string ann = std::string(annName) + "=";
-    Player first(host());
-    ASSERT_TRUE(first.store.Register(annName, annMail));
-    EXPECT_STREQ(first.store.playerName().c_str(), annName);
-    EXPECT_STREQ(first.store.playerMail().c_str(), annMail);
-    first.submit(0, 700);
-    first.submit(0, 1500);
-    first.submit(1, 90);
-    first.submit(1, 120);
+    const std::string row = std::string(annName) + "=";
+    Player ann(host());
+    ASSERT_TRUE(ann.store.Register(annName, annMail));
+    EXPECT_STREQ(ann.store.playerName().c_str(), annName);
+    EXPECT_STREQ(ann.store.playerMail().c_str(), annMail);
+    ann.submit(0, 700);
+    ann.submit(0, 1500);
+    ann.submit(1, 90);
+    ann.submit(1, 120);
 
     const struct Case {
         int range;
-        Rows cash;
+        Rows firstRows;
     } cases[] = {
-        {Leaderboards::TimeRange_AllTime, {"Old Timer=5000", "Old Timer=3000", ann + "1500", ann + "700"}},
-        {Leaderboards::TimeRange_Weekly, {"Old Timer=3000", ann + "1500", ann + "700"}},
-        {Leaderboards::TimeRange_Daily, {ann + "1500", ann + "700"}},
+        {Leaderboards::TimeRange_AllTime, {"Old Timer=5000", "Old Timer=3000", row + "1500", row + "700"}},
+        {Leaderboards::TimeRange_Weekly, {"Old Timer=3000", row + "1500", row + "700"}},
+        {Leaderboards::TimeRange_Daily, {row + "1500", row + "700"}},
     };
-    Player second(host());
-    ASSERT_TRUE(second.store.Register("Bob", "bob@example.org"));
+    const Rows secondRows = {row + "120", row + "90"};
+    Player bob(host());
+    ASSERT_TRUE(bob.store.Register("Bob", "bob@example.org"));
     for (const Case& c : cases) {
-        EXPECT_EQ(first.online(first.cash, c.range), c.cash) << "range " << c.range;
-        // The game sends times so that the server's higher-first order puts the fastest first.
-        EXPECT_EQ(first.online(first.time, c.range), (Rows {ann + "90", ann + "120"})) << "range " << c.range;
-        EXPECT_EQ(second.online(second.cash, c.range), c.cash) << "range " << c.range;
+        EXPECT_EQ(ann.online(ann.firstTable, c.range), c.firstRows) << "range " << c.range;
+        EXPECT_EQ(ann.online(ann.secondTable, c.range), secondRows) << "range " << c.range;
+        EXPECT_EQ(bob.online(bob.firstTable, c.range), c.firstRows) << "range " << c.range;
+        EXPECT_EQ(bob.online(bob.secondTable, c.range), secondRows) << "range " << c.range;
     }
 }
 
@@ -140,21 +148,20 @@ TEST_F(OnlineEndToEnd, TheSameCommandWithAnotherSaltIsAcceptedTwice)
     ASSERT_TRUE(player.store.Register("Bob", "bob@example.org"));
     for (int i = 0; i < 2; ++i)
         EXPECT_TRUE(player.service.Query(
-            player.store, true, "cmd=add&leaderboard=CASH_ONLINE&score=42&mail=bob%%40example.org"))
+            player.store, true, "cmd=add&leaderboard=%s&score=42&mail=bob%%40example.org", secondBoard))
             << "send " << i;
     // The game shows equal rows of one name once, so the server's store is asked.
     std::string message;
     const auto store = JX::openScoreStore(database_, message);
     ASSERT_TRUE(store) << message;
+    const int64_t now = std::time(nullptr);
     std::vector<JX::ScoreRow> rows;
     ASSERT_TRUE(store->topScores(
-        JX::ScoreQuery {
-            .board = "CASH_ONLINE", .since = std::time(nullptr) - day, .until = std::time(nullptr) + day},
-        rows));
+        JX::ScoreQuery {.board = secondBoard, .since = now - day, .until = now + day}, rows));
     ASSERT_EQ(rows.size(), 2u);
     for (const JX::ScoreRow& row : rows)
         EXPECT_EQ(row.name + "=" + std::to_string(row.score), "Bob=42");
-    EXPECT_EQ(player.online(player.cash, Leaderboards::TimeRange_Daily), (Rows {"Bob=42"}));
+    EXPECT_EQ(player.online(player.secondTable, Leaderboards::TimeRange_Daily), (Rows {"Bob=42"}));
 }
 
 } // namespace
