@@ -76,14 +76,6 @@ bool QueryText::parse(std::string_view text, Decoding decoding)
     return true;
 }
 
-bool QueryText::add(std::string name, std::string value)
-{
-    if (find(name) || pairs_.size() == maxPairs)
-        return false;
-    pairs_.push_back({std::move(name), std::move(value)});
-    return true;
-}
-
 const std::string* QueryText::find(std::string_view name) const
 {
     for (const Pair& pair : pairs_)

@@ -21,9 +21,6 @@ public:
     // '=', an empty or over-long name, a repeated name or a bad "%" escape.
     bool parse(std::string_view text, Decoding decoding);
 
-    // Adds one more pair; false when the name is already there or the pairs are full.
-    bool add(std::string name, std::string value);
-
     // The value of name, or null when it is absent.
     const std::string* find(std::string_view name) const;
     // True when every name is one of allowed.

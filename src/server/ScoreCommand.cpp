@@ -83,23 +83,6 @@ bool readCommand(const QueryText& query, ScoreCommand& out, std::string& reason)
     return fail(reason, "unknown cmd");
 }
 
-// The game writes the player's name into the command as it is, so a name may
-// hold '&' or '='. The platform field always follows it, so the name runs to
-// the last "&os=".
-bool splitOffName(std::string_view& text, std::string& rest, std::string& name)
-{
-    constexpr std::string_view nameField = "&name=";
-    constexpr std::string_view platformField = "&os=";
-    const size_t start = text.find(nameField);
-    const size_t end = text.rfind(platformField);
-    if (start == std::string_view::npos || end == std::string_view::npos || end < start + nameField.size())
-        return false;
-    name.assign(text.substr(start + nameField.size(), end - start - nameField.size()));
-    rest.assign(text.substr(0, start)).append(text.substr(end));
-    text = rest;
-    return true;
-}
-
 } // namespace
 
 bool parseRankWindow(const std::string* start, const std::string* count, int& firstRank, int& rows)
@@ -136,12 +119,9 @@ bool decodeScorePackage(std::string_view package, const TString& key, ScoreComma
         return fail(reason, "package is not sealed under the query key");
     if (std::memchr(text.data(), 0, text.length()))
         return fail(reason, "package holds a zero byte");
-    std::string_view fields(text.data(), text.length());
-    std::string rest;
-    std::string name;
-    const bool hasName = splitOffName(fields, rest, name);
+    // The game percent-escapes every value, so a name may hold '&', '=' or '%'.
     QueryText query;
-    if (!query.parse(fields, QueryText::Decoding::Plain) || (hasName && !query.add("name", std::move(name))))
+    if (!query.parse(std::string_view(text.data(), text.length()), QueryText::Decoding::Percent))
         return fail(reason, "malformed package fields");
     ScoreCommand command;
     if (!readCommand(query, command, reason))

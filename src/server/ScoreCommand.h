@@ -1,6 +1,7 @@
 // ScoreCommand: one command of the game's score protocol (register, add,
 // fetch) as decoded from its package: Base64 in the URL form, sealed under the
-// query key, then "cmd=…&…&os=…&salt=…". Value object; any thread.
+// query key, then "cmd=…&…&os=…&salt=…" with percent-escaped values. Value
+// object; any thread.
 #pragma once
 
 #include "core/TString.h"

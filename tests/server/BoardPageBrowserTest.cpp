@@ -43,11 +43,11 @@ protected:
         ASSERT_GT(server_.port(), 0) << server_.firstLine();
         const struct {
             const char* mail;
-            const char* name;
+            const char* name; // percent-escaped, as the game sends it
             const char* score;
         } players[] = {
             {"ann@example.org", "Ann", "125000"},
-            {"bob@example.org", "<script>alert(1)</script> & Bob", "98000"},
+            {"bob@example.org", "<script>alert(1)</script> %26 Bob", "98000"},
             {"kai@example.org", "Kåre Ødegård", "98000"},
         };
         unsigned salt = 1;

@@ -101,6 +101,17 @@ TEST_F(ProtocolTest, RegistersAddsAndFetchesEveryTimeRangeRanked)
     EXPECT_TRUE(rankedNames(empty.body).empty());
 }
 
+TEST_F(ProtocolTest, ValuesArePercentDecoded)
+{
+    const Reply registered = send("cmd=register&mail=ann%2B1%40example.org&name=Ann%20%26%20Bo%20%3D%201%25");
+    ASSERT_EQ(registered.status, 200);
+    EXPECT_NE(registered.body.find("<online_id value=\"ann+1@example.org\"/><player value=\"Ann &amp; Bo = 1%\"/>"),
+        std::string::npos) << registered.body;
+    ASSERT_EQ(send("cmd=add&leaderboard=casino&score=5&mail=ann%2B1%40example.org").status, 200);
+    const Reply fetched = send("cmd=xml&leaderboard=casino&start=1&count=25&timerange=1&mail=ann%2B1%40example.org");
+    EXPECT_EQ(rankedNames(fetched.body), (std::vector<std::string>{"1:Ann &amp; Bo = 1%:5"}));
+}
+
 TEST_F(ProtocolTest, SameCommandWithDifferentSaltsIsAcceptedTwice)
 {
     registerPlayers();
@@ -167,6 +178,10 @@ TEST_F(ProtocolTest, MalformedPackagesAreRefusedAndNothingIsStored)
         {"name with a tab", queryTarget(packageOf("cmd=register&mail=eve@example.org&name=E\tve", 1))},
         {"name with C1 control", queryTarget(packageOf("cmd=register&mail=eve@example.org&name=E\xC2\x85ve", 1))},
         {"empty name", queryTarget(packageOf("cmd=register&mail=eve@example.org&name=", 1))},
+        {"bad escape in a name", queryTarget(packageOf("cmd=register&mail=eve@example.org&name=E%zzve", 1))},
+        {"escaped tab in a name", queryTarget(packageOf("cmd=register&mail=eve@example.org&name=E%09ve", 1))},
+        {"escaped zero byte in a name", queryTarget(packageOf("cmd=register&mail=eve@example.org&name=E%00ve", 1))},
+        {"unescaped '&' in a name", queryTarget(packageOf("cmd=register&mail=eve@example.org&name=Eve & Co", 1))},
         {"count over 25", queryTarget(packageOf("cmd=xml&leaderboard=casino&start=1&count=26&timerange=1&mail=eve@example.org", 1))},
         {"time range 4", queryTarget(packageOf("cmd=xml&leaderboard=casino&start=1&count=25&timerange=4&mail=eve@example.org", 1))},
         {"parameter beside the package", queryTarget(packageOf(add, 1)) + "&x=1"},
@@ -185,7 +200,7 @@ TEST_F(ProtocolTest, MalformedPackagesAreRefusedAndNothingIsStored)
 
 TEST_F(ProtocolTest, BoardPageShowsRanksEscapedNamesAndNoMail)
 {
-    ASSERT_EQ(send("cmd=register&mail=x@example.org&name=<b>Bold</b> & \"Co\"").status, 200);
+    ASSERT_EQ(send("cmd=register&mail=x@example.org&name=<b>Bold</b> %26 \"Co\"").status, 200);
     ASSERT_EQ(send("cmd=add&leaderboard=casino&score=1234&mail=x@example.org").status, 200);
     const Reply page = get("/ostrelscores.php?cmd=show&leaderboard=casino&start=1&count=25&nav=1&css=ivory");
     ASSERT_EQ(page.status, 200);
