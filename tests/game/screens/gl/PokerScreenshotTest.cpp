@@ -202,6 +202,10 @@ bool Ivory(Pixel p)
 {
     return p[0] > 200 && p[1] > 190 && p[2] > 160;
 }
+bool Light(Pixel p)
+{
+    return p[0] > 120 && p[1] > 120 && p[2] > 120;
+}
 bool Felt(Pixel p)
 {
     return p[1] > 60 && p[1] > p[0] + 25 && p[1] > p[2] + 15;
@@ -273,12 +277,13 @@ TEST_P(PokerScreenshotTest, AHandFromTheDealToTheWinAndEveryScreenOfTheTable)
 
         FillHistory(open_mode);
         SwitchToResult(screen_game_over);
-        Shot("gameover" + suffix);
+        // Inside the chart, between its grid lines: its light ground over the dark panel.
+        EXPECT_TRUE(Light(At(Shot("gameover" + suffix), 400, 352)));
 
         GameplayController::live().set_current_mode(1);
         FillHistory(1);
         SwitchToResult(screen_game_finished);
-        Shot("timeover_10" + suffix);
+        EXPECT_TRUE(Light(At(Shot("timeover_10" + suffix), 400, 372)));
         GameplayController::live().set_current_mode(open_mode);
     }
 }
