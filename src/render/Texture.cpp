@@ -106,6 +106,17 @@ bool Texture::load(int fileType, const uint8_t* bytes, size_t size)
     return true;
 }
 
+bool Texture::load(Image& image)
+{
+    if (image.empty() || !create())
+        return false;
+    if (!build(FileType_Png, image)) {
+        releaseDeviceData();
+        return false;
+    }
+    return true;
+}
+
 bool Texture::build(int fileType, Image& image)
 {
     if (premultiplied_ && fileType != FileType_Jpeg)

@@ -31,6 +31,8 @@ public:
     [[nodiscard]] bool load(const FileData& file);
     // The same for bytes of a given FileType.
     [[nodiscard]] bool load(int fileType, const uint8_t* bytes, size_t size);
+    // Uploads a picture made in memory (straight alpha) with the same steps; the image may be changed.
+    [[nodiscard]] bool load(Image& image);
 
     uint32_t resourceId() const { return resourceId_; }
     // The image size drawing code lays out: after the upscale, before padding and downscaling.

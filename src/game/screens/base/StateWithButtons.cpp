@@ -4,6 +4,7 @@
 #include "audio/SoundManager.h"
 #include "core/NameHash.h"
 #include "data/Resources.h"
+#include "game/rules/AllStatistics.h"
 #include "game/rules/GameplayController.h"
 #include "game/screens/base/GambleLost.h"
 #include "layout/Layout.h"
@@ -20,6 +21,7 @@ constexpr uint32_t multiplier = JX::nameHash("multiplier");
 constexpr uint32_t win_sum = JX::nameHash("winsum");
 constexpr uint32_t vol_start = JX::nameHash("vol_start");
 constexpr uint32_t vol_end = JX::nameHash("vol_end");
+constexpr uint32_t stats = JX::nameHash("stats");
 
 constexpr std::array<uint32_t, 10> slot_names = {JX::nameHash("slot0"), JX::nameHash("slot1"),
     JX::nameHash("slot2"), JX::nameHash("slot3"), JX::nameHash("slot4"), JX::nameHash("slot5"),
@@ -54,14 +56,18 @@ StateWithButtons::StateWithButtons(int id)
 bool StateWithButtons::Enter()
 {
     unloadPolicy = Unload_AfterNextEntered;
-    if (JX::Layout* layout = main_layout())
+    if (JX::Layout* layout = main_layout()) {
         layout->SetEventSink(JX::Layout::EventSink(this, &StateWithButtons::layout_event));
+        if (layout->FindItem(stats))
+            chart_.refresh(AllStatistics::instance(), controller_.current_mode());
+    }
     Children().SwitchTo(-1);
     return true;
 }
 
 void StateWithButtons::Leave()
 {
+    chart_.release();
     pictures_.clear();
     sounds_.clear();
     GameState::Leave();
@@ -291,6 +297,12 @@ void StateWithButtons::layout_event(JX::Layout_Object* object, const JX::TString
     const CardTransform transform {
         values.world[0] + slot_offset_x * s, values.world[1] + slot_offset_y * s, s, values.rotation.value};
     draw_card(digit, transform, *item);
+}
+
+void StateWithButtons::draw_chart(const JX::Layout_Item& item, float alpha)
+{
+    if (chart_.refresh(AllStatistics::instance(), controller_.current_mode()))
+        chart_.draw(item, alpha);
 }
 
 void StateWithButtons::draw_item(JX::Layout_Item&, const char*) { }

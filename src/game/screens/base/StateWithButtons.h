@@ -8,6 +8,7 @@
 #include "app/GameState.h"
 #include "core/SmartPointer.h"
 #include "game/screens/base/CardTransform.h"
+#include "game/screens/base/ChartTexture.h"
 #include "game/screens/base/ScreenId.h"
 #include "render/Texture2D.h"
 
@@ -33,9 +34,10 @@ public:
 
     explicit StateWithButtons(int id);
 
-    // The unload policy 1, the card-slot hook on the main layout, no sub-screen open.
+    // The unload policy 1, the card-slot hook on the main layout, no sub-screen open, the
+    // statistics chart made when the main layout has a "stats" item.
     bool Enter() override;
-    // Releases the pictures and sounds of the visit, then leaves.
+    // Releases the chart, the pictures and the sounds of the visit, then leaves.
     void Leave() override;
     // The standard texts "currentbet", "multiplier" and "winsum", unless the parent is
     // switching sub-screens.
@@ -68,6 +70,10 @@ public:
 
     GameplayController& controller() const { return controller_; }
 
+    // The current mode's statistics chart over the item (the "stats" item), white at alpha. The
+    // texture is made on entering and again only when the history has changed.
+    void draw_chart(const JX::Layout_Item& item, float alpha);
+
 protected:
     // Called for every item of the main layout with a draw callback, as it is drawn.
     virtual void draw_item(JX::Layout_Item& item, const char* text);
@@ -98,6 +104,7 @@ private:
     GameplayController& controller_;
     std::vector<JX::SmartPointer<JX::Texture2D>> pictures_;
     std::vector<uint32_t> sounds_;
+    ChartTexture chart_;
 };
 
 } // namespace Tolvik

@@ -39,6 +39,7 @@ constexpr std::array<const char*, hand_size> win_effects = {"winfx0", "winfx1", 
 Poker::Poker()
     : StateWithStatusBar(id)
     , reel_sounds_(sound)
+    , table_sounds_(reel_sounds_)
     , rules_(controller(), *this, nullptr)
 {
     Children().RegisterState(new (std::nothrow) YouLost(screen_poker_lost));
@@ -55,7 +56,7 @@ Poker::~Poker()
 bool Poker::Enter()
 {
     Cards::instance();
-    rules_.enter(&reel_sounds_);
+    rules_.enter(&table_sounds_);
     press_taken_ = false;
     const JX::GameState* previous = manager->GetStates().Previous();
     const char* enter = nullptr;

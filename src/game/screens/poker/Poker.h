@@ -6,6 +6,7 @@
 
 #include "game/rules/PokerRules.h"
 #include "game/rules/PokerTableView.h"
+#include "game/screens/base/CardStopSounds.h"
 #include "game/screens/base/ReelSounds.h"
 #include "game/screens/base/StateWithStatusBar.h"
 
@@ -52,6 +53,8 @@ private:
     void show_lamps();
 
     ReelSounds reel_sounds_;
+    // The reels' sounds with the card-stop sound as each reel comes to rest.
+    CardStopSounds table_sounds_;
     PokerRules rules_;
     // The press of "play" that the table has taken; its click is not a second press.
     bool press_taken_ = false;

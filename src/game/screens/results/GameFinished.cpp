@@ -39,4 +39,9 @@ void GameFinished::Update()
     leave_result_screen(*this, *manager);
 }
 
+void GameFinished::draw_item(JX::Layout_Item& item, const char*)
+{
+    draw_result_chart(*this, item);
+}
+
 } // namespace Tolvik

@@ -19,6 +19,10 @@ public:
 
     // The main layout of a mode.
     static const char* layout_for_mode(int32_t mode);
+
+protected:
+    // The "stats" item shows the statistics chart.
+    void draw_item(JX::Layout_Item& item, const char* text) override;
 };
 
 } // namespace Tolvik

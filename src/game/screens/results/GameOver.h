@@ -14,9 +14,15 @@ public:
 
     bool Enter() override;
     void Update() override;
+
+protected:
+    // The "stats" item shows the statistics chart.
+    void draw_item(JX::Layout_Item& item, const char* text) override;
 };
 
 // "close" on a result screen: the main menu, or the quit screen while there is no main menu.
 void leave_result_screen(StateWithButtons& screen, JX::GameManager& manager);
+// On a result screen the "stats" item draws the chart fully opaque, faded with the layout only.
+void draw_result_chart(StateWithButtons& screen, const JX::Layout_Item& item);
 
 } // namespace Tolvik

@@ -10,6 +10,7 @@
 #include "core/TString.h"
 #include "data/FileData.h"
 #include "data/PathBuilder.h"
+#include "game/rules/AllStatistics.h"
 #include "game/rules/GameplayController.h"
 #include "game/rules/GameModes.h"
 #include "game/screens/base/StatusBar.h"
@@ -175,6 +176,23 @@ protected:
         return {rgba[i], rgba[i + 1], rgba[i + 2]};
     }
 
+    // A cash history of a game that rose, fell and rose again, one sample a minute.
+    static void FillHistory(int32_t mode)
+    {
+        static constexpr int64_t cash[] = {1000, 1400, 900, 2600, 2100, 3300, 1800, 600, 1500, 4200, 3900, 5000};
+        AllStatistics& statistics = AllStatistics::instance();
+        statistics.clear(mode);
+        int32_t time = 1'800'000'000;
+        for (const int64_t sample : cash)
+            statistics.sample(mode, sample, time += 60);
+    }
+    void SwitchToResult(int screen)
+    {
+        manager->SwitchTo(screen);
+        ASSERT_TRUE(RunUntil([&] { return manager->GetStates().Current() && CurrentId() == screen; }));
+        RunFor(1.0f);
+    }
+
     Poker* table = nullptr;
     int width_ = 0;
     int height_ = 0;
@@ -183,6 +201,10 @@ protected:
 bool Ivory(Pixel p)
 {
     return p[0] > 200 && p[1] > 190 && p[2] > 160;
+}
+bool Light(Pixel p)
+{
+    return p[0] > 120 && p[1] > 120 && p[2] > 120;
 }
 bool Felt(Pixel p)
 {
@@ -253,16 +275,15 @@ TEST_P(PokerScreenshotTest, AHandFromTheDealToTheWinAndEveryScreenOfTheTable)
         Shot("subgame_lost" + suffix);
         table->Children().SwitchTo(-1);
 
-        manager->SwitchTo(screen_game_over);
-        ASSERT_TRUE(RunUntil([&] { return manager->GetStates().Current() && CurrentId() == screen_game_over; }));
-        RunFor(1.0f);
-        Shot("gameover" + suffix);
+        FillHistory(open_mode);
+        SwitchToResult(screen_game_over);
+        // Inside the chart, between its grid lines: its light ground over the dark panel.
+        EXPECT_TRUE(Light(At(Shot("gameover" + suffix), 400, 352)));
 
         GameplayController::live().set_current_mode(1);
-        manager->SwitchTo(screen_game_finished);
-        ASSERT_TRUE(RunUntil([&] { return manager->GetStates().Current() && CurrentId() == screen_game_finished; }));
-        RunFor(1.0f);
-        Shot("timeover_10" + suffix);
+        FillHistory(1);
+        SwitchToResult(screen_game_finished);
+        EXPECT_TRUE(Light(At(Shot("timeover_10" + suffix), 400, 372)));
         GameplayController::live().set_current_mode(open_mode);
     }
 }
@@ -283,6 +304,19 @@ TEST_F(PokerScreenshotTest, AFrameWithSpinningReelsAllocatesNothing)
         window->RunOnce();
     EXPECT_EQ(allocationCount(), before);
     EXPECT_FALSE(Rules().idle()) << "the reels were still spinning";
+}
+
+TEST_F(PokerScreenshotTest, AFrameOfTheBankruptScreenWithItsChartAllocatesNothing)
+{
+    if (!allocationsAreCounted())
+        GTEST_SKIP() << "allocations are not counted in this build";
+    OpenAt("960 x 640");
+    FillHistory(open_mode);
+    SwitchToResult(screen_game_over);
+    const size_t before = allocationCount();
+    for (int frame = 0; frame < 60; ++frame)
+        window->RunOnce();
+    EXPECT_EQ(allocationCount(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, PokerScreenshotTest, testing::ValuesIn(shapes),
