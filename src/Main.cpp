@@ -15,6 +15,7 @@
 #include "game/rules/GameplayController.h"
 #include "game/screens/base/GameDescription.h"
 #include "game/screens/base/GameHints.h"
+#include "game/screens/base/OverlayHints.h"
 #include "game/screens/menus/Quit.h"
 #include "game/screens/menus/Quorvane.h"
 #include "game/screens/poker/Poker.h"
@@ -212,7 +213,11 @@ int main(int argc, char** argv)
     // The rules ask the running screens whether a hint or a sub-screen holds the game.
     Tolvik::LiveScreens screens(*manager, JX::Tutorials::instance());
     Tolvik::GameplayController::live().set_screens(&screens);
+    // The screens' hints show in the game's tutorial overlay.
+    Tolvik::OverlayHints hints(*manager, JX::Tutorials::instance());
+    Tolvik::TutorialHints::install(&hints);
     const int result = play(*manager, options, script);
+    Tolvik::TutorialHints::install(nullptr);
     Tolvik::GameplayController::live().set_screens(nullptr);
     JX::GameManager::DestroyInstance();
     return result;

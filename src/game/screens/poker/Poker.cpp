@@ -6,6 +6,7 @@
 #include "game/rules/GameplayController.h"
 #include "game/screens/base/Cards.h"
 #include "game/screens/base/GambleLost.h"
+#include "game/screens/base/GameHints.h"
 #include "game/screens/base/StatusBar.h"
 #include "game/screens/base/TutorialHints.h"
 #include "game/screens/poker/AdjustBet.h"
@@ -13,6 +14,7 @@
 #include "game/screens/results/YouLost.h"
 #include "game/screens/results/YouWin.h"
 #include "layout/Layout.h"
+#include "layout/Tutorials.h"
 
 #include <array>
 #include <new>
@@ -46,6 +48,7 @@ Poker::Poker()
     Children().RegisterState(new (std::nothrow) YouWin(this));
     Children().RegisterState(new (std::nothrow) WinningTable);
     Children().RegisterState(new (std::nothrow) AdjustBet);
+    register_game_hints(JX::Tutorials::instance());
 }
 
 Poker::~Poker()
