@@ -173,6 +173,13 @@ void ScriptTest::WriteGameplay(int mode, long long cash, float gameTime)
 
 ScriptRun ScriptTest::Play(const std::string& script, const std::vector<std::string>& arguments)
 {
+    std::vector<std::string> all = {"--no-hints"};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    return PlayWithHints(script, all);
+}
+
+ScriptRun ScriptTest::PlayWithHints(const std::string& script, const std::vector<std::string>& arguments)
+{
     const fs::path file = folder_ / "play.script";
     writeFile(file, script);
     std::vector<std::string> all = {"--script", file.string(), "--fixed-step", "--seed", "7"};

@@ -59,8 +59,12 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Writes the script and plays it: --script FILE --fixed-step --seed 7 and the arguments.
+    // Writes the script and plays it: --script FILE --fixed-step --seed 7 --no-hints and the
+    // arguments. Tutorial hints would hold the screens' input, so scripts about other things
+    // play without them.
     ScriptRun Play(const std::string& script, const std::vector<std::string>& arguments = {});
+    // The same with the tutorial hints shown.
+    ScriptRun PlayWithHints(const std::string& script, const std::vector<std::string>& arguments = {});
     // Plays the program with exactly these arguments.
     ScriptRun Run(const std::vector<std::string>& arguments);
 
