@@ -27,7 +27,6 @@ constexpr uint32_t play_down_name = JX::nameHash("play_down");
 constexpr uint32_t play_click_name = JX::nameHash("play_click");
 constexpr uint32_t allow_adjust = JX::nameHash("allow_adjust");
 constexpr uint32_t poker_mix = JX::nameHash("pokermix");
-constexpr uint32_t win_strength = JX::nameHash("winstrength");
 
 constexpr std::array<const char*, hand_size> hold_buttons = {"hold0", "hold1", "hold2", "hold3", "hold4"};
 constexpr std::array<uint32_t, hand_size> hold_down = {JX::nameHash("hold0_down"), JX::nameHash("hold1_down"),
@@ -210,8 +209,7 @@ void Poker::celebrate(unsigned position, float strength)
     JX::Layout* layout = main_layout();
     if (!layout || position >= hand_size)
         return;
-    JX::TString& value = layout->GetVariable(win_strength);
-    value.format("%f", static_cast<double>(strength));
+    layout->SetEffectStrength(win_effects[position], strength);
     layout->SendCommand("!reset", win_effects[position]);
     layout->SendCommand("!enable", win_effects[position]);
 }
