@@ -15,7 +15,6 @@ using script_test::gameLines;
 using script_test::ScriptRun;
 using script_test::ScriptTest;
 
-constexpr int pokerTable = 10;
 constexpr int phaseWaiting = 3;
 
 // The table after the splash, ready for the deal.
