@@ -47,11 +47,12 @@ ToolRun runTool(const std::string& arguments)
     return run;
 }
 
-// Starts the tool with the arguments (a shell command line tail), output discarded.
-pid_t startTool(const std::string& arguments)
+// Starts the tool with the arguments (a shell command line tail), output discarded;
+// environment is put before the command (VAR=VALUE ...).
+pid_t startTool(const std::string& arguments, const std::string& environment = "")
 {
-    const std::string command = "LSAN_OPTIONS=detect_leaks=0 exec " + std::string(TOLVIK_TOOL) + " render-layout "
-        + arguments + " >/dev/null 2>&1";
+    const std::string command = "LSAN_OPTIONS=detect_leaks=0 " + environment + " exec " + std::string(TOLVIK_TOOL)
+        + " render-layout " + arguments + " >/dev/null 2>&1";
     const pid_t child = fork();
     if (child == 0) {
         execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
@@ -63,7 +64,9 @@ pid_t startTool(const std::string& arguments)
 // The peak memory of one whole run, in kilobytes; -1 when it failed.
 long peakKilobytes(const std::string& arguments)
 {
-    const pid_t child = startTool(arguments);
+    // Under the address sanitizer freed memory is held back in a quarantine that grows with
+    // every allocation (the GL driver's included); that is the sanitizer's, not the tool's.
+    const pid_t child = startTool(arguments, "ASAN_OPTIONS=quarantine_size_mb=0");
     int status = 0;
     rusage usage {};
     if (child <= 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
