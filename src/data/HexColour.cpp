@@ -2,9 +2,7 @@
 
 namespace JX {
 
-namespace {
-
-int hexDigit(char c)
+int hexDigitValue(char c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -15,8 +13,6 @@ int hexDigit(char c)
     return -1;
 }
 
-} // namespace
-
 bool parseHexColour(const char* text, uint8_t out[4])
 {
     if (!text || text[0] != '#')
@@ -24,10 +20,10 @@ bool parseHexColour(const char* text, uint8_t out[4])
     const char* at = text + 1;
     int i = 0;
     for (; i < 4; ++i) {
-        const int high = hexDigit(at[0]);
+        const int high = hexDigitValue(at[0]);
         if (high < 0)
             break;
-        const int low = hexDigit(at[1]);
+        const int low = hexDigitValue(at[1]);
         if (low < 0) {
             out[i++] = static_cast<uint8_t>(high);
             break;

@@ -6,6 +6,9 @@
 
 namespace JX {
 
+// The value of one hexadecimal digit, -1 for any other character.
+int hexDigitValue(char c);
+
 // Reads "#RRGGBBAA" into out. Components the text does not give stay 255; a byte of one
 // digit counts as that digit's value and ends the colour. False when text does not start
 // with '#' (out untouched).

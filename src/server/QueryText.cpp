@@ -1,21 +1,12 @@
 #include "server/QueryText.h"
 
+#include "data/HexColour.h"
+
 #include <algorithm>
 
 namespace JX {
 
 namespace {
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 bool percentDecode(std::string_view text, std::string& out)
 {
@@ -30,8 +21,8 @@ bool percentDecode(std::string_view text, std::string& out)
         } else {
             if (i + 2 >= text.size())
                 return false;
-            const int high = hexValue(text[i + 1]);
-            const int low = hexValue(text[i + 2]);
+            const int high = hexDigitValue(text[i + 1]);
+            const int low = hexDigitValue(text[i + 2]);
             if (high < 0 || low < 0)
                 return false;
             out += static_cast<char>(high * 16 + low);
