@@ -5,18 +5,35 @@
 #include "game/rules/GameplayController.h"
 #include "game/screens/base/StatusBar.h"
 #include "game/screens/base/TutorialHints.h"
+#include "game/screens/results/YouLost.h"
+#include "game/screens/results/YouWin.h"
 #include "layout/Layout.h"
 
 namespace Tolvik {
 
 namespace {
 constexpr uint32_t win_table = JX::nameHash("wintable");
+
+constexpr bool is_ladder(int id)
+{
+    return id == screen_risk_all_or_nothing || id == screen_risk_time_to_gamble;
 }
+
+constexpr bool is_side_game(int id)
+{
+    return id >= screen_bigger_smaller && id <= screen_roulette;
+}
+} // namespace
 
 StateWithStatusBar::StateWithStatusBar(int id)
     : StateWithButtons(id)
     , status_bar_(StatusBar::acquire())
 {
+    // A gamble that is lost ends on the loss screen; a won side game offers to collect or play on.
+    if (is_ladder(id) || is_side_game(id))
+        Children().RegisterState(new (std::nothrow) YouLost(screen_side_game_lost));
+    if (is_side_game(id))
+        Children().RegisterState(new (std::nothrow) YouWin(nullptr));
 }
 
 StateWithStatusBar::~StateWithStatusBar()
