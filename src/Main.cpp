@@ -8,6 +8,7 @@
 #include "appcore/Settings.h"
 #include "core/Closure.h"
 #include "core/Random.h"
+#include "data/PathBuilder.h"
 #include "game/rules/AllStatistics.h"
 #include "game/rules/GameModes.h"
 #include "game/rules/GamePlayStorage.h"
@@ -43,7 +44,7 @@ constexpr const char* usageText
       "Without options the game starts in its window for a person to play.\n"
       "\n"
       "  --script FILE  play the game from the script FILE instead of a person, then quit\n"
-      "                 (exit 0; 3 when a line of the script failed; see docs/scripting.md)\n"
+      "                 (exit 0; 3 when a line of the script failed; see tolvik(6))\n"
       "  --fixed-step   with --script: every frame is exactly 1/60 s of game time and the\n"
       "                 game runs as fast as it can\n"
       "  --no-hints     with --script: show no tutorial hints (for scripts about other things)\n"
@@ -51,7 +52,37 @@ constexpr const char* usageText
       "  --mode M       the game mode the table opens (0 open casino, 1 10 minutes, 2 30 minutes,\n"
       "                 3 weekly); until the main menu exists it is the way to a timed game\n"
       "  --help         print this text\n"
-      "  --version      print the version\n";
+      "  --version      print the version\n"
+      "\n"
+      "Environment:\n"
+      "  TOLVIK_RES     the folder to read the game's resources from instead of the one below\n"
+      "  XDG_DATA_HOME  the folder the player's files go under (default ~/.local/share)\n"
+      "\n"
+      "Exit codes: 0 the game ended; 1 the window could not open, another copy is running,\n"
+      "the player's files could not be written or the resources are missing; 2 a wrong\n"
+      "command line; 3 a line of the script failed.\n"
+      "\n";
+
+// The help text, then where this copy reads its resources and keeps the player's files.
+void printHelp()
+{
+    std::fputs(usageText, stdout);
+    std::printf("Resources (read only): %s\n", JX::PathBuilder::resourceFolder().c_str());
+    std::printf("Player's files:        %s\n", JX::PathBuilder::playerDataFolder().c_str());
+}
+
+// The game cannot show anything without its resource list: say where it looked and how to
+// point it elsewhere instead of opening an empty window.
+bool resourcesPresent()
+{
+    JX::PathBuilder& paths = JX::PathBuilder::instance();
+    if (JX::PathBuilder::isReadable(paths.resolve("res.xml", JX::PathBuilder::Slot_Resources).c_str()))
+        return true;
+    std::fprintf(stderr,
+        "tolvik: the game's resources are missing: no res.xml in %s (TOLVIK_RES names their folder)\n",
+        paths.directory(JX::PathBuilder::Slot_Resources).c_str());
+    return false;
+}
 
 struct Options {
     const char* script = nullptr;
@@ -89,7 +120,7 @@ int parseOptions(int argc, char** argv, Options& options)
         const char* option = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         if (std::strcmp(option, "--help") == 0) {
-            std::fputs(usageText, stdout);
+            printHelp();
             return 0;
         }
         if (std::strcmp(option, "--version") == 0) {
@@ -202,6 +233,8 @@ int main(int argc, char** argv)
     JX::Script script;
     if (options.script && !JX::ScriptRunner::Load(options.script, script))
         return JX::ScriptRunner::failureExitCode;
+    if (!resourcesPresent())
+        return 1;
     if (options.seeded)
         JX::replaceClockSeed(options.seed);
     JX::MainWindow::InstallSignalHandlers();

@@ -1,6 +1,7 @@
 #include "data/PathBuilder.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
@@ -12,6 +13,11 @@ namespace {
 
 constexpr const char* makerFolder = "Quorvane";
 constexpr const char* productFolder = "Tolvik";
+
+// The installed resource folder as the build configured it: relative to the folders the
+// game and the tool are installed in, and as a full path. The build defines all three.
+constexpr const char* installedFromProgram[] = {TOLVIK_RES_FROM_GAMES_DIR, TOLVIK_RES_FROM_BIN_DIR};
+constexpr const char* installedResources = TOLVIK_RES_INSTALLED;
 
 bool isSeparator(char c)
 {
@@ -40,6 +46,41 @@ const TString& startingDirectory()
     return directory;
 }
 
+// The folder of the process's executable, ending in '/'; empty when unknown.
+TString executableFolder()
+{
+    char buffer[4096];
+    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (length <= 0)
+        return TString();
+    buffer[length] = '\0';
+    return PathBuilder::folderOf(buffer);
+}
+
+// The folder without links, "." and "..", ending in '/'; as given when it does not exist.
+TString canonicalFolder(const TString& folder)
+{
+    char buffer[PATH_MAX];
+    if (!realpath(folder.c_str(), buffer))
+        return folder;
+    TString canonical(buffer);
+    canonical.appendUnlessEndsWith('/');
+    return canonical;
+}
+
+bool holdsResources(const TString& folder)
+{
+    return PathBuilder::isReadable(TString(folder).append("res.xml").c_str());
+}
+
+// The game's own folder under a user data folder, ending in '/'.
+TString gameFolderUnder(const char* userDataHome)
+{
+    TString folder(userDataHome);
+    folder.appendUnlessEndsWith('/').appendFormat("%s/%s/", makerFolder, productFolder);
+    return folder;
+}
+
 bool makeFolder(const TString& folder)
 {
     if (mkdir(folder.c_str(), 0755) == 0 || errno == EEXIST) {
@@ -53,8 +94,12 @@ bool makeFolder(const TString& folder)
 
 PathBuilder& PathBuilder::instance()
 {
-    static const TString home = userDataHome();
-    static PathBuilder builder(programFolder().c_str(), home.empty() ? nullptr : home.c_str());
+    static PathBuilder builder = [] {
+        const TString home = userDataHome();
+        PathBuilder paths(programFolder().c_str(), home.empty() ? nullptr : home.c_str());
+        paths.setDirectory(Slot_Resources, resourceFolder().c_str());
+        return paths;
+    }();
     return builder;
 }
 
@@ -69,8 +114,7 @@ PathBuilder::PathBuilder(const char* programFolder, const char* userDataHome)
     if (!userDataHome || !*userDataHome)
         return;
 
-    TString userFolder(userDataHome);
-    userFolder.appendUnlessEndsWith('/').appendFormat("%s/%s/", makerFolder, productFolder);
+    const TString userFolder = gameFolderUnder(userDataHome);
     const struct {
         int slot;
         const char* folder;
@@ -106,12 +150,7 @@ void PathBuilder::setDirectory(int slot, const char* directory)
 
 TString PathBuilder::programFolder()
 {
-    char buffer[4096];
-    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (length <= 0)
-        return TString("./");
-    buffer[length] = '\0';
-    TString folder = folderOf(buffer);
+    TString folder = executableFolder();
     return folder.empty() ? TString("./") : folder;
 }
 
@@ -124,6 +163,43 @@ TString PathBuilder::userDataHome()
     if (home && home[0] == '/')
         return TString(home).appendUnlessEndsWith('/').append(".local/share");
     return TString();
+}
+
+TString PathBuilder::playerDataFolder()
+{
+    const TString home = userDataHome();
+    return home.empty() ? programFolder().append("docs/") : gameFolderUnder(home.c_str()).append("dat/");
+}
+
+TString PathBuilder::resourceFolder()
+{
+    return findResources(executableFolder().c_str(), std::getenv("TOLVIK_RES"));
+}
+
+TString PathBuilder::findResources(const char* programFolder, const char* override)
+{
+    if (override && *override) {
+        TString folder(override);
+        folder.appendUnlessEndsWith('/');
+        if (folder[0] != '/')
+            folder = TString(startingDirectory()).append(folder.c_str());
+        return canonicalFolder(folder);
+    }
+    const TString program(programFolder);
+    const TString besideProgram = TString(program).append("res/");
+    if (!program.empty()) {
+        if (holdsResources(besideProgram))
+            return canonicalFolder(besideProgram);
+        for (const char* relative : installedFromProgram) {
+            const TString installed = TString(program).append(relative);
+            if (holdsResources(installed))
+                return canonicalFolder(installed);
+        }
+    }
+    const TString installed(installedResources);
+    if (program.empty() || holdsResources(installed))
+        return installed;
+    return besideProgram;
 }
 
 TString PathBuilder::folderOf(const char* path)

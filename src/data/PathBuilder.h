@@ -18,8 +18,8 @@ public:
         SlotCount = 9,
     };
 
-    // The process-wide instance: resources beside the executable, player
-    // folders under $XDG_DATA_HOME (or ~/.local/share), created when missing.
+    // The process-wide instance: resources in resourceFolder(), player folders
+    // under $XDG_DATA_HOME (or ~/.local/share), created when missing.
     static PathBuilder& instance();
 
     // Builds the slots from a program folder (ending in '/') and the user's
@@ -39,6 +39,21 @@ public:
     static TString programFolder();
     // $XDG_DATA_HOME when absolute, else $HOME/.local/share; empty when neither is known.
     static TString userDataHome();
+    // The player's data folder of this process, ending in '/', without creating it: under
+    // userDataHome(), or beside the program when there is no user data folder.
+    static TString playerDataFolder();
+
+    // The resource folder of this process: findResources for the running program and
+    // $TOLVIK_RES.
+    static TString resourceFolder();
+    // Where the game's resources are, ending in '/'. A non-empty override wins (a relative
+    // one is taken from the starting directory). Otherwise the first folder holding res.xml
+    // of: "res/" beside the program (a build tree), the installed resource folder relative
+    // to the program (an installed or moved copy), the installed folder as configured; the
+    // folder beside the program when none does. An empty program folder (the program's
+    // place unknown) skips the folders relative to it, so the working directory is never
+    // searched by accident. Found folders are given without links and "..".
+    static TString findResources(const char* programFolder, const char* override);
 
     // The path up to and including the last separator; empty when there is none.
     static TString folderOf(const char* path);

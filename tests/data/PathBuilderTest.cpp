@@ -142,6 +142,53 @@ TEST(PathBuilder, ProgramFolderHoldsTheRunningProgram)
     EXPECT_TRUE(PathBuilder::isReadable((folder + "tolvik_data_tests").c_str())) << folder;
 }
 
+TEST(PathBuilder, ResourcesAreFoundBesideTheProgramOrWhereTheyWereInstalled)
+{
+    TempFolder temp;
+    // A build tree, an installed game with its tool, and a program with no resources near it.
+    for (const char* folder : {"build/res", "usr/share/tolvik", "usr/games", "usr/bin", "lone/res"})
+        std::filesystem::create_directories(temp / folder);
+    for (const char* list : {"build/res/res.xml", "usr/share/tolvik/res.xml", "lone/res/layout.xml"})
+        writeFile(temp / list, "<res/>");
+    const std::string installed = temp / "usr/share/tolvik/";
+    struct Case {
+        const char* name;
+        std::string program;
+        const char* override;
+        std::string found;
+    } cases[] = {
+        {"build tree", temp / "build/", nullptr, temp / "build/res/"},
+        {"installed game", temp / "usr/games/", nullptr, installed},
+        {"installed tool", temp / "usr/bin/", "", installed},
+        {"override wins", temp / "build/", installed.c_str(), installed},
+        {"override of a folder that is not there", temp / "build/", "/no/such/folder", "/no/such/folder/"},
+        {"nothing holds res.xml", temp / "lone/", nullptr, temp / "lone/res/"},
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(PathBuilder::findResources(c.program.c_str(), c.override).c_str(), c.found.c_str())
+            << c.name;
+}
+
+TEST(PathBuilder, ResourcesAreNeverLookedForInTheWorkingDirectoryByAccident)
+{
+    TempFolder temp;
+    std::filesystem::create_directories(temp / "res");
+    writeFile(temp / "res/res.xml", "<res/>");
+    char* started = getcwd(nullptr, 0);
+    ASSERT_NE(started, nullptr);
+    ASSERT_EQ(chdir(temp.path().c_str()), 0);
+    // The program's place unknown: the installed folder, a full path, not "res/" here.
+    const std::string unknownPlace = PathBuilder::findResources("", nullptr).c_str();
+    ASSERT_EQ(chdir(started), 0);
+    free(started);
+    EXPECT_EQ(unknownPlace.front(), '/') << unknownPlace;
+    EXPECT_NE(unknownPlace, temp / "res/");
+    // A relative override is meant: it is taken from the starting directory and made whole.
+    const std::string relative = PathBuilder::findResources("/opt/x/", "some/res").c_str();
+    EXPECT_EQ(relative.front(), '/') << relative;
+    EXPECT_TRUE(relative.ends_with("/some/res/")) << relative;
+}
+
 TEST(PathBuilder, EnsureFolderCreatesAllMissingParents)
 {
     TempFolder temp;

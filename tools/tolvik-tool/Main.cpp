@@ -1,6 +1,8 @@
 // tolvik-tool COMMAND [ARGS...]: dispatches to one command of Commands.h.
 #include "Commands.h"
 
+#include "data/PathBuilder.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -59,6 +61,20 @@ int finish(int result)
     return result;
 }
 
+// The usage, then what every command shares: where the resources come from and the exit codes.
+void printHelp()
+{
+    printUsage(stdout);
+    std::printf("\n"
+                "expand, check-layout, render-layout and cards read the game's resources from\n"
+                "--res DIR, else from %s (TOLVIK_RES in the environment names\n"
+                "another folder); particles and model from --res DIR, else from the file's folder.\n"
+                "The manual page tolvik-tool(1) describes every command.\n"
+                "\n"
+                "Exit codes: 0 success; 1 failure, with one line on stderr.\n",
+        JX::PathBuilder::resourceFolder().c_str());
+}
+
 } // namespace
 
 int ToolCommands::fail(const char* format, ...)
@@ -79,7 +95,7 @@ int main(int argc, char** argv)
         return 1;
     }
     if (std::strcmp(argv[1], "--help") == 0) {
-        printUsage(stdout);
+        printHelp();
         return finish(0);
     }
     if (std::strcmp(argv[1], "--version") == 0) {
