@@ -7,10 +7,12 @@ BENCH_BUILD ?= build-bench
 FUZZ_BUILD  ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS        ?= $(shell nproc)
+# Where `make install` puts the game (DESTDIR, when given, is put before it).
+PREFIX      ?= /usr/local
 
 CMAKE_GEN := -G Ninja
 
-.PHONY: all deps build run server test test-debug test-asan bench bench-server fuzz clean format
+.PHONY: all deps build run install uninstall server test test-debug test-asan bench bench-server fuzz clean format
 
 all: build
 
@@ -18,11 +20,28 @@ deps:
 	@scripts/install-deps
 
 build: deps
-	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVIK_WERROR=ON >/dev/null
+	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVIK_WERROR=ON \
+		-DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
 	./$(BUILD)/tolvik
+
+# The game in PREFIX/games, the tool in PREFIX/bin, the resources in PREFIX/share/tolvik, the
+# desktop entry, icons and manual pages (docs/architecture.md). The list of what went where
+# is kept for `make uninstall`.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
+	cp $(BUILD)/install_manifest.txt $(BUILD)/installed-files.txt
+
+# Removes what the last `make install` put in place (give it the same DESTDIR), then the
+# folders of the game's own that are left empty.
+uninstall:
+	@test -f $(BUILD)/installed-files.txt || { echo "uninstall: nothing was installed from $(BUILD)" >&2; exit 1; }
+	@while IFS= read -r file; do rm -f -- "$(DESTDIR)$$file"; done < $(BUILD)/installed-files.txt
+	@for folder in "$(DESTDIR)$(PREFIX)/share/tolvik" "$(DESTDIR)$(PREFIX)/share/doc/tolvik"; do \
+		[ ! -d "$$folder" ] || find "$$folder" -depth -type d -empty -delete; done
+	rm -f $(BUILD)/installed-files.txt
 
 # The score server on 127.0.0.1:8080 with its SQLite file in the player-data folder.
 server: deps
