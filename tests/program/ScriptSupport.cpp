@@ -125,6 +125,8 @@ void ScriptTest::SetUp()
     setenv("ALSOFT_CONF", config.c_str(), 1);
     // The player's real files are never touched.
     setenv("XDG_DATA_HOME", dataHome_.c_str(), 1);
+    // The game finds its resources from its own place, as it does for a player.
+    unsetenv("TOLVIK_RES");
     setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
 }
 
@@ -173,26 +175,44 @@ void ScriptTest::WriteGameplay(int mode, long long cash, float gameTime)
 
 ScriptRun ScriptTest::Play(const std::string& script, const std::vector<std::string>& arguments)
 {
-    std::vector<std::string> all = {"--no-hints"};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    return PlayWithHints(script, all);
+    return Run(ScriptArguments(script, true, arguments));
 }
 
 ScriptRun ScriptTest::PlayWithHints(const std::string& script, const std::vector<std::string>& arguments)
 {
+    return Run(ScriptArguments(script, false, arguments));
+}
+
+ScriptRun ScriptTest::PlayWith(const std::string& program, const fs::path& workingDirectory,
+    const std::string& script, const std::vector<std::string>& arguments)
+{
+    return runProgram(program, ScriptArguments(script, true, arguments), folder_, workingDirectory);
+}
+
+std::vector<std::string> ScriptTest::ScriptArguments(
+    const std::string& script, bool noHints, const std::vector<std::string>& arguments) const
+{
     const fs::path file = folder_ / "play.script";
     writeFile(file, script);
     std::vector<std::string> all = {"--script", file.string(), "--fixed-step", "--seed", "7"};
+    if (noHints)
+        all.emplace_back("--no-hints");
     all.insert(all.end(), arguments.begin(), arguments.end());
-    return Run(all);
+    return all;
 }
 
 ScriptRun ScriptTest::Run(const std::vector<std::string>& arguments)
 {
+    return runProgram(TOLVIK_PROGRAM, arguments, folder_);
+}
+
+ScriptRun runProgram(const std::string& program, const std::vector<std::string>& arguments, const fs::path& scratch,
+    const fs::path& workingDirectory)
+{
     ScriptRun run;
-    const fs::path out = folder_ / "stdout.txt";
-    const fs::path err = folder_ / "stderr.txt";
-    std::vector<char*> argv = {const_cast<char*>(TOLVIK_PROGRAM)};
+    const fs::path out = scratch / "stdout.txt";
+    const fs::path err = scratch / "stderr.txt";
+    std::vector<char*> argv = {const_cast<char*>(program.c_str())};
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
@@ -201,23 +221,25 @@ ScriptRun ScriptTest::Run(const std::vector<std::string>& arguments)
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    pid_t program = -1;
-    const int spawned = posix_spawn(&program, TOLVIK_PROGRAM, &actions, nullptr, argv.data(), environ);
+    if (!workingDirectory.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
+    pid_t child = -1;
+    const int spawned = posix_spawnp(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
-        ADD_FAILURE() << "cannot start " << TOLVIK_PROGRAM;
+        ADD_FAILURE() << "cannot start " << program;
         return run;
     }
     const auto deadline = std::chrono::steady_clock::now() + patience;
     int status = 0;
     for (;;) {
-        const pid_t done = waitpid(program, &status, WNOHANG);
-        if (done == program)
+        const pid_t done = waitpid(child, &status, WNOHANG);
+        if (done == child)
             break;
         if ((done < 0 && errno != EINTR) || std::chrono::steady_clock::now() > deadline) {
-            kill(program, SIGKILL);
-            waitpid(program, &status, 0);
-            ADD_FAILURE() << "the program did not end";
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            ADD_FAILURE() << program << " did not end";
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -225,7 +247,7 @@ ScriptRun ScriptTest::Run(const std::vector<std::string>& arguments)
     if (WIFEXITED(status))
         run.exitCode = WEXITSTATUS(status);
     else
-        ADD_FAILURE() << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        ADD_FAILURE() << program << " ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     run.out = readFile(out);
     run.err = readFile(err);
     return run;

@@ -29,6 +29,12 @@ bool readPicture(const std::string& path, JX::Image& picture);
 // The pixel at (x, y) as 0xRRGGBB.
 uint32_t pixel(const JX::Image& picture, int x, int y);
 
+// Runs PROGRAM (a path, or a name looked up in PATH) with these arguments and this process's
+// environment, from the working directory given (empty: this one), and waits for it. Its
+// stdout and stderr pass through files in the scratch folder.
+ScriptRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
+    const std::filesystem::path& scratch, const std::filesystem::path& workingDirectory = {});
+
 // One `game` line, taken apart.
 struct GameLine {
     int mode = -1;
@@ -67,6 +73,10 @@ protected:
     ScriptRun PlayWithHints(const std::string& script, const std::vector<std::string>& arguments = {});
     // Plays the program with exactly these arguments.
     ScriptRun Run(const std::vector<std::string>& arguments);
+    // Writes the script and plays it with that program from that working directory:
+    // --script FILE --fixed-step --seed 7 --no-hints and the arguments.
+    ScriptRun PlayWith(const std::string& program, const std::filesystem::path& workingDirectory,
+        const std::string& script, const std::vector<std::string>& arguments = {});
 
     // The player's data folder the game writes (created on demand by the game).
     std::filesystem::path DataFolder() const;
@@ -77,6 +87,10 @@ protected:
     // Puts a sealed gameplay.dat in place whose game of the mode is running with that
     // cash and clock (seconds left in a timed mode); the other modes start fresh.
     void WriteGameplay(int mode, long long cash, float gameTime);
+
+    // Writes the script and answers the program's arguments for playing it.
+    std::vector<std::string> ScriptArguments(
+        const std::string& script, bool noHints, const std::vector<std::string>& arguments) const;
 
     std::filesystem::path folder_;
     std::filesystem::path dataHome_;
