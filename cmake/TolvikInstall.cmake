@@ -18,14 +18,17 @@ install(FILES ${PROJECT_SOURCE_DIR}/tools/art/icon.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME tolvik.svg)
 
 # The manual pages name the resource folder and the guides where they are installed, so
-# they are filled in at install time, with the prefix of that install.
+# they are filled in at install time, with the prefix of that install (in a folder of the
+# install's own, as installs into different places may run at once).
 foreach(page tolvik.6 tolvik-tool.1)
   string(REGEX MATCH "[0-9]$" section ${page})
   install(CODE "
     set(TOLVIK_RES_INSTALLED \"\${CMAKE_INSTALL_PREFIX}/${TOLVIK_INSTALL_RESDIR}/\")
     set(TOLVIK_DOCS \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/doc/tolvik\")
     set(PROJECT_VERSION ${PROJECT_VERSION})
-    configure_file(${PROJECT_SOURCE_DIR}/dist/man/${page}.in ${CMAKE_BINARY_DIR}/man/${page} @ONLY)
-    file(INSTALL ${CMAKE_BINARY_DIR}/man/${page}
-      DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_MANDIR}/man${section}\")")
+    string(RANDOM LENGTH 16 filled)
+    set(filled ${CMAKE_BINARY_DIR}/man/\${filled})
+    configure_file(${PROJECT_SOURCE_DIR}/dist/man/${page}.in \${filled}/${page} @ONLY)
+    file(INSTALL \${filled}/${page} DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_MANDIR}/man${section}\")
+    file(REMOVE_RECURSE \${filled})")
 endforeach()
