@@ -38,7 +38,7 @@ install: build
 # folders of the game's own that are left empty.
 uninstall:
 	@test -f $(BUILD)/installed-files.txt || { echo "uninstall: nothing was installed from $(BUILD)" >&2; exit 1; }
-	@while IFS= read -r file; do rm -f -- "$(DESTDIR)$$file"; done < $(BUILD)/installed-files.txt
+	@while IFS= read -r file || [ -n "$$file" ]; do rm -f -- "$(DESTDIR)$$file"; done < $(BUILD)/installed-files.txt
 	@for folder in "$(DESTDIR)$(PREFIX)/share/tolvik" "$(DESTDIR)$(PREFIX)/share/doc/tolvik"; do \
 		[ ! -d "$$folder" ] || find "$$folder" -depth -type d -empty -delete; done
 	rm -f $(BUILD)/installed-files.txt
