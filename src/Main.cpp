@@ -22,6 +22,8 @@
 #include "game/screens/poker/Poker.h"
 #include "game/screens/results/GameFinished.h"
 #include "game/screens/results/GameOver.h"
+#include "game/screens/sidegames/Roulette.h"
+#include "game/screens/sidegames/StreetShuffle.h"
 #include "layout/Tutorials.h"
 
 #include <SDL.h>
@@ -164,6 +166,9 @@ void registerScreens(JX::GameManager& manager, int32_t mode)
     Tolvik::GameplayController::live().set_current_mode(mode);
     manager.RegisterState(new (std::nothrow) Tolvik::Quorvane(Tolvik::screen_poker));
     manager.RegisterState(new (std::nothrow) Tolvik::Poker);
+    // Side games: find the queen, card roulette.
+    manager.RegisterState(new (std::nothrow) Tolvik::StreetShuffle);
+    manager.RegisterState(new (std::nothrow) Tolvik::Roulette);
     manager.RegisterState(new (std::nothrow) Tolvik::GameOver);
     manager.RegisterState(new (std::nothrow) Tolvik::GameFinished);
     manager.RegisterState(new (std::nothrow) Tolvik::Quit);
