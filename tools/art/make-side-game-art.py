@@ -83,10 +83,11 @@ def roulette_wheel():
             + ring(548, 540, "url(#gold)")
             + f'<circle cx="{WHEEL_CX}" cy="{WHEEL_CY}" r="540" fill="url(#disc)"/>' + spokes + emblems
             + ring(420, 414, GOLD, 'fill-opacity="0.5"'))
-    return emit("roulette_wheel", 1280, 410, body,
+    return emit("roulette_wheel", 1280, 760, body,
                 "The top of the card roulette's wheel: gold rims round a deep red band with studs, the dark track "
-                "the cards run on (radius 548 to 772) and the felt disc inside. 1280 x 410 units; the wheel's centre "
-                "lies at (640, 850), the centre of the card under the pointer at (640, 190).")
+                "the cards run on (radius 548 to 772) and the felt disc inside. 1280 x 760 units (down to the foot "
+                "of a 4:3 window); the wheel's centre lies at (640, 850), the centre of the card under the pointer "
+                "at (640, 190).")
 
 
 def roulette_pointer():
@@ -126,6 +127,11 @@ def roulette_fields():
                           f"A {name} field of the roulette's bet board in a gold rim, 168 x 88 units; the label goes on it."))
     body = (f'<rect x="28" y="28" width="160" height="80" rx="16" fill="{GOLD_LIGHT}" filter="url(#glow)"/>'
             f'<rect x="24" y="24" width="168" height="88" rx="16" fill="none" stroke="{GOLD_LIGHT}" stroke-width="4"/>')
+    for word in ["herz", "karo", "pik", "kreuz"]:
+        mark = (suit(word, 6, 8, 44, "#000000", 'opacity="0.45" filter="url(#soft)"')
+                + suit(word, 4, 4, 44, IVORY, f'stroke="{GOLD}" stroke-width="4"'))
+        names.append(emit(f"roulette_mark_{word}", 52, 52, mark,
+                          "A suit on a field of the roulette's bet board: ivory in a thin gold line, 52 x 52 units."))
     names.append(emit("roulette_field_lit", 216, 136, body,
                       "The glow round the chosen field: gold light behind it, centred on the field."))
     body = (f'<rect x="6" y="6" width="184" height="104" rx="20" fill="none" stroke="{IVORY}" stroke-width="4" '
