@@ -39,6 +39,7 @@ public:
             return;
         }
         Tolvik::GameplayController::live().set_current_mode(Tolvik::open_mode);
+        Tolvik::GameplayController::live().load_mode(Tolvik::open_mode, false);
         Tolvik::set_gamble_lost(false);
         manager_->RegisterState(new JX::GameState_Layouts(Tolvik::screen_splash, JX::GameState_Layouts::Files {}));
         manager_->RegisterState(new Tolvik::Poker);

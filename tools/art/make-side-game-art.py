@@ -40,8 +40,9 @@ def emit(name, width, height, body, comment, scale=PX):
 # ---------------------------------------------------------------------------------------------
 # The card roulette.
 
-# The wheel's centre in the picture, and the radii of its parts (the cards run round it at 660
-# with the game's card scale, 0.66, so they fill 560 to 760).
+# The centre of the wheel's rim in the picture, and the radii of its parts. The game's cards run
+# on a wider arc of their own (radius 1000 about a point 340 units lower), so they rise over the
+# rim at the top and sink into the dark track towards the sides.
 WHEEL_CX, WHEEL_CY = 640, 850
 
 

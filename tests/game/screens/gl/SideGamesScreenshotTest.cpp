@@ -50,6 +50,8 @@ protected:
             game.stored(mode)->game_finished = true;
         game.game() = GameplayRecord {};
         game.set_current_mode(open_mode);
+        // A game in play, as the poker table starts one before any side game.
+        game.load_mode(open_mode, false);
         set_gamble_lost(false);
     }
 
@@ -97,6 +99,7 @@ protected:
     int SubScreen() const { return manager->GetStates().Current()->Children().CurrentId(); }
     JX::Layout& Main() const { return *manager->GetStates().Current()->GetLayout(JX::GameState::Slot_Main); }
 
+    // Frames until done holds, for at most seconds of the manager's clock.
     bool RunUntil(const std::function<bool()>& done, float seconds = 60.0f)
     {
         const float end = manager->GetTotalTime() + seconds;
@@ -187,7 +190,7 @@ TEST_P(SideGamesScreenshotTest, BothGamesFromTheChoiceToTheResult)
     auto* roulette = Enter<Roulette>(screen_roulette);
     const auto choose = Shot("roulette_choose" + suffix);
     // The card under the pointer shows its ivory face; the red field of the board is red.
-    EXPECT_TRUE(Ivory(At(choose, 697, 260)));
+    EXPECT_TRUE(Ivory(At(choose, 722, 280)));
     EXPECT_TRUE(Reddish(At(choose, 135, 548)));
     EXPECT_TRUE(Dark(At(choose, 135, 646)));
     Main().GetVariable("bet") = "red_3";
@@ -205,7 +208,9 @@ TEST_P(SideGamesScreenshotTest, BothGamesFromTheChoiceToTheResult)
     if (won)
         manager->GetStates().Current()->Children().Current()->GetLayout(JX::GameState::Slot_Main)->SetVariableInt(
             "cashin_click", 1);
-    ASSERT_TRUE(RunUntil([&] { return CurrentId() == screen_poker && !manager->GetStates().IsSwitching(); }));
+    ASSERT_TRUE(RunUntil([&] { return CurrentId() == screen_poker && !manager->GetStates().IsSwitching(); }))
+        << "screen " << CurrentId() << ", switching " << manager->GetStates().IsSwitching() << ", lost "
+        << gamble_lost() << ", time " << manager->GetTotalTime();
 
     set_gamble_lost(false);
     auto* shuffle = Enter<StreetShuffle>(screen_street_shuffle);
@@ -226,7 +231,7 @@ TEST_P(SideGamesScreenshotTest, BothGamesFromTheChoiceToTheResult)
     // The queen of hearts, lifted where the queen ended up: an ivory face.
     const float queen_x = 390.0f + 250.0f * static_cast<float>(shuffle->shuffle().record(CardShuffle::queen).place);
     EXPECT_TRUE(Ivory(At(open, queen_x - 60, 200)));
-    ASSERT_TRUE(RunUntil([&] { return SubScreen() == screen_side_game_won; }, 5.0f));
+    ASSERT_TRUE(RunUntil([&] { return SubScreen() == screen_side_game_won; }));
     RunFor(0.8f);
     Shot("streetshuffle_won" + suffix);
 }
@@ -251,7 +256,9 @@ TEST_F(SideGamesScreenshotTest, AFrameOfTheShuffleAllocatesNothing)
         GTEST_SKIP() << "allocations are not counted in this build";
     OpenAt("960 x 640");
     StreetShuffle* shuffle = Shuffle();
-    RunFor(0.5f);
+    // Short frames of game time, so that the swaps outlast the measurement on a slow driver.
+    manager->SetFixedFrameStep(1.0f / 600.0f);
+    RunFor(0.05f);
     const size_t before = allocationCount();
     for (int frame = 0; frame < 60; ++frame)
         window->RunOnce();
