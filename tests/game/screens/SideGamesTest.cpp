@@ -320,10 +320,10 @@ TEST_F(StreetShuffleTest, WithTheKeyboardEnterStartsAndTheArrowsPickAPlace)
         PlayFor(0.3);
         const int queen = QueenPlace();
         const int place = c.find_queen ? queen : (queen + 1) % CardShuffle::card_count;
-        // Far left, then right to the place.
-        for (int i = 0; i < 3; ++i)
+        // The focus waits on the middle place; Left or Right reach the others.
+        if (place == 0)
             Key(JX::Input::Code_Left);
-        for (int i = 0; i < place; ++i)
+        if (place == 2)
             Key(JX::Input::Code_Right);
         ASSERT_EQ(shuffle->phase(), StreetShuffle::phase_choose) << "moving the focus picks nothing";
         Key(JX::Input::Code_Confirm);

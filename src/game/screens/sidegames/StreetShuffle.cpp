@@ -25,6 +25,7 @@ constexpr uint32_t trigger_name = JX::nameHash(StreetShuffle::start_trigger);
 constexpr uint32_t selected_card = JX::nameHash("selected_card");
 constexpr uint32_t open_cards = JX::nameHash("open_cards");
 constexpr uint32_t reset_name = JX::nameHash("reset");
+constexpr uint32_t middle_bet = JX::nameHash("bet1");
 
 constexpr std::array<const char*, CardShuffle::card_count> bets = {"bet0", "bet1", "bet2"};
 constexpr std::array<uint32_t, CardShuffle::card_count> card_items
@@ -145,7 +146,19 @@ void StreetShuffle::shuffle_step()
     if (done) {
         phase_ = phase_choose;
         release_bets(button_shown);
+        focus_middle_bet();
     }
+}
+
+// The keyboard focus waits on the middle place, so that Left and Right reach the others at once.
+void StreetShuffle::focus_middle_bet()
+{
+    JX::Layout* layout = main_layout();
+    JX::Layout_Animation* animation = layout ? layout->current : nullptr;
+    if (!animation)
+        return;
+    if (JX::Layout_AnimationItem* item = animation->FindItem(middle_bet))
+        animation->focusedItem = item;
 }
 
 void StreetShuffle::write_positions()

@@ -52,6 +52,7 @@ private:
     void wait_for_start();
     void start_game();
     void shuffle_step();
+    void focus_middle_bet();
     void write_positions();
     void choose();
     void reveal();
