@@ -66,7 +66,8 @@ void StreetShuffle::Update()
     if (sub_screen_open())
         return;
     if (gamble_lost()) {
-        if (!TutorialHints::current().showing())
+        // Once: the switch, when it has begun, runs its course.
+        if (!switching_screens() && !TutorialHints::current().showing())
             manager->SwitchTo(screen_poker);
         return;
     }
