@@ -92,6 +92,11 @@ INSTANTIATE_TEST_SUITE_P(Table, GameSound,
         SoundCase{"sub_lost3", false}),
     [](const testing::TestParamInfo<SoundCase>& info) { return std::string(info.param.name); });
 
+// Side games: find the queen, card roulette.
+INSTANTIATE_TEST_SUITE_P(SideGames, GameSound,
+    testing::Values(SoundCase{"roulette_sfx", false}, SoundCase{"card_flip", false}),
+    [](const testing::TestParamInfo<SoundCase>& info) { return std::string(info.param.name); });
+
 TEST(TableMusic, IsFortySecondsToTheSampleAndStartsOverWithoutAStep)
 {
     const std::string file = resource("table_loop.ogg");
