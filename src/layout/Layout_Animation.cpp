@@ -152,8 +152,10 @@ bool Layout_Animation::FocusWalk(size_t start, int direction, bool wantMarker)
         Layout_AnimationItem* candidate = items[index];
         if (!candidate->item || !candidate->canFocus)
             continue;
+        // Items with a focus marker come first; a hidden one (alpha 0) is passed over.
         const bool eligible = wantMarker
             ? candidate->focusMarker != 0 && candidate->focusMarker != candidate->name
+                && candidate->current.alpha.value > 0.0f
             : candidate->IsClickable();
         if (eligible) {
             focusedItem = candidate;
