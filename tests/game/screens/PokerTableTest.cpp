@@ -164,7 +164,8 @@ TEST_F(PokerTableTest, AutoholdPressesTheMarkedCardsOfAWinningDealOnly)
         const char* holds;
     };
     const Case cases[] = {{"high pair", jacks_high, "11000"}, {"nothing", nothing, "00000"}};
-    JX::Settings::instance().registerKey("autohold", "1");
+    // The in-game options of the table registered the setting.
+    ASSERT_TRUE(JX::Settings::instance().set("autohold", "1"));
     for (const Case& c : cases) {
         PlayAndSettle(c.deal);
         std::string holds;
