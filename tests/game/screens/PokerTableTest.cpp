@@ -181,6 +181,22 @@ TEST_F(PokerTableTest, AutoholdPressesTheMarkedCardsOfAWinningDealOnly)
     }
 }
 
+TEST_F(PokerTableTest, AutoholdTurnedOnInTheOptionsHoldsTheNextWinningDeal)
+{
+    table->open_options();
+    ASSERT_TRUE(PlayUntil([&] { return SubScreen() == screen_options && table->Children().Current(); }));
+    JX::GameState* options = table->Children().Current();
+    Set(*options, "autohold", 1);
+    Frame();
+    Set(*options, "back_click", 1);
+    ASSERT_TRUE(PlayUntil([&] { return SubScreen() < 0; }));
+    PlayAndSettle(jacks_high);
+    std::string holds;
+    for (int i = 0; i < 5; ++i)
+        holds += std::to_string(Int(*table, ("hold" + std::to_string(i) + "_down").c_str()));
+    EXPECT_EQ(holds, "11000");
+}
+
 TEST_F(PokerTableTest, TheBetScreenOpensOnlyWhileTheTableWaitsForTheDeal)
 {
     EXPECT_EQ(Int(*table, "allow_adjust"), 1);
