@@ -134,9 +134,9 @@ bool Options::write_settings(JX::Layout& layout)
 
 void Options::write_volume(const char* setting, float value)
 {
-    if (volume_of(settings->get(setting)) == value)
+    // "1" and "1.000000" are the same volume: no change to write or to hear.
+    if (volume_of(settings->get(setting)) == value || !settings->setFloat(setting, value))
         return;
-    settings->setFloat(setting, value);
     // The tick sounds at the new sound volume, so moving that slider lets the player hear it.
     if (slider_sound_timer_ <= 0.0f && sound) {
         sound->play(sound_id(0));
