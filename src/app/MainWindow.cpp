@@ -317,13 +317,19 @@ void MainWindow::HandleKey(const SDL_Event& event)
     case SDLK_ESCAPE:
         pendingCode_ = Input::Code_Back;
         break;
+    case SDLK_PAUSE:
+        pendingCode_ = Input::Code_Pause;
+        break;
     case SDLK_SPACE:
         // Space confirms as Enter does, except in a text field, which takes it as typed.
         if (!textInput.active)
             pendingCode_ = Input::Code_Confirm;
         break;
     case SDLK_BACKSPACE:
-        textInput.pending = LayoutTextEditing::backspace;
+        // Kept only for a field being edited: a character left pending would keep every
+        // layout that waits for idle input from ever taking input.
+        if (textInput.active)
+            textInput.pending = LayoutTextEditing::backspace;
         break;
     // The arrows and Tab move the keyboard focus.
     case SDLK_UP:
@@ -346,12 +352,16 @@ void MainWindow::HandleKey(const SDL_Event& event)
     }
 }
 
-// Text fields take printable ASCII, one character per frame: the last one typed wins.
+// Text fields take printable ASCII, one character per frame: the last one typed wins. Without
+// a field being edited the characters go nowhere.
 void MainWindow::HandleText(const char* text)
 {
+    LayoutTextInput& textInput = LayoutTextInput::instance();
+    if (!textInput.active)
+        return;
     for (const char* c = text; *c; ++c)
         if (*c >= 32 && *c <= 126)
-            LayoutTextInput::instance().pending = *c;
+            textInput.pending = *c;
 }
 
 void MainWindow::AddPointerEvent(int kind, int x, int y, int id)

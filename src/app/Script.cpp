@@ -8,7 +8,7 @@ namespace JX {
 
 namespace {
 
-constexpr const char* keyNames[] = {"Enter", "Escape", "Left", "Right", "Up", "Down", "Tab", "Backspace"};
+constexpr const char* keyNames[] = {"Enter", "Escape", "Left", "Right", "Up", "Down", "Tab", "Backspace", "Pause"};
 
 bool isBlank(char c)
 {
@@ -162,7 +162,7 @@ bool Script::ParseLine(int line, const std::string& text)
     case ScriptCommand::Key:
         if (!isScriptKeyName(first))
             return Fail(line,
-                "key needs Enter, Escape, Left, Right, Up, Down, Tab, Backspace or one printable character, not '"
+                "key needs Enter, Escape, Left, Right, Up, Down, Tab, Backspace, Pause or one printable character, not '"
                     + first + "'");
         command.name = first;
         extra = rest(text, at);

@@ -39,6 +39,7 @@ constexpr KeyName keys[] = {
     {"Down", SDLK_DOWN},
     {"Tab", SDLK_TAB},
     {"Backspace", SDLK_BACKSPACE},
+    {"Pause", SDLK_PAUSE},
 };
 
 std::string screenName(const GameState* state)

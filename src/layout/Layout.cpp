@@ -204,6 +204,9 @@ void Layout::CopyStateInto(Layout& fresh) const
         if (!to)
             continue;
         to->lastTime = animation->lastTime;
+        // The keyboard focus stays on the item of the same name (the texts changed, not the screen).
+        if (animation->focusedItem)
+            to->focusedItem = to->FindItem(animation->focusedItem->name);
         for (const Layout_AnimationItem* animationItem : animation->items) {
             Layout_AnimationItem* toItem = to->FindItem(animationItem->name);
             if (!toItem)

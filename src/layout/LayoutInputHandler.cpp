@@ -250,9 +250,13 @@ bool LayoutInputHandler::HandleCode(int code)
         return true;
     }
     case Input::Code_FocusNext:
-    case Input::Code_FocusPrevious:
+    case Input::Code_FocusPrevious: {
         animation_.CycleFocus(code == Input::Code_FocusNext ? 1 : -1);
+        // Tab goes from field to field as on a form: a text field it reaches is edited at once.
+        Layout_AnimationItem* focused = animation_.focusedItem;
+        animation_.SetTextEditItem(focused && focused->editable > 0 ? focused : nullptr);
         return true;
+    }
     default:
         break;
     }
@@ -262,6 +266,9 @@ bool LayoutInputHandler::HandleCode(int code)
         Layout_AnimationItem* focused = animation_.focusedItem;
         if (!focused || !focused->FireEvent(direction.event))
             LayoutFocusNavigation::Move(animation_, direction.angle);
+        // Typing stays with the field that has the focus.
+        if (animation_.textEditItem && animation_.textEditItem != animation_.focusedItem)
+            animation_.SetTextEditItem(nullptr);
         return true;
     }
     return false;

@@ -152,8 +152,11 @@ bool Layout_Animation::FocusWalk(size_t start, int direction, bool wantMarker)
         Layout_AnimationItem* candidate = items[index];
         if (!candidate->item || !candidate->canFocus)
             continue;
+        // Items with a focus marker come first; moving on, a hidden one (alpha 0) is passed
+        // over (at the start the items have not been shown yet).
         const bool eligible = wantMarker
             ? candidate->focusMarker != 0 && candidate->focusMarker != candidate->name
+                && (direction == 0 || candidate->current.alpha.value > 0.0f)
             : candidate->IsClickable();
         if (eligible) {
             focusedItem = candidate;

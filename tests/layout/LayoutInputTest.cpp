@@ -463,6 +463,47 @@ TEST_F(LayoutTextField, ConfirmOnTheFocusedFieldEditsIt)
     EXPECT_EQ(Player(), "Ann!");
 }
 
+TEST_F(LayoutTextField, TabEditsTheFieldItReachesAndArrowsAwayEndTheTyping)
+{
+    const struct Case {
+        const char* name;
+        const char* from;
+        int code;
+        const char* focused;
+        const char* editing;
+    } cases[] = {
+        {"Tab onto the field edits it", "other", Input::Code_FocusNext, "name", "name"},
+        {"Tab off the field ends the typing", "name", Input::Code_FocusNext, "other", nullptr},
+        {"an arrow off the field ends the typing", "name", Input::Code_Right, "other", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Animation().focusedItem = Named(c.from);
+        Animation().SetTextEditItem(std::string(c.from) == "name" ? Named("name") : nullptr);
+        input.takeCode(Input::Code_None);
+        Code(c.code);
+        EXPECT_EQ(Focused(), Named(c.focused));
+        EXPECT_EQ(Animation().textEditItem, c.editing ? Named(c.editing) : nullptr);
+        EXPECT_EQ(LayoutTextInput::instance().active, c.editing != nullptr);
+    }
+}
+
+TEST_F(LayoutInput, TabVisitsTheItemsWithAFocusGlowAndPassesOverHiddenOnes)
+{
+    Load("button(a,10,100,)button(b,300,100,)button(c,300,200,)button(glow,0,0,)"
+         "<animation>events(a,<focus_item value='glow'/>)"
+         "<item value='b'><on_click id='b_click' value='1'/><focus_item value='glow'/>"
+         "<key value='0'><alpha value='0'/></key></item>"
+         "events(c,<focus_item value='glow'/>)<item value='glow'><focus_item value='glow'/></item></animation>");
+    Frame();
+    Animation().focusedItem = Named("a");
+    Code(Input::Code_FocusNext);
+    EXPECT_EQ(Focused(), Named("c")) << "b is hidden";
+    input.takeCode(Input::Code_None);
+    Code(Input::Code_FocusNext);
+    EXPECT_EQ(Focused(), Named("a")) << "the glow itself never takes the focus";
+}
+
 TEST(LayoutTextEditingConsume, TypedCharacters)
 {
     struct Case {

@@ -482,6 +482,7 @@ struct ReloadFixture {
         Track track = AddTrack(layout, *animation, "thing");
         track.Key(0.0f)->AddAssignment("frames", "+1");
         track.Key(10.0f);
+        AddTrack(layout, *animation, "other").Key(0.0f);
         layout.ApplyVariable("fresh", "yes", true);
         layout.Activate();
         built = &layout;
@@ -492,7 +493,7 @@ Layout* ReloadFixture::built = nullptr;
 
 } // namespace
 
-TEST(LayoutReload, CarriesVariablesClocksAndChoices)
+TEST(LayoutReload, CarriesVariablesClocksChoicesAndTheFocus)
 {
     LayoutHooks hooks;
     hooks.load = &ReloadFixture::Load;
@@ -503,6 +504,7 @@ TEST(LayoutReload, CarriesVariablesClocksAndChoices)
     RunFrames(*layout, 4, 0.25f);
     layout->ApplyVariable("kept", "1", true);
     layout->SetFade(0.5f);
+    layout->current->focusedItem = layout->current->items[1];
     Layout* old = layout;
     ASSERT_TRUE(Layout::Reload(layout));
     EXPECT_NE(layout, old);
@@ -514,6 +516,7 @@ TEST(LayoutReload, CarriesVariablesClocksAndChoices)
     EXPECT_FLOAT_EQ(layout->GetFade(), 0.5f);
     ASSERT_NE(layout->current, nullptr);
     EXPECT_NE(layout->current->items[0]->sections.current, nullptr);
+    EXPECT_EQ(layout->current->focusedItem, layout->current->items[1]) << "the focus stays on the item of its name";
     layout->Restart();
     EXPECT_EQ(text(*layout, "kept"), "1") << "defaults came along";
 

@@ -80,7 +80,7 @@ TEST(Script, TheFirstBadLineIsReportedWithItsNumberAndNothingIsKept)
         {"click without item", "click", 1, "click needs an item"},
         {"print without variable", "print", 1, "print needs a variable"},
         {"key unknown", "key Space", 1,
-            "key needs Enter, Escape, Left, Right, Up, Down, Tab, Backspace or one printable character, not "
+            "key needs Enter, Escape, Left, Right, Up, Down, Tab, Backspace, Pause or one printable character, not "
             "'Space'"},
         {"set without variable", "set", 1, "set needs a variable and a value"},
         {"shot without file", "shot  ", 1, "shot needs a file name"},

@@ -316,6 +316,8 @@ TEST_F(ShellTest, KeysIncludingSpaceReachTheStatesAsTheNextFramesCodeAndTypedCha
         {"Escape", SDLK_ESCAPE, KMOD_NONE, false, {Input::Code_Back}, 0},
         {"Space", SDLK_SPACE, KMOD_NONE, false, {Input::Code_Confirm}, 0},
         {"Backspace", SDLK_BACKSPACE, KMOD_NONE, true, {}, 8},
+        {"Backspace outside a text field", SDLK_BACKSPACE, KMOD_NONE, false, {}, 0},
+        {"Pause", SDLK_PAUSE, KMOD_NONE, false, {Input::Code_Pause}, 0},
         {"Up", SDLK_UP, KMOD_NONE, false, {Input::Code_WheelForward}, 0},
         {"Down", SDLK_DOWN, KMOD_NONE, false, {Input::Code_WheelBackward}, 0},
         {"Left", SDLK_LEFT, KMOD_NONE, false, {Input::Code_Left}, 0},
@@ -350,12 +352,16 @@ TEST_F(ShellTest, KeysIncludingSpaceReachTheStatesAsTheNextFramesCodeAndTypedCha
     EXPECT_TRUE(log->codes.empty());
     textInput.End();
 
+    // Typed characters go to a text field being edited, and nowhere otherwise: one left
+    // pending would keep new layouts waiting for idle input for ever.
     SDL_Event typed = WindowEvent(SDL_TEXTINPUT);
     SDL_strlcpy(typed.text.text, "a\xC3\xA9", sizeof(typed.text.text));
-    textInput.pending = 0;
+    window->HandleEvent(typed);
+    EXPECT_EQ(textInput.pending, 0);
+    textInput.Begin("");
     window->HandleEvent(typed);
     EXPECT_EQ(textInput.pending, 'a');
-    textInput.pending = 0;
+    textInput.End();
 }
 
 TEST_F(ShellTest, AScriptedWindowIgnoresTheDesktopsInputAndCountsAsFocused)

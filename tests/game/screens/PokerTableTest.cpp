@@ -164,7 +164,8 @@ TEST_F(PokerTableTest, AutoholdPressesTheMarkedCardsOfAWinningDealOnly)
         const char* holds;
     };
     const Case cases[] = {{"high pair", jacks_high, "11000"}, {"nothing", nothing, "00000"}};
-    JX::Settings::instance().registerKey("autohold", "1");
+    // The in-game options of the table registered the setting.
+    ASSERT_TRUE(JX::Settings::instance().set("autohold", "1"));
     for (const Case& c : cases) {
         PlayAndSettle(c.deal);
         std::string holds;
@@ -178,6 +179,22 @@ TEST_F(PokerTableTest, AutoholdPressesTheMarkedCardsOfAWinningDealOnly)
             Collect();
         ASSERT_TRUE(WaitForDeal()) << c.name;
     }
+}
+
+TEST_F(PokerTableTest, AutoholdTurnedOnInTheOptionsHoldsTheNextWinningDeal)
+{
+    table->open_options();
+    ASSERT_TRUE(PlayUntil([&] { return SubScreen() == screen_options && table->Children().Current(); }));
+    JX::GameState* options = table->Children().Current();
+    Set(*options, "autohold", 1);
+    Frame();
+    Set(*options, "back_click", 1);
+    ASSERT_TRUE(PlayUntil([&] { return SubScreen() < 0; }));
+    PlayAndSettle(jacks_high);
+    std::string holds;
+    for (int i = 0; i < 5; ++i)
+        holds += std::to_string(Int(*table, ("hold" + std::to_string(i) + "_down").c_str()));
+    EXPECT_EQ(holds, "11000");
 }
 
 TEST_F(PokerTableTest, TheBetScreenOpensOnlyWhileTheTableWaitsForTheDeal)

@@ -1,10 +1,12 @@
 #include "game/screens/base/StateWithStatusBar.h"
 
 #include "app/GameManager.h"
+#include "appcore/Input.h"
 #include "core/NameHash.h"
 #include "game/rules/GameplayController.h"
 #include "game/screens/base/StatusBar.h"
 #include "game/screens/base/TutorialHints.h"
+#include "game/screens/menus/Options.h"
 #include "game/screens/results/YouLost.h"
 #include "game/screens/results/YouWin.h"
 #include "layout/Layout.h"
@@ -34,6 +36,7 @@ StateWithStatusBar::StateWithStatusBar(int id)
         Children().RegisterState(new (std::nothrow) YouLost(screen_side_game_lost));
     if (is_side_game(id))
         Children().RegisterState(new (std::nothrow) YouWin(nullptr));
+    Children().RegisterState(new (std::nothrow) Options(true));
 }
 
 StateWithStatusBar::~StateWithStatusBar()
@@ -91,6 +94,20 @@ void StateWithStatusBar::DrawAfterMain()
 {
     StateWithButtons::DrawAfterMain();
     status_bar_.draw();
+}
+
+bool StateWithStatusBar::HandleEvent(int code)
+{
+    if (code != JX::Input::Code_Back || switching_screens() || sub_screen_open())
+        return false;
+    open_options();
+    return sub_screen_open();
+}
+
+void StateWithStatusBar::Relayout()
+{
+    StateWithButtons::Relayout();
+    status_bar_.Relayout();
 }
 
 void StateWithStatusBar::open_options()

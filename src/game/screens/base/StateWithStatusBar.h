@@ -1,6 +1,6 @@
 // StateWithStatusBar: the base of the playing screens: the shared status bar over them, the
 // game clock that runs with every frame, the end of the game (bankrupt, time over), level-ups
-// and the sub-screens every playing screen can open. Created at start-up and owned by the root
+// and the sub-screens every playing screen can open (the in-game options among them). Created at start-up and owned by the root
 // state stack; user-interface thread only.
 #pragma once
 
@@ -21,6 +21,10 @@ public:
     void Update() override;
     // The status bar over the main layout (under the sub-screens and transitions).
     void DrawAfterMain() override;
+    // Escape opens the in-game options while no sub-screen is open.
+    bool HandleEvent(int code) override;
+    // The status bar's layout is reloaded with the screen's (new texts after a language change).
+    void Relayout() override;
 
     // The status bar shows the cash left after the bet (while the bet is being set).
     virtual bool shows_cash_minus_bet() const { return false; }
@@ -28,6 +32,8 @@ public:
     virtual bool between_hands() const { return true; }
     // The in-game options, when no sub-screen is open and they exist.
     void open_options();
+    // Leaves for the main menu; without one the game ends through the quit screen.
+    void leave_for_menu();
 
     StatusBar& status_bar() const { return status_bar_; }
 
@@ -36,8 +42,6 @@ protected:
     bool open_if_registered(int sub_screen);
 
 private:
-    // Leaves for the main menu; without one the game ends through the quit screen.
-    void leave_for_menu();
     void check_end_of_game(bool idle, bool between);
 
     StatusBar& status_bar_;

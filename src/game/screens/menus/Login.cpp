@@ -1,0 +1,47 @@
+#include "game/screens/menus/Login.h"
+
+#include "appcore/Settings.h"
+#include "game/screens/menus/OnlineSignIn.h"
+#include "layout/Layout.h"
+
+namespace Tolvik {
+
+Login::Login()
+    : StateWithButtons(id)
+{
+    flags |= Flag_Modal;
+    register_online_settings(*settings);
+}
+
+bool Login::Enter()
+{
+    const bool loaded
+        = LoadLayouts("layout_enter_sub.xml", "layout_login.xml", "layout_exit_sub.xml", nullptr, nullptr);
+    const bool entered = StateWithButtons::Enter();
+    if (JX::Layout* layout = main_layout())
+        copy_player_into_layout(*settings, *layout);
+    return entered && loaded;
+}
+
+void Login::Update()
+{
+    StateWithButtons::Update();
+    set_button_state("back", 1);
+    if (GameState* parent = Parent(); parent && parent->Children().IsSwitching())
+        return;
+    if (clicked("back")) {
+        reset_button("back", false);
+        close();
+        return;
+    }
+    if (JX::Layout* layout = main_layout())
+        write_player_settings(*layout, *settings);
+}
+
+void Login::Leave()
+{
+    apply_online_setting(*settings, leaderboards);
+    StateWithButtons::Leave();
+}
+
+} // namespace Tolvik

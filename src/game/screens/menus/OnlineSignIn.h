@@ -1,0 +1,35 @@
+// OnlineSignIn: the online scores as the options, welcome and sign-in screens share them: the
+// player's name and mail in their text fields, the settings they write and how the choice
+// reaches the leaderboards store (sign in with the player's name and mail, or sign out). Free
+// functions; user-interface thread only.
+#pragma once
+
+namespace JX {
+class Layout;
+class Leaderboards;
+class Settings;
+} // namespace JX
+
+namespace Tolvik {
+
+constexpr const char* username_setting = "username";
+constexpr const char* online_scores_setting = "useonlinescores";
+
+// The player's name and mail address in the layout's text fields "username" and "email", from
+// the settings "username" and "online_score_mail", and back.
+void copy_player_into_layout(const JX::Settings& settings, JX::Layout& layout);
+void write_player_settings(JX::Layout& layout, JX::Settings& settings);
+
+// Registers "username" and "useonlinescores" (no defaults); the first registration stands.
+void register_online_settings(JX::Settings& settings);
+
+// "useonlinescores" on: signs in with "username" and "online_score_mail" (the store asks the
+// service only when the name or the mail changed); off: signs out. Without a configured
+// service the choice stays in the settings alone.
+void apply_online_setting(const JX::Settings& settings, JX::Leaderboards* leaderboards);
+
+// What the screens show as the online choice: whether the player is signed in, or without a
+// configured service the setting itself.
+bool online_scores_on(const JX::Settings& settings, const JX::Leaderboards* leaderboards);
+
+} // namespace Tolvik

@@ -1,0 +1,81 @@
+#include "game/screens/menus/Welcome.h"
+
+#include "appcore/Settings.h"
+#include "core/NameHash.h"
+#include "game/screens/menus/OnlineSignIn.h"
+#include "layout/Layout.h"
+#include "online/Facebook.h"
+
+namespace Tolvik {
+
+namespace {
+constexpr uint32_t language = JX::nameHash("language");
+constexpr uint32_t online_scores = JX::nameHash("useonlinescores");
+constexpr uint32_t share = JX::nameHash("usefb");
+} // namespace
+
+Welcome::Welcome()
+    : StateWithButtons(id)
+{
+    flags |= Flag_Modal;
+    register_online_settings(*settings);
+}
+
+bool Welcome::Enter()
+{
+    const bool loaded
+        = LoadLayouts("layout_enter_sub.xml", "layout_welcome.xml", "layout_exit_sub.xml", nullptr, nullptr);
+    const bool entered = StateWithButtons::Enter();
+    if (JX::Layout* layout = main_layout()) {
+        copy_player_into_layout(*settings, *layout);
+        layout->GetVariable(language) = settings->get("language");
+        layout->SetVariableInt(online_scores, online_scores_on(*settings, leaderboards) ? 1 : 0);
+    }
+    return entered && loaded;
+}
+
+void Welcome::Update()
+{
+    StateWithButtons::Update();
+    JX::Layout* layout = main_layout();
+    if (!layout)
+        return;
+    layout->SetVariableInt(share, sharing->IsConnected() ? 1 : 0);
+    set_button_state("back", 1);
+    if (GameState* parent = Parent(); parent && parent->Children().IsSwitching())
+        return;
+    if (clicked("usefb")) {
+        reset_button("usefb", false);
+        if (sharing->IsConnected())
+            sharing->Disconnect();
+        else
+            sharing->Connect();
+    }
+    if (clicked("back")) {
+        reset_button("back", false);
+        close();
+        return;
+    }
+    write_settings(*layout);
+    // The toggle has just changed the layout's value: apply what the player now sees.
+    if (clicked("useonlinescores")) {
+        reset_button("useonlinescores", false);
+        apply_online_setting(*settings, leaderboards);
+    }
+}
+
+void Welcome::write_settings(JX::Layout& layout)
+{
+    write_player_settings(layout, *settings);
+    if (!layout.GetVariable(language).empty())
+        settings->set("language", layout.GetVariable(language).c_str());
+    settings->setInt(online_scores_setting, layout.GetVariable(online_scores).toInt() != 0 ? 1 : 0);
+}
+
+void Welcome::Leave()
+{
+    apply_online_setting(*settings, leaderboards);
+    StateWithButtons::Leave();
+}
+
+} // namespace Tolvik

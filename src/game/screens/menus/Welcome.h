@@ -1,0 +1,26 @@
+// Welcome: the first screen of a run over the main menu ("layout_welcome.xml"): the player's
+// name and mail address as text fields, the language, the online scores and sharing. Every
+// change is written into the settings at once; the online choice is applied when it is
+// toggled and again when the screen closes. Registered with and owned by the main menu;
+// user-interface thread only.
+#pragma once
+
+#include "game/screens/base/StateWithButtons.h"
+
+namespace Tolvik {
+
+class Welcome final : public StateWithButtons {
+public:
+    static constexpr int id = screen_welcome;
+
+    Welcome();
+
+    bool Enter() override;
+    void Update() override;
+    void Leave() override;
+
+private:
+    void write_settings(JX::Layout& layout);
+};
+
+} // namespace Tolvik
