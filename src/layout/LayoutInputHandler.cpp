@@ -252,7 +252,9 @@ bool LayoutInputHandler::HandleCode(int code)
     case Input::Code_FocusNext:
     case Input::Code_FocusPrevious:
         animation_.CycleFocus(code == Input::Code_FocusNext ? 1 : -1);
-        return true;
+        // A layout with nothing to focus (a status bar over a screen) leaves the key to the
+        // layouts under it.
+        return animation_.focusedItem != nullptr;
     default:
         break;
     }
@@ -262,7 +264,7 @@ bool LayoutInputHandler::HandleCode(int code)
         Layout_AnimationItem* focused = animation_.focusedItem;
         if (!focused || !focused->FireEvent(direction.event))
             LayoutFocusNavigation::Move(animation_, direction.angle);
-        return true;
+        return animation_.focusedItem != nullptr;
     }
     return false;
 }

@@ -11,11 +11,12 @@ them at 0.75 of a card, so they stay sharp up to full HD. The others are in layo
 1.5 pixels per unit like the table's art.
 """
 
+import base64
 import math
 import os
 
-from artlib import (CARD_RED, DEEP_RED, FELT, FELT_SHADE, GOLD, GOLD_DARK, GOLD_LIGHT, HERE, INK, IVORY,
-                    RES, blur, gold_gradient, suit, svg_document, write_and_rasterise)
+from artlib import (CARD_RED, DEEP_RED, FELT, FELT_SHADE, GOLD, GOLD_DARK, GOLD_LIGHT, HERE, INK, IVORY, RES, ROOT,
+                    blur, gold_gradient, rasterise_text, suit, svg_document, write_and_rasterise)
 
 SOURCES = os.path.join(HERE, "risk")
 PX = 1.5
@@ -302,12 +303,30 @@ def focus_ring():
                 "The keyboard focus round a ladder's button: a gold line in a soft glow, 280 x 104 units, centred.")
 
 
+def contact_sheet(names):
+    """docs/art-risk-sheet.png: the pictures above on the felt, at their sizes in layout units."""
+    def image(name, x, y, w, h):
+        with open(os.path.join(RES, name + ".png"), "rb") as f:
+            data = base64.b64encode(f.read()).decode("ascii")
+        return f'<image x="{x}" y="{y}" width="{w}" height="{h}" xlink:href="data:image/png;base64,{data}"/>'
+    w, h = CARD_W * 0.75, CARD_H * 0.75
+    parts = [f'<rect width="1000" height="800" fill="{FELT}"/>']
+    for i, name in enumerate(names[:10]):
+        parts.append(image(name, 20 + (i % 5) * 195, 20 + (i // 5) * 250, w, h))
+    parts += [image("risk_scale", 20, 540, 440, 210), image("risk_needle", 226, 560, 28, 196),
+              image("risk_plate", 500, 520, 180, 250), image("risk_light", 700, 500, 240, 300),
+              image("risk_focus", 700, 700, 280, 104)]
+    out = os.path.join(ROOT, "docs", "art-risk-sheet.png")
+    rasterise_text(svg_document(1000, 800, 1000, 800, "".join(parts)), out)
+
+
 def main():
     names = [loss_picture("risk1_x0"), stake_picture("risk1_x2", 2, 2), stake_picture("risk1_x4", 4, 4),
              stake_picture("risk1_x5", 5, 5), gamble_picture(),
              loss_picture("risk2_x0"), roulette_picture(), blackjack_picture(), higher_lower_picture(),
              find_queen_picture(), plate(), scale(), needle(), light(), focus_ring()]
-    print("risk art:", " ".join(names))
+    contact_sheet(names)
+    print("risk art:", " ".join(names), "and docs/art-risk-sheet.png")
 
 
 if __name__ == "__main__":
