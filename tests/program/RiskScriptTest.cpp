@@ -95,8 +95,9 @@ TEST_F(RiskScriptTest, ALostPressGoesThroughTheLossScreenBackToTheTable)
 TEST_F(RiskScriptTest, TheKeyboardAloneCollectsTheRungsWin)
 {
     Prepare(1024, 576);
-    // Enter skips the intro; Tab moves the focus from "risk" to "share" and then to "cashin".
-    const ScriptRun run = PlaySeed(13, toTheStakeLadder + skipTheIntro + "game\nkey Tab\nkey Tab\nkey Enter\n"
+    // Enter skips the intro; Tab moves the focus from "risk" to "share" and then to "cashin" (a
+    // key held down repeats nothing, so the keys come a few frames apart, as a person types).
+    const ScriptRun run = PlaySeed(13, toTheStakeLadder + skipTheIntro + "game\nkey Tab\nwait 0.1\nkey Tab\nwait 0.1\nkey Enter\n"
         + "until 10 10\nwait 1\ngame\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::vector<GameLine> game = gameLines(run.out);

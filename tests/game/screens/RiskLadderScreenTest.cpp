@@ -4,6 +4,7 @@
 // stake ladder, the top rung leading on, and a side game this build lacks.
 #include "ScreenTestSupport.h"
 
+#include "appcore/Input.h"
 #include "core/Random.h"
 #include "game/rules/Card.h"
 #include "game/rules/HandInfo.h"
@@ -83,6 +84,15 @@ protected:
     {
         Set(risk, "risk_click", 1);
         ASSERT_TRUE(PlayUntil([&] { return risk.ladder().phase() == RiskLadder::phase_waiting; }, 1.0));
+    }
+
+    // A key as the window hands it over: for one frame, then a frame without a key.
+    void Key(int code)
+    {
+        manager->DispatchEvent(code);
+        Frame();
+        manager->DispatchEvent(JX::Input::Code_None);
+        Frame();
     }
 
     Poker* table = nullptr;
@@ -204,6 +214,28 @@ TEST_F(RiskLadderScreenTest, ASideGameThisBuildLacksCollectsTheWinInstead)
     Set(risk, "cashin_click", 1);
     ASSERT_TRUE(PlayUntil([&] { return CurrentId() == screen_poker && manager->GetStates().Current() == table; }, 5.0));
     EXPECT_EQ(Game().game().cash, cash + win);
+}
+
+// Enter presses "risk" (its focus or its primary shortcut); Tab moves the focus on to "share"
+// and "cashin", where Enter takes half or collects.
+TEST_F(RiskLadderScreenTest, TheKeyboardAloneClimbsAndCollects)
+{
+    RiskGame& risk = Gamble(jacks_high, screen_risk_all_or_nothing);
+    Game().game().frustometer = 1.0f;
+    Key(JX::Input::Code_Confirm);
+    ASSERT_TRUE(PlayUntil([&] { return risk.ladder().phase() == RiskLadder::phase_waiting; }, 1.0)) << "Enter ends the intro";
+    ASSERT_TRUE(PlayUntil([&] { return risk.ladder().needle() > 0.72f && risk.ladder().needle() < 0.86f; }, 2.0));
+    const unsigned start = risk.ladder().rung();
+    Key(JX::Input::Code_Confirm);
+    ASSERT_TRUE(PlayUntil([&] { return risk.ladder().phase() == RiskLadder::phase_waiting; }, 3.0));
+    ASSERT_EQ(risk.ladder().rung(), start + 1) << "Enter pressed risk in the sweet zone";
+    const int64_t cash = Game().game().cash;
+    const int64_t win = Game().win_sum();
+    Key(JX::Input::Code_FocusNext);
+    Key(JX::Input::Code_FocusNext);
+    Key(JX::Input::Code_Confirm);
+    ASSERT_TRUE(PlayUntil([&] { return CurrentId() == screen_poker && manager->GetStates().Current() == table; }, 5.0));
+    EXPECT_EQ(Game().game().cash, cash + win) << "Tab, Tab, Enter: collect";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "app/GameManager.h"
 #include "audio/MusicManager.h"
+#include "audio/Song.h"
 #include "audio/SoundManager.h"
 #include "core/NameHash.h"
 #include "game/rules/GameplayController.h"
@@ -77,6 +78,7 @@ bool RiskGame::Enter()
     if (JX::Layout* enter = GetLayout(Slot_Enter))
         enter->SetVariableInt(vol_start, 1);
     intro_song_ = 0;
+    music_fade_left_ = 0.0f;
     ladder_.enter();
     const bool entered = StateWithStatusBar::Enter();
     show_ladder();
@@ -88,12 +90,13 @@ void RiskGame::Update()
     StateWithStatusBar::Update();
     if (!switching_screens() && !sub_screen_open() && !TutorialHints::current().showing())
         ladder_.update(step);
+    fade_intro_music();
     show_ladder();
 }
 
 void RiskGame::Leave()
 {
-    stop_intro_music();
+    end_intro_music();
     ladder_.leave();
     StateWithStatusBar::Leave();
 }
@@ -166,9 +169,32 @@ void RiskGame::start_intro_music()
 
 void RiskGame::stop_intro_music()
 {
-    if (music && intro_song_ != 0)
+    if (intro_song_ != 0)
+        music_fade_left_ = music_fade_seconds;
+}
+
+void RiskGame::fade_intro_music()
+{
+    if (intro_song_ == 0 || music_fade_left_ <= 0.0f)
+        return;
+    music_fade_left_ -= step;
+    JX::Song* song = music ? music->song(intro_song_) : nullptr;
+    if (music_fade_left_ <= 0.0f || !song) {
+        end_intro_music();
+        return;
+    }
+    song->setGain(song->volume() * music->volume() * music_fade_left_ / music_fade_seconds);
+}
+
+void RiskGame::end_intro_music()
+{
+    if (music && intro_song_ != 0) {
         music->stopSong(intro_song_, true);
+        // The next song starts at its full volume.
+        music->applyVolume();
+    }
     intro_song_ = 0;
+    music_fade_left_ = 0.0f;
 }
 
 void RiskGame::offer_hint(uint32_t hint)

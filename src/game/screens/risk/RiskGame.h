@@ -53,9 +53,14 @@ private:
     void leave_to(RiskExit exit) override;
 
     void show_ladder();
+    // The intro music fades out over this many seconds once the needle starts.
+    static constexpr float music_fade_seconds = 0.4f;
+    void fade_intro_music();
+    void end_intro_music();
 
     RiskLadder ladder_;
     uint32_t intro_song_ = 0;
+    float music_fade_left_ = 0.0f;
 };
 
 class RiskGame_AllOrNothing final : public RiskGame {
