@@ -80,8 +80,10 @@ protected:
     }
 
     // Enter (a click of the primary button) through the intro, then until the needle waits.
-    void StartClimbing(RiskGame& risk)
+    // The seed fixes the needle's start and the head start.
+    void StartClimbing(RiskGame& risk, uint32_t seed = 11)
     {
+        JX::seed(seed);
         Set(risk, "risk_click", 1);
         ASSERT_TRUE(PlayUntil([&] { return risk.ladder().phase() == RiskLadder::phase_waiting; }, 1.0));
     }
@@ -158,8 +160,7 @@ TEST_F(RiskLadderScreenTest, ALostGambleGoesThroughTheLossScreenBackToTheTableAn
     RiskGame& risk = Gamble(jacks_high, screen_risk_all_or_nothing);
     const int64_t cash = Game().game().cash;
     Game().game().frustometer = 0.0f;
-    JX::seed(5);
-    StartClimbing(risk);
+    StartClimbing(risk, 5);
     bool lost = false;
     for (int press = 0; press < 8 && !lost; ++press) {
         ASSERT_TRUE(PlayUntil([&] { return risk.ladder().phase() == RiskLadder::phase_waiting; }, 3.0));
@@ -188,6 +189,7 @@ TEST_F(RiskLadderScreenTest, CollectingOnTheStakeLadderPaysTheRungsWinOnTheWayTo
     // A frustrated player pressing in the sweet zone climbs one rung for sure.
     Game().game().frustometer = 1.0f;
     StartClimbing(risk);
+    ASSERT_LT(risk.ladder().rung(), 4u) << "a rung that pays, not the top";
     ASSERT_TRUE(PlayUntil([&] { return risk.ladder().needle() > 0.72f && risk.ladder().needle() < 0.86f; }, 2.0));
     Set(risk, "risk_click", 1);
     ASSERT_TRUE(PlayUntil([&] { return risk.ladder().phase() == RiskLadder::phase_blink; }, 2.0));
@@ -222,10 +224,12 @@ TEST_F(RiskLadderScreenTest, TheKeyboardAloneClimbsAndCollects)
 {
     RiskGame& risk = Gamble(jacks_high, screen_risk_all_or_nothing);
     Game().game().frustometer = 1.0f;
+    JX::seed(11);
     Key(JX::Input::Code_Confirm);
     ASSERT_TRUE(PlayUntil([&] { return risk.ladder().phase() == RiskLadder::phase_waiting; }, 1.0)) << "Enter ends the intro";
     ASSERT_TRUE(PlayUntil([&] { return risk.ladder().needle() > 0.72f && risk.ladder().needle() < 0.86f; }, 2.0));
     const unsigned start = risk.ladder().rung();
+    ASSERT_LT(start, 4u) << "a rung that pays, not the top";
     Key(JX::Input::Code_Confirm);
     ASSERT_TRUE(PlayUntil([&] { return risk.ladder().phase() == RiskLadder::phase_waiting; }, 3.0));
     ASSERT_EQ(risk.ladder().rung(), start + 1) << "Enter pressed risk in the sweet zone";
