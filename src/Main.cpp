@@ -22,6 +22,7 @@
 #include "game/screens/poker/Poker.h"
 #include "game/screens/results/GameFinished.h"
 #include "game/screens/results/GameOver.h"
+#include "game/screens/risk/RiskGame.h"
 #include "game/screens/sidegames/Roulette.h"
 #include "game/screens/sidegames/StreetShuffle.h"
 #include "layout/Tutorials.h"
@@ -166,6 +167,9 @@ void registerScreens(JX::GameManager& manager, int32_t mode)
     Tolvik::GameplayController::live().set_current_mode(mode);
     manager.RegisterState(new (std::nothrow) Tolvik::Quorvane(Tolvik::screen_poker));
     manager.RegisterState(new (std::nothrow) Tolvik::Poker);
+    // The risk ladders a poker win is gambled on.
+    manager.RegisterState(new (std::nothrow) Tolvik::RiskGame_AllOrNothing);
+    manager.RegisterState(new (std::nothrow) Tolvik::RiskGame_TimeToGamble);
     // Side games: find the queen, card roulette.
     manager.RegisterState(new (std::nothrow) Tolvik::StreetShuffle);
     manager.RegisterState(new (std::nothrow) Tolvik::Roulette);

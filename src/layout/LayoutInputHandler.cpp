@@ -255,7 +255,9 @@ bool LayoutInputHandler::HandleCode(int code)
         // Tab goes from field to field as on a form: a text field it reaches is edited at once.
         Layout_AnimationItem* focused = animation_.focusedItem;
         animation_.SetTextEditItem(focused && focused->editable > 0 ? focused : nullptr);
-        return true;
+        // A layout with nothing to focus (a status bar over a screen) leaves the key to the
+        // layouts under it.
+        return focused != nullptr;
     }
     default:
         break;
@@ -269,7 +271,7 @@ bool LayoutInputHandler::HandleCode(int code)
         // Typing stays with the field that has the focus.
         if (animation_.textEditItem && animation_.textEditItem != animation_.focusedItem)
             animation_.SetTextEditItem(nullptr);
-        return true;
+        return animation_.focusedItem != nullptr;
     }
     return false;
 }

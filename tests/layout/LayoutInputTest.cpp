@@ -352,6 +352,19 @@ TEST_F(LayoutInput, TabAndShiftTabCycleTheFocusInItemOrder)
     }
 }
 
+// A status bar over a screen sees the keys first; with nothing of its own to focus it must
+// leave Tab and the arrows to the screen under it.
+TEST_F(LayoutInput, ALayoutWithNothingToFocusLeavesTabAndTheArrowsToTheNext)
+{
+    Load("button(bar,100,100,)<animation>events(bar,<can_focus value='0'/>)</animation>");
+    for (const int code : {Input::Code_FocusNext, Input::Code_FocusPrevious, Input::Code_Left, Input::Code_Right,
+             Input::Code_WheelForward, Input::Code_WheelBackward}) {
+        Code(code);
+        EXPECT_EQ(Focused(), nullptr) << code;
+        EXPECT_EQ(input.frameCode(), code) << "the code is left for the next layout: " << code;
+    }
+}
+
 TEST(LayoutFocusNavigation, DirectionsAndAngles)
 {
     const float origin[2] = {100, 100};

@@ -85,8 +85,8 @@ protected:
     // (0 x 0: no saved window), the music volume and the automatic hold given.
     void WriteSettings(int width, int height, const char* music, bool autohold = false);
     // Puts a sealed gameplay.dat in place whose game of the mode is running with that
-    // cash and clock (seconds left in a timed mode); the other modes start fresh.
-    void WriteGameplay(int mode, long long cash, float gameTime);
+    // cash, clock (seconds left in a timed mode) and frustometer; the other modes start fresh.
+    void WriteGameplay(int mode, long long cash, float gameTime, float frustometer = 0.1f);
 
     // Writes the script and answers the program's arguments for playing it.
     std::vector<std::string> ScriptArguments(
