@@ -3,47 +3,23 @@
 // presents) measured in the same run; and the switch from the splash to the table, timed
 // until the table's first frame is drawn. They need a display (xvfb-run -a) and the resource
 // folder beside the program.
+#include "BenchGame.h"
 #include "BenchWindow.h"
 
 #include "app/GameManager.h"
 #include "app/GameState_Layouts.h"
 #include "appcore/Settings.h"
-#include "core/TString.h"
-#include "data/FileData.h"
-#include "data/PathBuilder.h"
-#include "data/Resources.h"
 #include "game/rules/GameModes.h"
 #include "game/rules/GameplayController.h"
 #include "game/screens/poker/Poker.h"
 #include "layout/Layout.h"
 
-#include <chrono>
 #include <cstdlib>
 
 namespace {
 
-uint64_t steadyMicroseconds()
-{
-    const auto since = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(since).count());
-}
-
-uint64_t microsecondsPerSecond()
-{
-    return 1000000;
-}
-
-void noSleep(int) { }
-
-const JX::FrameClock unpaced {steadyMicroseconds, microsecondsPerSecond, noSleep};
-
-bool readResourceList(int viewportWidth, int viewportHeight)
-{
-    JX::Resources::instance().clear();
-    JX::TString list;
-    return JX::readWholeFile("res.xml", JX::PathBuilder::Slot_Resources, list)
-        && JX::Resources::instance().define(list, viewportWidth, viewportHeight);
-}
+using bench_game::readResourceList;
+using bench_game::unpaced;
 
 // A manager with the splash (an empty screen) and the poker table, on an open window.
 class Table {
