@@ -1,7 +1,7 @@
 // The menus played by scripts through the real program, started as a person starts it (no
 // mode on the command line): the splash leads to the main menu, a mode's card opens its
 // information, play leads to the table in that mode and the status bar's menu button (Escape)
-// back to the menu, which saves the game; the online time span chosen in one run is there in
+// back to the menu, which saves the game, all with the keyboard only; the online time span chosen in one run is there in
 // the next. Screenshots of the menus go to the output folder.
 #include "ScriptSupport.h"
 
@@ -19,17 +19,20 @@ std::string shot(const std::string& name)
     return "shot " + script_test::shotPath(name + ".png") + "\n";
 }
 
-TEST_F(ScriptTest, TheSplashLeadsToTheMenuWhoseModeLeadsToTheTableAndTheMenuButtonBack)
+TEST_F(ScriptTest, TheSplashLeadsToTheMenuWhoseModeLeadsToTheTableAndTheMenuButtonBackByKeyboard)
 {
     WriteSettings(1024, 576, "1");
+    // The first arrow takes the focus to the first card, two more move it to the third; Enter
+    // chooses it, and on the mode's information Enter plays.
     const ScriptRun run = PlayFromMenu("until 1\nuntil 3 15\nwait 1\nscreens\ngame\n" + shot("16x9-main-menu")
-        + "click mode2\nuntil 4 5\nwait 0.8\nscreens\nprint titlepic\n" + shot("16x9-game-info")
-        + "click play\nuntil 10 10\nwait 1\ngame\n"
-          "key Escape\nuntil 3 10\nwait 0.5\nscreens\ngame\n");
+        + "key Right\nkey Right\nkey Right\nkey Enter\nuntil 4 5\nwait 0.8\nscreens\nprint titlepic\nprint localname0\n"
+        + shot("16x9-game-info") + "key Enter\nuntil 10 10\nwait 1\ngame\n"
+        + "key Escape\nuntil 3 10\nwait 0.5\nscreens\ngame\nkey Escape\nuntil 2 10\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("screens 3\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("screens 3 4\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("titlepic=card_header2\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("localname0=1.\t"), std::string::npos) << "the mode's score table is there\n" << run.out;
     const std::vector<GameLine> game = gameLines(run.out);
     ASSERT_EQ(game.size(), 3u) << run.out;
     EXPECT_EQ(game[0].mode, 4) << "no mode is chosen in the menu";

@@ -1,7 +1,8 @@
 // The main menu, the mode information screen and the feedback request with their real layout
 // files: a finished timed game shown fresh but kept finished until play, a forced new game, the
 // saves on the way back to the menu by the screen before it, the online time span, the score
-// rows, and the feedback request offered at the table until it is answered.
+// rows, choices of screens that are not there, and the feedback request offered at the table
+// until it is answered.
 #include "ScreenTestSupport.h"
 
 #include "appcore/LocaleManager.h"
@@ -142,6 +143,20 @@ TEST_F(MenuScreensTest, ComingBackFromAGameOrTheTimeOverScreenSavesTheGamesAndFr
         EXPECT_EQ(saves, c.saves);
         EXPECT_EQ(Game().current_mode(), no_mode) << "no mode is chosen in the menu";
     }
+}
+
+TEST_F(MenuScreensTest, ChoicesOfScreensThatAreNotThereDoNothingAndAchievementsAreSwitchedTo)
+{
+    // Neither the options nor the welcome are registered here.
+    Set(*menu, "selected", MainMenu::select_options);
+    PlayFor(0.5);
+    EXPECT_EQ(CurrentId(), screen_main_menu);
+    EXPECT_EQ(menu->Children().CurrentOrPending(), nullptr);
+    EXPECT_EQ(Int(*menu, "selected"), 0) << "the choice is taken once";
+
+    Set(*menu, "selected", MainMenu::select_achievements);
+    ASSERT_TRUE(PlayUntil([&] { return CurrentId() == screen_achievements && !manager->GetStates().IsSwitching(); }));
+    EXPECT_EQ(saves, 0);
 }
 
 TEST_F(MenuScreensTest, TheTimeSpanCyclesOneTwoThreeAndIsKeptInTheSettings)

@@ -44,7 +44,6 @@ MainMenu::Arrival MainMenu::arrival_from(int previous)
 bool MainMenu::Enter()
 {
     controller().set_current_mode(no_mode);
-    Children().SwitchTo(-1);
     flags &= ~Flag_Keep;
     const JX::GameState* before = manager->GetStates().Previous();
     const Arrival arrival = arrival_from(before ? before->Id() : screen_none);
