@@ -9,6 +9,7 @@
 #include "appcore/Settings.h"
 #include "core/Closure.h"
 #include "core/NameHash.h"
+#include "game/screens/base/StatusBar.h"
 #include "game/screens/menus/Feedback.h"
 #include "game/screens/menus/GameInfo.h"
 #include "game/screens/menus/MainMenu.h"
@@ -143,6 +144,19 @@ TEST_F(MenuScreensTest, ComingBackFromAGameOrTheTimeOverScreenSavesTheGamesAndFr
         EXPECT_EQ(saves, c.saves);
         EXPECT_EQ(Game().current_mode(), no_mode) << "no mode is chosen in the menu";
     }
+}
+
+TEST_F(MenuScreensTest, TheStatusBarsMenuButtonLeadsBackToTheMenuWithTheGameSaved)
+{
+    Game().set_current_mode(open_mode);
+    ASSERT_TRUE(ArriveAt(screen_poker));
+    auto* table = static_cast<Poker*>(manager->GetStates().Current());
+    Game().game().cash = 777;
+    saves = 0;
+    table->status_bar().layout()->SetVariableInt("finished", 1);
+    ASSERT_TRUE(PlayUntil([&] { return CurrentId() == screen_main_menu && !manager->GetStates().IsSwitching(); }));
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(Game().stored(open_mode)->cash, 777) << "the live game went into its mode's slot";
 }
 
 TEST_F(MenuScreensTest, ChoicesOfScreensThatAreNotThereDoNothingAndAchievementsAreSwitchedTo)
