@@ -22,10 +22,11 @@ std::string shot(const std::string& name)
 TEST_F(ScriptTest, TheSplashLeadsToTheMenuWhoseModeLeadsToTheTableAndTheMenuButtonBackByKeyboard)
 {
     WriteSettings(1024, 576, "1");
-    // The first arrow takes the focus to the first card, two more move it to the third; Enter
-    // chooses it, and on the mode's information Enter plays.
+    // The focus starts on the first card; two arrows move it to the third (the same key twice
+    // needs a frame between, or the second press counts as the first one held). Enter chooses
+    // the card, and on the mode's information Enter plays.
     const ScriptRun run = PlayFromMenu("until 1\nuntil 3 15\nwait 1\nscreens\ngame\n" + shot("16x9-main-menu")
-        + "key Right\nkey Right\nkey Right\nkey Enter\nuntil 4 5\nwait 0.8\nscreens\nprint titlepic\nprint localname0\n"
+        + "key Right\nwait 0.1\nkey Right\nkey Enter\nuntil 4 5\nwait 0.8\nscreens\nprint titlepic\nprint localname0\n"
         + shot("16x9-game-info") + "key Enter\nuntil 10 10\nwait 1\ngame\n"
         + "key Escape\nuntil 3 10\nwait 0.5\nscreens\ngame\nkey Escape\nuntil 2 10\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
