@@ -42,8 +42,7 @@ protected:
         manager->RegisterState(new Poker);
         for (int id : {screen_splash, screen_game_finished, screen_achievements, screen_risk_all_or_nothing})
             Register(id);
-        saves = 0;
-        manager->SetGameplaySave(JX::Closure<void>(this, &MenuScreensTest::CountSave));
+        CountSaves();
         ASSERT_TRUE(ArriveAt(screen_main_menu));
         JX::LocaleManager::instance().add(JX::nameHash("hiscore_noentry"), no_entry);
         JX::LocaleManager::instance().add(JX::nameHash("online_alltime"), "all");
@@ -51,6 +50,12 @@ protected:
         JX::LocaleManager::instance().add(JX::nameHash("online_daily"), "day");
     }
 
+    // From now on each write of the saved games counts in saves.
+    void CountSaves()
+    {
+        saves = 0;
+        manager->SetGameplaySave(JX::Closure<void>(this, &MenuScreensTest::CountSave));
+    }
     void CountSave() { ++saves; }
 
     // Switches (unless already there) and plays until the screen runs.
@@ -144,6 +149,23 @@ TEST_F(MenuScreensTest, ComingBackFromAGameOrTheTimeOverScreenSavesTheGamesAndFr
         EXPECT_EQ(saves, c.saves);
         EXPECT_EQ(Game().current_mode(), no_mode) << "no mode is chosen in the menu";
     }
+}
+
+TEST_F(MenuScreensTest, AMenuFirstShownOnTheWayBackFromTheTableSavesTheGame)
+{
+    // As with a mode on the command line: the splash leads to the table, the menu comes later.
+    RestartManager();
+    Game().set_current_mode(open_mode);
+    Register(screen_splash);
+    manager->RegisterState(new Poker);
+    menu = new MainMenu;
+    manager->RegisterState(menu);
+    CountSaves();
+    Frame();
+    ASSERT_TRUE(ArriveAt(screen_poker));
+    ASSERT_TRUE(ArriveAt(screen_main_menu));
+    EXPECT_EQ(saves, 1);
+    EXPECT_FALSE(menu->first_show());
 }
 
 TEST_F(MenuScreensTest, TheStatusBarsMenuButtonLeadsBackToTheMenuWithTheGameSaved)

@@ -52,12 +52,14 @@ bool MainMenu::Enter()
     const bool loaded = LoadLayouts(arrival.enter_layout, layout_file, "layout_exit_chip1.xml", nullptr, nullptr);
     set_music_fade(arrival.music_fade);
     const bool entered = StateWithButtons::Enter() && loaded;
+    // With a mode on the command line the menu is first shown on the way back from a game,
+    // which is saved then too.
+    if (arrival.save)
+        manager->SaveGameplay();
     if (first_show_) {
-        // The welcome comes once per run; nothing was played yet, so there is nothing to save.
+        // The welcome comes once per run.
         first_show_ = false;
         open_if_registered(screen_welcome);
-    } else if (arrival.save) {
-        manager->SaveGameplay();
     }
     return entered;
 }
