@@ -14,9 +14,11 @@
 #include "game/rules/GamePlayStorage.h"
 #include "game/rules/GameRecords.h"
 #include "game/rules/GameplayController.h"
+#include "game/rules/ScoreTables.h"
 #include "game/screens/base/GameDescription.h"
 #include "game/screens/base/GameHints.h"
 #include "game/screens/base/OverlayHints.h"
+#include "game/screens/menus/MainMenu.h"
 #include "game/screens/menus/Quit.h"
 #include "game/screens/menus/Quorvane.h"
 #include "game/screens/poker/Poker.h"
@@ -52,8 +54,8 @@ constexpr const char* usageText
       "                 game runs as fast as it can\n"
       "  --no-hints     with --script: show no tutorial hints (for scripts about other things)\n"
       "  --seed N       seed the random generator with N (0 to 4294967295) instead of the clock\n"
-      "  --mode M       the game mode the table opens (0 open casino, 1 10 minutes, 2 30 minutes,\n"
-      "                 3 weekly); until the main menu exists it is the way to a timed game\n"
+      "  --mode M       skip the main menu: the splash leads straight to the poker table in game\n"
+      "                 mode M (0 open casino, 1 10 minutes, 2 30 minutes, 3 weekly)\n"
       "  --help         print this text\n"
       "  --version      print the version\n"
       "\n"
@@ -89,7 +91,8 @@ bool resourcesPresent()
 
 struct Options {
     const char* script = nullptr;
-    int32_t mode = Tolvik::open_mode;
+    // The mode of --mode; no mode: the splash leads to the main menu.
+    int32_t mode = Tolvik::no_mode;
     bool fixedStep = false;
     bool noHints = false;
     bool seeded = false;
@@ -160,12 +163,15 @@ int parseOptions(int argc, char** argv, Options& options)
     return -1;
 }
 
-// The game's screens; the first one registered is the first one shown. Until the main menu
-// exists the splash leads straight to the poker table in the mode of the command line.
+// The game's screens; the first one registered is the first one shown: the splash, which leads
+// to the main menu, or with a mode from the command line straight to the poker table.
 void registerScreens(JX::GameManager& manager, int32_t mode)
 {
+    const bool to_table = mode != Tolvik::no_mode;
     Tolvik::GameplayController::live().set_current_mode(mode);
-    manager.RegisterState(new (std::nothrow) Tolvik::Quorvane(Tolvik::screen_poker));
+    manager.RegisterState(new (std::nothrow) Tolvik::Quorvane(to_table ? Tolvik::screen_poker : Tolvik::screen_main_menu));
+    // ---- Main menu (its mode information, options and welcome are its sub-screens) ----
+    manager.RegisterState(new (std::nothrow) Tolvik::MainMenu);
     manager.RegisterState(new (std::nothrow) Tolvik::Poker);
     // The risk ladders a poker win is gambled on.
     manager.RegisterState(new (std::nothrow) Tolvik::RiskGame_AllOrNothing);
@@ -175,6 +181,7 @@ void registerScreens(JX::GameManager& manager, int32_t mode)
     manager.RegisterState(new (std::nothrow) Tolvik::Roulette);
     manager.RegisterState(new (std::nothrow) Tolvik::GameOver);
     manager.RegisterState(new (std::nothrow) Tolvik::GameFinished);
+    // ---- Achievements (8) ----
     manager.RegisterState(new (std::nothrow) Tolvik::Quit);
 }
 
@@ -188,6 +195,8 @@ public:
         , storage_(Tolvik::GameplayController::live())
     {
         Tolvik::GameplayController::live().set_services(&records_);
+        // The modes' score tables, before the first frame reads leaderboards.dat into them.
+        Tolvik::add_score_tables(manager.GetLeaderboards());
         storage_.load_gameplay();
         manager.SetGameplaySave(JX::Closure<void>(this, &SavedGame::save));
     }

@@ -217,13 +217,18 @@ int GameManager::PacingSleep(double frameMilliseconds)
     return sleep > 20 ? 0 : sleep;
 }
 
+void GameManager::SaveGameplay()
+{
+    if (gameplaySave_.isBound())
+        gameplaySave_.invoke();
+}
+
 void GameManager::Quit()
 {
     if (!running_)
         return;
     running_ = false;
-    if (gameplaySave_.isBound())
-        gameplaySave_.invoke();
+    SaveGameplay();
     if (!tutorials_.Save())
         ReportSaveFailure(errno);
     if (!settings_.save())

@@ -99,6 +99,9 @@ public:
     void SetDensity(int density);
     // What Quit calls first to save the game in progress (the game installs it).
     void SetGameplaySave(const Closure<void>& save) { gameplaySave_ = save; }
+    // Writes the game in progress now through what SetGameplaySave installed (the main menu
+    // does on the way back from a game); nothing when none is installed.
+    void SaveGameplay();
     // With a step above 0 every frame moves the game on by exactly that step, whatever the
     // clock measured, and Draw does not sleep: scripted play is repeatable and runs as fast
     // as the machine can. 0 goes back to measured, paced frames.

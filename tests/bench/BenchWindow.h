@@ -40,5 +40,6 @@ inline bool openBenchWindow(JX::HiddenWindow& window, benchmark::State& state, i
 inline void finishDrawing()
 {
     uint8_t pixel[4];
-    JX::RAL::readPixels(0, 0, 1, 1, pixel);
+    // Only the wait matters, not the pixel.
+    static_cast<void>(JX::RAL::readPixels(0, 0, 1, 1, pixel));
 }

@@ -42,7 +42,7 @@ void BM_Unseal(benchmark::State& state)
     JX::seal(sealed, compress);
     for (auto _ : state) {
         JX::TString plain = sealed;
-        JX::unseal(plain);
+        benchmark::DoNotOptimize(JX::unseal(plain));
         benchmark::DoNotOptimize(plain.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.length()));

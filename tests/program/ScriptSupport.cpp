@@ -5,6 +5,7 @@
 #include "data/SealedText.h"
 #include "render/ImageDecoder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -184,14 +185,19 @@ ScriptRun ScriptTest::PlayWithHints(const std::string& script, const std::vector
     return Run(ScriptArguments(script, false, arguments));
 }
 
+ScriptRun ScriptTest::PlayFromMenu(const std::string& script, const std::vector<std::string>& arguments)
+{
+    return Run(ScriptArguments(script, true, arguments, false));
+}
+
 ScriptRun ScriptTest::PlayWith(const std::string& program, const fs::path& workingDirectory,
     const std::string& script, const std::vector<std::string>& arguments)
 {
     return runProgram(program, ScriptArguments(script, true, arguments), folder_, workingDirectory);
 }
 
-std::vector<std::string> ScriptTest::ScriptArguments(
-    const std::string& script, bool noHints, const std::vector<std::string>& arguments) const
+std::vector<std::string> ScriptTest::ScriptArguments(const std::string& script, bool noHints,
+    const std::vector<std::string>& arguments, bool toTheTable) const
 {
     const fs::path file = folder_ / "play.script";
     writeFile(file, script);
@@ -199,6 +205,8 @@ std::vector<std::string> ScriptTest::ScriptArguments(
     if (noHints)
         all.emplace_back("--no-hints");
     all.insert(all.end(), arguments.begin(), arguments.end());
+    if (toTheTable && std::find(arguments.begin(), arguments.end(), "--mode") == arguments.end())
+        all.insert(all.end(), {"--mode", "0"});
     return all;
 }
 

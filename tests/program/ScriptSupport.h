@@ -66,11 +66,14 @@ protected:
     void TearDown() override;
 
     // Writes the script and plays it: --script FILE --fixed-step --seed 7 --no-hints and the
-    // arguments. Tutorial hints would hold the screens' input, so scripts about other things
-    // play without them.
+    // arguments, with --mode 0 unless they give a mode, so that the splash leads straight to
+    // the poker table. Tutorial hints would hold the screens' input, so scripts about other
+    // things play without them.
     ScriptRun Play(const std::string& script, const std::vector<std::string>& arguments = {});
     // The same with the tutorial hints shown.
     ScriptRun PlayWithHints(const std::string& script, const std::vector<std::string>& arguments = {});
+    // As Play without a mode: the splash leads to the main menu, as when a person starts the game.
+    ScriptRun PlayFromMenu(const std::string& script, const std::vector<std::string>& arguments = {});
     // Plays the program with exactly these arguments.
     ScriptRun Run(const std::vector<std::string>& arguments);
     // Writes the script and plays it with that program from that working directory:
@@ -88,9 +91,10 @@ protected:
     // cash, clock (seconds left in a timed mode) and frustometer; the other modes start fresh.
     void WriteGameplay(int mode, long long cash, float gameTime, float frustometer = 0.1f);
 
-    // Writes the script and answers the program's arguments for playing it.
-    std::vector<std::string> ScriptArguments(
-        const std::string& script, bool noHints, const std::vector<std::string>& arguments) const;
+    // Writes the script and answers the program's arguments for playing it; with toTheTable and
+    // no mode among the arguments, --mode 0 is added, so that the splash leads to the table.
+    std::vector<std::string> ScriptArguments(const std::string& script, bool noHints,
+        const std::vector<std::string>& arguments, bool toTheTable = true) const;
 
     std::filesystem::path folder_;
     std::filesystem::path dataHome_;

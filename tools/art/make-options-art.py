@@ -128,8 +128,8 @@ def focus_glow(name, width, height, radius, what):
 def main():
     names = slider()
     names += [toggle(False), toggle(True), chip(False), chip(True), flag_en(), flag_de(), text_field()]
-    names += [focus_glow("focus_button", 280, 108, 22, "a button (256 x 84 round its face)"),
-              focus_glow("focus_toggle", 124, 76, 25, "a toggle"),
+    # The buttons' focus glow is the menu's (make-menu-art.py).
+    names += [focus_glow("focus_toggle", 124, 76, 25, "a toggle"),
               focus_glow("focus_chip", 228, 84, 30, "a language chip"),
               focus_glow("focus_slider", 424, 72, 20, "a volume slider"),
               focus_glow("focus_field", 548, 88, 14, "a text field")]

@@ -17,14 +17,11 @@ For generating only (Debian: fluidsynth fluid-soundfont-gm sox vorbis-tools):
     python3 tools/music/make-table-loop.py
 """
 
-import array
 import os
 import subprocess
-import sys
 import tempfile
-import wave
 
-from midi import RATE, render
+from midi import RATE, render, seamless_loop, write_stereo
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -148,47 +145,12 @@ CONTROLS = [(0, 7, 92), (0, 10, 44), (0, 91, 60), (1, 7, 100), (1, 10, 84), (1, 
             (2, 7, 110), (2, 10, 64), (2, 91, 30), (9, 7, 80), (9, 10, 70), (9, 91, 50)]
 
 
-def read_stereo(path):
-    with wave.open(path, "rb") as f:
-        if (f.getnchannels(), f.getsampwidth(), f.getframerate()) != (2, 2, RATE):
-            sys.exit("make-table-loop: unexpected rendering format")
-        data = array.array("h", f.readframes(f.getnframes()))
-    if sys.byteorder == "big":
-        data.byteswap()
-    return data
-
-
-def write_stereo(path, data):
-    if sys.byteorder == "big":
-        data = array.array("h", data)
-        data.byteswap()
-    with wave.open(path, "wb") as f:
-        f.setnchannels(2)
-        f.setsampwidth(2)
-        f.setframerate(RATE)
-        f.writeframes(data.tobytes())
-
-
-def cut_loop(rendered):
-    """The second pass, with its end crossfaded into what preceded it in the rendering."""
-    data = read_stereo(rendered)
-    if len(data) < 4 * LOOP_SAMPLES:
-        sys.exit("make-table-loop: the rendering is shorter than two passes")
-    loop = data[2 * LOOP_SAMPLES:4 * LOOP_SAMPLES]
-    lead_in = data[2 * (LOOP_SAMPLES - CROSSFADE_SAMPLES):2 * LOOP_SAMPLES]
-    start = 2 * (LOOP_SAMPLES - CROSSFADE_SAMPLES)
-    for i in range(2 * CROSSFADE_SAMPLES):
-        w = (i // 2 + 1) / CROSSFADE_SAMPLES
-        loop[start + i] = round(loop[start + i] * (1 - w) + lead_in[i] * w)
-    return loop
-
-
 def main():
     with tempfile.TemporaryDirectory() as work:
         midi, rendered = os.path.join(work, "loop.mid"), os.path.join(work, "render.wav")
         render(parts(2), BEATS_PER_MINUTE, 2 * LOOP_BEATS + 1, midi, rendered, controls=CONTROLS)
         raw, levelled = os.path.join(work, "loop.wav"), os.path.join(work, "levelled.wav")
-        write_stereo(raw, cut_loop(rendered))
+        write_stereo(raw, seamless_loop(rendered, LOOP_SAMPLES, CROSSFADE_SAMPLES))
         subprocess.run(["sox", "-q", raw, levelled, "gain", "-n", str(PEAK_DB)], check=True)
         subprocess.run(["oggenc", "-Q", "-q", "3", "--serial", "2", "-o", OUTPUT, levelled], check=True)
     print(f"make-table-loop: wrote res/table_loop.ogg ({os.path.getsize(OUTPUT)} bytes, {LOOP_SAMPLES} samples)")

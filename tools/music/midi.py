@@ -6,8 +6,11 @@ A piece is a dict channel -> (General MIDI program or None for the drum channel 
 a note is (start beat, length in beats, key, velocity), keys as MIDI numbers (60 is middle C).
 """
 
+import array
 import struct
 import subprocess
+import sys
+import wave
 
 SOUNDFONT = "/usr/share/sounds/sf2/FluidR3_GM.sf2"
 TICKS_PER_BEAT = 480
@@ -62,3 +65,41 @@ def render(parts, bpm, end_beat, midi_path, wave_path, controls=(), gain=1.0):
         f.write(midi_file(parts, round(60_000_000 / bpm), end_beat, controls))
     subprocess.run(["fluidsynth", "-n", "-i", "-q", "-g", str(gain), "-r", str(RATE), "-F", wave_path,
                     SOUNDFONT, midi_path], check=True)
+
+
+def read_stereo(path):
+    with wave.open(path, "rb") as f:
+        if (f.getnchannels(), f.getsampwidth(), f.getframerate()) != (2, 2, RATE):
+            sys.exit("midi: unexpected rendering format")
+        data = array.array("h", f.readframes(f.getnframes()))
+    if sys.byteorder == "big":
+        data.byteswap()
+    return data
+
+
+def write_stereo(path, data):
+    if sys.byteorder == "big":
+        data = array.array("h", data)
+        data.byteswap()
+    with wave.open(path, "wb") as f:
+        f.setnchannels(2)
+        f.setsampwidth(2)
+        f.setframerate(RATE)
+        f.writeframes(data.tobytes())
+
+
+def seamless_loop(rendered, loop_samples, crossfade_samples):
+    """A loop without a seam from a rendering of the piece played twice in a row: the second
+    pass (whose start already holds what rings on from its own end), its last crossfade_samples
+    crossfaded into what preceded the pass in the rendering, so the final sample leads into the
+    first exactly as the rendering did."""
+    data = read_stereo(rendered)
+    if len(data) < 4 * loop_samples:
+        sys.exit("midi: the rendering is shorter than two passes")
+    loop = data[2 * loop_samples:4 * loop_samples]
+    lead_in = data[2 * (loop_samples - crossfade_samples):2 * loop_samples]
+    start = 2 * (loop_samples - crossfade_samples)
+    for i in range(2 * crossfade_samples):
+        w = (i // 2 + 1) / crossfade_samples
+        loop[start + i] = round(loop[start + i] * (1 - w) + lead_in[i] * w)
+    return loop

@@ -27,7 +27,8 @@ from midi import RATE, render  # noqa: E402
 # five reel loops play at once, so each is quiet; sustained tones (hold, loss) peak lower
 # than short clicks of the same loudness; the big win is the loudest moment of the table.
 LEVELS = {"shuffle": -15.0, "snd_button": -8.0, "snd_card_stop": -6.0, "snd_hold": -13.0, "snd_bet_step": -10.0,
-          "snd_coin": -7.0, "snd_win_small": -3.0, "snd_win_big": -1.5, "snd_loss": -10.0, "sub_lost": -9.0}
+          "snd_coin": -7.0, "snd_win_small": -3.0, "snd_win_big": -1.5, "snd_loss": -10.0, "sub_lost": -9.0,
+          "snd_menu_select": -9.0}
 
 
 def sox(*args):
@@ -157,7 +158,7 @@ def coin(work):
 
 
 # Musical effects: (name, beats per minute, parts, tail in beats).
-VIBES, CELESTA, TRUMPET, BRASS, GLOCKENSPIEL, MARIMBA, TROMBONE, STRINGS = 11, 8, 56, 61, 9, 12, 57, 48
+VIBES, CELESTA, TRUMPET, BRASS, GLOCKENSPIEL, MARIMBA, TROMBONE, STRINGS, HARP = 11, 8, 56, 61, 9, 12, 57, 48, 46
 TUNES = [
     ("snd_win_small", 160, {
         0: (VIBES, [(0, 0.5, 72, 100), (0.5, 0.5, 76, 100), (1, 0.5, 79, 104), (1.5, 2, 84, 112)]),
@@ -181,6 +182,8 @@ TUNES = [
     ("sub_lost1", 120, {0: (MARIMBA, [(0, 0.5, 76, 100)])}, 1.0),
     ("sub_lost2", 120, {0: (MARIMBA, [(0, 0.5, 72, 100)])}, 1.0),
     ("sub_lost3", 120, {0: (MARIMBA, [(0, 0.5, 67, 100)]), 1: (VIBES, [(0, 1, 55, 80)])}, 1.5),
+    # A choice in the menus: two soft harp notes, a fifth apart, in the menu music's key.
+    ("snd_menu_select", 180, {0: (HARP, [(0, 0.5, 74, 96), (0.5, 1, 81, 90)]), 1: (CELESTA, [(0.5, 1, 86, 50)])}, 0.8),
 ]
 
 

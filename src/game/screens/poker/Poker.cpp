@@ -9,6 +9,7 @@
 #include "game/screens/base/GameHints.h"
 #include "game/screens/base/StatusBar.h"
 #include "game/screens/base/TutorialHints.h"
+#include "game/screens/menus/Feedback.h"
 #include "game/screens/poker/AdjustBet.h"
 #include "game/screens/poker/WinningTable.h"
 #include "game/screens/results/YouLost.h"
@@ -47,6 +48,7 @@ Poker::Poker()
     Children().RegisterState(new (std::nothrow) YouWin(this));
     Children().RegisterState(new (std::nothrow) WinningTable);
     Children().RegisterState(new (std::nothrow) AdjustBet);
+    Children().RegisterState(new (std::nothrow) Feedback);
     register_game_hints(JX::Tutorials::instance());
 }
 
@@ -90,6 +92,19 @@ void Poker::Update()
     if (JX::Layout* layout = main_layout())
         layout->inputEnabled = rules_.idle();
     StateWithStatusBar::Update();
+    offer_feedback();
+}
+
+void Poker::offer_feedback()
+{
+    if (switching_screens() || covered() || !rules_.between_hands())
+        return;
+    const uint32_t hands = controller().game().poker_hands_count;
+    const bool answered = settings->get(Feedback::answered_setting).toBool();
+    if (!Feedback::due(hands, answered, feedback_offered_at_))
+        return;
+    feedback_offered_at_ = hands;
+    open(screen_feedback);
 }
 
 void Poker::update_bet_button()

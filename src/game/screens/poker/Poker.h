@@ -50,6 +50,8 @@ private:
     void celebrate(unsigned position, float strength) override;
 
     void update_bet_button();
+    // The feedback request after every 50th hand of a game, until the player has answered it.
+    void offer_feedback();
     void show_lamps();
 
     ReelSounds reel_sounds_;
@@ -58,6 +60,8 @@ private:
     PokerRules rules_;
     // The press of "play" that the table has taken; its click is not a second press.
     bool press_taken_ = false;
+    // The hand count of the game at which the feedback request was last offered.
+    uint32_t feedback_offered_at_ = 0;
 };
 
 } // namespace Tolvik
