@@ -6,6 +6,8 @@
 #include "game/rules/GameModes.h"
 #include "game/rules/GameplayController.h"
 #include "game/screens/menus/GameInfo.h"
+#include "game/screens/menus/Options.h"
+#include "game/screens/menus/Welcome.h"
 #include "layout/Layout.h"
 
 #include <new>
@@ -20,7 +22,8 @@ MainMenu::MainMenu()
     : StateWithButtons(id)
 {
     Children().RegisterState(new (std::nothrow) GameInfo);
-    // ---- The menu's options (Options(false)) and the welcome (Welcome) register here. ----
+    Children().RegisterState(new (std::nothrow) Options(false));
+    Children().RegisterState(new (std::nothrow) Welcome);
 }
 
 MainMenu::Arrival MainMenu::arrival_from(int previous)
