@@ -45,7 +45,8 @@ std::vector<std::string> placeholders(const std::string& text)
         }
         while (at < text.size() && std::strchr(flags, text[at]))
             ++at;
-        while (at < text.size() && (std::isdigit(static_cast<unsigned char>(text[at])) || text[at] == '.' || text[at] == '*'))
+        while (at < text.size()
+            && (std::isdigit(static_cast<unsigned char>(text[at])) || text[at] == '.' || text[at] == '*'))
             ++at;
         const size_t lengthStart = at;
         while (at < text.size() && std::strchr(lengths, text[at]))
@@ -59,8 +60,8 @@ std::vector<std::string> placeholders(const std::string& text)
     return found;
 }
 
-std::vector<std::string> compare(const char* firstName, const std::vector<Entry>& first, const char* secondName,
-    const std::vector<Entry>& second)
+std::vector<std::string> compare(const char* firstName, const std::vector<Entry>& first,
+    const char* secondName, const std::vector<Entry>& second)
 {
     std::vector<std::string> problems;
     checkOwnEntries(firstName, first, problems);
@@ -80,8 +81,8 @@ std::vector<std::string> compare(const char* firstName, const std::vector<Entry>
         const std::vector<std::string> mine = placeholders(entry.text);
         const std::vector<std::string> theirs = placeholders(other->second->text);
         if (mine != theirs)
-            problems.push_back(entry.key + ": placeholders \"" + joined(mine) + "\" in " + firstName + " but \""
-                + joined(theirs) + "\" in " + secondName);
+            problems.push_back(entry.key + ": placeholders \"" + joined(mine) + "\" in " + firstName
+                + " but \"" + joined(theirs) + "\" in " + secondName);
     }
     for (const Entry& entry : second)
         if (firstKeys.emplace(entry.key, true).second)

@@ -21,7 +21,7 @@ std::vector<std::string> placeholders(const std::string& text);
 //   KEY: only in FIRST / KEY: only in SECOND
 //   KEY: twice in NAME / KEY: empty in NAME
 //   KEY: placeholders "%s" in FIRST but "%u %s" in SECOND
-std::vector<std::string> compare(const char* firstName, const std::vector<Entry>& first, const char* secondName,
-    const std::vector<Entry>& second);
+std::vector<std::string> compare(const char* firstName, const std::vector<Entry>& first,
+    const char* secondName, const std::vector<Entry>& second);
 
 } // namespace LocaleFiles

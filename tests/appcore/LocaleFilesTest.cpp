@@ -31,7 +31,8 @@ TEST(TextFiles, GermanHasEveryEnglishKeyWithTheSamePlaceholders)
     const std::vector<LocaleFiles::Entry> english = readResourceFile("locale_en.xml");
     const std::vector<LocaleFiles::Entry> german = readResourceFile("locale_de.xml");
     ASSERT_GT(english.size(), 100u);
-    const std::vector<std::string> problems = LocaleFiles::compare("locale_en.xml", english, "locale_de.xml", german);
+    const std::vector<std::string> problems
+        = LocaleFiles::compare("locale_en.xml", english, "locale_de.xml", german);
     EXPECT_TRUE(problems.empty()) << joinLines(problems);
 }
 

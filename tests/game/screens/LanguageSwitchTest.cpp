@@ -11,8 +11,8 @@
 #include "core/NameHash.h"
 #include "game/rules/AchievementTable.h"
 #include "game/rules/AllStatistics.h"
-#include "game/rules/GameRecords.h"
 #include "game/rules/GameModes.h"
+#include "game/rules/GameRecords.h"
 #include "game/rules/HandInfo.h"
 #include "game/screens/base/GameHints.h"
 #include "game/screens/poker/AdjustBet.h"
@@ -54,9 +54,9 @@ std::vector<std::string> keysNamedByTheGame()
     }
     for (const GameHint& hint : game_hints())
         keys.push_back(std::string("tut_") + hint.key);
-    for (const char* key : {"betx", "info_bet_limit", "exp_share", "exp_reached", "exp_congrats", "fb_app_desc",
-             "fb_finished_challenge", "unlimited", "minutes", "hours", "online_alltime", "online_weekly",
-             "online_daily", "hiscore_noentry"})
+    for (const char* key : {"betx", "info_bet_limit", "exp_share", "exp_reached", "exp_congrats",
+             "fb_app_desc", "fb_finished_challenge", "unlimited", "minutes", "hours", "online_alltime",
+             "online_weekly", "online_daily", "hiscore_noentry"})
         keys.push_back(key);
     return keys;
 }
@@ -100,8 +100,7 @@ protected:
         ScreenTest::TearDown();
     }
 
-    template <typename Screen>
-    Screen* Open(Screen* screen)
+    template <typename Screen> Screen* Open(Screen* screen)
     {
         parent->Children().RegisterState(screen);
         parent->Children().SwitchTo(screen->Id());
@@ -116,7 +115,10 @@ protected:
         return found ? found->text.c_str() : "(no item)";
     }
 
-    static std::string Translated(const char* key) { return JX::LocaleManager::instance().textOf(key).c_str(); }
+    static std::string Translated(const char* key)
+    {
+        return JX::LocaleManager::instance().textOf(key).c_str();
+    }
 
     // The texts of the running game reach the rules through these, as in the game.
     std::unique_ptr<GameRecords> records;
