@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -39,6 +40,43 @@ TEST(CheckTexts, EveryLayoutOfTheGameFitsInEveryLanguage)
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "") << "texts that do not fit (shorten them or give them room)";
     EXPECT_EQ(run.err, "");
+}
+
+// Words a layout may show as written: the game's name. Other texts written into a layout are
+// symbols and numbers only; everything a player reads is a key of the text files.
+bool languageNeutral(const std::string& text)
+{
+    if (text == "Tolvik")
+        return true;
+    for (size_t i = 1; i < text.size(); ++i)
+        if (std::isalpha(static_cast<unsigned char>(text[i - 1]))
+            && std::isalpha(static_cast<unsigned char>(text[i])))
+            return false;
+    return true;
+}
+
+TEST(CheckTexts, EveryWordOfTheGamesLayoutsIsAKey)
+{
+    const fs::path resources = fs::path(TOLVIK_TOOL).parent_path() / "res";
+    std::vector<std::string> arguments = {"--res", resources.string(), "--lang", "en", "--all"};
+    for (const auto& entry : fs::directory_iterator(resources)) {
+        const std::string name = entry.path().filename().string();
+        // The demo shows the layout engine to authors; the game never opens it.
+        if (name.starts_with("layout_") && name.ends_with(".xml") && name != "layout_demo.xml")
+            arguments.push_back(entry.path().string());
+    }
+    const ToolRun run = runTool("check-texts", arguments);
+    ASSERT_EQ(run.err, "");
+    std::string written;
+    for (const std::string& line : lines(run.out)) {
+        const size_t start = line.find(" \"");
+        const size_t end = line.find("\" [en]: ");
+        if (start == std::string::npos || end == std::string::npos || end <= start)
+            continue;
+        if (!languageNeutral(line.substr(start + 2, end - start - 2)))
+            written += line.substr(0, end + 1) + "\n";
+    }
+    EXPECT_EQ(written, "") << "texts written into layouts instead of keys of both text files";
 }
 
 // A resource folder with one font, two languages and one layout.
