@@ -50,6 +50,8 @@ namespace RAL = JX::RAL;
 constexpr char keyMarker = '\x01';
 // Half a pixel of rounding is no overflow.
 constexpr float tolerance = 0.5f;
+// A label keeps this share of its face's height clear at the left and at the right.
+constexpr float labelMargin = 0.25f;
 constexpr uint32_t alignRight = JX::nameHash("right");
 constexpr uint32_t alignCenter = JX::nameHash("center");
 constexpr uint32_t alignKeepEnd = JX::nameHash("keep_end");
@@ -333,7 +335,7 @@ private:
     }
 
     // The item's own size; else the face of the item it is placed on (its size less the hit
-    // area's insets); else, for a text outside any group, the width the design area leaves
+    // area's insets, less a margin at each end for the rounded ends of a button); else, for a text outside any group, the width the design area leaves
     // beside its anchor.
     // Answers null with the box, or why the text is not checked.
     static const char* boxOf(
@@ -350,8 +352,10 @@ private:
         if (parent && parent->item && parent->item->current.size[0].value > 0.0f) {
             const JX::Layout_Item& face = *parent->item;
             const float scale = face.current.scale.value;
-            box.width = (face.current.size[0].value + face.hitAreaOffset[2] - face.hitAreaOffset[0]) * scale;
-            box.height = (face.current.size[1].value + face.hitAreaOffset[3] - face.hitAreaOffset[1]) * scale;
+            const float faceWidth = face.current.size[0].value + face.hitAreaOffset[2] - face.hitAreaOffset[0];
+            const float faceHeight = face.current.size[1].value + face.hitAreaOffset[3] - face.hitAreaOffset[1];
+            box.width = (faceWidth - faceHeight * 2.0f * labelMargin) * scale;
+            box.height = faceHeight * scale;
             return nullptr;
         }
         if (grouped || parent)

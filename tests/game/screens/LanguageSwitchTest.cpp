@@ -150,7 +150,7 @@ TEST_F(LanguageSwitchTest, TheBetScreenRewritesItsLimitInTheNewLanguage)
     JX::Settings::instance().set("language", "de");
     Frame();
     // The money keeps the game's one format (dots between thousands, the sign after).
-    EXPECT_EQ(Text(*bet, "limitxt"), "Höchster Einsatz auf deinem Level:" + money);
+    EXPECT_EQ(Text(*bet, "limitxt"), "Höchsteinsatz für dein Level:" + money);
     EXPECT_EQ(ItemText(*bet, "title"), "Dein Einsatz");
     EXPECT_EQ(Translated("poker_bet_caption"), "Einsatz:");
 }
