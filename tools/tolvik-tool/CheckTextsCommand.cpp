@@ -335,9 +335,9 @@ private:
     }
 
     // The item's own size; else the face of the item it is placed on (its size less the hit
-    // area's insets, less a margin at each end for the rounded ends of a button); else, for a text outside any group, the width the design area leaves
-    // beside its anchor.
-    // Answers null with the box, or why the text is not checked.
+    // area's insets, less a margin at each end for the rounded ends of a button); else, for a
+    // text outside any group, the width the design area leaves beside its anchor. Answers null
+    // with the box, or why the text is not checked.
     static const char* boxOf(
         const JX::Layout& layout, const JX::Layout_AnimationItem& animationItem, bool grouped, Box& box)
     {
