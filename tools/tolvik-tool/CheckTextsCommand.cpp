@@ -352,8 +352,10 @@ private:
         if (parent && parent->item && parent->item->current.size[0].value > 0.0f) {
             const JX::Layout_Item& face = *parent->item;
             const float scale = face.current.scale.value;
-            const float faceWidth = face.current.size[0].value + face.hitAreaOffset[2] - face.hitAreaOffset[0];
-            const float faceHeight = face.current.size[1].value + face.hitAreaOffset[3] - face.hitAreaOffset[1];
+            const float faceWidth
+                = face.current.size[0].value + face.hitAreaOffset[2] - face.hitAreaOffset[0];
+            const float faceHeight
+                = face.current.size[1].value + face.hitAreaOffset[3] - face.hitAreaOffset[1];
             box.width = (faceWidth - faceHeight * 2.0f * labelMargin) * scale;
             box.height = faceHeight * scale;
             return nullptr;
