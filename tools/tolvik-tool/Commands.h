@@ -13,6 +13,7 @@ int unseal(int argc, char** argv);
 int xml(int argc, char** argv);
 int expand(int argc, char** argv);
 int checkLayout(int argc, char** argv);
+int checkTexts(int argc, char** argv);
 int levels(int argc, char** argv);
 int eval(int argc, char** argv);
 int money(int argc, char** argv);

@@ -22,6 +22,9 @@ const Command commands[] = {
     {"xml", ToolCommands::xml, "xml [--keep-spaces] [--screen WxH] [--density N] FILE"},
     {"expand", ToolCommands::expand, "expand [--res DIR] FILE"},
     {"check-layout", ToolCommands::checkLayout, "check-layout [--res DIR] FILE..."},
+    {"check-texts", ToolCommands::checkTexts,
+        "check-texts [--res DIR] [--lang CODE]... [--sample VAR=TEXT]... [--samples FILE] [--time T] [--all] "
+        "LAYOUT..."},
     {"levels", ToolCommands::levels, "levels"},
     {"eval", ToolCommands::eval, "eval [--suggest] CARD CARD CARD CARD CARD"},
     {"money", ToolCommands::money, "money VALUE"},

@@ -14,7 +14,9 @@ constexpr int32_t open_mode = 0;
 constexpr int32_t no_mode = 4;
 
 struct GameMode {
-    const char* title;
+    // Text keys of the mode's title (also the caption of a shared result) and description.
+    const char* title_key;
+    const char* description_key;
     // The score table's name, locally and at the online score service.
     const char* leaderboard_id;
     // Seconds a game of this mode lasts; 0 for the open mode, whose clock counts up.

@@ -65,6 +65,12 @@ bool StateWithButtons::Enter()
     return true;
 }
 
+void StateWithButtons::Relayout()
+{
+    GameState::Relayout();
+    write_texts();
+}
+
 void StateWithButtons::Leave()
 {
     chart_.release();

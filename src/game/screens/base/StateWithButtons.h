@@ -44,6 +44,9 @@ public:
     void Update() override;
     // A top-level screen chooses its exit transition by the target (never refuses).
     bool PrepareLeave(int target) override;
+    // After a language change: the layouts reload with the new texts (the variables stay),
+    // then the screen writes the texts it took from the text table again.
+    void Relayout() override;
 
     // ---- Buttons of the main layout ----
 
@@ -95,6 +98,9 @@ protected:
     int variable_int(uint32_t hash);
     // Writes a text into the main layout's variable.
     void set_text(const char* name, const char* text);
+    // Writes the texts the screen takes from the text table into its layouts; a screen calls
+    // it when it enters, and Relayout calls it again so they follow a language change.
+    virtual void write_texts() { }
     JX::Layout* main_layout() const { return GetLayout(Slot_Main); }
 
 private:

@@ -30,13 +30,19 @@ bool AdjustBet::Enter()
     const bool loaded = LoadLayouts("layout_enter_sub.xml", "layout_adjust_bet.xml", "layout_exit_sub.xml", nullptr, nullptr);
     if (JX::Layout* layout = main_layout()) {
         layout->GetVariable(bet_factor).format("%f", static_cast<double>(controller().game().bet_factor));
-        layout->GetVariable("limitxt") = controller().bet_limit_text();
         layout->SetVariableInt("blinklimit", 0);
     }
+    write_texts();
     add_sounds({"snd_bet_step"});
     direction_ = 0;
     set_cash_pulse(true);
     return StateWithButtons::Enter() && loaded;
+}
+
+void AdjustBet::write_texts()
+{
+    if (JX::Layout* layout = main_layout())
+        layout->GetVariable("limitxt") = controller().bet_limit_text();
 }
 
 void AdjustBet::Leave()

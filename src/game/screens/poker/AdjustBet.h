@@ -23,6 +23,8 @@ public:
     void Update() override;
 
 private:
+    // The bet limit in words ("limitxt").
+    void write_texts() override;
     void set_cash_pulse(bool on);
     // One frame of the minus and plus buttons.
     void repeat_steps();

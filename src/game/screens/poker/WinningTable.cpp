@@ -17,15 +17,21 @@ bool WinningTable::Enter()
 {
     set_gamble_lost(true);
     const bool loaded = LoadLayouts("layout_enter_sub.xml", "layout_wt_poker.xml", "layout_exit_sub.xml", nullptr, nullptr);
-    if (JX::Layout* layout = main_layout()) {
-        // "multi0" … "multi9", and "multi:" for the lucky hand.
-        char name[] = "multi0";
-        for (int32_t rank = hand_nothing; rank <= hand_lucky; ++rank) {
-            name[5] = static_cast<char>('0' + rank);
-            layout->GetVariable(name).format("%s%u", locale->textOf("betx").c_str(), hand_info(rank).pay_multiplier);
-        }
-    }
+    write_texts();
     return StateWithButtons::Enter() && loaded;
+}
+
+void WinningTable::write_texts()
+{
+    JX::Layout* layout = main_layout();
+    if (!layout)
+        return;
+    // "multi0" … "multi9", and "multi:" for the lucky hand.
+    char name[] = "multi0";
+    for (int32_t rank = hand_nothing; rank <= hand_lucky; ++rank) {
+        name[5] = static_cast<char>('0' + rank);
+        layout->GetVariable(name).format("%s%u", locale->textOf("betx").c_str(), hand_info(rank).pay_multiplier);
+    }
 }
 
 void WinningTable::Update()

@@ -15,6 +15,10 @@ public:
 
     bool Enter() override;
     void Update() override;
+
+private:
+    // The pay multipliers "multi0" … "multi:" behind the locale's "betx".
+    void write_texts() override;
 };
 
 } // namespace Tolvik

@@ -37,7 +37,7 @@ bool YouWin::Enter()
         loaded = LoadLayouts("layout_enter_sub.xml", straight_or_better_ ? "layout_you_win2.xml" : "layout_you_win.xml",
             "layout_exit_sub.xml", nullptr, nullptr);
         const HandInfo& hand = hand_info(rank);
-        set_text("title", locale->textOf(hand.locale_key).c_str());
+        write_texts();
         if (hand.achievement_id != HandInfo::no_achievement)
             controller().services().unlock_achievement(hand.achievement_id);
     } else {
@@ -48,6 +48,12 @@ bool YouWin::Enter()
     decision_ = undecided;
     count_up_timer_ = count_up_seconds;
     return StateWithButtons::Enter() && loaded;
+}
+
+void YouWin::write_texts()
+{
+    if (table_)
+        set_text("title", locale->textOf(hand_info(table_->rules().hand().rank).locale_key).c_str());
 }
 
 void YouWin::Update()

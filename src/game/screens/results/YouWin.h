@@ -31,6 +31,8 @@ public:
     Decision decision() const { return decision_; }
 
 private:
+    // The hand's name ("title") after a poker hand.
+    void write_texts() override;
     void count_up();
     void decide_after_hand();
     void decide_after_side_game();

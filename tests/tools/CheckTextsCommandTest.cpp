@@ -1,0 +1,221 @@
+// `tolvik-tool check-texts` as a black box: every layout of the game fits its texts in every
+// language with the game's longest run-time texts, and on a small resource folder of its own
+// the command reports exactly the texts that leave their boxes and the keys without a text.
+#include "ToolRun.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        out.push_back(text.substr(start, end - start));
+    return out;
+}
+
+TEST(CheckTexts, EveryLayoutOfTheGameFitsInEveryLanguage)
+{
+    const fs::path resources = fs::path(TOLVIK_TOOL).parent_path() / "res";
+    std::vector<std::string> arguments = {"--res", resources.string(), "--samples", TOLVIK_TEXT_SAMPLES};
+    for (const auto& entry : fs::directory_iterator(resources)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("layout_") && name.ends_with(".xml"))
+            arguments.push_back(entry.path().string());
+    }
+    ASSERT_GT(arguments.size(), 10u);
+    const ToolRun run = runTool("check-texts", arguments);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "") << "texts that do not fit (shorten them or give them room)";
+    EXPECT_EQ(run.err, "");
+}
+
+// Words a layout may show as written: the game's name. Other texts written into a layout are
+// symbols and numbers only; everything a player reads is a key of the text files.
+bool languageNeutral(const std::string& text)
+{
+    if (text == "Tolvik")
+        return true;
+    for (size_t i = 1; i < text.size(); ++i)
+        if (std::isalpha(static_cast<unsigned char>(text[i - 1]))
+            && std::isalpha(static_cast<unsigned char>(text[i])))
+            return false;
+    return true;
+}
+
+TEST(CheckTexts, EveryWordOfTheGamesLayoutsIsAKey)
+{
+    const fs::path resources = fs::path(TOLVIK_TOOL).parent_path() / "res";
+    std::vector<std::string> arguments = {"--res", resources.string(), "--lang", "en", "--all"};
+    for (const auto& entry : fs::directory_iterator(resources)) {
+        const std::string name = entry.path().filename().string();
+        // The demo shows the layout engine to authors; the game never opens it.
+        if (name.starts_with("layout_") && name.ends_with(".xml") && name != "layout_demo.xml")
+            arguments.push_back(entry.path().string());
+    }
+    const ToolRun run = runTool("check-texts", arguments);
+    ASSERT_EQ(run.err, "");
+    std::string written;
+    for (const std::string& line : lines(run.out)) {
+        const size_t start = line.find(" \"");
+        const size_t end = line.find("\" [en]: ");
+        if (start == std::string::npos || end == std::string::npos || end <= start)
+            continue;
+        if (!languageNeutral(line.substr(start + 2, end - start - 2)))
+            written += line.substr(0, end + 1) + "\n";
+    }
+    EXPECT_EQ(written, "") << "texts written into layouts instead of keys of both text files";
+}
+
+// A resource folder with one font, two languages and one layout.
+class CheckTextsFolder : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = outputPath("check-texts-res");
+        fs::remove_all(folder);
+        fs::create_directories(folder + "/fonts");
+        fs::copy_file(
+            std::string(TOLVIK_FONTS_DIR) + "/DejaVuSans-Bold.ttf", folder + "/fonts/DejaVuSans-Bold.ttf");
+        write("res.xml",
+            "<resources><fonts><item id='label_font' value='fonts/DejaVuSans-Bold.ttf'>"
+            "<param id='size' value='30'/></item></fonts></resources>\n");
+        write("locale_en.xml",
+            "<locale><button value='OK'/><note value='Short note.'/><english_only "
+            "value='Hello'/></locale>\n");
+        write("locale_de.xml",
+            "<locale><button value='Einverstanden und weiter'/>"
+            "<note value='Ein sehr langer Hinweis, der in zwei Zeilen umbricht'/></locale>\n");
+        write("layout_texts.xml", R"(<layout value='texts'>
+  <coords value='0,0,1280,720'/>
+  <item id='face'><size value='256,88'/><hit_area_offset value='8,4,-8,-12'/><alpha value='1'/></item>
+  <item id='face_label'><font value='label_font'/><text value='%button'/><halign value='center'/>
+    <valign value='center'/><position value='128,40'/><alpha value='1'/></item>
+  <item id='note'><font value='label_font'/><text value='%note'/><size value='300,30'/>
+    <position value='100,300'/><alpha value='1'/></item>
+  <item id='greeting'><font value='label_font'/><text value='%english_only'/><position value='100,400'/>
+    <alpha value='1'/></item>
+  <item id='amount'><font value='label_font'/><text value='$amount'/><size value='200,0'/>
+    <position value='100,500'/><alpha value='1'/></item>
+  <item id='brand'><font value='label_font'/><text value='Tolvik'/><halign value='center'/>
+    <position value='1260,600'/><alpha value='1'/></item>
+  <animation id='main'>
+    <item value='face'><key value='0'><alpha value='1'/></key></item>
+    <item value='face_label'><parent value='face'/><key value='0'><alpha value='1'/></key></item>
+    <item value='note'><key value='0'><alpha value='1'/></key></item>
+    <item value='greeting'><key value='0'><alpha value='1'/></key></item>
+    <item value='amount'><key value='0'><alpha value='1'/></key></item>
+    <item value='brand'><key value='0'><alpha value='1'/></key></item>
+  </animation>
+</layout>
+)");
+        layout = folder + "/layout_texts.xml";
+    }
+
+    void write(const std::string& name, const std::string& text) const
+    {
+        std::ofstream(folder + "/" + name, std::ios::binary) << text;
+    }
+
+    ToolRun check(std::vector<std::string> options) const
+    {
+        options.insert(options.begin(), {"--res", folder});
+        options.push_back(layout);
+        return runTool("check-texts", options);
+    }
+
+    std::string folder;
+    std::string layout;
+};
+
+TEST_F(CheckTextsFolder, ReportsEveryTextOutsideItsBoxAndEveryKeyWithoutText)
+{
+    const ToolRun run = check({"--sample", "amount= 1.000 $", "--sample", "amount=WWWWWWWWWWWW"});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_EQ(run.err, "");
+    // What is reported, in language order and then the layout's order; the numbers are the
+    // font's, so only the boxes are given.
+    const struct Expected {
+        const char* start;
+        float box;
+    } expected[] = {
+        {": item face_label %button [de]: width ", 204.0f},
+        {": item note %note [de]: height ", 30.0f},
+        {": item greeting %english_only [de]: no text", 0.0f},
+        {": item amount $amount=\"WWWWWWWWWWWW\" [de]: width ", 200.0f},
+        {": item brand \"Tolvik\" [de]: width ", 40.0f},
+        {": item amount $amount=\"WWWWWWWWWWWW\" [en]: width ", 200.0f},
+        {": item brand \"Tolvik\" [en]: width ", 40.0f},
+    };
+    const std::vector<std::string> reported = lines(run.out);
+    ASSERT_EQ(reported.size(), std::size(expected)) << run.out;
+    for (size_t i = 0; i < reported.size(); ++i) {
+        const std::string start = layout + expected[i].start;
+        ASSERT_EQ(reported[i].substr(0, start.size()), start) << run.out;
+        if (expected[i].box == 0.0f)
+            continue;
+        float measured = 0.0f;
+        float box = 0.0f;
+        ASSERT_EQ(std::sscanf(reported[i].c_str() + start.size(), "%f > box %f", &measured, &box), 2)
+            << reported[i];
+        EXPECT_EQ(box, expected[i].box) << reported[i];
+        EXPECT_GT(measured, box) << reported[i];
+    }
+}
+
+TEST_F(CheckTextsFolder, OneLanguageThatFitsReportsNothing)
+{
+    const ToolRun run = check({"--lang", "en", "--sample", "amount= 1.000 $"});
+    EXPECT_EQ(run.exitCode, 1) << "the brand is too wide at the edge: " << run.out;
+    write("layout_texts.xml",
+        "<layout><coords value='0,0,1280,720'/>"
+        "<item id='t'><font value='label_font'/><text value='%button'/><position value='10,10'/>"
+        "</item><animation id='main'><item value='t'><key value='0'><alpha value='1'/></key>"
+        "</item></animation></layout>\n");
+    const ToolRun fits = check({"--lang", "en", "--all"});
+    EXPECT_EQ(fits.exitCode, 0) << fits.err;
+    EXPECT_EQ(
+        fits.out, layout + ": item t %button [en]: checked: width 48.7 height 30.0 in box 1270.0 x 0.0\n");
+}
+
+TEST_F(CheckTextsFolder, RefusesWhatItCannotCheck)
+{
+    const struct Case {
+        std::vector<std::string> options;
+        bool withDisplay;
+        const char* error;
+    } cases[] = {
+        {{"--lang", "../x"}, true,
+            "tolvik-tool: check-texts: --lang needs a language code such as de, not ../x\n"},
+        {{"--sample", "=x"}, true, "tolvik-tool: check-texts: --sample needs VAR=TEXT, not =x\n"},
+        {{"--lang", "fr"}, true, "tolvik-tool: check-texts: cannot read the texts of fr in "},
+        {{}, false,
+            "tolvik-tool: check-texts: needs a display (DISPLAY is not set); run it as xvfb-run -a "
+            "tolvik-tool check-texts ...\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> options = c.options;
+        options.insert(options.begin(), {"--res", folder});
+        options.push_back(layout);
+        const ToolRun run = runTool("check-texts", options, c.withDisplay);
+        EXPECT_EQ(run.exitCode, 1) << c.error;
+        EXPECT_EQ(run.err.substr(0, std::string(c.error).size()), c.error);
+        EXPECT_EQ(run.out, "");
+    }
+    const ToolRun none = runTool("check-texts", {"--res", folder});
+    EXPECT_EQ(none.err, "tolvik-tool: check-texts: give one or more layout files\n");
+}
+
+} // namespace

@@ -1,0 +1,515 @@
+// tolvik-tool check-texts: loads layouts in each language of the resource folder, plays their
+// animation "main" and measures every text item with the font, size and scale the layout gives
+// it, as the game draws it; prints each text that is wider or taller than its box, and each
+// key without a text. Needs a display for the fonts' glyph textures.
+#include "Commands.h"
+#include "ToolWindow.h"
+
+#include "appcore/Locale.h"
+#include "appcore/LocaleEntries.h"
+#include "appcore/LocaleManager.h"
+#include "core/FileIO.h"
+#include "core/NameHash.h"
+#include "core/Random.h"
+#include "data/MacroPreprocessor.h"
+#include "data/PathBuilder.h"
+#include "data/Resources.h"
+#include "data/ScreenMetrics.h"
+#include "data/SealedText.h"
+#include "data/SimpleXML.h"
+#include "layout/Layout.h"
+#include "layout/LayoutEngineHooks.h"
+#include "layout/LayoutFromXML.h"
+#include "layout/Layout_Animation.h"
+#include "layout/Layout_AnimationItem.h"
+#include "layout/Layout_Item.h"
+#include "render/Font.h"
+#include "render/HiddenWindow.h"
+#include "render/RAL.h"
+#include "render/RenderResources.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace RAL = JX::RAL;
+
+// Starts the text of an item whose layout named a key: the loader sees this table instead of
+// the language's texts, so each item keeps its key and the real text is looked up per language.
+constexpr char keyMarker = '\x01';
+// Half a pixel of rounding is no overflow.
+constexpr float tolerance = 0.5f;
+// A label keeps this share of its face's height clear at the left and at the right.
+constexpr float labelMargin = 0.25f;
+constexpr uint32_t alignRight = JX::nameHash("right");
+constexpr uint32_t alignCenter = JX::nameHash("center");
+constexpr uint32_t alignKeepEnd = JX::nameHash("keep_end");
+
+struct Options {
+    std::vector<std::string> languages;
+    // Representative texts of variables, by variable name; a variable may have several.
+    std::multimap<std::string, std::string> samples;
+    float time = 2.0f;
+    bool all = false;
+    std::vector<const char*> layouts;
+};
+
+std::string resourceFolder()
+{
+    return JX::PathBuilder::instance().directory(JX::PathBuilder::Slot_Resources).c_str();
+}
+
+// The codes of every locale_CODE.xml of the resource folder, in name order.
+std::vector<std::string> languagesOfTheFolder()
+{
+    std::vector<std::string> codes;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(resourceFolder(), error)) {
+        const std::string name = entry.path().filename().string();
+        constexpr std::string_view prefix = "locale_", suffix = ".xml";
+        if (name.size() > prefix.size() + suffix.size() && name.starts_with(prefix) && name.ends_with(suffix))
+            codes.push_back(name.substr(prefix.size(), name.size() - prefix.size() - suffix.size()));
+    }
+    std::sort(codes.begin(), codes.end());
+    return codes;
+}
+
+// Adds "VAR=TEXT" to the samples; false when it is no such assignment.
+bool addSample(const std::string& line, Options& options)
+{
+    const size_t equals = line.find('=');
+    if (equals == 0 || equals == std::string::npos)
+        return false;
+    options.samples.emplace(line.substr(0, equals), line.substr(equals + 1));
+    return true;
+}
+
+// One VAR=TEXT a line; empty lines and lines starting with "#" are skipped.
+bool readSamples(const char* path, Options& options)
+{
+    JX::TString text;
+    if (!JX::readFileBytes(path, text))
+        return false;
+    const std::string all(text.c_str(), text.length());
+    for (size_t start = 0; start < all.size();) {
+        size_t end = all.find('\n', start);
+        if (end == std::string::npos)
+            end = all.size();
+        std::string line = all.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        start = end + 1;
+        if (!line.empty() && line[0] != '#' && !addSample(line, options))
+            return false;
+    }
+    return true;
+}
+
+int parseOptions(int argc, char** argv, Options& options)
+{
+    using ToolCommands::fail;
+    int i = 0;
+    for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; ++i) {
+        const char* arg = argv[i];
+        if (std::strcmp(arg, "--all") == 0) {
+            options.all = true;
+            continue;
+        }
+        if (i + 1 >= argc)
+            return fail("check-texts: unknown or incomplete option %s", arg);
+        const char* value = argv[++i];
+        if (std::strcmp(arg, "--res") == 0) {
+            JX::TString folder(value);
+            folder.appendUnlessEndsWith('/');
+            JX::PathBuilder::instance().setDirectory(JX::PathBuilder::Slot_Resources, folder.c_str());
+        } else if (std::strcmp(arg, "--lang") == 0) {
+            JX::TString file;
+            if (!JX::Locale::fileNameFor(JX::LocaleManager::baseName, value, file))
+                return fail("check-texts: --lang needs a language code such as de, not %s", value);
+            options.languages.emplace_back(value);
+        } else if (std::strcmp(arg, "--sample") == 0) {
+            if (!addSample(value, options))
+                return fail("check-texts: --sample needs VAR=TEXT, not %s", value);
+        } else if (std::strcmp(arg, "--samples") == 0) {
+            if (!readSamples(value, options))
+                return fail("check-texts: cannot read the samples of %s (one VAR=TEXT a line)", value);
+        } else if (std::strcmp(arg, "--time") == 0) {
+            char* end = nullptr;
+            options.time = std::strtof(value, &end);
+            if (end == value || *end != '\0' || !(options.time >= 0.0f && options.time <= 600.0f))
+                return fail("check-texts: --time needs seconds from 0 to 600, not %s", value);
+        } else {
+            return fail("check-texts: unknown or incomplete option %s", arg);
+        }
+    }
+    for (; i < argc; ++i)
+        options.layouts.push_back(argv[i]);
+    if (options.layouts.empty())
+        return fail("check-texts: give one or more layout files");
+    return 0;
+}
+
+// The names of a layout's items, by hash, from the expanded file: the layout keeps hashes only.
+class ItemNames final : public JX::SimpleXML {
+public:
+    bool elementStart(const JX::TString& name, JX::StringPairs& attributes) override
+    {
+        if (name.equals("item") || name.equals("group")) {
+            const JX::TString& id = attributes.valueOf("id", 2);
+            if (!id.empty())
+                names_.emplace(JX::nameHash(id.c_str()), id.c_str());
+        }
+        return true;
+    }
+
+    void read(const char* path)
+    {
+        JX::TString text;
+        if (!JX::readFileBytes(path, text) || !JX::unseal(text))
+            return;
+        JX::expandMacros(text);
+        parse(text.c_str());
+    }
+
+    std::string of(uint32_t hash) const
+    {
+        const auto found = names_.find(hash);
+        if (found != names_.end())
+            return found->second;
+        char text[16];
+        std::snprintf(text, sizeof text, "%08x", hash);
+        return text;
+    }
+
+private:
+    std::map<uint32_t, std::string> names_;
+};
+
+// The room a text has, in the units of its item; 0 for a side without a limit.
+struct Box {
+    float width = 0.0f;
+    float height = 0.0f;
+};
+
+// What a text item shows in one language: its label in reports and the texts to measure
+// (one, or each sample of its variable).
+struct ShownText {
+    std::string label;
+    std::vector<std::pair<std::string, JX::TString>> texts;
+};
+
+// The text of a key of the language with its first printf conversion replaced by argument
+// (the game formats these texts with one money text or number); "%%" is one percent sign.
+JX::TString formatted(const JX::TString& format, const char* argument)
+{
+    JX::TString out;
+    bool replaced = false;
+    for (const char* at = format.c_str(); *at; ++at) {
+        if (*at != '%') {
+            out.append(at, 1);
+            continue;
+        }
+        if (at[1] == '%') {
+            out.append("%", 1);
+            ++at;
+            continue;
+        }
+        const char* end = at + 1;
+        while (*end && !std::strchr("diouxXeEfFgGaAcsp", *end))
+            ++end;
+        if (!*end)
+            break;
+        if (!replaced)
+            out.append(argument);
+        replaced = true;
+        at = end;
+    }
+    return out;
+}
+
+// Reports the texts of one layout in one language.
+class LayoutTexts {
+public:
+    LayoutTexts(const char* file, const char* language, JX::Locale& texts, const ItemNames& names,
+        const Options& options)
+        : file_(file)
+        , language_(language)
+        , texts_(texts)
+        , names_(names)
+        , samples_(options.samples)
+        , all_(options.all)
+    {
+    }
+
+    void check(JX::Layout& layout)
+    {
+        if (!layout.current)
+            return;
+        const std::set<const JX::Layout_Item*> grouped = groupChildren(layout);
+        for (const JX::Layout_AnimationItem* animationItem : layout.current->items) {
+            JX::Layout_Item* item = animationItem->item;
+            if (!item || !item->font || item->text.empty() || item->textAlignX == alignKeepEnd)
+                continue;
+            if (item->current.scale.value <= 0.0f)
+                continue;
+            ShownText shown;
+            if (!resolve(layout, *item, shown))
+                continue;
+            Box box;
+            if (const char* unchecked = boxOf(layout, *animationItem, grouped.count(item) != 0, box)) {
+                if (all_)
+                    print(*item, shown.label, unchecked);
+                continue;
+            }
+            for (const auto& [sample, text] : shown.texts)
+                measure(*item, shown.label + sample, text, box);
+        }
+    }
+
+    int reported() const { return reported_; }
+
+private:
+    static std::set<const JX::Layout_Item*> groupChildren(const JX::Layout& layout)
+    {
+        std::set<const JX::Layout_Item*> children;
+        for (const JX::Layout_Item* item : layout.items)
+            if (item->IsGroup())
+                for (size_t k = 0; k < item->children->count(); ++k)
+                    children.insert((*item->children)[k]);
+        return children;
+    }
+
+    // False when there is nothing to measure: a variable without a sample or value, or a key
+    // without a text (reported here).
+    bool resolve(JX::Layout& layout, const JX::Layout_Item& item, ShownText& shown)
+    {
+        const char* text = item.text.c_str();
+        if (text[0] == keyMarker) {
+            shown.label = std::string("%") + (text + 1);
+            const JX::TString& translated = texts_.textOf(text + 1);
+            if (translated.empty())
+                report(item, shown.label, "no text");
+            else
+                shown.texts.emplace_back("", translated);
+            return !shown.texts.empty();
+        }
+        if (text[0] != '$') {
+            shown.label = std::string("\"") + text + "\"";
+            shown.texts.emplace_back("", item.text);
+            return true;
+        }
+        shown.label = text;
+        const auto [first, last] = samples_.equal_range(text + 1);
+        for (auto sample = first; sample != last; ++sample) {
+            const JX::TString value = sampleText(sample->second);
+            shown.texts.emplace_back("=\"" + std::string(value.c_str()) + "\"", value);
+        }
+        if (first == last && !layout.ResolveText(item.text).empty())
+            shown.texts.emplace_back("", layout.ResolveText(item.text));
+        if (shown.texts.empty() && all_)
+            print(item, shown.label, "not checked: the variable is empty (give a --sample)");
+        return !shown.texts.empty();
+    }
+
+    // A sample as written, or "%key" (the language's text) or "%key:ARGUMENT" (that text
+    // formatted with the argument).
+    JX::TString sampleText(const std::string& sample)
+    {
+        if (sample.size() < 2 || sample[0] != '%' || sample[1] == '%')
+            return JX::TString(sample.size() >= 2 && sample[0] == '%' ? sample.c_str() + 1 : sample.c_str());
+        const size_t colon = sample.find(':');
+        const std::string key = sample.substr(1, colon == std::string::npos ? std::string::npos : colon - 1);
+        const JX::TString& text = texts_.textOf(key.c_str());
+        return colon == std::string::npos ? text : formatted(text, sample.c_str() + colon + 1);
+    }
+
+    // The item's own size; else the face of the item it is placed on (its size less the hit
+    // area's insets, less a margin at each end for the rounded ends of a button); else, for a
+    // text outside any group, the width the design area leaves beside its anchor. Answers null
+    // with the box, or why the text is not checked.
+    static const char* boxOf(
+        const JX::Layout& layout, const JX::Layout_AnimationItem& animationItem, bool grouped, Box& box)
+    {
+        const JX::Layout_Item& item = *animationItem.item;
+        const JX::Layout_Values& values = item.current;
+        if (values.size[0].value > 0.0f) {
+            box.width = values.size[0].value;
+            box.height = std::max(values.size[1].value, 0.0f);
+            return nullptr;
+        }
+        const JX::Layout_AnimationItem* parent = animationItem.parent;
+        if (parent && parent->item && parent->item->current.size[0].value > 0.0f) {
+            const JX::Layout_Item& face = *parent->item;
+            const float scale = face.current.scale.value;
+            const float faceWidth
+                = face.current.size[0].value + face.hitAreaOffset[2] - face.hitAreaOffset[0];
+            const float faceHeight
+                = face.current.size[1].value + face.hitAreaOffset[3] - face.hitAreaOffset[1];
+            box.width = (faceWidth - faceHeight * 2.0f * labelMargin) * scale;
+            box.height = faceHeight * scale;
+            return nullptr;
+        }
+        if (grouped || parent)
+            return "not checked: placed on another item, no box";
+        const float x
+            = values.position[0].value + values.offset[0].value - values.anchor[0].value + item.textOffset[0];
+        const float left = x - layout.coords[0], right = layout.coords[2] - x;
+        if (item.textAlignX == alignCenter)
+            box.width = 2.0f * std::min(left, right);
+        else if (item.textAlignX == alignRight)
+            box.width = left;
+        else
+            box.width = right;
+        return nullptr;
+    }
+
+    void measure(
+        const JX::Layout_Item& item, const std::string& label, const JX::TString& text, const Box& box)
+    {
+        JX::Font& font = *item.font;
+        font.setTextScale(item.current.scale.value);
+        font.setFixedAdvance(item.charWidth);
+        font.setOrigin(0.0f, 0.0f);
+        const float wrap = item.current.size[0].value > 0.0f ? item.current.size[0].value : 0.0f;
+        float width = 0.0f;
+        const float height = font.drawText(text.c_str(), wrap, true, &width, 0.0f);
+        char message[96];
+        if (all_) {
+            std::snprintf(message, sizeof message, "checked: width %.1f height %.1f in box %.1f x %.1f",
+                static_cast<double>(width), static_cast<double>(height), static_cast<double>(box.width),
+                static_cast<double>(box.height));
+            print(item, label, message);
+        }
+        if (width > box.width + tolerance) {
+            std::snprintf(message, sizeof message, "width %.1f > box %.1f", static_cast<double>(width),
+                static_cast<double>(box.width));
+            report(item, label, message);
+        }
+        if (box.height > 0.0f && height > box.height + tolerance) {
+            std::snprintf(message, sizeof message, "height %.1f > box %.1f", static_cast<double>(height),
+                static_cast<double>(box.height));
+            report(item, label, message);
+        }
+    }
+
+    void report(const JX::Layout_Item& item, const std::string& label, const char* message)
+    {
+        print(item, label, message);
+        ++reported_;
+    }
+
+    void print(const JX::Layout_Item& item, const std::string& label, const char* message) const
+    {
+        std::printf("%s: item %s %s [%s]: %s\n", file_, names_.of(item.name).c_str(), label.c_str(),
+            language_, message);
+    }
+
+    const char* file_;
+    const char* language_;
+    JX::Locale& texts_;
+    const ItemNames& names_;
+    const std::multimap<std::string, std::string>& samples_;
+    bool all_;
+    int reported_ = 0;
+};
+
+// The loader's table: every key of English and of the language, each naming itself.
+bool installKeyTable(const char* language)
+{
+    JX::LocaleManager& loaderTable = JX::LocaleManager::instance();
+    loaderTable.clear();
+    for (const char* code : {JX::LocaleManager::fallbackCode, language}) {
+        JX::TString name;
+        JX::TString text;
+        if (!JX::Locale::fileNameFor(JX::LocaleManager::baseName, code, name)
+            || !JX::readFileBytes((resourceFolder() + name.c_str()).c_str(), text) || !JX::unseal(text))
+            return false;
+        for (const JX::LocaleEntry& entry : JX::readLocaleEntries(text.c_str()))
+            loaderTable.add(JX::nameHash(entry.key.c_str()), (keyMarker + entry.key).c_str());
+    }
+    return true;
+}
+
+// Loads, plays and checks one layout; -1 when it cannot be loaded.
+int checkLayout(const char* path, const char* language, JX::Locale& texts, const Options& options)
+{
+    ItemNames names;
+    names.read(path);
+    JX::Layout layout(nullptr, nullptr, nullptr);
+    if (!JX::LayoutFromXML::Load(layout, path, true))
+        return -1;
+    layout.Activate();
+    RAL::fitViewport(RAL::designAspect, layout.fullWindow);
+    // The values the animation gives the items at that time; one drawing sets them on the items.
+    constexpr float step = 1.0f / 30.0f;
+    for (float t = 0.0f; t + step <= options.time; t += step)
+        layout.Update(step, nullptr);
+    layout.Draw();
+    LayoutTexts checker(path, language, texts, names, options);
+    checker.check(layout);
+    return checker.reported();
+}
+
+int run(const Options& options)
+{
+    using ToolCommands::fail;
+    RAL::setScreenMetrics(JX::ScreenMetrics::forWindow(1280, 720, 240), 1280.0f);
+    RAL::fitViewport(RAL::designAspect, false);
+    JX::registerRenderResources();
+    int viewportWidth = 0;
+    int viewportHeight = 0;
+    RAL::getViewportSize(viewportWidth, viewportHeight);
+    if (!JX::Resources::instance().loadDefinitions(viewportWidth, viewportHeight))
+        return fail("check-texts: cannot read %sres.xml", resourceFolder().c_str());
+    JX::InstallLayoutEngineHooks();
+    JX::seed(1);
+    const std::vector<std::string> languages
+        = options.languages.empty() ? languagesOfTheFolder() : options.languages;
+    if (languages.empty())
+        return fail("check-texts: no locale_CODE.xml in %s", resourceFolder().c_str());
+    int result = 0;
+    for (const std::string& language : languages) {
+        JX::Locale texts;
+        if (!texts.loadFile(JX::LocaleManager::baseName, language.c_str())
+            || !installKeyTable(language.c_str()))
+            return fail(
+                "check-texts: cannot read the texts of %s in %s", language.c_str(), resourceFolder().c_str());
+        for (const char* layout : options.layouts) {
+            const int reported = checkLayout(layout, language.c_str(), texts, options);
+            if (reported < 0)
+                std::printf("%s: cannot be read\n", layout);
+            if (reported != 0)
+                result = 1;
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+int ToolCommands::checkTexts(int argc, char** argv)
+{
+    Options options;
+    if (parseOptions(argc, argv, options) != 0)
+        return 1;
+    int result = 0;
+    {
+        JX::HiddenWindow window;
+        result = openToolWindow(window, 1280, 720, "check-texts") ? run(options) : 1;
+        // The fonts hold OpenGL names, which go with the window's context.
+        JX::Resources::instance().clear();
+    }
+    SDL_Quit();
+    return std::fflush(stdout) == 0 ? result : fail("check-texts: cannot write the output");
+}
