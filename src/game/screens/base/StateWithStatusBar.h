@@ -38,6 +38,8 @@ protected:
 private:
     // Leaves for the main menu; without one the game ends through the quit screen.
     void leave_for_menu();
+    // Unlocks the achievements the game has earned and offers the next one to the pop-up.
+    void present_achievements();
     void check_end_of_game(bool idle, bool between);
 
     StatusBar& status_bar_;

@@ -1,0 +1,51 @@
+#include "game/screens/achievements/SharedRewardScreen.h"
+
+#include "appcore/LocaleManager.h"
+#include "game/rules/GameplayController.h"
+#include "game/rules/TextFormat.h"
+#include "online/Facebook.h"
+
+namespace Tolvik {
+
+SharedRewardScreen::SharedRewardScreen(int id)
+    : StateWithButtons(id)
+{
+    flags |= Flag_Modal;
+}
+
+bool SharedRewardScreen::enter_with_reward(bool loaded)
+{
+    reward_ = controller().achievement_reward();
+    if (reward_ != 0) {
+        format_with_argument(offer_, locale->textOf("exp_share").c_str(), controller().format_money(reward_).c_str());
+        set_text("exp_share", offer_.c_str());
+    }
+    set_button_state("share", reward_ != 0 ? share_shown : share_hidden);
+    sharing->ClearShared();
+    return StateWithButtons::Enter() && loaded;
+}
+
+void SharedRewardScreen::Update()
+{
+    StateWithButtons::Update();
+    if (switching_screens())
+        return;
+    if (sharing->IsShared()) {
+        controller().add_cash(reward_);
+        reward_ = 0;
+        close();
+    }
+    if (clicked("share")) {
+        reset_button("share", false);
+        share();
+    }
+    close_on_click("continue");
+}
+
+void SharedRewardScreen::share()
+{
+    if (reward_ != 0)
+        post_news();
+}
+
+} // namespace Tolvik
