@@ -8,6 +8,8 @@ tools/art/achievements/) and rasterises them into res/:
   ribbon tails; the locked look is the same medal in dull steel and slate, its emblem faint.
 - ach_card, ach_card_locked: the tile behind one achievement of the list (400 x 136 units).
 - panel_achievement, panel_levelup: the pop-ups' panels, the result panels' shape and rim.
+- focus_ring: the keyboard focus round a button of the layout library (272 x 104 units, the
+  button's face centred in it), a soft gold glow with a bright line.
 - levelup_badge: the large rosette of the level-up screen (240 x 240 units; the level goes in
   the middle, 120 across, on the red medal).
 
@@ -297,8 +299,18 @@ def levelup_badge():
                  "the level number goes in the middle of the medal (centre (120, 108), 150 across).", red)]
 
 
+def focus_ring():
+    # The library's button face is a pill of 240 x 72 units; the ring lies 8 units outside it.
+    body = ('<rect x="8" y="8" width="256" height="88" rx="44" fill="none" stroke="#FFE9A8" stroke-width="10" '
+            'stroke-opacity="0.45" filter="url(#soft)"/>'
+            f'<rect x="8" y="8" width="256" height="88" rx="44" fill="none" stroke="{GOLD_LIGHT}" stroke-width="3.5"/>')
+    return [emit("focus_ring", 272, 104, body,
+                 "The keyboard focus round a library button, 272 x 104 units: the button's 240 x 72 face "
+                 "sits in its middle, the ring 8 units outside it.")]
+
+
 def main():
-    names = medals() + cards() + panels() + levelup_badge()
+    names = medals() + cards() + panels() + levelup_badge() + focus_ring()
     print(f"make-achievement-art: wrote {len(names)} pictures into res/ (sources in tools/art/achievements/)")
 
 

@@ -117,6 +117,10 @@ bool Achievements::HandleEvent(int code)
     case JX::Input::Code_WheelBackward:
         turn_page(1);
         return true;
+    case JX::Input::Code_Back:
+        if (!switching_screens())
+            leave();
+        return true;
     default:
         return StateWithButtons::HandleEvent(code);
     }

@@ -30,7 +30,7 @@ public:
     // the count of those earned, and the first page.
     bool Enter() override;
     void Update() override;
-    // The wheel and the up and down keys turn the pages.
+    // The wheel and the up and down keys turn the pages; Escape leaves as "back" does.
     bool HandleEvent(int code) override;
 
     uint32_t page() const { return page_; }

@@ -1,5 +1,6 @@
 #include "game/screens/achievements/SharedRewardScreen.h"
 
+#include "appcore/Input.h"
 #include "appcore/LocaleManager.h"
 #include "game/rules/GameplayController.h"
 #include "game/rules/TextFormat.h"
@@ -40,6 +41,14 @@ void SharedRewardScreen::Update()
         share();
     }
     close_on_click("continue");
+}
+
+bool SharedRewardScreen::HandleEvent(int code)
+{
+    if (code != JX::Input::Code_Back)
+        return StateWithButtons::HandleEvent(code);
+    close();
+    return true;
 }
 
 void SharedRewardScreen::share()

@@ -20,6 +20,8 @@ public:
     // The sharing service's shared flag pays the reward and closes the screen; "continue"
     // closes it; "share" calls the share hook.
     void Update() override;
+    // Escape closes the screen as "continue" does.
+    bool HandleEvent(int code) override;
     // Shares the news when sharing pays a reward.
     void share() override;
 
