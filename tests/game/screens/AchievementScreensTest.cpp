@@ -231,7 +231,7 @@ TEST_F(AchievementScreensTest, TheListPagesWithTheWheelTheKeysAndItsButtonsAndEs
         {"prev", 0, "prev", 2},
         {"wheel back", JX::Input::Code_WheelForward, nullptr, 1},
     };
-    EXPECT_EQ(Int(*achievements, "prev_state"), Achievements::page_button_hidden);
+    EXPECT_EQ(Int(*achievements, "prev_state"), Achievements::page_button_dimmed);
     for (const Step& step : steps) {
         if (step.button) {
             Set(*achievements, (std::string(step.button) + "_click").c_str(), 1);
@@ -241,8 +241,9 @@ TEST_F(AchievementScreensTest, TheListPagesWithTheWheelTheKeysAndItsButtonsAndEs
         }
         EXPECT_EQ(achievements->page(), static_cast<uint32_t>(step.page)) << step.what;
         EXPECT_EQ(Int(*achievements, "page"), step.page) << step.what;
-        EXPECT_EQ(Int(*achievements, "next_state") != 0, step.page < 3) << step.what;
-        EXPECT_EQ(Int(*achievements, "prev_state") != 0, step.page > 0) << step.what;
+        const auto look = [](bool shown) { return shown ? Achievements::page_button_shown : Achievements::page_button_dimmed; };
+        EXPECT_EQ(Int(*achievements, "next_state"), look(step.page < 3)) << step.what;
+        EXPECT_EQ(Int(*achievements, "prev_state"), look(step.page > 0)) << step.what;
     }
     EXPECT_EQ(Text(*achievements, "page_text"), "2 / 4");
 
@@ -260,7 +261,7 @@ TEST_F(AchievementScreensTest, ALevelUpOpensItsScreenWithTheRewardForSharing)
     EXPECT_EQ(Game().experience(), 9u);
     EXPECT_EQ(Int(Sub(), "exp"), 9);
     EXPECT_EQ(Text(Sub(), "exp_reached"), "You reached level 9!");
-    EXPECT_EQ(Text(Sub(), "exp_share"), std::string("Share the news and get ") + Game().format_money(250).c_str() + ".");
+    EXPECT_EQ(Text(Sub(), "exp_share"), "Share the news and get 250 $.");
     EXPECT_NE(Int(Sub(), "share_state"), SharedRewardScreen::share_hidden);
     EXPECT_EQ(static_cast<LevelUp&>(Sub()).reward(), 250);
     Set(Sub(), "continue_click", 1);

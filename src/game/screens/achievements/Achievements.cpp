@@ -74,8 +74,8 @@ void Achievements::write_page()
     JX::TString text;
     text.format("%u / %u", page_ + 1, page_count);
     set_text("page_text", text.c_str());
-    set_button_state("prev", page_ > 0 ? page_button_shown : page_button_hidden);
-    set_button_state("next", page_ + 1 < page_count ? page_button_shown : page_button_hidden);
+    set_button_state("prev", page_ > 0 ? page_button_shown : page_button_dimmed);
+    set_button_state("next", page_ + 1 < page_count ? page_button_shown : page_button_dimmed);
 }
 
 void Achievements::turn_page(int direction)

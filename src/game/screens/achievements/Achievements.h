@@ -19,9 +19,10 @@ public:
     static constexpr int id = screen_achievements;
     static constexpr uint32_t per_page = 9;
     static constexpr uint32_t page_count = (achievement_count + per_page - 1) / per_page;
-    // Button states of "prev" and "next": hidden at the first and the last page.
-    static constexpr int page_button_hidden = 0;
+    // Button states of "prev" and "next": dimmed at the first and the last page (they stay in
+    // place, so the keyboard focus never rests on a button that is gone).
     static constexpr int page_button_shown = 1;
+    static constexpr int page_button_dimmed = 2;
 
     Achievements();
     ~Achievements() override;

@@ -18,7 +18,11 @@ bool SharedRewardScreen::enter_with_reward(bool loaded)
 {
     reward_ = controller().achievement_reward();
     if (reward_ != 0) {
-        format_with_argument(offer_, locale->textOf("exp_share").c_str(), controller().format_money(reward_).c_str());
+        // The money text opens with a blank of its own; in a sentence the sentence's blank does.
+        const char* money = controller().format_money(reward_).c_str();
+        while (*money == ' ')
+            ++money;
+        format_with_argument(offer_, locale->textOf("exp_share").c_str(), money);
         set_text("exp_share", offer_.c_str());
     }
     set_button_state("share", reward_ != 0 ? share_shown : share_hidden);
