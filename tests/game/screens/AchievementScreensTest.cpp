@@ -210,6 +210,25 @@ TEST_F(AchievementScreensTest, AnAchievementEarnedInAHandPopsUpBetweenHandsAndIs
     EXPECT_EQ(Text(*achievements, "ach_earned"), "Earned: 2 / 36");
 }
 
+TEST_F(AchievementScreensTest, AnEarnedAchievementWaitsWhileTheRunningScreenHasNoPopUp)
+{
+    RegisterGame();
+    AddText("aid_roulette_desc", "Play the card roulette.");
+    // The splash runs: it has no pop-up, so the achievement stays queued instead of being lost.
+    records->unlock_achievement(aid_roulette);
+    manager->GetLeaderboards().PopNotification();
+    EXPECT_EQ(manager->GetLeaderboards().notificationCount(), 1u);
+    EXPECT_EQ(AchievementPresenter::presented(), no_achievement);
+
+    manager->SwitchTo(screen_poker);
+    ASSERT_TRUE(PlayUntil([&] { return CurrentId() == screen_poker && manager->GetStates().Current(); }));
+    table = static_cast<Poker*>(manager->GetStates().Current());
+    ASSERT_TRUE(PlayUntil([&] { return SubScreen() == screen_got_achievement; }));
+    EXPECT_EQ(manager->GetLeaderboards().notificationCount(), 0u);
+    EXPECT_EQ(AchievementPresenter::presented(), static_cast<uint32_t>(aid_roulette));
+    EXPECT_EQ(Text(Sub(), "arch_desc"), "Play the card roulette.");
+}
+
 TEST_F(AchievementScreensTest, TheListPagesWithTheWheelTheKeysAndItsButtonsAndEscapeLeavesForTheMenu)
 {
     RegisterGame();
