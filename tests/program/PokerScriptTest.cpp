@@ -184,16 +184,15 @@ TEST_P(ResultScreenTest, LosingTheLastCashReachesTheGameOverScreen)
 {
     WriteGameplay(0, 1, 30.0f);
     // Seed 7 deals QC 10D 2D JH 5D, held as they are: the hand is lost. Going bankrupt earns
-    // "vulture", whose pop-up shows over the table before the game ends.
-    const ScriptRun run = Play(toTheTable + "game\nclick play\nwait 4\n" + holdAll() + "click play\nuntil 22 30\n"
-        + "print arch_desc\nwait 1\nclick continue\nuntil 6 30\n" + "screens\nwait 2\n" + Shot("game-over") + "game\n");
+    // "vulture" in the same frame that ends the game, so its pop-up waits for the next game.
+    const ScriptRun run = Play(toTheTable + "game\nclick play\nwait 4\n" + holdAll() + "click play\nuntil 6 30\n"
+        + "screens\nwait 2\n" + Shot("game-over") + "game\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::vector<GameLine> game = gameLines(run.out);
     ASSERT_EQ(game.size(), 2u) << run.out;
     EXPECT_EQ(game[0].cash, 1);
     EXPECT_EQ(game[1].cash, 0);
     EXPECT_NE(run.out.find("screens 6\n"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("arch_desc=Lose every last dollar.\n"), std::string::npos) << run.out;
 }
 
 TEST_P(ResultScreenTest, ATimedGameRunningOutBetweenHandsReachesTheTimeOverScreen)
