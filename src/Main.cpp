@@ -15,6 +15,7 @@
 #include "game/rules/GameRecords.h"
 #include "game/rules/GameplayController.h"
 #include "game/rules/ScoreTables.h"
+#include "game/screens/achievements/Achievements.h"
 #include "game/screens/base/GameDescription.h"
 #include "game/screens/base/GameHints.h"
 #include "game/screens/base/OverlayHints.h"
@@ -181,7 +182,8 @@ void registerScreens(JX::GameManager& manager, int32_t mode)
     manager.RegisterState(new (std::nothrow) Tolvik::Roulette);
     manager.RegisterState(new (std::nothrow) Tolvik::GameOver);
     manager.RegisterState(new (std::nothrow) Tolvik::GameFinished);
-    // ---- Achievements (8) ----
+    // The achievements list; building it registers the achievements and their pop-up.
+    manager.RegisterState(new (std::nothrow) Tolvik::Achievements);
     manager.RegisterState(new (std::nothrow) Tolvik::Quit);
 }
 

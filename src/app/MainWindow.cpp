@@ -331,11 +331,14 @@ void MainWindow::HandleKey(const SDL_Event& event)
         if (textInput.active)
             textInput.pending = LayoutTextEditing::backspace;
         break;
-    // The arrows and Tab move the keyboard focus.
+    // The arrows and Tab move the keyboard focus; Page Up and Page Down go with the arrows, so
+    // that a list turns its pages with either.
     case SDLK_UP:
+    case SDLK_PAGEUP:
         pendingCode_ = Input::Code_WheelForward;
         break;
     case SDLK_DOWN:
+    case SDLK_PAGEDOWN:
         pendingCode_ = Input::Code_WheelBackward;
         break;
     case SDLK_LEFT:

@@ -1,11 +1,12 @@
 // Facebook: the sharing service through which the game offers to share
 // achievements, level-ups and finished challenges. On this platform it is an
 // interface only: the game creates it and calls it at its moments, and every
-// operation does nothing (nothing is posted, no connection is made).
+// operation does nothing (nothing is posted, no connection is made): the operations go to a
+// SharingPlatform, by default one that does nothing.
 // One process-wide instance, created on first use; user-interface thread only.
 #pragma once
 
-#include "core/TString.h"
+#include "online/SharingPlatform.h"
 
 namespace JX {
 
@@ -20,23 +21,26 @@ public:
     Facebook(const Facebook&) = delete;
     Facebook& operator=(const Facebook&) = delete;
 
-    bool IsConnected() const { return connected_; }
+    // Where the operations go; null restores the platform that does nothing. Not owned.
+    void SetPlatform(SharingPlatform* platform) { platform_ = platform ? platform : &none_; }
+
+    bool IsConnected() const { return platform_->isConnected(); }
     // The share button ("usefb_click") signs in and out.
-    void Connect() { }
-    void Disconnect() { }
+    void Connect() { platform_->connect(); }
+    void Disconnect() { platform_->disconnect(); }
     // Set by a sharing back-end once a post went out; the achievement and
     // level-up screens pay their reward for it and clear it when they open.
-    bool IsShared() const { return shared_; }
-    void ClearShared() { }
+    bool IsShared() const { return platform_->isShared(); }
+    void ClearShared() { platform_->clearShared(); }
 
     // Texts starting with "%" are keys of the text table, others plain texts.
     void Post(const char* description, const char* caption, const char* message, const char* link,
         const char* picture)
     {
-        (void)description, (void)caption, (void)message, (void)link, (void)picture;
+        platform_->post(description, caption, message, link, picture);
     }
     // After a score submission.
-    void ScoreChanged() { }
+    void ScoreChanged() { platform_->scoreChanged(); }
 
     // The posts of the game's occasions (the screens that offer them call these).
     // An achievement, with its name and description already translated.
@@ -50,8 +54,8 @@ public:
 private:
     Facebook() = default;
 
-    const bool connected_ = false;
-    const bool shared_ = false;
+    SharingPlatform none_;
+    SharingPlatform* platform_ = &none_;
 };
 
 } // namespace JX

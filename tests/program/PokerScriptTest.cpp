@@ -183,7 +183,8 @@ protected:
 TEST_P(ResultScreenTest, LosingTheLastCashReachesTheGameOverScreen)
 {
     WriteGameplay(0, 1, 30.0f);
-    // Seed 7 deals QC 10D 2D JH 5D, held as they are: the hand is lost.
+    // Seed 7 deals QC 10D 2D JH 5D, held as they are: the hand is lost. Going bankrupt earns
+    // "vulture" in the same frame that ends the game, so its pop-up waits for the next game.
     const ScriptRun run = Play(toTheTable + "game\nclick play\nwait 4\n" + holdAll() + "click play\nuntil 6 30\n"
         + "screens\nwait 2\n" + Shot("game-over") + "game\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -197,7 +198,9 @@ TEST_P(ResultScreenTest, LosingTheLastCashReachesTheGameOverScreen)
 TEST_P(ResultScreenTest, ATimedGameRunningOutBetweenHandsReachesTheTimeOverScreen)
 {
     WriteGameplay(1, 250, 3.0f);
-    const ScriptRun run = Play(toTheTable + "game\nuntil 7 30\nscreens\nwait 2\n" + Shot("time-over-10") + "game\n",
+    // The challenge played to its end earns its achievement, shown before the time-over screen.
+    const ScriptRun run = Play(toTheTable + "game\nuntil 22 30\nprint arch_desc\nwait 1\nclick continue\n"
+            + "until 7 30\nscreens\nwait 2\n" + Shot("time-over-10") + "game\n",
         {"--mode", "1"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::vector<GameLine> game = gameLines(run.out);
@@ -205,6 +208,7 @@ TEST_P(ResultScreenTest, ATimedGameRunningOutBetweenHandsReachesTheTimeOverScree
     EXPECT_EQ(game[0].mode, 1);
     EXPECT_EQ(game[0].cash, 250) << "the saved game goes on";
     EXPECT_NE(run.out.find("screens 7\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("arch_desc=Play the 10 minutes challenge to its end.\n"), std::string::npos) << run.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Aspect, ResultScreenTest, testing::Values("16x9", "4x3"));

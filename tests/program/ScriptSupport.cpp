@@ -162,7 +162,7 @@ void ScriptTest::WriteGameplay(int mode, long long cash, float gameTime, float f
             "<controller value=\"%d\"><cash value=\"%lld\"/><bet value=\"1\"/><multiplier value=\"1\"/>"
             "<multiplier2 value=\"1\"/><bet_factor value=\"0.000000\"/><frustometer value=\"%f\"/>"
             "<lost_cash_in_a_row value=\"0\"/><lost_games_in_a_row value=\"0\"/>"
-            "<poker_hands_count value=\"5\"/><game_time value=\"%f\"/><game_finished value=\"%d\"/>"
+            "<poker_hands_count value=\"0\"/><game_time value=\"%f\"/><game_finished value=\"%d\"/>"
             "<experience value=\"0\"/><total_play_time value=\"0.000000\"/>"
             "<start_date value=\"1700000000\"/><current_play_time value=\"0.000000\"/></controller>",
             m, running ? cash : 100, running ? static_cast<double>(frustometer) : 0.1,

@@ -28,7 +28,7 @@ from midi import RATE, render  # noqa: E402
 # than short clicks of the same loudness; the big win is the loudest moment of the table.
 LEVELS = {"shuffle": -15.0, "snd_button": -8.0, "snd_card_stop": -6.0, "snd_hold": -13.0, "snd_bet_step": -10.0,
           "snd_coin": -7.0, "snd_win_small": -3.0, "snd_win_big": -1.5, "snd_loss": -10.0, "sub_lost": -9.0,
-          "snd_menu_select": -9.0}
+          "snd_menu_select": -9.0, "snd_achievement": -4.0, "snd_levelup": -2.5}
 
 
 def sox(*args):
@@ -184,6 +184,20 @@ TUNES = [
     ("sub_lost3", 120, {0: (MARIMBA, [(0, 0.5, 67, 100)]), 1: (VIBES, [(0, 1, 55, 80)])}, 1.5),
     # A choice in the menus: two soft harp notes, a fifth apart, in the menu music's key.
     ("snd_menu_select", 180, {0: (HARP, [(0, 0.5, 74, 96), (0.5, 1, 81, 90)]), 1: (CELESTA, [(0.5, 1, 86, 50)])}, 0.8),
+    # An achievement earned: a sparkling run up to a held chord, glockenspiel over vibraphone.
+    ("snd_achievement", 168, {
+        0: (GLOCKENSPIEL, [(0, 0.25, 79, 96), (0.25, 0.25, 84, 100), (0.5, 0.25, 88, 104), (0.75, 1.75, 91, 112)]),
+        1: (VIBES, [(0.75, 2, 67, 90), (0.75, 2, 72, 90), (0.75, 2, 76, 90)]),
+        2: (CELESTA, [(1, 0.5, 96, 70), (1.5, 1, 100, 64)]),
+    }, 1.5),
+    # A level reached: a rising trumpet call answered by a brass chord and strings.
+    ("snd_levelup", 140, {
+        0: (TRUMPET, [(0, 0.25, 65, 100), (0.25, 0.25, 69, 104), (0.5, 0.25, 72, 108), (0.75, 0.5, 77, 112),
+                      (1.25, 0.25, 72, 104), (1.5, 2, 77, 118)]),
+        1: (BRASS, [(1.5, 2, 53, 92), (1.5, 2, 60, 92), (1.5, 2, 65, 92), (1.5, 2, 69, 92)]),
+        2: (STRINGS, [(1.5, 2, 41, 86), (1.5, 2, 48, 86)]),
+        3: (GLOCKENSPIEL, [(1.5, 0.5, 89, 80), (2, 1, 93, 76)]),
+    }, 1.5),
 ]
 
 
@@ -215,10 +229,15 @@ def report(names):
 
 
 def main():
+    # With names on the command line only those musical effects are made again.
+    wanted = set(sys.argv[1:])
     with tempfile.TemporaryDirectory() as work:
-        names = [reel_loop(i, work) for i in range(5)]
-        names += [button(work), card_stop(work), hold(work), bet_step(work), coin(work)]
-        names += [tune(*t, work) for t in TUNES]
+        if wanted:
+            names = [tune(*t, work) for t in TUNES if t[0] in wanted]
+        else:
+            names = [reel_loop(i, work) for i in range(5)]
+            names += [button(work), card_stop(work), hold(work), bet_step(work), coin(work)]
+            names += [tune(*t, work) for t in TUNES]
     report(names)
     print(f"make-sounds: wrote {len(names)} sounds into res/")
 

@@ -4,6 +4,7 @@
 #include "core/Saturating.h"
 #include "game/rules/GameplayScreens.h"
 #include "game/rules/GameplayServices.h"
+#include "game/rules/TextFormat.h"
 
 #include <algorithm>
 #include <ctime>
@@ -52,27 +53,6 @@ int64_t wrapping_multiply(int64_t a, int64_t b)
 int64_t wrapping_add(int64_t a, int64_t b)
 {
     return static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b));
-}
-
-// Formats a text that takes one string argument. The text comes from a
-// language file, so only "%s" (first use) and "%%" are conversions; any other
-// '%' is copied as it is.
-void format_with_argument(JX::TString& out, const char* format, const char* argument)
-{
-    out.clear();
-    bool argument_used = false;
-    for (const char* p = format; *p; ++p) {
-        if (*p == '%' && p[1] == '%') {
-            out.append('%');
-            ++p;
-        } else if (*p == '%' && p[1] == 's' && !argument_used) {
-            out.append(argument);
-            argument_used = true;
-            ++p;
-        } else {
-            out.append(*p);
-        }
-    }
 }
 
 } // namespace

@@ -320,6 +320,8 @@ TEST_F(ShellTest, KeysIncludingSpaceReachTheStatesAsTheNextFramesCodeAndTypedCha
         {"Pause", SDLK_PAUSE, KMOD_NONE, false, {Input::Code_Pause}, 0},
         {"Up", SDLK_UP, KMOD_NONE, false, {Input::Code_WheelForward}, 0},
         {"Down", SDLK_DOWN, KMOD_NONE, false, {Input::Code_WheelBackward}, 0},
+        {"Page Up", SDLK_PAGEUP, KMOD_NONE, false, {Input::Code_WheelForward}, 0},
+        {"Page Down", SDLK_PAGEDOWN, KMOD_NONE, false, {Input::Code_WheelBackward}, 0},
         {"Left", SDLK_LEFT, KMOD_NONE, false, {Input::Code_Left}, 0},
         {"Right", SDLK_RIGHT, KMOD_NONE, false, {Input::Code_Right}, 0},
         {"Tab", SDLK_TAB, KMOD_NONE, false, {Input::Code_FocusNext}, 0},

@@ -37,6 +37,8 @@ protected:
         Frame();
         Game().load_mode(open_mode, false);
         Game().game().cash = 500;
+        // The level of 500 $, so that no level-up screen opens over the side games.
+        Game().set_experience(1);
         Game().game().bet = table_bet;
         Game().game().multiplier = table_multiplier;
         Game().game().multiplier2 = 1;
@@ -159,6 +161,8 @@ TEST_F(RouletteTest, AWinWithTheMouseAddsThePayoutAndCollectingPaysIt)
         if (CurrentId() != screen_roulette) {
             Game().game().bet = table_bet;
             Game().game().multiplier = table_multiplier;
+            // The wins so far reach the next level here, not on the level-up screen.
+            Game().check_level_up();
             roulette = Enter<Roulette>(screen_roulette);
             ASSERT_TRUE(PlayUntil([&] { return roulette->phase() == Roulette::phase_choose; }));
         }
@@ -345,7 +349,7 @@ TEST_F(StreetShuffleTest, PlayingOnStartsAFreshGameFasterAtHighLevels)
     struct Case {
         uint32_t level;
         float step;
-    } const cases[] = {{0, 0.0f}, {60, 0.5f}};
+    } const cases[] = {{1, 0.0f}, {60, 0.5f}};
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         Game().set_experience(c.level);

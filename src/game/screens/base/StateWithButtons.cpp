@@ -313,6 +313,8 @@ void StateWithButtons::draw_chart(const JX::Layout_Item& item, float alpha)
 
 void StateWithButtons::draw_item(JX::Layout_Item&, const char*) { }
 
+void StateWithButtons::share() { }
+
 void StateWithButtons::draw_card(int, const CardTransform&, JX::Layout_Item&) { }
 
 } // namespace Tolvik

@@ -77,6 +77,10 @@ public:
     // texture is made on entering and again only when the history has changed.
     void draw_chart(const JX::Layout_Item& item, float alpha);
 
+    // The share hook: hands what this screen shows to the sharing service; most screens have
+    // nothing to share.
+    virtual void share();
+
 protected:
     // Called for every item of the main layout with a draw callback, as it is drawn.
     virtual void draw_item(JX::Layout_Item& item, const char* text);

@@ -4,12 +4,15 @@
 #include "appcore/Input.h"
 #include "core/NameHash.h"
 #include "game/rules/GameplayController.h"
+#include "game/screens/achievements/GotAchievement.h"
+#include "game/screens/achievements/LevelUp.h"
 #include "game/screens/base/StatusBar.h"
 #include "game/screens/base/TutorialHints.h"
 #include "game/screens/menus/Options.h"
 #include "game/screens/results/YouLost.h"
 #include "game/screens/results/YouWin.h"
 #include "layout/Layout.h"
+#include "online/Leaderboards.h"
 
 namespace Tolvik {
 
@@ -37,6 +40,9 @@ StateWithStatusBar::StateWithStatusBar(int id)
     if (is_side_game(id))
         Children().RegisterState(new (std::nothrow) YouWin(nullptr));
     Children().RegisterState(new (std::nothrow) Options(true));
+    // Every playing screen shows a new level and an earned achievement.
+    Children().RegisterState(new (std::nothrow) LevelUp);
+    Children().RegisterState(new (std::nothrow) GotAchievement);
 }
 
 StateWithStatusBar::~StateWithStatusBar()
@@ -62,6 +68,8 @@ void StateWithStatusBar::Update()
     const bool entering = GetLayout(Slot_Enter) && !IsFinished(Slot_Enter, true);
     const bool idle = !(switching && !entering) && !sub_screen_open() && !TutorialHints::current().showing();
     const bool between = between_hands();
+    if (idle && between)
+        present_achievements();
     if (switching || sub_screen_open())
         return;
     // The pay table button is on the status bar.
@@ -76,6 +84,13 @@ void StateWithStatusBar::Update()
     if (sub_screen_open())
         return;
     check_end_of_game(idle, between);
+}
+
+void StateWithStatusBar::present_achievements()
+{
+    // Achievements earned during a hand or a side game wait here until play is idle again.
+    leaderboards->CheckAchievements();
+    leaderboards->PopNotification();
 }
 
 void StateWithStatusBar::check_end_of_game(bool idle, bool between)

@@ -42,6 +42,8 @@ protected:
     bool open_if_registered(int sub_screen);
 
 private:
+    // Unlocks the achievements the game has earned and offers the next one to the pop-up.
+    void present_achievements();
     void check_end_of_game(bool idle, bool between);
 
     StatusBar& status_bar_;
