@@ -25,6 +25,9 @@
 #include "game/screens/risk/RiskGame.h"
 #include "game/screens/sidegames/Roulette.h"
 #include "game/screens/sidegames/StreetShuffle.h"
+// Side games: higher or lower, blackjack.
+#include "game/screens/sidegames/BiggerSmaller.h"
+#include "game/screens/sidegames/BlackJack.h"
 #include "layout/Tutorials.h"
 
 #include <SDL.h>
@@ -170,6 +173,9 @@ void registerScreens(JX::GameManager& manager, int32_t mode)
     // The risk ladders a poker win is gambled on.
     manager.RegisterState(new (std::nothrow) Tolvik::RiskGame_AllOrNothing);
     manager.RegisterState(new (std::nothrow) Tolvik::RiskGame_TimeToGamble);
+    // Side games: higher or lower, blackjack.
+    manager.RegisterState(new (std::nothrow) Tolvik::BiggerSmaller);
+    manager.RegisterState(new (std::nothrow) Tolvik::BlackJack);
     // Side games: find the queen, card roulette.
     manager.RegisterState(new (std::nothrow) Tolvik::StreetShuffle);
     manager.RegisterState(new (std::nothrow) Tolvik::Roulette);
