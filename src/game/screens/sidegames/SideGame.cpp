@@ -2,6 +2,7 @@
 
 #include "app/GameManager.h"
 #include "appcore/Input.h"
+#include "core/NameHash.h"
 #include "game/rules/GameplayController.h"
 #include "game/screens/base/Cards.h"
 #include "game/screens/base/GambleLost.h"
@@ -13,6 +14,8 @@
 namespace Tolvik {
 
 namespace {
+constexpr uint32_t takes_input = JX::nameHash("takes_input");
+
 bool same_button(const char* a, const char* b)
 {
     return a && b && std::strcmp(a, b) == 0;
@@ -74,8 +77,12 @@ bool SideGame::gamble_lost() const
 
 void SideGame::accept_input(bool accepts)
 {
-    if (JX::Layout* layout = main_layout())
-        layout->inputEnabled = accepts;
+    JX::Layout* layout = main_layout();
+    if (!layout)
+        return;
+    layout->inputEnabled = accepts;
+    // The focus ring shows only while a key would do something.
+    layout->SetVariableInt(takes_input, accepts ? 1 : 0);
 }
 
 bool SideGame::pressed(const char* button)
