@@ -28,6 +28,9 @@
 #include "game/screens/risk/RiskGame.h"
 #include "game/screens/sidegames/Roulette.h"
 #include "game/screens/sidegames/StreetShuffle.h"
+// Side games: higher or lower, blackjack.
+#include "game/screens/sidegames/BiggerSmaller.h"
+#include "game/screens/sidegames/BlackJack.h"
 #include "layout/Tutorials.h"
 
 #include <SDL.h>
@@ -171,13 +174,15 @@ void registerScreens(JX::GameManager& manager, int32_t mode)
     const bool to_table = mode != Tolvik::no_mode;
     Tolvik::GameplayController::live().set_current_mode(mode);
     manager.RegisterState(new (std::nothrow) Tolvik::Quorvane(to_table ? Tolvik::screen_poker : Tolvik::screen_main_menu));
-    // ---- Main menu (its mode information, options and welcome are its sub-screens) ----
+    // The main menu; its mode information, options and welcome are its sub-screens.
     manager.RegisterState(new (std::nothrow) Tolvik::MainMenu);
     manager.RegisterState(new (std::nothrow) Tolvik::Poker);
     // The risk ladders a poker win is gambled on.
     manager.RegisterState(new (std::nothrow) Tolvik::RiskGame_AllOrNothing);
     manager.RegisterState(new (std::nothrow) Tolvik::RiskGame_TimeToGamble);
-    // Side games: find the queen, card roulette.
+    // The side games the second ladder leads to.
+    manager.RegisterState(new (std::nothrow) Tolvik::BiggerSmaller);
+    manager.RegisterState(new (std::nothrow) Tolvik::BlackJack);
     manager.RegisterState(new (std::nothrow) Tolvik::StreetShuffle);
     manager.RegisterState(new (std::nothrow) Tolvik::Roulette);
     manager.RegisterState(new (std::nothrow) Tolvik::GameOver);

@@ -7,7 +7,8 @@ together, then written as the plain RIFF layout the game's reader takes (a 16-by
 chunk followed at once by "data"). Prints the peak and RMS level of each file and fails
 if one clips. For generating only (Debian: sox fluidsynth fluid-soundfont-gm):
 
-    python3 tools/sound/make-sounds.py
+    python3 tools/sound/make-sounds.py          # every sound
+    python3 tools/sound/make-sounds.py side     # the side games' sounds only
 """
 
 import os
@@ -28,7 +29,8 @@ from midi import RATE, render  # noqa: E402
 # than short clicks of the same loudness; the big win is the loudest moment of the table.
 LEVELS = {"shuffle": -15.0, "snd_button": -8.0, "snd_card_stop": -6.0, "snd_hold": -13.0, "snd_bet_step": -10.0,
           "snd_coin": -7.0, "snd_win_small": -3.0, "snd_win_big": -1.5, "snd_loss": -10.0, "sub_lost": -9.0,
-          "snd_menu_select": -9.0, "snd_achievement": -4.0, "snd_levelup": -2.5}
+          "snd_menu_select": -9.0, "snd_achievement": -4.0, "snd_levelup": -2.5,
+          "snd_higher": -12.0, "snd_lower": -12.0, "snd_card_deal": -9.0, "snd_rest": -8.0}
 
 
 def sox(*args):
@@ -157,6 +159,40 @@ def coin(work):
     return finish(out, "snd_coin", work)
 
 
+def guess(work, name, start, end):
+    """Higher or lower: a quick glide up or down with a soft octave above it."""
+    glide = os.path.join(work, name + "_glide.wav")
+    upper = os.path.join(work, name + "_upper.wav")
+    tone(glide, 0.16, "sine", f"{start}-{end}", effects=["fade", "q", 0.006, 0.16, 0.07])
+    tone(upper, 0.16, "sine", f"{2 * start}-{2 * end}", effects=["fade", "q", 0.006, 0.16, 0.09, "vol", 0.25])
+    out = os.path.join(work, name + ".wav")
+    mix(out, glide, upper)
+    return finish(out, name, work)
+
+
+def card_deal(work):
+    """Blackjack's hit: a card flicked off the deck, a short swish of filtered noise."""
+    swish = os.path.join(work, "deal.wav")
+    tone(swish, 0.12, "noise", effects=["sinc", "1800-7000", "fade", "q", 0.02, 0.12, 0.08])
+    return finish(swish, "snd_card_deal", work)
+
+
+def rest(work):
+    """Blackjack's stand: two knuckle taps on the table."""
+    tap = os.path.join(work, "tap.wav")
+    gap = os.path.join(work, "tap_gap.wav")
+    tone(tap, 0.07, "sine", "190-110", effects=["fade", "l", 0, 0.07, 0.065])
+    tone(gap, 0.05, "sine", 0, effects=["vol", 0])
+    out = os.path.join(work, "rest.wav")
+    sox(tap, gap, tap, out)
+    return finish(out, "snd_rest", work)
+
+
+
+def side_game_sounds(work):
+    return [guess(work, "snd_higher", 520, 1040), guess(work, "snd_lower", 1040, 520), card_deal(work), rest(work)]
+
+
 # Musical effects: (name, beats per minute, parts, tail in beats).
 VIBES, CELESTA, TRUMPET, BRASS, GLOCKENSPIEL, MARIMBA, TROMBONE, STRINGS, HARP = 11, 8, 56, 61, 9, 12, 57, 48, 46
 TUNES = [
@@ -229,15 +265,16 @@ def report(names):
 
 
 def main():
-    # With names on the command line only those musical effects are made again.
+    # With names on the command line only those sounds are made again ("side": the side games').
     wanted = set(sys.argv[1:])
     with tempfile.TemporaryDirectory() as work:
-        if wanted:
-            names = [tune(*t, work) for t in TUNES if t[0] in wanted]
-        else:
-            names = [reel_loop(i, work) for i in range(5)]
+        names = []
+        if not wanted:
+            names += [reel_loop(i, work) for i in range(5)]
             names += [button(work), card_stop(work), hold(work), bet_step(work), coin(work)]
-            names += [tune(*t, work) for t in TUNES]
+        names += [tune(*t, work) for t in TUNES if not wanted or t[0] in wanted]
+        if not wanted or "side" in wanted:
+            names += side_game_sounds(work)
     report(names)
     print(f"make-sounds: wrote {len(names)} sounds into res/")
 

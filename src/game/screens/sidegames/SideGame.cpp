@@ -1,0 +1,139 @@
+#include "game/screens/sidegames/SideGame.h"
+
+#include "app/GameManager.h"
+#include "appcore/Input.h"
+#include "core/NameHash.h"
+#include "game/rules/GameplayController.h"
+#include "game/screens/base/Cards.h"
+#include "game/screens/base/GambleLost.h"
+#include "game/screens/base/TutorialHints.h"
+#include "layout/Layout.h"
+
+#include <cstring>
+
+namespace Tolvik {
+
+namespace {
+constexpr uint32_t takes_input = JX::nameHash("takes_input");
+
+bool same_button(const char* a, const char* b)
+{
+    return a && b && std::strcmp(a, b) == 0;
+}
+} // namespace
+
+SideGame::SideGame(int id, const char* layout_file)
+    : StateWithStatusBar(id)
+    , layout_file_(layout_file)
+    , reel_sounds_(sound)
+    , table_sounds_(reel_sounds_)
+{
+}
+
+bool SideGame::Enter()
+{
+    Cards::instance();
+    // A visit starts afresh: a flag left from an earlier loss would send the game straight back.
+    set_gamble_lost(false);
+    key_press_ = nullptr;
+    press_taken_ = nullptr;
+    const bool loaded = LoadLayouts("layout_enter_heart.xml", layout_file_, nullptr, nullptr, nullptr);
+    return StateWithStatusBar::Enter() && loaded;
+}
+
+bool SideGame::HandleEvent(int code)
+{
+    if (!takes_presses())
+        return false;
+    if (code == JX::Input::Code_WheelForward)
+        key_press_ = up_button();
+    else if (code == JX::Input::Code_WheelBackward)
+        key_press_ = down_button();
+    else
+        return false;
+    return true;
+}
+
+bool SideGame::takes_presses() const
+{
+    const JX::Layout* layout = main_layout();
+    return layout && layout->inputEnabled && !covered() && !hint_showing() && !switching_screens();
+}
+
+bool SideGame::covered() const
+{
+    return sub_screen_open();
+}
+
+bool SideGame::hint_showing() const
+{
+    return TutorialHints::current().showing();
+}
+
+bool SideGame::gamble_lost() const
+{
+    return Tolvik::gamble_lost();
+}
+
+void SideGame::accept_input(bool accepts)
+{
+    JX::Layout* layout = main_layout();
+    if (!layout)
+        return;
+    layout->inputEnabled = accepts;
+    // The focus ring shows only while a key would do something.
+    layout->SetVariableInt(takes_input, accepts ? 1 : 0);
+}
+
+bool SideGame::pressed(const char* button)
+{
+    if (same_button(key_press_, button)) {
+        key_press_ = nullptr;
+        return true;
+    }
+    if (held(button)) {
+        press_taken_ = button;
+        return true;
+    }
+    if (!clicked(button))
+        return false;
+    // Enter on the button, or a click whose press was not seen; the click ending a press the
+    // game took is used up.
+    reset_button(button, false);
+    const bool fresh = !same_button(press_taken_, button);
+    press_taken_ = nullptr;
+    return fresh;
+}
+
+void SideGame::release(const char* button)
+{
+    reset_button(button, false);
+}
+
+void SideGame::set_button_state(const char* button, int32_t state)
+{
+    StateWithButtons::set_button_state(button, state);
+}
+
+void SideGame::offer_hint(int hint)
+{
+    TutorialHints::current().offer(hint, nullptr);
+}
+
+void SideGame::show_result(bool won)
+{
+    if (!won)
+        set_gamble_lost(true);
+    open(won ? screen_side_game_won : screen_side_game_lost);
+}
+
+void SideGame::return_to_table()
+{
+    // A loss that left no cash ends the game: the end-of-game check goes to the bankrupt screen.
+    if (controller().game().bankrupt)
+        return;
+    if (!switching_screens())
+        manager->SwitchTo(screen_poker);
+}
+
+} // namespace Tolvik

@@ -1,0 +1,259 @@
+// Higher or lower and blackjack as the player sees them: the real window, the build's
+// resource folder and Mesa's software renderer. Each game is entered from the poker table and
+// played: the card to beat between the arrow cards, a guess with the other arrow dimmed, the
+// win; the two hands fanned in their areas, the dealer's turn and the win. Each is kept as a
+// screenshot at 16:9 and at 4:3 and checked at a few known places.
+#include "AllocationCounter.h"
+#include "ShellTestSupport.h"
+
+#include "app/GameState_Layouts.h"
+#include "core/TString.h"
+#include "data/FileData.h"
+#include "data/PathBuilder.h"
+#include "game/rules/GameplayController.h"
+#include "game/rules/GameModes.h"
+#include "game/screens/poker/Poker.h"
+#include "game/screens/results/GameFinished.h"
+#include "game/screens/results/GameOver.h"
+#include "game/screens/sidegames/BiggerSmaller.h"
+#include "game/screens/sidegames/BlackJack.h"
+#include "layout/Layout.h"
+#include "render/PngEncoder.h"
+#include "render/RAL.h"
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+using shell_test::ShellTest;
+using namespace Tolvik;
+
+namespace {
+
+using Pixel = std::array<int, 3>;
+
+struct Shape {
+    const char* name;
+    const char* size;
+};
+constexpr Shape shapes[] = {{"16x9", "1280 x 720"}, {"4x3", "1024 x 768"}};
+
+class HigherLowerBlackJackScreenshotTest : public ShellTest, public testing::WithParamInterface<Shape> {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        JX::PathBuilder::instance().setDirectory(JX::PathBuilder::Slot_Resources, TOLVIK_BUILD_RES);
+        GameplayController& game = GameplayController::live();
+        for (int32_t mode = 0; mode < mode_count; ++mode)
+            game.stored(mode)->game_finished = true;
+        game.game() = GameplayRecord {};
+        game.set_current_mode(open_mode);
+    }
+
+    void RegisterScreens() override
+    {
+        manager->RegisterState(new JX::GameState_Layouts(screen_splash, JX::GameState_Layouts::Files {}));
+        manager->RegisterState(new Poker);
+        manager->RegisterState(hilo = new BiggerSmaller);
+        manager->RegisterState(blackjack = new BlackJack);
+        manager->RegisterState(new GameOver);
+        manager->RegisterState(new GameFinished);
+    }
+
+    void OpenAt(const char* size)
+    {
+        Open();
+        int width = 0;
+        int height = 0;
+        JX::RAL::getViewportSize(width, height);
+        JX::TString list;
+        JX::Resources::instance().clear();
+        ASSERT_TRUE(JX::readWholeFile("res.xml", JX::PathBuilder::Slot_Resources, list)
+            && JX::Resources::instance().define(list, width, height));
+        ASSERT_TRUE(window->SelectResolution(size));
+        ASSERT_TRUE(window->RunOnce());
+        SwitchTo(screen_poker);
+    }
+    // A poker win of 3 with the hand's multiplier 5 goes on to the side game.
+    void SwitchTo(int screen)
+    {
+        GameplayRecord& game = GameplayController::live().game();
+        game.bet = 3;
+        game.multiplier = 5;
+        game.multiplier2 = 1;
+        manager->SwitchTo(screen);
+        ASSERT_TRUE(RunUntil([&] { return manager->GetStates().Current() && CurrentId() == screen; }));
+    }
+
+    int CurrentId() const { return manager->GetStates().CurrentId(); }
+    static JX::Layout& Main(JX::GameState& state) { return *state.GetLayout(JX::GameState::Slot_Main); }
+    static bool Takes(JX::GameState& state) { return Main(state).inputEnabled && !state.Children().Current(); }
+
+    bool RunUntil(const std::function<bool()>& done, float seconds = 20.0f)
+    {
+        const float end = manager->GetTotalTime() + seconds;
+        while (!done()) {
+            if (manager->GetTotalTime() > end || !window->RunOnce())
+                return false;
+        }
+        return true;
+    }
+    void RunFor(float seconds)
+    {
+        float played = 0.0f;
+        while (played < seconds && window->RunOnce())
+            played += manager->GetStates().Current()->Step();
+    }
+    // A mouse press on a button, let go once the game has taken it.
+    void Press(JX::GameState& state, const std::string& button)
+    {
+        Main(state).SetVariableInt((button + "_down").c_str(), 1);
+        RunUntil([&] { return !Takes(state); }, 2.0f);
+        Main(state).SetVariableInt((button + "_down").c_str(), 0);
+    }
+
+    // The reel runs on to card: a reel that has already passed its old target once would
+    // otherwise keep turning past the new one.
+    static void Aim(Slot& reel, const Card& card)
+    {
+        reel.target() = card;
+        reel.start();
+    }
+
+    // Draws the running state again without presenting, keeps it as a screenshot and answers
+    // the frame (rows from the top).
+    std::vector<uint8_t> Shot(const std::string& name)
+    {
+        window->GetDrawingSize(width_, height_);
+        JX::RAL::clear(JX::RAL::ClearAllBuffers);
+        manager->GetStates().Current()->Draw();
+        std::vector<uint8_t> rgba(static_cast<size_t>(width_) * height_ * 4);
+        EXPECT_TRUE(JX::RAL::readPixels(0, 0, width_, height_, rgba.data()));
+        const size_t row = static_cast<size_t>(width_) * 4;
+        for (int top = 0, bottom = height_ - 1; top < bottom; ++top, --bottom)
+            std::swap_ranges(rgba.begin() + top * row, rgba.begin() + (top + 1) * row, rgba.begin() + bottom * row);
+        const std::string output = TOLVIK_TEST_OUTPUT;
+        std::filesystem::create_directories(output);
+        EXPECT_TRUE(JX::writePng((output + "/" + name + ".png").c_str(), rgba.data(), width_, height_));
+        return rgba;
+    }
+    // The pixel at a point of the 1280 x 720 design area (the middle band of any window shape).
+    Pixel At(const std::vector<uint8_t>& rgba, float x, float y) const
+    {
+        const float scale = static_cast<float>(width_) / 1280.0f;
+        const int px = static_cast<int>(x * scale);
+        const int py = static_cast<int>((height_ - 720.0f * scale) / 2.0f + y * scale);
+        const size_t i = (static_cast<size_t>(py) * width_ + px) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2]};
+    }
+
+    BiggerSmaller* hilo = nullptr;
+    BlackJack* blackjack = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+bool Ivory(Pixel p)
+{
+    return p[0] > 200 && p[1] > 190 && p[2] > 160;
+}
+bool Red(Pixel p)
+{
+    return p[0] > 90 && p[0] > p[1] + 50 && p[0] > p[2] + 50;
+}
+
+TEST_P(HigherLowerBlackJackScreenshotTest, HigherOrLowerAndBlackjackFromTheFirstCardToTheWin)
+{
+    const std::string suffix = std::string("_") + GetParam().name;
+    OpenAt(GetParam().size);
+
+    SwitchTo(screen_bigger_smaller);
+    Aim(hilo->rules().reel(), Card {suit_hearts, 9, false});
+    ASSERT_TRUE(RunUntil([&] { return Takes(*hilo); }));
+    RunFor(0.5f);
+    const auto waiting = Shot("higherlower_waiting" + suffix);
+    // The nine's white face in the reel, the deep red arrow cards on either side.
+    EXPECT_TRUE(Ivory(At(waiting, 600, 250)));
+    EXPECT_TRUE(Red(At(waiting, 270, 230)));
+    EXPECT_TRUE(Red(At(waiting, 1010, 230)));
+
+    Press(*hilo, "lower");
+    Aim(hilo->rules().reel(), Card {suit_spades, 4, false});
+    RunFor(0.2f);
+    const auto guessed = Shot("higherlower_guessed" + suffix);
+    // Lower was chosen: the higher arrow card is dimmed, the felt shows through its red.
+    EXPECT_TRUE(Red(At(guessed, 270, 230)));
+    EXPECT_FALSE(Red(At(guessed, 1010, 230)));
+    ASSERT_TRUE(RunUntil([&] { return hilo->Children().CurrentId() == screen_side_game_won; }));
+    RunFor(0.8f);
+    Shot("higherlower_won" + suffix);
+    Main(*hilo->Children().Current()).SetVariableInt("cashin_click", 1);
+    ASSERT_TRUE(RunUntil([&] { return manager->GetStates().Current() && CurrentId() == screen_poker; }));
+
+    SwitchTo(screen_blackjack);
+    BlackJackRules& rules = blackjack->rules();
+    // The player draws 5, 4, 3, 2, 6 (two rows in the hand); the bank 10 and 7, and stands.
+    const int32_t player[] = {5, 4, 3, 2, 6};
+    const int32_t bank[] = {10, 7};
+    size_t next_bank = 0;
+    for (int32_t rank : player) {
+        ASSERT_TRUE(RunUntil([&] { return Takes(*blackjack); }));
+        Press(*blackjack, "card");
+        Aim(rules.reel(), Card {rank % 2 ? suit_hearts : suit_clubs, rank, false});
+        if (next_bank < std::size(bank)) {
+            ASSERT_TRUE(RunUntil([&] { return rules.phase() == BlackJackRules::phase_dealer_card; }));
+            Aim(rules.reel(), Card {suit_diamonds, bank[next_bank++], false});
+            if (next_bank == 1) {
+                RunFor(0.15f);
+                Shot("blackjack_dealer_turn" + suffix);
+            }
+        }
+    }
+    ASSERT_TRUE(RunUntil([&] { return Takes(*blackjack); }));
+    RunFor(0.3f);
+    const auto hands = Shot("blackjack_hands" + suffix);
+    EXPECT_EQ(Main(*blackjack).GetVariable("score0").toInt(), 20);
+    EXPECT_EQ(Main(*blackjack).GetVariable("score1").toInt(), 17);
+    // The player's first card shows its corner; the bank's hand is dimmed on the player's turn.
+    EXPECT_TRUE(Ivory(At(hands, 215, 380)));
+    EXPECT_FALSE(Ivory(At(hands, 895, 380)));
+    Press(*blackjack, "rest");
+    ASSERT_TRUE(RunUntil([&] { return blackjack->Children().CurrentId() == screen_side_game_won; }));
+    RunFor(0.8f);
+    Shot("blackjack_won" + suffix);
+}
+
+TEST_F(HigherLowerBlackJackScreenshotTest, FramesOfASpinningGuessAndOfAWaitingHandAllocateNothing)
+{
+    if (!allocationsAreCounted())
+        GTEST_SKIP() << "allocations are not counted in this build";
+    OpenAt("960 x 640");
+    const auto steady = [&] {
+        const size_t before = allocationCount();
+        for (int frame = 0; frame < 60; ++frame)
+            window->RunOnce();
+        return allocationCount() - before;
+    };
+
+    SwitchTo(screen_bigger_smaller);
+    ASSERT_TRUE(RunUntil([&] { return Takes(*hilo); }));
+    Press(*hilo, "higher");
+    for (int pass = 0; pass < 100; ++pass)
+        hilo->rules().reel().add_pass();
+    RunFor(0.3f);
+    EXPECT_EQ(steady(), 0u);
+    EXPECT_TRUE(hilo->rules().reel().is_spinning());
+
+    SwitchTo(screen_blackjack);
+    ASSERT_TRUE(RunUntil([&] { return Takes(*blackjack); }));
+    RunFor(0.3f);
+    EXPECT_EQ(steady(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, HigherLowerBlackJackScreenshotTest, testing::ValuesIn(shapes),
+    [](const testing::TestParamInfo<Shape>& info) { return std::string("at") + info.param.name; });
+
+} // namespace
