@@ -1,6 +1,7 @@
 #include "ScriptSupport.h"
 
 #include "core/TString.h"
+#include "game/rules/GameplayRules.h"
 #include "data/FileData.h"
 #include "data/SealedText.h"
 #include "render/ImageDecoder.h"
@@ -157,16 +158,21 @@ void ScriptTest::WriteGameplay(int mode, long long cash, float gameTime, float f
     std::string text = "<controllers>";
     for (int m = 0; m < 4; ++m) {
         const bool running = m == mode;
+        const long long modeCash = running ? cash : 100;
+        // The level that cash has reached, so that no level-up waits when the game starts.
+        uint32_t level = 0;
+        while (level < Tolvik::max_level && modeCash >= Tolvik::level_threshold(level + 1))
+            ++level;
         char block[640];
         std::snprintf(block, sizeof block,
             "<controller value=\"%d\"><cash value=\"%lld\"/><bet value=\"1\"/><multiplier value=\"1\"/>"
             "<multiplier2 value=\"1\"/><bet_factor value=\"0.000000\"/><frustometer value=\"%f\"/>"
             "<lost_cash_in_a_row value=\"0\"/><lost_games_in_a_row value=\"0\"/>"
             "<poker_hands_count value=\"0\"/><game_time value=\"%f\"/><game_finished value=\"%d\"/>"
-            "<experience value=\"0\"/><total_play_time value=\"0.000000\"/>"
+            "<experience value=\"%u\"/><total_play_time value=\"0.000000\"/>"
             "<start_date value=\"1700000000\"/><current_play_time value=\"0.000000\"/></controller>",
-            m, running ? cash : 100, running ? static_cast<double>(frustometer) : 0.1,
-            running ? static_cast<double>(gameTime) : 0.0, running ? 0 : 1);
+            m, modeCash, running ? static_cast<double>(frustometer) : 0.1,
+            running ? static_cast<double>(gameTime) : 0.0, running ? 0 : 1, level);
         text += block;
     }
     text += "</controllers>";
