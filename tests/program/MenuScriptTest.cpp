@@ -1,8 +1,9 @@
 // The menus played by scripts through the real program, started as a person starts it (no
 // mode on the command line): the splash leads to the main menu, a mode's card opens its
-// information, play leads to the table in that mode and the status bar's menu button (Escape)
-// back to the menu, which saves the game, all with the keyboard only; the online time span chosen in one run is there in
-// the next. Screenshots of the menus go to the output folder.
+// information, play leads to the table in that mode and the in-game options' way out back to
+// the menu, which saves the game; the online time span chosen in one run is there in the next.
+// The welcome comes on the menu's first show in every run; Escape closes it. Screenshots of the
+// menus go to the output folder.
 #include "ScriptSupport.h"
 
 #include <gtest/gtest.h>
@@ -19,17 +20,19 @@ std::string shot(const std::string& name)
     return "shot " + script_test::shotPath(name + ".png") + "\n";
 }
 
-TEST_F(ScriptTest, TheSplashLeadsToTheMenuWhoseModeLeadsToTheTableAndTheMenuButtonBackByKeyboard)
+TEST_F(ScriptTest, TheSplashLeadsToTheMenuWhoseModeLeadsToTheTableAndTheOptionsBackToTheMenu)
 {
     WriteSettings(1024, 576, "1");
     // The focus starts on the first card; two arrows move it to the third (the same key twice
     // needs a frame between, or the second press counts as the first one held). Enter chooses
-    // the card, and on the mode's information Enter plays.
-    const ScriptRun run = PlayFromMenu("until 1\nuntil 3 15\nwait 1\nscreens\ngame\n" + shot("16x9-main-menu")
+    // the card, and on the mode's information Enter plays. On the table Escape opens the options.
+    const ScriptRun run = PlayFromMenu("until 1\nuntil 25 15\nwait 1\nscreens\nkey Escape\nuntil 3 5\nwait 1\nscreens\ngame\n"
+        + shot("16x9-main-menu")
         + "key Right\nwait 0.1\nkey Right\nkey Enter\nuntil 4 5\nwait 0.8\nscreens\nprint titlepic\nprint localname0\n"
         + shot("16x9-game-info") + "key Enter\nuntil 10 10\nwait 1\ngame\n"
-        + "key Escape\nuntil 3 10\nwait 0.5\nscreens\ngame\nkey Escape\nuntil 2 10\n");
+        + "key Escape\nuntil 5 10\nwait 0.5\nclick exit\nuntil 3 10\nwait 0.5\nscreens\ngame\nkey Escape\nuntil 2 10\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("screens 3 25\n"), std::string::npos) << "the welcome on the first show\n" << run.out;
     EXPECT_NE(run.out.find("screens 3\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("screens 3 4\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("titlepic=card_header2\n"), std::string::npos) << run.out;
@@ -47,7 +50,7 @@ TEST_F(ScriptTest, TheSplashLeadsToTheMenuWhoseModeLeadsToTheTableAndTheMenuButt
 
 TEST_F(ScriptTest, TheOnlineTimeSpanChosenInOneRunIsThereInTheNext)
 {
-    const std::string toInfo = "until 3 15\nwait 1\nclick mode0\nuntil 4 5\nwait 0.8\nset seltab 2\nwait 0.5\n";
+    const std::string toInfo = "until 25 15\nwait 1\nkey Escape\nuntil 3 5\nwait 1\nclick mode0\nuntil 4 5\nwait 0.8\nset seltab 2\nwait 0.5\n";
     const ScriptRun first = PlayFromMenu(toInfo + "print timespantxt\nclick timespan\nwait 0.2\nclick timespan\nwait 0.2\n"
         + "print timespantxt\n" + shot("16x9-game-info-online"));
     ASSERT_EQ(first.exitCode, 0) << first.err;

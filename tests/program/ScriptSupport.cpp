@@ -155,14 +155,14 @@ void ScriptTest::WriteSettings(int width, int height, const char* music, bool au
 
 void ScriptTest::WriteGameplay(int mode, long long cash, float gameTime, float frustometer)
 {
+    // The player's level (one for all modes) is the one the running game's cash has reached,
+    // so that no level-up waits when the game starts.
+    uint32_t level = 0;
+    while (level < Tolvik::max_level && cash >= Tolvik::level_threshold(level + 1))
+        ++level;
     std::string text = "<controllers>";
     for (int m = 0; m < 4; ++m) {
         const bool running = m == mode;
-        const long long modeCash = running ? cash : 100;
-        // The level that cash has reached, so that no level-up waits when the game starts.
-        uint32_t level = 0;
-        while (level < Tolvik::max_level && modeCash >= Tolvik::level_threshold(level + 1))
-            ++level;
         char block[640];
         std::snprintf(block, sizeof block,
             "<controller value=\"%d\"><cash value=\"%lld\"/><bet value=\"1\"/><multiplier value=\"1\"/>"
@@ -171,7 +171,7 @@ void ScriptTest::WriteGameplay(int mode, long long cash, float gameTime, float f
             "<poker_hands_count value=\"0\"/><game_time value=\"%f\"/><game_finished value=\"%d\"/>"
             "<experience value=\"%u\"/><total_play_time value=\"0.000000\"/>"
             "<start_date value=\"1700000000\"/><current_play_time value=\"0.000000\"/></controller>",
-            m, modeCash, running ? static_cast<double>(frustometer) : 0.1,
+            m, running ? cash : 100, running ? static_cast<double>(frustometer) : 0.1,
             running ? static_cast<double>(gameTime) : 0.0, running ? 0 : 1, level);
         text += block;
     }

@@ -44,6 +44,12 @@ protected:
             Register(id);
         CountSaves();
         ASSERT_TRUE(ArriveAt(screen_main_menu));
+        // The welcome comes on the menu's first show; the player closes it.
+        ASSERT_TRUE(PlayUntil([&] {
+            return menu->Children().CurrentId() == screen_welcome && !menu->Children().IsSwitching();
+        }));
+        Set(*menu->Children().Current(), "back_click", 1);
+        ASSERT_TRUE(PlayUntil([&] { return menu->Children().CurrentOrPending() == nullptr; }));
         JX::LocaleManager::instance().add(JX::nameHash("hiscore_noentry"), no_entry);
         JX::LocaleManager::instance().add(JX::nameHash("online_alltime"), "all");
         JX::LocaleManager::instance().add(JX::nameHash("online_weekly"), "week");
@@ -181,14 +187,16 @@ TEST_F(MenuScreensTest, TheStatusBarsMenuButtonLeadsBackToTheMenuWithTheGameSave
     EXPECT_EQ(Game().stored(open_mode)->cash, 777) << "the live game went into its mode's slot";
 }
 
-TEST_F(MenuScreensTest, ChoicesOfScreensThatAreNotThereDoNothingAndAchievementsAreSwitchedTo)
+TEST_F(MenuScreensTest, TheOptionsOpenOverTheMenuAndAchievementsAreSwitchedTo)
 {
-    // Neither the options nor the welcome are registered here.
     Set(*menu, "selected", MainMenu::select_options);
-    PlayFor(0.5);
+    ASSERT_TRUE(PlayUntil([&] {
+        return menu->Children().CurrentId() == screen_options && !menu->Children().IsSwitching();
+    }));
     EXPECT_EQ(CurrentId(), screen_main_menu);
-    EXPECT_EQ(menu->Children().CurrentOrPending(), nullptr);
     EXPECT_EQ(Int(*menu, "selected"), 0) << "the choice is taken once";
+    Set(*menu->Children().Current(), "back_click", 1);
+    ASSERT_TRUE(PlayUntil([&] { return menu->Children().CurrentOrPending() == nullptr; }));
 
     Set(*menu, "selected", MainMenu::select_achievements);
     ASSERT_TRUE(PlayUntil([&] { return CurrentId() == screen_achievements && !manager->GetStates().IsSwitching(); }));
