@@ -4,12 +4,9 @@
 // win; the two hands fanned in their areas, the dealer's turn and the win. Each is kept as a
 // screenshot at 16:9 and at 4:3 and checked at a few known places.
 #include "AllocationCounter.h"
-#include "ShellTestSupport.h"
+#include "ScreenshotTest.h"
 
 #include "app/GameState_Layouts.h"
-#include "core/TString.h"
-#include "data/FileData.h"
-#include "data/PathBuilder.h"
 #include "game/rules/GameplayController.h"
 #include "game/rules/GameModes.h"
 #include "game/screens/poker/Poker.h"
@@ -18,41 +15,17 @@
 #include "game/screens/sidegames/BiggerSmaller.h"
 #include "game/screens/sidegames/BlackJack.h"
 #include "layout/Layout.h"
-#include "render/PngEncoder.h"
-#include "render/RAL.h"
 
-#include <array>
-#include <filesystem>
-#include <functional>
+#include <iterator>
 #include <string>
-#include <vector>
 
-using shell_test::ShellTest;
+using namespace screenshot_test;
 using namespace Tolvik;
 
 namespace {
 
-using Pixel = std::array<int, 3>;
-
-struct Shape {
-    const char* name;
-    const char* size;
-};
-constexpr Shape shapes[] = {{"16x9", "1280 x 720"}, {"4x3", "1024 x 768"}};
-
-class HigherLowerBlackJackScreenshotTest : public ShellTest, public testing::WithParamInterface<Shape> {
+class HigherLowerBlackJackScreenshotTest : public ScreenshotTest {
 protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        JX::PathBuilder::instance().setDirectory(JX::PathBuilder::Slot_Resources, TOLVIK_BUILD_RES);
-        GameplayController& game = GameplayController::live();
-        for (int32_t mode = 0; mode < mode_count; ++mode)
-            game.stored(mode)->game_finished = true;
-        game.game() = GameplayRecord {};
-        game.set_current_mode(open_mode);
-    }
-
     void RegisterScreens() override
     {
         manager->RegisterState(new JX::GameState_Layouts(screen_splash, JX::GameState_Layouts::Files {}));
@@ -65,16 +38,7 @@ protected:
 
     void OpenAt(const char* size)
     {
-        Open();
-        int width = 0;
-        int height = 0;
-        JX::RAL::getViewportSize(width, height);
-        JX::TString list;
-        JX::Resources::instance().clear();
-        ASSERT_TRUE(JX::readWholeFile("res.xml", JX::PathBuilder::Slot_Resources, list)
-            && JX::Resources::instance().define(list, width, height));
-        ASSERT_TRUE(window->SelectResolution(size));
-        ASSERT_TRUE(window->RunOnce());
+        ASSERT_NO_FATAL_FAILURE(OpenWindowAt(size));
         SwitchTo(screen_poker);
     }
     // A poker win of 3 with the hand's multiplier 5 goes on to the side game.
@@ -88,31 +52,14 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return manager->GetStates().Current() && CurrentId() == screen; }));
     }
 
-    int CurrentId() const { return manager->GetStates().CurrentId(); }
-    static JX::Layout& Main(JX::GameState& state) { return *state.GetLayout(JX::GameState::Slot_Main); }
-    static bool Takes(JX::GameState& state) { return Main(state).inputEnabled && !state.Children().Current(); }
+    static bool Takes(JX::GameState& state) { return MainOf(state).inputEnabled && !state.Children().Current(); }
 
-    bool RunUntil(const std::function<bool()>& done, float seconds = 20.0f)
-    {
-        const float end = manager->GetTotalTime() + seconds;
-        while (!done()) {
-            if (manager->GetTotalTime() > end || !window->RunOnce())
-                return false;
-        }
-        return true;
-    }
-    void RunFor(float seconds)
-    {
-        float played = 0.0f;
-        while (played < seconds && window->RunOnce())
-            played += manager->GetStates().Current()->Step();
-    }
     // A mouse press on a button, let go once the game has taken it.
     void Press(JX::GameState& state, const std::string& button)
     {
-        Main(state).SetVariableInt((button + "_down").c_str(), 1);
+        MainOf(state).SetVariableInt((button + "_down").c_str(), 1);
         RunUntil([&] { return !Takes(state); }, 2.0f);
-        Main(state).SetVariableInt((button + "_down").c_str(), 0);
+        MainOf(state).SetVariableInt((button + "_down").c_str(), 0);
     }
 
     // The reel runs on to card: a reel that has already passed its old target once would
@@ -123,47 +70,9 @@ protected:
         reel.start();
     }
 
-    // Draws the running state again without presenting, keeps it as a screenshot and answers
-    // the frame (rows from the top).
-    std::vector<uint8_t> Shot(const std::string& name)
-    {
-        window->GetDrawingSize(width_, height_);
-        JX::RAL::clear(JX::RAL::ClearAllBuffers);
-        manager->GetStates().Current()->Draw();
-        std::vector<uint8_t> rgba(static_cast<size_t>(width_) * height_ * 4);
-        EXPECT_TRUE(JX::RAL::readPixels(0, 0, width_, height_, rgba.data()));
-        const size_t row = static_cast<size_t>(width_) * 4;
-        for (int top = 0, bottom = height_ - 1; top < bottom; ++top, --bottom)
-            std::swap_ranges(rgba.begin() + top * row, rgba.begin() + (top + 1) * row, rgba.begin() + bottom * row);
-        const std::string output = TOLVIK_TEST_OUTPUT;
-        std::filesystem::create_directories(output);
-        EXPECT_TRUE(JX::writePng((output + "/" + name + ".png").c_str(), rgba.data(), width_, height_));
-        return rgba;
-    }
-    // The pixel at a point of the 1280 x 720 design area (the middle band of any window shape).
-    Pixel At(const std::vector<uint8_t>& rgba, float x, float y) const
-    {
-        const float scale = static_cast<float>(width_) / 1280.0f;
-        const int px = static_cast<int>(x * scale);
-        const int py = static_cast<int>((height_ - 720.0f * scale) / 2.0f + y * scale);
-        const size_t i = (static_cast<size_t>(py) * width_ + px) * 4;
-        return {rgba[i], rgba[i + 1], rgba[i + 2]};
-    }
-
     BiggerSmaller* hilo = nullptr;
     BlackJack* blackjack = nullptr;
-    int width_ = 0;
-    int height_ = 0;
 };
-
-bool Ivory(Pixel p)
-{
-    return p[0] > 200 && p[1] > 190 && p[2] > 160;
-}
-bool Red(Pixel p)
-{
-    return p[0] > 90 && p[0] > p[1] + 50 && p[0] > p[2] + 50;
-}
 
 TEST_P(HigherLowerBlackJackScreenshotTest, HigherOrLowerAndBlackjackFromTheFirstCardToTheWin)
 {
@@ -177,20 +86,20 @@ TEST_P(HigherLowerBlackJackScreenshotTest, HigherOrLowerAndBlackjackFromTheFirst
     const auto waiting = Shot("higherlower_waiting" + suffix);
     // The nine's white face in the reel, the deep red arrow cards on either side.
     EXPECT_TRUE(Ivory(At(waiting, 600, 250)));
-    EXPECT_TRUE(Red(At(waiting, 270, 230)));
-    EXPECT_TRUE(Red(At(waiting, 1010, 230)));
+    EXPECT_TRUE(DeepRed(At(waiting, 270, 230)));
+    EXPECT_TRUE(DeepRed(At(waiting, 1010, 230)));
 
     Press(*hilo, "lower");
     Aim(hilo->rules().reel(), Card {suit_spades, 4, false});
     RunFor(0.2f);
     const auto guessed = Shot("higherlower_guessed" + suffix);
     // Lower was chosen: the higher arrow card is dimmed, the felt shows through its red.
-    EXPECT_TRUE(Red(At(guessed, 270, 230)));
-    EXPECT_FALSE(Red(At(guessed, 1010, 230)));
+    EXPECT_TRUE(DeepRed(At(guessed, 270, 230)));
+    EXPECT_FALSE(DeepRed(At(guessed, 1010, 230)));
     ASSERT_TRUE(RunUntil([&] { return hilo->Children().CurrentId() == screen_side_game_won; }));
     RunFor(0.8f);
     Shot("higherlower_won" + suffix);
-    Main(*hilo->Children().Current()).SetVariableInt("cashin_click", 1);
+    MainOf(*hilo->Children().Current()).SetVariableInt("cashin_click", 1);
     ASSERT_TRUE(RunUntil([&] { return manager->GetStates().Current() && CurrentId() == screen_poker; }));
 
     SwitchTo(screen_blackjack);
@@ -215,8 +124,8 @@ TEST_P(HigherLowerBlackJackScreenshotTest, HigherOrLowerAndBlackjackFromTheFirst
     ASSERT_TRUE(RunUntil([&] { return Takes(*blackjack); }));
     RunFor(0.3f);
     const auto hands = Shot("blackjack_hands" + suffix);
-    EXPECT_EQ(Main(*blackjack).GetVariable("score0").toInt(), 20);
-    EXPECT_EQ(Main(*blackjack).GetVariable("score1").toInt(), 17);
+    EXPECT_EQ(MainOf(*blackjack).GetVariable("score0").toInt(), 20);
+    EXPECT_EQ(MainOf(*blackjack).GetVariable("score1").toInt(), 17);
     // The player's first card shows its corner; the bank's hand is dimmed on the player's turn.
     EXPECT_TRUE(Ivory(At(hands, 215, 380)));
     EXPECT_FALSE(Ivory(At(hands, 895, 380)));
@@ -231,12 +140,6 @@ TEST_F(HigherLowerBlackJackScreenshotTest, FramesOfASpinningGuessAndOfAWaitingHa
     if (!allocationsAreCounted())
         GTEST_SKIP() << "allocations are not counted in this build";
     OpenAt("960 x 640");
-    const auto steady = [&] {
-        const size_t before = allocationCount();
-        for (int frame = 0; frame < 60; ++frame)
-            window->RunOnce();
-        return allocationCount() - before;
-    };
 
     SwitchTo(screen_bigger_smaller);
     ASSERT_TRUE(RunUntil([&] { return Takes(*hilo); }));
@@ -244,13 +147,13 @@ TEST_F(HigherLowerBlackJackScreenshotTest, FramesOfASpinningGuessAndOfAWaitingHa
     for (int pass = 0; pass < 100; ++pass)
         hilo->rules().reel().add_pass();
     RunFor(0.3f);
-    EXPECT_EQ(steady(), 0u);
+    EXPECT_EQ(AllocationsInFrames(), 0u);
     EXPECT_TRUE(hilo->rules().reel().is_spinning());
 
     SwitchTo(screen_blackjack);
     ASSERT_TRUE(RunUntil([&] { return Takes(*blackjack); }));
     RunFor(0.3f);
-    EXPECT_EQ(steady(), 0u);
+    EXPECT_EQ(AllocationsInFrames(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, HigherLowerBlackJackScreenshotTest, testing::ValuesIn(shapes),

@@ -2,58 +2,33 @@
 // build's resource folder and Mesa's software renderer. The options from the menu and over the
 // poker table, the welcome screen and the sign-in screen are each kept as a screenshot at 16:9
 // and 4:3, in English and in German, and checked at a few known places.
-#include "ShellTestSupport.h"
+#include "ScreenshotTest.h"
 
 #include "app/GameState_Layouts.h"
 #include "appcore/Settings.h"
-#include "data/FileData.h"
-#include "data/PathBuilder.h"
 #include "game/rules/GameModes.h"
-#include "game/rules/GameplayController.h"
 #include "game/screens/menus/Options.h"
 #include "game/screens/menus/Welcome.h"
 #include "game/screens/poker/Poker.h"
 #include "layout/Layout.h"
 #include "layout/LayoutTextInput.h"
-#include "render/PngEncoder.h"
-#include "render/RAL.h"
 
-#include <array>
-#include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
-using shell_test::ShellTest;
+using namespace screenshot_test;
 using namespace Tolvik;
 
 namespace {
 
-using Pixel = std::array<int, 3>;
-
-struct Shape {
-    const char* name;
-    const char* size;
-};
-constexpr Shape shapes[] = {{"16x9", "1280 x 720"}, {"4x3", "1024 x 768"}};
 constexpr const char* languages[] = {"en", "de"};
 
-class OptionsScreenshotTest : public ShellTest, public testing::WithParamInterface<Shape> {
+class OptionsScreenshotTest : public ScreenshotTest {
 protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        JX::PathBuilder::instance().setDirectory(JX::PathBuilder::Slot_Resources, TOLVIK_BUILD_RES);
-        GameplayController& game = GameplayController::live();
-        for (int32_t mode = 0; mode < mode_count; ++mode)
-            game.stored(mode)->game_finished = true;
-        game.game() = GameplayRecord {};
-        game.set_current_mode(open_mode);
-    }
     void TearDown() override
     {
         JX::LayoutTextInput::instance().End();
-        ShellTest::TearDown();
+        ScreenshotTest::TearDown();
     }
 
     void RegisterScreens() override
@@ -69,24 +44,11 @@ protected:
 
     void OpenAt(const char* size)
     {
-        Open();
-        ASSERT_TRUE(ReadResourceList());
-        ASSERT_TRUE(window->SelectResolution(size));
-        ASSERT_TRUE(window->RunOnce());
+        ASSERT_NO_FATAL_FAILURE(OpenWindowAt(size));
         ASSERT_TRUE(RunUntil([&] { return manager->GetStates().Current() == menu; }));
         // No score service answers here, should anything try to sign in.
         manager->GetSettings().set("online_score_host", "127.0.0.1:1");
         RunFor(2.5f);
-    }
-    static bool ReadResourceList()
-    {
-        int width = 0;
-        int height = 0;
-        JX::RAL::getViewportSize(width, height);
-        JX::TString list;
-        JX::Resources::instance().clear();
-        return JX::readWholeFile("res.xml", JX::PathBuilder::Slot_Resources, list)
-            && JX::Resources::instance().define(list, width, height);
     }
     void SetLanguage(const char* code)
     {
@@ -94,17 +56,8 @@ protected:
         RunFor(0.1f);
     }
 
-    bool RunUntil(const std::function<bool()>& done, float seconds = 20.0f)
-    {
-        const float end = manager->GetTotalTime() + seconds;
-        while (!done()) {
-            if (manager->GetTotalTime() > end || !window->RunOnce())
-                return false;
-        }
-        return true;
-    }
-    // Frames until the screens have moved on by that much game time (a slow frame of the
-    // software renderer moves them on by at most 0.05 s).
+    // Frames until the screens have moved on by that much game time, counted on the manager's
+    // clock: the screen in front stands still while a sub-screen that pauses it is open.
     void RunFor(float seconds)
     {
         float played = 0.0f;
@@ -125,34 +78,6 @@ protected:
         return RunUntil([&] { return parent.Children().Current() == nullptr; });
     }
 
-    std::vector<uint8_t> Shot(const std::string& name)
-    {
-        int width = 0;
-        int height = 0;
-        window->GetDrawingSize(width, height);
-        JX::RAL::clear(JX::RAL::ClearAllBuffers);
-        manager->GetStates().Current()->Draw();
-        std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
-        EXPECT_TRUE(JX::RAL::readPixels(0, 0, width, height, rgba.data()));
-        const size_t row = static_cast<size_t>(width) * 4;
-        for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom)
-            std::swap_ranges(rgba.begin() + top * row, rgba.begin() + (top + 1) * row, rgba.begin() + bottom * row);
-        const std::string output = TOLVIK_TEST_OUTPUT;
-        std::filesystem::create_directories(output);
-        EXPECT_TRUE(JX::writePng((output + "/" + name + ".png").c_str(), rgba.data(), width, height));
-        width_ = width;
-        height_ = height;
-        return rgba;
-    }
-    // The pixel at a point of the 1280 x 720 design area (the middle band of any window shape).
-    Pixel At(const std::vector<uint8_t>& rgba, float x, float y) const
-    {
-        const float scale = static_cast<float>(width_) / 1280.0f;
-        const int px = static_cast<int>(x * scale);
-        const int py = static_cast<int>((height_ - 720.0f * scale) / 2.0f + y * scale);
-        const size_t i = (static_cast<size_t>(py) * width_ + px) * 4;
-        return {rgba[i], rgba[i + 1], rgba[i + 2]};
-    }
     // Some pixel on the line from (x0, y0) to (x1, y1) is gold (a rim crossed by the line).
     bool GoldOnLine(const std::vector<uint8_t>& rgba, float x0, float y0, float x1, float y1) const
     {
@@ -174,8 +99,6 @@ protected:
     }
 
     JX::GameState* menu = nullptr;
-    int width_ = 0;
-    int height_ = 0;
 };
 
 TEST_P(OptionsScreenshotTest, TheMenuOptionsWelcomeAndSignInScreensInBothLanguages)

@@ -4,13 +4,9 @@
 // every result screen are opened; each is kept as a screenshot at 16:9 and at 4:3 and checked
 // at a few known places.
 #include "AllocationCounter.h"
-#include "ShellTestSupport.h"
+#include "ScreenshotTest.h"
 
 #include "app/GameState_Layouts.h"
-#include "core/TString.h"
-#include "data/FileData.h"
-#include "data/PathBuilder.h"
-#include "game/rules/AllStatistics.h"
 #include "game/rules/GameplayController.h"
 #include "game/rules/GameModes.h"
 #include "game/screens/base/StatusBar.h"
@@ -20,45 +16,24 @@
 #include "game/screens/results/YouLost.h"
 #include "game/screens/results/YouWin.h"
 #include "layout/Layout.h"
-#include "render/PngEncoder.h"
-#include "render/RAL.h"
 
 #include <array>
-#include <filesystem>
-#include <functional>
 #include <string>
-#include <vector>
 
-using shell_test::ShellTest;
+using namespace screenshot_test;
 using namespace Tolvik;
 
 namespace {
 
-using Pixel = std::array<int, 3>;
 using Hand5 = std::array<Card, hand_size>;
 
 constexpr Hand5 royal_hearts {Card {2, 10}, Card {2, 11}, Card {2, 12}, Card {2, 13}, Card {2, 14}};
 constexpr Hand5 low_pair {Card {0, 3}, Card {1, 3}, Card {2, 8}, Card {3, 10}, Card {0, 13}};
+// A cash history of a game that rose, fell and rose again.
+constexpr int64_t history[] = {1000, 1400, 900, 2600, 2100, 3300, 1800, 600, 1500, 4200, 3900, 5000};
 
-struct Shape {
-    const char* name;
-    const char* size;
-};
-constexpr Shape shapes[] = {{"16x9", "1280 x 720"}, {"4x3", "1024 x 768"}};
-
-class PokerScreenshotTest : public ShellTest, public testing::WithParamInterface<Shape> {
+class PokerScreenshotTest : public ScreenshotTest {
 protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        JX::PathBuilder::instance().setDirectory(JX::PathBuilder::Slot_Resources, TOLVIK_BUILD_RES);
-        GameplayController& game = GameplayController::live();
-        for (int32_t mode = 0; mode < mode_count; ++mode)
-            game.stored(mode)->game_finished = true;
-        game.game() = GameplayRecord {};
-        game.set_current_mode(open_mode);
-    }
-
     void RegisterScreens() override
     {
         manager->RegisterState(new JX::GameState_Layouts(screen_splash, JX::GameState_Layouts::Files {}));
@@ -67,13 +42,10 @@ protected:
         manager->RegisterState(new GameFinished);
     }
 
-    // Opens the window at a size and reads the resource list and texts for it.
+    // Opens the window at a size and waits at the poker table for the deal.
     void OpenAt(const char* size)
     {
-        Open();
-        ASSERT_TRUE(ReadResourceList());
-        ASSERT_TRUE(window->SelectResolution(size));
-        ASSERT_TRUE(window->RunOnce());
+        ASSERT_NO_FATAL_FAILURE(OpenWindowAt(size));
         manager->SwitchTo(screen_poker);
         ASSERT_TRUE(RunUntil([&] { return manager->GetStates().Current() && CurrentId() == screen_poker; }));
         table = static_cast<Poker*>(manager->GetStates().Current());
@@ -83,43 +55,12 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return WaitingFor(PokerRules::draws_at_deal); }));
     }
 
-    // The resource list of the build's folder, read again whatever an earlier test read.
-    static bool ReadResourceList()
-    {
-        int width = 0;
-        int height = 0;
-        JX::RAL::getViewportSize(width, height);
-        JX::TString list;
-        JX::Resources::instance().clear();
-        return JX::readWholeFile("res.xml", JX::PathBuilder::Slot_Resources, list)
-            && JX::Resources::instance().define(list, width, height);
-    }
-
-    int CurrentId() const { return manager->GetStates().CurrentId(); }
     PokerRules& Rules() { return table->rules(); }
     bool WaitingFor(unsigned draws)
     {
         return Rules().phase() == PokerRules::phase_waiting && Rules().draws_left() == draws && Rules().idle();
     }
-    JX::Layout& TableLayout() { return *table->GetLayout(JX::GameState::Slot_Main); }
-
-    bool RunUntil(const std::function<bool()>& done, float seconds = 20.0f)
-    {
-        const float end = manager->GetTotalTime() + seconds;
-        while (!done()) {
-            if (manager->GetTotalTime() > end || !window->RunOnce())
-                return false;
-        }
-        return true;
-    }
-    // Frames until the screens have moved on by that much game time (a slow frame moves them
-    // on by at most 0.05 s).
-    void RunFor(float seconds)
-    {
-        float played = 0.0f;
-        while (played < seconds && window->RunOnce())
-            played += manager->GetStates().Current()->Step();
-    }
+    JX::Layout& TableLayout() { return MainOf(*table); }
 
     void Play(const Hand5& cards)
     {
@@ -145,47 +86,6 @@ protected:
     int SubScreen() const { return table->Children().CurrentId(); }
     JX::GameState* Sub() const { return table->Children().Current(); }
 
-    // Draws the running state again without presenting, keeps it as a screenshot and answers
-    // the frame (rows from the top).
-    std::vector<uint8_t> Shot(const std::string& name)
-    {
-        int width = 0;
-        int height = 0;
-        window->GetDrawingSize(width, height);
-        JX::RAL::clear(JX::RAL::ClearAllBuffers);
-        manager->GetStates().Current()->Draw();
-        std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
-        EXPECT_TRUE(JX::RAL::readPixels(0, 0, width, height, rgba.data()));
-        const size_t row = static_cast<size_t>(width) * 4;
-        for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom)
-            std::swap_ranges(rgba.begin() + top * row, rgba.begin() + (top + 1) * row, rgba.begin() + bottom * row);
-        const std::string output = TOLVIK_TEST_OUTPUT;
-        std::filesystem::create_directories(output);
-        EXPECT_TRUE(JX::writePng((output + "/" + name + ".png").c_str(), rgba.data(), width, height));
-        width_ = width;
-        height_ = height;
-        return rgba;
-    }
-    // The pixel at a point of the 1280 x 720 design area (the middle band of any window shape).
-    Pixel At(const std::vector<uint8_t>& rgba, float x, float y) const
-    {
-        const float scale = static_cast<float>(width_) / 1280.0f;
-        const int px = static_cast<int>(x * scale);
-        const int py = static_cast<int>((height_ - 720.0f * scale) / 2.0f + y * scale);
-        const size_t i = (static_cast<size_t>(py) * width_ + px) * 4;
-        return {rgba[i], rgba[i + 1], rgba[i + 2]};
-    }
-
-    // A cash history of a game that rose, fell and rose again, one sample a minute.
-    static void FillHistory(int32_t mode)
-    {
-        static constexpr int64_t cash[] = {1000, 1400, 900, 2600, 2100, 3300, 1800, 600, 1500, 4200, 3900, 5000};
-        AllStatistics& statistics = AllStatistics::instance();
-        statistics.clear(mode);
-        int32_t time = 1'800'000'000;
-        for (const int64_t sample : cash)
-            statistics.sample(mode, sample, time += 60);
-    }
     void SwitchToResult(int screen)
     {
         manager->SwitchTo(screen);
@@ -194,22 +94,7 @@ protected:
     }
 
     Poker* table = nullptr;
-    int width_ = 0;
-    int height_ = 0;
 };
-
-bool Ivory(Pixel p)
-{
-    return p[0] > 200 && p[1] > 190 && p[2] > 160;
-}
-bool Light(Pixel p)
-{
-    return p[0] > 120 && p[1] > 120 && p[2] > 120;
-}
-bool Felt(Pixel p)
-{
-    return p[1] > 60 && p[1] > p[0] + 25 && p[1] > p[2] + 15;
-}
 
 TEST_P(PokerScreenshotTest, AHandFromTheDealToTheWinAndEveryScreenOfTheTable)
 {
@@ -275,13 +160,13 @@ TEST_P(PokerScreenshotTest, AHandFromTheDealToTheWinAndEveryScreenOfTheTable)
         Shot("subgame_lost" + suffix);
         table->Children().SwitchTo(-1);
 
-        FillHistory(open_mode);
+        FillHistory(open_mode, history);
         SwitchToResult(screen_game_over);
         // Inside the chart, between its grid lines: its light ground over the dark panel.
         EXPECT_TRUE(Light(At(Shot("gameover" + suffix), 400, 352)));
 
         GameplayController::live().set_current_mode(1);
-        FillHistory(1);
+        FillHistory(1, history);
         SwitchToResult(screen_game_finished);
         EXPECT_TRUE(Light(At(Shot("timeover_10" + suffix), 400, 372)));
         GameplayController::live().set_current_mode(open_mode);
@@ -299,10 +184,7 @@ TEST_F(PokerScreenshotTest, AFrameWithSpinningReelsAllocatesNothing)
             reel.add_pass();
     RunFor(0.5f);
     ASSERT_FALSE(Rules().idle());
-    const size_t before = allocationCount();
-    for (int frame = 0; frame < 60; ++frame)
-        window->RunOnce();
-    EXPECT_EQ(allocationCount(), before);
+    EXPECT_EQ(AllocationsInFrames(), 0u);
     EXPECT_FALSE(Rules().idle()) << "the reels were still spinning";
 }
 
@@ -311,12 +193,9 @@ TEST_F(PokerScreenshotTest, AFrameOfTheBankruptScreenWithItsChartAllocatesNothin
     if (!allocationsAreCounted())
         GTEST_SKIP() << "allocations are not counted in this build";
     OpenAt("960 x 640");
-    FillHistory(open_mode);
+    FillHistory(open_mode, history);
     SwitchToResult(screen_game_over);
-    const size_t before = allocationCount();
-    for (int frame = 0; frame < 60; ++frame)
-        window->RunOnce();
-    EXPECT_EQ(allocationCount(), before);
+    EXPECT_EQ(AllocationsInFrames(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, PokerScreenshotTest, testing::ValuesIn(shapes),

@@ -4,12 +4,9 @@
 // screenshots at 16:9 and at 4:3 and checked at a few known places; and a frame of the spinning
 // wheel and of the shuffle in full motion allocates nothing.
 #include "AllocationCounter.h"
-#include "ShellTestSupport.h"
+#include "ScreenshotTest.h"
 
 #include "app/GameState_Layouts.h"
-#include "core/TString.h"
-#include "data/FileData.h"
-#include "data/PathBuilder.h"
 #include "game/rules/GameModes.h"
 #include "game/rules/GameplayController.h"
 #include "game/screens/base/GambleLost.h"
@@ -17,41 +14,27 @@
 #include "game/screens/sidegames/Roulette.h"
 #include "game/screens/sidegames/StreetShuffle.h"
 #include "layout/Layout.h"
-#include "render/PngEncoder.h"
-#include "render/RAL.h"
 
-#include <array>
-#include <filesystem>
-#include <functional>
 #include <string>
-#include <vector>
 
-using shell_test::ShellTest;
+using namespace screenshot_test;
 using namespace Tolvik;
 
 namespace {
 
-using Pixel = std::array<int, 3>;
-
-struct Shape {
-    const char* name;
-    const char* size;
-};
-constexpr Shape shapes[] = {{"16x9", "1280 x 720"}, {"4x3", "1024 x 768"}};
-
-class SideGamesScreenshotTest : public ShellTest, public testing::WithParamInterface<Shape> {
+class SideGamesScreenshotTest : public ScreenshotTest {
 protected:
+    // A spin or a shuffle with its result may take up to a minute of the manager's clock.
+    SideGamesScreenshotTest()
+        : ScreenshotTest(open_mode, 60.0f)
+    {
+    }
+
     void SetUp() override
     {
-        ShellTest::SetUp();
-        JX::PathBuilder::instance().setDirectory(JX::PathBuilder::Slot_Resources, TOLVIK_BUILD_RES);
-        GameplayController& game = GameplayController::live();
-        for (int32_t mode = 0; mode < mode_count; ++mode)
-            game.stored(mode)->game_finished = true;
-        game.game() = GameplayRecord {};
-        game.set_current_mode(open_mode);
+        ScreenshotTest::SetUp();
         // A game in play, as the poker table starts one before any side game.
-        game.load_mode(open_mode, false);
+        GameplayController::live().load_mode(open_mode, false);
         set_gamble_lost(false);
     }
 
@@ -63,13 +46,6 @@ protected:
         manager->RegisterState(new Roulette);
     }
 
-    void OpenAt(const char* size)
-    {
-        Open();
-        ASSERT_TRUE(ReadResourceList());
-        ASSERT_TRUE(window->SelectResolution(size));
-        ASSERT_TRUE(window->RunOnce());
-    }
     // Enters a side game with a win of 10 × 3 at stake.
     template <typename Screen>
     Screen* Enter(int id)
@@ -84,66 +60,8 @@ protected:
         return static_cast<Screen*>(manager->GetStates().Current());
     }
 
-    static bool ReadResourceList()
-    {
-        int width = 0;
-        int height = 0;
-        JX::RAL::getViewportSize(width, height);
-        JX::TString list;
-        JX::Resources::instance().clear();
-        return JX::readWholeFile("res.xml", JX::PathBuilder::Slot_Resources, list)
-            && JX::Resources::instance().define(list, width, height);
-    }
-
-    int CurrentId() const { return manager->GetStates().CurrentId(); }
     int SubScreen() const { return manager->GetStates().Current()->Children().CurrentId(); }
-    JX::Layout& Main() const { return *manager->GetStates().Current()->GetLayout(JX::GameState::Slot_Main); }
-
-    // Frames until done holds, for at most seconds of the manager's clock.
-    bool RunUntil(const std::function<bool()>& done, float seconds = 60.0f)
-    {
-        const float end = manager->GetTotalTime() + seconds;
-        while (!done()) {
-            if (manager->GetTotalTime() > end || !window->RunOnce())
-                return false;
-        }
-        return true;
-    }
-    void RunFor(float seconds)
-    {
-        float played = 0.0f;
-        while (played < seconds && window->RunOnce())
-            played += manager->GetStates().Current()->Step();
-    }
-
-    std::vector<uint8_t> Shot(const std::string& name)
-    {
-        int width = 0;
-        int height = 0;
-        window->GetDrawingSize(width, height);
-        JX::RAL::clear(JX::RAL::ClearAllBuffers);
-        manager->GetStates().Current()->Draw();
-        std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
-        EXPECT_TRUE(JX::RAL::readPixels(0, 0, width, height, rgba.data()));
-        const size_t row = static_cast<size_t>(width) * 4;
-        for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom)
-            std::swap_ranges(rgba.begin() + top * row, rgba.begin() + (top + 1) * row, rgba.begin() + bottom * row);
-        const std::string output = TOLVIK_TEST_OUTPUT;
-        std::filesystem::create_directories(output);
-        EXPECT_TRUE(JX::writePng((output + "/" + name + ".png").c_str(), rgba.data(), width, height));
-        width_ = width;
-        height_ = height;
-        return rgba;
-    }
-    // The pixel at a point of the 1280 x 720 design area (the middle band of any window shape).
-    Pixel At(const std::vector<uint8_t>& rgba, float x, float y) const
-    {
-        const float scale = static_cast<float>(width_) / 1280.0f;
-        const int px = static_cast<int>(x * scale);
-        const int py = static_cast<int>((height_ - 720.0f * scale) / 2.0f + y * scale);
-        const size_t i = (static_cast<size_t>(py) * width_ + px) * 4;
-        return {rgba[i], rgba[i + 1], rgba[i + 2]};
-    }
+    JX::Layout& Main() const { return MainOf(*manager->GetStates().Current()); }
 
     // The roulette's wheel turning with a bet on red, kept turning for a while.
     Roulette* Spin()
@@ -164,19 +82,8 @@ protected:
         EXPECT_TRUE(RunUntil([&] { return shuffle->phase() == StreetShuffle::phase_shuffling; }, 2.0f));
         return shuffle;
     }
-
-    int width_ = 0;
-    int height_ = 0;
 };
 
-bool Ivory(Pixel p)
-{
-    return p[0] > 200 && p[1] > 190 && p[2] > 160;
-}
-bool Reddish(Pixel p)
-{
-    return p[0] > 90 && p[0] > p[1] + 50 && p[0] > p[2] + 50;
-}
 bool Dark(Pixel p)
 {
     return p[0] < 70 && p[1] < 70 && p[2] < 70;
@@ -185,13 +92,13 @@ bool Dark(Pixel p)
 TEST_P(SideGamesScreenshotTest, BothGamesFromTheChoiceToTheResult)
 {
     const std::string suffix = std::string("_") + GetParam().name;
-    OpenAt(GetParam().size);
+    OpenWindowAt(GetParam().size);
 
     auto* roulette = Enter<Roulette>(screen_roulette);
     const auto choose = Shot("roulette_choose" + suffix);
     // The card under the pointer shows its ivory face; the red field of the board is red.
     EXPECT_TRUE(Ivory(At(choose, 722, 280)));
-    EXPECT_TRUE(Reddish(At(choose, 135, 548)));
+    EXPECT_TRUE(DeepRed(At(choose, 135, 548)));
     EXPECT_TRUE(Dark(At(choose, 135, 646)));
     Main().GetVariable("bet") = "red_3";
     RunFor(0.5f);
@@ -216,7 +123,7 @@ TEST_P(SideGamesScreenshotTest, BothGamesFromTheChoiceToTheResult)
     auto* shuffle = Enter<StreetShuffle>(screen_street_shuffle);
     const auto ready = Shot("streetshuffle_ready" + suffix);
     // The middle card's back is dark with its red medallion; the cloth is felt.
-    EXPECT_TRUE(Reddish(At(ready, 640, 330)));
+    EXPECT_TRUE(DeepRed(At(ready, 640, 330)));
     EXPECT_TRUE(Dark(At(ready, 600, 240)));
     Main().SetVariableInt(StreetShuffle::start_trigger, StreetShuffle::started);
     ASSERT_TRUE(RunUntil([&] { return shuffle->phase() == StreetShuffle::phase_shuffling; }, 2.0f));
@@ -240,13 +147,10 @@ TEST_F(SideGamesScreenshotTest, AFrameOfTheSpinningWheelAllocatesNothing)
 {
     if (!allocationsAreCounted())
         GTEST_SKIP() << "allocations are not counted in this build";
-    OpenAt("960 x 640");
+    OpenWindowAt("960 x 640");
     Roulette* roulette = Spin();
     RunFor(0.5f);
-    const size_t before = allocationCount();
-    for (int frame = 0; frame < 60; ++frame)
-        window->RunOnce();
-    EXPECT_EQ(allocationCount(), before);
+    EXPECT_EQ(AllocationsInFrames(), 0u);
     EXPECT_EQ(roulette->phase(), Roulette::phase_spinning) << "the wheel was still turning";
 }
 
@@ -254,15 +158,12 @@ TEST_F(SideGamesScreenshotTest, AFrameOfTheShuffleAllocatesNothing)
 {
     if (!allocationsAreCounted())
         GTEST_SKIP() << "allocations are not counted in this build";
-    OpenAt("960 x 640");
+    OpenWindowAt("960 x 640");
     StreetShuffle* shuffle = Shuffle();
     // Short frames of game time, so that the swaps outlast the measurement on a slow driver.
     manager->SetFixedFrameStep(1.0f / 600.0f);
     RunFor(0.05f);
-    const size_t before = allocationCount();
-    for (int frame = 0; frame < 60; ++frame)
-        window->RunOnce();
-    EXPECT_EQ(allocationCount(), before);
+    EXPECT_EQ(AllocationsInFrames(), 0u);
     EXPECT_EQ(shuffle->phase(), StreetShuffle::phase_shuffling) << "the cards were still moving";
 }
 

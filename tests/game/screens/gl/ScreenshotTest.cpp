@@ -1,0 +1,126 @@
+#include "ScreenshotTest.h"
+
+#include "AllocationCounter.h"
+
+#include "core/TString.h"
+#include "data/FileData.h"
+#include "data/PathBuilder.h"
+#include "game/rules/AllStatistics.h"
+#include "game/rules/GameplayController.h"
+#include "layout/Layout.h"
+#include "render/PngEncoder.h"
+#include "render/RAL.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace screenshot_test {
+
+using namespace Tolvik;
+
+ScreenshotTest::ScreenshotTest(int32_t mode, float wait_seconds)
+    : mode_(mode)
+    , wait_seconds_(wait_seconds)
+{
+}
+
+void ScreenshotTest::SetUp()
+{
+    ShellTest::SetUp();
+    JX::PathBuilder::instance().setDirectory(JX::PathBuilder::Slot_Resources, TOLVIK_BUILD_RES);
+    GameplayController& game = GameplayController::live();
+    for (int32_t mode = 0; mode < mode_count; ++mode)
+        game.stored(mode)->game_finished = true;
+    game.game() = GameplayRecord {};
+    game.set_current_mode(mode_);
+}
+
+void ScreenshotTest::OpenWindowAt(const char* size)
+{
+    Open();
+    ASSERT_TRUE(ReadResourceList());
+    ASSERT_TRUE(window->SelectResolution(size));
+    ASSERT_TRUE(window->RunOnce());
+}
+
+bool ScreenshotTest::ReadResourceList()
+{
+    int width = 0;
+    int height = 0;
+    JX::RAL::getViewportSize(width, height);
+    JX::TString list;
+    JX::Resources::instance().clear();
+    return JX::readWholeFile("res.xml", JX::PathBuilder::Slot_Resources, list)
+        && JX::Resources::instance().define(list, width, height);
+}
+
+int ScreenshotTest::CurrentId() const
+{
+    return manager->GetStates().CurrentId();
+}
+
+JX::Layout& ScreenshotTest::MainOf(JX::GameState& state)
+{
+    return *state.GetLayout(JX::GameState::Slot_Main);
+}
+
+bool ScreenshotTest::RunUntil(const std::function<bool()>& done, float seconds)
+{
+    const float end = manager->GetTotalTime() + seconds;
+    while (!done()) {
+        if (manager->GetTotalTime() > end || !window->RunOnce())
+            return false;
+    }
+    return true;
+}
+
+void ScreenshotTest::RunFor(float seconds)
+{
+    float played = 0.0f;
+    while (played < seconds && window->RunOnce())
+        played += manager->GetStates().Current()->Step();
+}
+
+size_t ScreenshotTest::AllocationsInFrames(int frames)
+{
+    const size_t before = allocationCount();
+    for (int frame = 0; frame < frames; ++frame)
+        window->RunOnce();
+    return allocationCount() - before;
+}
+
+std::vector<uint8_t> ScreenshotTest::Shot(const std::string& name)
+{
+    window->GetDrawingSize(width_, height_);
+    JX::RAL::clear(JX::RAL::ClearAllBuffers);
+    manager->GetStates().Current()->Draw();
+    std::vector<uint8_t> rgba(static_cast<size_t>(width_) * height_ * 4);
+    EXPECT_TRUE(JX::RAL::readPixels(0, 0, width_, height_, rgba.data()));
+    const size_t row = static_cast<size_t>(width_) * 4;
+    for (int top = 0, bottom = height_ - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(rgba.begin() + top * row, rgba.begin() + (top + 1) * row, rgba.begin() + bottom * row);
+    const std::string output = TOLVIK_TEST_OUTPUT;
+    std::filesystem::create_directories(output);
+    EXPECT_TRUE(JX::writePng((output + "/" + name + ".png").c_str(), rgba.data(), width_, height_));
+    return rgba;
+}
+
+Pixel ScreenshotTest::At(const std::vector<uint8_t>& rgba, float x, float y) const
+{
+    const float scale = static_cast<float>(width_) / 1280.0f;
+    const int px = static_cast<int>(x * scale);
+    const int py = static_cast<int>((height_ - 720.0f * scale) / 2.0f + y * scale);
+    const size_t i = (static_cast<size_t>(py) * width_ + px) * 4;
+    return {rgba[i], rgba[i + 1], rgba[i + 2]};
+}
+
+void ScreenshotTest::FillHistory(int32_t mode, std::span<const int64_t> cash)
+{
+    AllStatistics& statistics = AllStatistics::instance();
+    statistics.clear(mode);
+    int32_t time = 1'800'000'000;
+    for (const int64_t sample : cash)
+        statistics.sample(mode, sample, time += 60);
+}
+
+} // namespace screenshot_test

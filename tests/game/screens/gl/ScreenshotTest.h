@@ -1,0 +1,82 @@
+// Shared fixture of the screenshot tests: the real window on the build's resource folder with
+// the live game reset, frames kept as PNG in the test output folder and read back at points of
+// the design area. GoogleTest creates one per test; everything runs on the test's (UI) thread.
+#pragma once
+
+#include "ShellTestSupport.h"
+
+#include "game/rules/GameModes.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace JX {
+class Layout;
+}
+
+namespace screenshot_test {
+
+using Pixel = std::array<int, 3>;
+
+// A window shape the screens are shot at: its name in file and test names, and its size.
+struct Shape {
+    const char* name;
+    const char* size;
+};
+inline constexpr Shape shapes[] = {{"16x9", "1280 x 720"}, {"4x3", "1024 x 768"}};
+
+class ScreenshotTest : public shell_test::ShellTest, public testing::WithParamInterface<Shape> {
+protected:
+    // mode: the game mode the live game is set to before each test.
+    explicit ScreenshotTest(int32_t mode = Tolvik::open_mode, float wait_seconds = 20.0f);
+
+    // Points the resources at the build's folder and starts from a finished game in every mode.
+    void SetUp() override;
+
+    // Opens the window at a size and reads the resource list and texts for it.
+    void OpenWindowAt(const char* size);
+    // The resource list of the build's folder, read again whatever an earlier test read.
+    static bool ReadResourceList();
+
+    int CurrentId() const;
+    static JX::Layout& MainOf(JX::GameState& state);
+
+    // Frames until done holds, for at most seconds of the manager's clock (by default the
+    // fixture's waiting time).
+    bool RunUntil(const std::function<bool()>& done, float seconds);
+    bool RunUntil(const std::function<bool()>& done) { return RunUntil(done, wait_seconds_); }
+    // Frames until the screens have moved on by that much game time (a slow frame moves them
+    // on by at most 0.05 s).
+    void RunFor(float seconds);
+    // The allocations made by that many frames of the running screens.
+    size_t AllocationsInFrames(int frames = 60);
+
+    // Draws the running state again without presenting, keeps it as a screenshot and answers
+    // the frame (rows from the top).
+    std::vector<uint8_t> Shot(const std::string& name);
+    // The pixel at a point of the 1280 x 720 design area (the middle band of any window shape)
+    // of the last screenshot's frame.
+    Pixel At(const std::vector<uint8_t>& rgba, float x, float y) const;
+
+    // A cash history of the mode, one sample a minute.
+    static void FillHistory(int32_t mode, std::span<const int64_t> cash);
+
+    // The colours most checks look for.
+    static bool Ivory(Pixel p) { return p[0] > 200 && p[1] > 190 && p[2] > 160; }
+    static bool Light(Pixel p) { return p[0] > 120 && p[1] > 120 && p[2] > 120; }
+    static bool Felt(Pixel p) { return p[1] > 60 && p[1] > p[0] + 25 && p[1] > p[2] + 15; }
+    static bool DeepRed(Pixel p) { return p[0] > 90 && p[0] > p[1] + 50 && p[0] > p[2] + 50; }
+
+private:
+    int32_t mode_;
+    float wait_seconds_;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+} // namespace screenshot_test
