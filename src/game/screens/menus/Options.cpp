@@ -27,7 +27,7 @@ constexpr uint32_t autohold = JX::nameHash("autohold");
 constexpr uint32_t language = JX::nameHash("language");
 constexpr uint32_t full_screen = JX::nameHash("fullscreen");
 constexpr uint32_t online_scores = JX::nameHash("useonlinescores");
-constexpr uint32_t share = JX::nameHash("usefb");
+constexpr uint32_t useSharing = JX::nameHash("usefb");
 
 float volume_of(const JX::TString& text)
 {
@@ -80,7 +80,7 @@ void Options::Update()
     JX::Layout* layout = main_layout();
     if (!layout)
         return;
-    layout->SetVariableInt(share, sharing->IsConnected() ? 1 : 0);
+    layout->SetVariableInt(useSharing, sharing->IsConnected() ? 1 : 0);
     // The boards are online pages: their button shows while the online scores are on.
     set_button_state("showboard", layout->GetVariable(online_scores).toInt() != 0 ? 1 : 0);
     slider_sound_timer_ = std::max(0.0f, slider_sound_timer_ - step);

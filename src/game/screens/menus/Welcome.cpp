@@ -11,7 +11,7 @@ namespace Tolvik {
 namespace {
 constexpr uint32_t language = JX::nameHash("language");
 constexpr uint32_t online_scores = JX::nameHash("useonlinescores");
-constexpr uint32_t share = JX::nameHash("usefb");
+constexpr uint32_t useSharing = JX::nameHash("usefb");
 } // namespace
 
 Welcome::Welcome()
@@ -40,7 +40,7 @@ void Welcome::Update()
     JX::Layout* layout = main_layout();
     if (!layout)
         return;
-    layout->SetVariableInt(share, sharing->IsConnected() ? 1 : 0);
+    layout->SetVariableInt(useSharing, sharing->IsConnected() ? 1 : 0);
     set_button_state("back", 1);
     if (GameState* parent = Parent(); parent && parent->Children().IsSwitching())
         return;
