@@ -19,6 +19,7 @@
 #include "game/screens/base/GameDescription.h"
 #include "game/screens/base/GameHints.h"
 #include "game/screens/base/OverlayHints.h"
+#include "game/screens/base/StateWithStatusBar.h"
 #include "game/screens/menus/MainMenu.h"
 #include "game/screens/menus/Quit.h"
 #include "game/screens/menus/Quorvane.h"
@@ -47,7 +48,7 @@ namespace {
 constexpr int usageExitCode = 2;
 
 constexpr const char* usageText
-    = "usage: tolvik [--script FILE [--fixed-step] [--no-hints]] [--seed N] [--mode M]\n"
+    = "usage: tolvik [--script FILE [--fixed-step] [--no-hints] [--no-popups]] [--seed N] [--mode M]\n"
       "       tolvik --help | --version\n"
       "\n"
       "Without options the game starts in its window for a person to play.\n"
@@ -57,6 +58,7 @@ constexpr const char* usageText
       "  --fixed-step   with --script: every frame is exactly 1/60 s of game time and the\n"
       "                 game runs as fast as it can\n"
       "  --no-hints     with --script: show no tutorial hints (for scripts about other things)\n"
+      "  --no-popups    with --script: earned achievements do not pop up (they are still earned)\n"
       "  --seed N       seed the random generator with N (0 to 4294967295) instead of the clock\n"
       "  --mode M       skip the main menu: the splash leads straight to the poker table in game\n"
       "                 mode M (0 open casino, 1 10 minutes, 2 30 minutes, 3 weekly)\n"
@@ -99,6 +101,7 @@ struct Options {
     int32_t mode = Tolvik::no_mode;
     bool fixedStep = false;
     bool noHints = false;
+    bool noPopups = false;
     bool seeded = false;
     uint32_t seed = 0;
 };
@@ -141,6 +144,8 @@ int parseOptions(int argc, char** argv, Options& options)
             options.fixedStep = true;
         } else if (std::strcmp(option, "--no-hints") == 0) {
             options.noHints = true;
+        } else if (std::strcmp(option, "--no-popups") == 0) {
+            options.noPopups = true;
         } else if (std::strcmp(option, "--script") == 0) {
             if (!value)
                 return usageError("--script needs a file", nullptr);
@@ -164,6 +169,8 @@ int parseOptions(int argc, char** argv, Options& options)
         return usageError("--fixed-step only goes with --script", nullptr);
     if (options.noHints && !options.script)
         return usageError("--no-hints only goes with --script", nullptr);
+    if (options.noPopups && !options.script)
+        return usageError("--no-popups only goes with --script", nullptr);
     return -1;
 }
 
@@ -240,6 +247,8 @@ int play(JX::GameManager& manager, const Options& options, const JX::Script& scr
     window.SetScripted(true);
     if (options.noHints)
         JX::Tutorials::instance().SetEnabled(false);
+    if (options.noPopups)
+        Tolvik::StateWithStatusBar::set_achievement_popups(false);
     JX::ScriptRunner::SetGameLineWriter(Tolvik::describe_game);
     if (options.fixedStep)
         manager.SetFixedFrameStep(1.0f / 60.0f);

@@ -37,7 +37,12 @@ protected:
         WriteSettings(width, height, "1", true);
         WriteGameplay(0, 1000, 0.0f, 1.0f);
     }
-    ScriptRun PlaySeed(int seed, const std::string& script) { return Play(script, {"--seed", std::to_string(seed)}); }
+    // The achievements the wins earn would pop up over the ladders; these scripts are about the
+    // ladders, so they play without the pop-ups.
+    ScriptRun PlaySeed(int seed, const std::string& script)
+    {
+        return Play(script, {"--seed", std::to_string(seed), "--no-popups"});
+    }
 };
 
 TEST_F(RiskScriptTest, AStraightOrBetterGamblesOnTheSideGameLadder)

@@ -90,7 +90,8 @@ void StateWithStatusBar::present_achievements()
 {
     // Achievements earned during a hand or a side game wait here until play is idle again.
     leaderboards->CheckAchievements();
-    leaderboards->PopNotification();
+    if (achievement_popups_)
+        leaderboards->PopNotification();
 }
 
 void StateWithStatusBar::check_end_of_game(bool idle, bool between)

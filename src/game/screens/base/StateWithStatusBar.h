@@ -37,6 +37,10 @@ public:
 
     StatusBar& status_bar() const { return status_bar_; }
 
+    // Whether earned achievements pop up over the playing screens (they are earned either way);
+    // scripts about other things turn it off.
+    static void set_achievement_popups(bool on) { achievement_popups_ = on; }
+
 protected:
     // Opens the sub-screen when it is registered; false otherwise.
     bool open_if_registered(int sub_screen);
@@ -47,6 +51,7 @@ private:
     void check_end_of_game(bool idle, bool between);
 
     StatusBar& status_bar_;
+    static inline bool achievement_popups_ = true;
 };
 
 } // namespace Tolvik

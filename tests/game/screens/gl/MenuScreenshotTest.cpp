@@ -47,6 +47,12 @@ protected:
         ASSERT_NO_FATAL_FAILURE(OpenWindowAt(size));
         manager->SwitchTo(screen_main_menu);
         ASSERT_TRUE(RunUntil([&] { return CurrentId() == screen_main_menu && !manager->GetStates().IsSwitching(); }));
+        // The welcome comes on the menu's first show; the player closes it.
+        ASSERT_TRUE(RunUntil([&] {
+            return menu->Children().CurrentId() == screen_welcome && !menu->Children().IsSwitching();
+        }));
+        MainOf(*menu->Children().Current()).SetVariableInt("back_click", 1);
+        ASSERT_TRUE(RunUntil([&] { return menu->Children().CurrentOrPending() == nullptr; }));
     }
 
     JX::GameState* Info() const { return menu->Children().Current(); }
