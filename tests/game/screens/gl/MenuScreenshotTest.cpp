@@ -9,7 +9,9 @@
 #include "app/GameState_Layouts.h"
 #include "game/rules/GameModes.h"
 #include "game/rules/GameplayController.h"
+#include "game/rules/GameplayRules.h"
 #include "game/rules/ScoreTables.h"
+#include "game/screens/base/StateWithStatusBar.h"
 #include "game/screens/menus/MainMenu.h"
 #include "game/screens/poker/Poker.h"
 #include "layout/Layout.h"
@@ -96,6 +98,11 @@ TEST_P(MenuScreenshotTest, TheMenuTheModeInformationAndTheFeedbackRequest)
     GameplayController::live().stored(2)->cash = 2900;
     GameplayController::live().stored(2)->game_time = 754.0f;
     GameplayController::live().stored(2)->start_date = 1'800'000'000;
+    // The game's cash has reached a level and earned achievements; their screens would come
+    // before the feedback request, which the last picture is about.
+    GameplayController& game = GameplayController::live();
+    while (game.experience() < max_level && game.stored(2)->cash >= level_threshold(game.experience() + 1))
+        game.set_experience(game.experience() + 1);
     FillHistory(2, history);
     AddLongName(2);
     OpenInfo(2);
@@ -112,9 +119,12 @@ TEST_P(MenuScreenshotTest, TheMenuTheModeInformationAndTheFeedbackRequest)
     MainOf(*Info()).SetVariableInt("play_click", 1);
     ASSERT_TRUE(RunUntil([&] { return CurrentId() == screen_poker && !manager->GetStates().IsSwitching(); }));
     RunFor(0.5f);
+    StateWithStatusBar::set_achievement_popups(false);
     GameplayController::live().game().poker_hands_count = 50;
     auto* table = static_cast<Poker*>(manager->GetStates().Current());
-    ASSERT_TRUE(RunUntil([&] { return table->Children().CurrentId() == screen_feedback; }));
+    const bool offered = RunUntil([&] { return table->Children().CurrentId() == screen_feedback; });
+    StateWithStatusBar::set_achievement_popups(true);
+    ASSERT_TRUE(offered);
     RunFor(0.8f);
     const auto feedback_shot = Shot("feedback" + suffix);
     EXPECT_TRUE(Gold(At(feedback_shot, 780, 312))) << "the frowning face's rim";
