@@ -61,8 +61,9 @@ TEST_F(ScriptTest, ThreeOfAKindPopsUpItsAchievementOnceTheHandIsCollected)
 TEST_F(ScriptTest, ALevelReachedShowsItsScreenThenTheAchievementOfTheLevel)
 {
     WriteSettings(1024, 768, "1");
-    // 5.400 $ are the cash of level 10, which also earns "exp_10" and raises the bet limit.
-    WriteGameplay(0, 5400, 0.0f);
+    // 5.400 $ are the cash of level 10, which also earns "exp_10" and raises the bet limit; the
+    // player is still at level 0.
+    WriteGameplay(0, 5400, 0.0f, 0.1f, 0);
     const ScriptRun run = Play(toTheTable + "until 21 30\nwait 1.5\nscreens\nprint exp\nprint exp_reached\n"
         + "print bet_limit\nprint exp_share\n" + shot("4x3-level-up")
         // Tab moves the focus from "continue" to "share"; Enter shares, which pays only once a

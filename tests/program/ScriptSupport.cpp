@@ -153,13 +153,13 @@ void ScriptTest::WriteSettings(int width, int height, const char* music, bool au
     writeFile(SettingsFile(), text + "</settings>");
 }
 
-void ScriptTest::WriteGameplay(int mode, long long cash, float gameTime, float frustometer)
+void ScriptTest::WriteGameplay(int mode, long long cash, float gameTime, float frustometer, int level)
 {
-    // The player's level (one for all modes) is the one the running game's cash has reached,
-    // so that no level-up waits when the game starts.
-    uint32_t level = 0;
-    while (level < Tolvik::max_level && cash >= Tolvik::level_threshold(level + 1))
-        ++level;
+    // The player's level (one for all modes) is by default the one the running game's cash has
+    // reached, so that no level-up waits when the game starts.
+    uint32_t experience = level >= 0 ? static_cast<uint32_t>(level) : 0;
+    while (level < 0 && experience < Tolvik::max_level && cash >= Tolvik::level_threshold(experience + 1))
+        ++experience;
     std::string text = "<controllers>";
     for (int m = 0; m < 4; ++m) {
         const bool running = m == mode;
@@ -172,7 +172,7 @@ void ScriptTest::WriteGameplay(int mode, long long cash, float gameTime, float f
             "<experience value=\"%u\"/><total_play_time value=\"0.000000\"/>"
             "<start_date value=\"1700000000\"/><current_play_time value=\"0.000000\"/></controller>",
             m, running ? cash : 100, running ? static_cast<double>(frustometer) : 0.1,
-            running ? static_cast<double>(gameTime) : 0.0, running ? 0 : 1, level);
+            running ? static_cast<double>(gameTime) : 0.0, running ? 0 : 1, experience);
         text += block;
     }
     text += "</controllers>";

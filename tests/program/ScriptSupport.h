@@ -89,7 +89,8 @@ protected:
     void WriteSettings(int width, int height, const char* music, bool autohold = false);
     // Puts a sealed gameplay.dat in place whose game of the mode is running with that
     // cash, clock (seconds left in a timed mode) and frustometer; the other modes start fresh.
-    void WriteGameplay(int mode, long long cash, float gameTime, float frustometer = 0.1f);
+    // The player's level is the one the cash has reached unless one is given.
+    void WriteGameplay(int mode, long long cash, float gameTime, float frustometer = 0.1f, int level = -1);
 
     // Writes the script and answers the program's arguments for playing it; with toTheTable and
     // no mode among the arguments, --mode 0 is added, so that the splash leads to the table.
