@@ -3,6 +3,7 @@
 #include "appcore/Settings.h"
 #include "core/NameHash.h"
 #include "layout/Layout.h"
+#include "online/Facebook.h"
 #include "online/Leaderboard_Service.h"
 #include "online/Leaderboards.h"
 
@@ -50,6 +51,14 @@ void apply_online_setting(const JX::Settings& settings, JX::Leaderboards* leader
     // the screen for a second round of time-outs.
     leaderboards->Register(
         settings.get(username_setting).c_str(), settings.get(JX::Leaderboards::mailSetting).c_str());
+}
+
+void toggle_sharing(JX::Facebook& sharing)
+{
+    if (sharing.IsConnected())
+        sharing.Disconnect();
+    else
+        sharing.Connect();
 }
 
 } // namespace Tolvik

@@ -6,6 +6,7 @@
 
 namespace JX {
 class Layout;
+class Facebook;
 class Leaderboards;
 class Settings;
 } // namespace JX
@@ -31,5 +32,8 @@ void apply_online_setting(const JX::Settings& settings, JX::Leaderboards* leader
 // What the screens show as the online choice: whether the player is signed in, or without a
 // configured service the setting itself.
 bool online_scores_on(const JX::Settings& settings, const JX::Leaderboards* leaderboards);
+
+// The sharing switch: signs the sharing service in when it is out, out when it is in.
+void toggle_sharing(JX::Facebook& sharing);
 
 } // namespace Tolvik

@@ -98,10 +98,7 @@ void Options::Update()
     }
     if (clicked("usefb")) {
         reset_button("usefb", false);
-        if (sharing->IsConnected())
-            sharing->Disconnect();
-        else
-            sharing->Connect();
+        toggle_sharing(*sharing);
         return;
     }
     if (clicked("exit")) {

@@ -46,10 +46,7 @@ void Welcome::Update()
         return;
     if (clicked("usefb")) {
         reset_button("usefb", false);
-        if (sharing->IsConnected())
-            sharing->Disconnect();
-        else
-            sharing->Connect();
+        toggle_sharing(*sharing);
     }
     if (clicked("back")) {
         reset_button("back", false);
