@@ -38,7 +38,7 @@ TEST(HigherLowerOutcome, AGuessLosesOnlyWhenTheNextCardGoesTheOtherWay)
 
 TEST(HigherLowerOutcome, TheNextCardNeverHasTheRankShown)
 {
-    JX::replaceClockSeed(5);
+    JX::seed(5);
     for (int32_t previous = 2; previous <= rank_ace; ++previous) {
         for (int i = 0; i < 200; ++i) {
             Card next;

@@ -9,6 +9,7 @@
 #include "appcore/Settings.h"
 #include "game/screens/base/StatusBar.h"
 #include "game/screens/menus/Login.h"
+#include "game/screens/menus/OnlineSignIn.h"
 #include "game/screens/menus/Options.h"
 #include "game/screens/menus/Welcome.h"
 #include "game/screens/poker/Poker.h"
@@ -50,6 +51,8 @@ protected:
         WriteResource("locale_en.xml", "<locale><options_title value='Options'/><poker_hold value='Hold'/></locale>");
         WriteResource("locale_de.xml", "<locale><options_title value='Optionen'/><poker_hold value='Halten'/></locale>");
         manager->GetLeaderboards().setService(&service);
+        // The game builds every screen at start, so their settings exist before a test sets them.
+        register_online_settings(Settings());
     }
     void TearDown() override
     {
