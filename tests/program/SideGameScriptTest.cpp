@@ -1,0 +1,178 @@
+// Every side game reached from a poker win through the real program and played to a win and
+// to a loss, as a person plays them with the mouse: seed 7 with a frustrated player deals five
+// lucky cards, "risk" opens the side-game ladder on the roulette rung (rung 2), and presses
+// timed to the needle's upper half climb to blackjack (rung 3), higher or lower (rung 4) and
+// find the queen (rung 5, which starts it without a choice). A win is collected at the table
+// (bet × multiplier × multiplier2, paid once); a loss drains through the loss screen back to
+// the table with the win gone; a loss of the last cash ends on the bankrupt screen. Each side
+// game is photographed in play at 16:9 (the wins) and at 4:3 (the losses).
+#include "ScriptSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using script_test::GameLine;
+using script_test::gameLines;
+using script_test::ScriptRun;
+using script_test::ScriptTest;
+
+// The hand (win 2) and the side-game ladder standing on the roulette rung.
+const std::string toTheSideGameLadder = "until 10\nwait 1\nclick play\nuntil 18 10\nwait 1\ngame\nclick risk\n"
+                                        "until 12 10\nwait 0.5\nkey Enter\nwait 0.1\n";
+
+// Presses one rung up each, each landing at needle 0.78 (the needle sweeps twice a second):
+// with the frustometer at 0.5 after the lucky hand this seed wins them all.
+std::string climb(int rungs)
+{
+    if (rungs == 0)
+        return "";
+    std::string script = "wait 0.1\nclick risk\n";
+    for (int i = 1; i < rungs; ++i)
+        script += "wait 1.3833\nclick risk\n";
+    return script + "wait 1\n";
+}
+
+// The side game opened from the rung the ladder stands on ("cashin" there starts it).
+std::string start(int rungs, int screen)
+{
+    const std::string entry = rungs < 3 ? "print rung\nclick cashin\n" : "";
+    return toTheSideGameLadder + climb(rungs) + entry + "until " + std::to_string(screen) + " 10\n";
+}
+
+std::string shot(const std::string& name)
+{
+    return "shot " + script_test::shotPath(name + ".png") + "\n";
+}
+
+// After a win: the result screen over the side game, the game line there, then "cashin" and
+// the game line at the table.
+const std::string collect = "wait 1\nscreens\ngame\nclick cashin\nuntil 10 10\nwait 1\ngame\n";
+// After a loss: the loss screen over the side game, then the table and its game line.
+const std::string drain = "screens\nuntil 10 10\nwait 1\nscreens\ngame\n";
+
+class SideGameScriptTest : public ScriptTest {
+protected:
+    void Prepare(bool wide, long long cash = 200)
+    {
+        WriteSettings(1024, wide ? 576 : 768, "1", true);
+        WriteGameplay(0, cash, 0.0f, 1.0f);
+    }
+    // Achievements earned on the way would pop up over the side games; these scripts are
+    // about the games, so they play without the pop-ups.
+    ScriptRun PlayGame(const std::string& script) { return Play(script, {"--no-popups"}); }
+
+    // The lines of a collected win: the hand, the result screen, the table.
+    void ExpectCollected(const ScriptRun& run, int screen, long long multiplier2)
+    {
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const std::vector<GameLine> game = gameLines(run.out);
+        ASSERT_EQ(game.size(), 3u) << run.out;
+        EXPECT_NE(run.out.find("screens " + std::to_string(screen) + " 23\n"), std::string::npos) << run.out;
+        const GameLine& hand = game[0];
+        const GameLine& won = game[1];
+        EXPECT_EQ(won.mult1, hand.mult1);
+        EXPECT_EQ(won.mult2, multiplier2);
+        EXPECT_EQ(won.win, won.bet * won.mult1 * won.mult2);
+        EXPECT_EQ(won.cash, hand.cash) << "nothing paid before collecting";
+        const GameLine& table = game[2];
+        EXPECT_EQ(table.cash, won.cash + won.win) << "the win is paid once";
+        EXPECT_EQ(table.mult1, 1);
+        EXPECT_EQ(table.mult2, 1);
+    }
+    // The lines of a lost side game: the hand, then the table after the loss screen.
+    void ExpectLost(const ScriptRun& run, int screen)
+    {
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const std::vector<GameLine> game = gameLines(run.out);
+        ASSERT_EQ(game.size(), 2u) << run.out;
+        EXPECT_NE(run.out.find("screens " + std::to_string(screen) + " 24\n"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("screens 10\n"), std::string::npos) << run.out;
+        const GameLine& table = game[1];
+        EXPECT_EQ(table.cash, game[0].cash) << "the bet went at the deal; the win is lost";
+        EXPECT_EQ(table.mult1, 1);
+        EXPECT_EQ(table.mult2, 1);
+        EXPECT_EQ(table.draws, 2) << "the table waits for the next deal";
+    }
+};
+
+// The first card turns up as the game opens; the buttons take presses once it stands.
+const std::string card = "click card\nwait 6\n";
+
+TEST_F(SideGameScriptTest, BlackjackTiedAtNineteenIsWonAndAddsTwoToTheSecondMultiplier)
+{
+    Prepare(true);
+    const ScriptRun run = PlayGame(start(1, 14) + "wait 5\n" + card + card + shot("16x9-blackjack") + card + card + card
+        + "print score0\nprint score1\nclick rest\nuntil 23 10\n" + collect);
+    EXPECT_NE(run.out.find("rung=3\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("score0=19\nscore1=19\n"), std::string::npos) << "a tie goes to the player: " << run.out;
+    ExpectCollected(run, 14, 3);
+}
+
+TEST_F(SideGameScriptTest, BlackjackStandingOnSevenAgainstNineLoses)
+{
+    Prepare(false);
+    const ScriptRun run = PlayGame(start(1, 14) + "wait 5\n" + card + card + shot("4x3-blackjack")
+        + "print score0\nprint score1\nclick rest\nuntil 24 10\n" + drain);
+    EXPECT_NE(run.out.find("score0=7\nscore1=9\n"), std::string::npos) << run.out;
+    ExpectLost(run, 14);
+}
+
+// The same card comes up whichever arrow is pressed: "higher" wins, "lower" loses.
+TEST_F(SideGameScriptTest, HigherOrLowerWonAddsOneToTheSecondMultiplier)
+{
+    Prepare(true);
+    const ScriptRun run
+        = PlayGame(start(2, 13) + "wait 8\n" + shot("16x9-higher-lower") + "click higher\nuntil 23 10\n" + collect);
+    EXPECT_NE(run.out.find("rung=4\n"), std::string::npos) << run.out;
+    ExpectCollected(run, 13, 2);
+}
+
+TEST_F(SideGameScriptTest, HigherOrLowerLost)
+{
+    Prepare(false);
+    const ScriptRun run
+        = PlayGame(start(2, 13) + "wait 8\n" + shot("4x3-higher-lower") + "click lower\nuntil 24 10\n" + drain);
+    ExpectLost(run, 13);
+}
+
+// The top rung starts find the queen at once; this seed's shuffle leaves the queen in the middle.
+TEST_F(SideGameScriptTest, TheQueenFoundAddsOneToTheSecondMultiplier)
+{
+    Prepare(true);
+    const ScriptRun run = PlayGame(start(3, 15) + "wait 2\nclick start\nwait 2\n" + shot("16x9-find-the-queen")
+        + "wait 6\nclick card1\nuntil 23 10\n" + collect);
+    ExpectCollected(run, 15, 2);
+}
+
+TEST_F(SideGameScriptTest, AnotherCardThanTheQueenLoses)
+{
+    Prepare(false);
+    const ScriptRun run = PlayGame(start(3, 15) + "wait 2\nclick start\nwait 2\n" + shot("4x3-find-the-queen")
+        + "wait 6\nclick card0\nuntil 24 10\n" + drain);
+    ExpectLost(run, 15);
+}
+
+TEST_F(SideGameScriptTest, TheRouletteLostOnRed)
+{
+    Prepare(false);
+    const ScriptRun run = PlayGame(start(0, 16) + "wait 1\nset bet red_1\nwait 0.2\nclick start\nwait 1\n"
+        + shot("4x3-roulette") + "until 24 20\n" + drain);
+    EXPECT_NE(run.out.find("rung=2\n"), std::string::npos) << run.out;
+    ExpectLost(run, 16);
+}
+
+TEST_F(SideGameScriptTest, LosingTheLastCashInASideGameEndsOnTheBankruptScreen)
+{
+    Prepare(true, 1);
+    const ScriptRun run = PlayGame(start(1, 14) + "wait 5\n" + card + card
+        + "click rest\nuntil 24 10\nscreens\ngame\nuntil 6 20\nscreens\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<GameLine> game = gameLines(run.out);
+    ASSERT_EQ(game.size(), 2u) << run.out;
+    EXPECT_EQ(game[0].cash, 0) << "the last cash went on the hand's bet";
+    EXPECT_NE(run.out.find("screens 14 24\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("screens 6\n"), std::string::npos) << run.out;
+}
+
+} // namespace
