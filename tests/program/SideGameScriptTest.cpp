@@ -5,7 +5,8 @@
 // find the queen (rung 5, which starts it without a choice). A win is collected at the table
 // (bet × multiplier × multiplier2, paid once); a loss drains through the loss screen back to
 // the table with the win gone; a loss of the last cash ends on the bankrupt screen. Each side
-// game is photographed in play at 16:9 (the wins) and at 4:3 (the losses).
+// game is photographed in play at 16:9 (the wins) and at 4:3 (the losses). The roulette is
+// also played with the achievement pop-ups the wins earn on the way, closed as a person would.
 #include "ScriptSupport.h"
 
 #include <gtest/gtest.h>
@@ -173,6 +174,49 @@ TEST_F(SideGameScriptTest, LosingTheLastCashInASideGameEndsOnTheBankruptScreen)
     EXPECT_EQ(game[0].cash, 0) << "the last cash went on the hand's bet";
     EXPECT_NE(run.out.find("screens 14 24\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("screens 6\n"), std::string::npos) << run.out;
+}
+
+// The same hand with the pop-ups: each is closed with "continue" before the game goes on.
+const std::string toTheSideGameLadderPastThePopUps = "until 10\nwait 1\nclick play\nuntil 18 10\nwait 1\ngame\n"
+                                                     "click risk\nuntil 22 10\nwait 1\nclick continue\n"
+                                                     "until 12 10\nwait 0.5\nkey Enter\nwait 0.1\nprint rung\ngame\n";
+
+TEST_F(SideGameScriptTest, TheSideGameLadderStartsOnTheRouletteRung)
+{
+    Prepare(true);
+    const ScriptRun run = Play(toTheSideGameLadderPastThePopUps + "screens\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<GameLine> game = gameLines(run.out);
+    ASSERT_EQ(game.size(), 2u) << run.out;
+    EXPECT_EQ(game[0].rank, 10) << "the lucky hand";
+    EXPECT_EQ(game[0].win, 2);
+    EXPECT_NE(run.out.find("rung=2\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("screens 12\n"), std::string::npos) << run.out;
+    EXPECT_EQ(game[1].cash, game[0].cash) << "gambling pays nothing";
+}
+
+// Red (bet 1, payout 1) wins; "cashin" on the win screen pays bet × mult1 × mult2 once, on the
+// way to the table, and starts the next hand with both multipliers at 1.
+TEST_F(SideGameScriptTest, ARouletteWinIsCollectedOnceAtTheTable)
+{
+    Prepare(true);
+    const ScriptRun run = Play(toTheSideGameLadderPastThePopUps
+        + "click cashin\nuntil 22 10\nwait 1\nclick continue\nwait 1\n"
+        + "until 22 5\nwait 1\nclick continue\nuntil 16 10\nwait 1\nset bet red_1\nwait 0.2\nclick start\n"
+        + "until 23 20\nwait 1\nscreens\ngame\nclick cashin\nuntil 10 10\nwait 1\ngame\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<GameLine> game = gameLines(run.out);
+    ASSERT_EQ(game.size(), 4u) << run.out;
+    EXPECT_NE(run.out.find("screens 16 23\n"), std::string::npos) << run.out;
+    const GameLine& won = game[2];
+    EXPECT_EQ(won.mult1, 2);
+    EXPECT_EQ(won.mult2, 2) << "red pays 1 onto the second multiplier";
+    EXPECT_EQ(won.win, won.bet * won.mult1 * won.mult2);
+    EXPECT_EQ(won.cash, game[0].cash) << "nothing paid before collecting";
+    const GameLine& table = game[3];
+    EXPECT_EQ(table.cash, won.cash + won.win) << "the win is paid once";
+    EXPECT_EQ(table.mult1, 1);
+    EXPECT_EQ(table.mult2, 1);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // entered straight from the splash as the risk ladder would: each game played to a win and to
 // a loss with the mouse (the variables its clicks write) and with the keyboard (focus, arrows
 // and Enter through the layout), the money after collecting or losing, playing again, and the
-// way back to the poker table.
+// way back to the poker table, and a loss of the last cash ending on the bankrupt screen.
 #include "ScreenTestSupport.h"
 
 #include "appcore/Input.h"
@@ -80,6 +80,20 @@ protected:
     {
         ASSERT_TRUE(PlayUntil([&] { return SubScreen() == screen_side_game_lost; }));
         ASSERT_TRUE(PlayUntil([&] { return CurrentId() == screen_poker && !Switching(); }, 10.0));
+    }
+    // A loss of the last cash: the bankrupt screen follows the loss screen, without the table between.
+    void ExpectBankruptAfterLoss()
+    {
+        ASSERT_TRUE(PlayUntil([&] { return SubScreen() == screen_side_game_lost; }, 10.0));
+        bool poker_seen = false;
+        ASSERT_TRUE(PlayUntil(
+            [&] {
+                poker_seen = poker_seen || CurrentId() == screen_poker;
+                return CurrentId() == screen_game_over;
+            },
+            10.0));
+        EXPECT_FALSE(poker_seen);
+        EXPECT_TRUE(Game().game().game_finished);
     }
     // Cash and multipliers once a side-game win of multiplier2 has been collected.
     void ExpectCollected(int64_t cash_before, int64_t multiplier2)
@@ -214,6 +228,14 @@ TEST_F(RouletteTest, ALossWithTheKeyboardDrainsTheWinAndReturnsToTheTable)
     ExpectLost(cash);
 }
 
+TEST_F(RouletteTest, LosingTheLastCashEndsOnTheBankruptScreen)
+{
+    Game().game().cash = 0;
+    Click("red_1");
+    StopAt(1); // the eight of spades
+    ExpectBankruptAfterLoss();
+}
+
 TEST_F(RouletteTest, TheWheelSlowsDownSettlesAndTicksAtTheSectors)
 {
     Click("blk_1");
@@ -281,6 +303,15 @@ TEST_F(StreetShuffleTest, TheQueenFoundByItsBetButtonWinsAndCollectingPaysIt)
     EXPECT_EQ(Game().game().multiplier2, 2);
     Collect();
     ExpectCollected(cash, 2);
+}
+
+TEST_F(StreetShuffleTest, LosingTheLastCashEndsOnTheBankruptScreen)
+{
+    Game().game().cash = 0;
+    Start();
+    ShuffleToTheEnd();
+    Set(*shuffle, "selected_card", (QueenPlace() + 1) % CardShuffle::card_count);
+    ExpectBankruptAfterLoss();
 }
 
 TEST_F(StreetShuffleTest, AClickOnAnotherCardLosesAndTheGameReturnsToTheTable)
