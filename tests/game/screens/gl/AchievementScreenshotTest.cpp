@@ -91,6 +91,8 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return SubScreen() < 0; }));
     }
 
+    void ShootTheAchievements(const char* language);
+
     std::unique_ptr<GameRecords> records;
     Poker* table = nullptr;
 };
@@ -106,11 +108,15 @@ bool Slate(Pixel p)
     return p[0] < 200 && std::abs(p[0] - p[2]) < 30 && std::abs(p[1] - p[2]) < 30;
 }
 
-TEST_P(AchievementScreenshotTest, PopUpsOverTheTableAndTheListInBothLanguages)
+// The pop-ups over the table, the level-up and the list in a language (its code, which the
+// screenshots' names end with unless it is English).
+void AchievementScreenshotTest::ShootTheAchievements(const char* language)
 {
     const Shape& shape = GetParam();
-    const std::string suffix = std::string("_") + shape.name;
+    const bool english = std::string(language) == "en";
+    const std::string suffix = std::string("_") + shape.name + (english ? "" : std::string("_") + language);
     OpenAt(shape.size);
+    JX::Settings::instance().set("language", language);
 
     // A pair of jacks, a fifth hand and level 10 earned at once: they pop up one by one.
     records->unlock_achievement(aid_one_pair);
@@ -150,12 +156,16 @@ TEST_P(AchievementScreenshotTest, PopUpsOverTheTableAndTheListInBothLanguages)
     manager->DispatchEvent(JX::Input::Code_WheelBackward);
     RunFor(1.0f);
     Shot("achievements_levels" + suffix);
+}
 
-    JX::Settings::instance().set("language", "de");
-    SwitchTo(screen_poker);
-    SwitchTo(screen_achievements);
-    RunFor(1.0f);
-    Shot("achievements_de" + suffix);
+TEST_P(AchievementScreenshotTest, PopUpsOverTheTableAndTheList)
+{
+    ShootTheAchievements("en");
+}
+
+TEST_P(AchievementScreenshotTest, PopUpsOverTheTableAndTheListInGerman)
+{
+    ShootTheAchievements("de");
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, AchievementScreenshotTest, testing::ValuesIn(shapes),

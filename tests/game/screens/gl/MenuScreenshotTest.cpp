@@ -1,7 +1,7 @@
 // The main menu, the mode information screen (both tabs, with a cash history and a long name)
 // and the feedback request as the player sees them: the real window, the build's resource
-// folder and Mesa's software renderer, kept as screenshots at 16:9 and 4:3 and checked at a few
-// known places; and a frame of the online score rows, which are filled every frame, allocates
+// folder and Mesa's software renderer, kept as screenshots at 16:9 and 4:3 in English and in
+// German and checked at a few known places; and a frame of the online score rows, which are filled every frame, allocates
 // nothing.
 #include "AllocationCounter.h"
 #include "ScreenshotTest.h"
@@ -32,6 +32,12 @@ protected:
     MenuScreenshotTest()
         : ScreenshotTest(no_mode)
     {
+    }
+
+    void TearDown() override
+    {
+        manager->GetSettings().set("language", "en");
+        ScreenshotTest::TearDown();
     }
 
     void RegisterScreens() override
@@ -75,6 +81,8 @@ protected:
         manager->GetLeaderboards().FindTable(mode)->addEntry(entry, "WOLFGANG MAXIMILIAN VON HOHENWALD");
     }
 
+    void ShootTheMenus(const char* language);
+
     MainMenu* menu = nullptr;
 };
 
@@ -83,11 +91,15 @@ bool Gold(Pixel p)
     return p[0] > 150 && p[1] > 110 && p[0] > p[2] + 60;
 }
 
-TEST_P(MenuScreenshotTest, TheMenuTheModeInformationAndTheFeedbackRequest)
+// The menu, a mode's information on both tabs and the feedback request in a language (its code,
+// which the screenshots' names end with unless it is English).
+void MenuScreenshotTest::ShootTheMenus(const char* language)
 {
     const Shape& shape = GetParam();
-    const std::string suffix = std::string("_") + shape.name;
+    const bool english = std::string(language) == "en";
+    const std::string suffix = std::string("_") + shape.name + (english ? "" : std::string("_") + language);
     OpenAt(shape.size);
+    manager->GetSettings().set("language", language);
     RunFor(1.2f);
     const auto menu_shot = Shot("mainmenu" + suffix);
     // The red band of the first card, and the gold rim of the last.
@@ -128,6 +140,16 @@ TEST_P(MenuScreenshotTest, TheMenuTheModeInformationAndTheFeedbackRequest)
     RunFor(0.8f);
     const auto feedback_shot = Shot("feedback" + suffix);
     EXPECT_TRUE(Gold(At(feedback_shot, 780, 312))) << "the frowning face's rim";
+}
+
+TEST_P(MenuScreenshotTest, TheMenuTheModeInformationAndTheFeedbackRequest)
+{
+    ShootTheMenus("en");
+}
+
+TEST_P(MenuScreenshotTest, TheMenuTheModeInformationAndTheFeedbackRequestInGerman)
+{
+    ShootTheMenus("de");
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, MenuScreenshotTest, testing::ValuesIn(shapes),

@@ -1,8 +1,8 @@
 // The poker table and its screens as the player sees them: the real window, the build's
 // resource folder and Mesa's software renderer. A hand is played from the deal through the
 // spinning reels and the win celebration to the win screen; the bet screen, the pay table and
-// every result screen are opened; each is kept as a screenshot at 16:9 and at 4:3 and checked
-// at a few known places.
+// every result screen are opened; each is kept as a screenshot at 16:9 and at 4:3 (the waiting
+// table also in German) and checked at a few known places.
 #include "AllocationCounter.h"
 #include "ScreenshotTest.h"
 
@@ -103,7 +103,7 @@ TEST_P(PokerScreenshotTest, AHandFromTheDealToTheWinAndEveryScreenOfTheTable)
         const std::string suffix = std::string("_") + shape.name;
         OpenAt(shape.size);
 
-        const auto waiting = Shot("table_waiting" + suffix);
+        const auto waiting = ShotInBothLanguages("table_waiting" + suffix);
         EXPECT_TRUE(Felt(At(waiting, 420, 620)));
 
         Play(royal_hearts);

@@ -2,6 +2,7 @@
 
 #include "AllocationCounter.h"
 
+#include "appcore/Settings.h"
 #include "core/TString.h"
 #include "data/FileData.h"
 #include "data/PathBuilder.h"
@@ -103,6 +104,18 @@ std::vector<uint8_t> ScreenshotTest::Shot(const std::string& name)
     std::filesystem::create_directories(output);
     EXPECT_TRUE(JX::writePng((output + "/" + name + ".png").c_str(), rgba.data(), width_, height_));
     return rgba;
+}
+
+std::vector<uint8_t> ScreenshotTest::ShotInBothLanguages(const std::string& name, float settle_seconds)
+{
+    std::vector<uint8_t> english = Shot(name);
+    JX::Settings& settings = manager->GetSettings();
+    settings.set("language", "de");
+    RunFor(settle_seconds);
+    Shot(name + "_de");
+    settings.set("language", "en");
+    RunFor(settle_seconds);
+    return english;
 }
 
 Pixel ScreenshotTest::At(const std::vector<uint8_t>& rgba, float x, float y) const

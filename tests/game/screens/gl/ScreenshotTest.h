@@ -59,6 +59,9 @@ protected:
     // Draws the running state again without presenting, keeps it as a screenshot and answers
     // the frame (rows from the top).
     std::vector<uint8_t> Shot(const std::string& name);
+    // The same in English (answered) and, after the running game has switched its texts and
+    // settled for that long, in German as name + "_de"; the game is back in English after it.
+    std::vector<uint8_t> ShotInBothLanguages(const std::string& name, float settle_seconds = 1.2f);
     // The pixel at a point of the 1280 x 720 design area (the middle band of any window shape)
     // of the last screenshot's frame.
     Pixel At(const std::vector<uint8_t>& rgba, float x, float y) const;
