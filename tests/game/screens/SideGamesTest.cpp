@@ -310,7 +310,7 @@ TEST_F(StreetShuffleTest, LosingTheLastCashEndsOnTheBankruptScreen)
     Game().game().cash = 0;
     Start();
     ShuffleToTheEnd();
-    Set(*shuffle, "selected_card", (QueenPlace() + 1) % CardShuffle::card_count);
+    Set(*shuffle, "selected_card", (CardShuffle::queen + 1) % CardShuffle::card_count); // not the queen
     ExpectBankruptAfterLoss();
 }
 

@@ -1,6 +1,5 @@
 #include "game/screens/sidegames/Roulette.h"
 
-#include "app/GameManager.h"
 #include "audio/SoundManager.h"
 #include "core/NameHash.h"
 #include "core/Random.h"
@@ -41,19 +40,18 @@ float edge_alpha(float rotation)
 } // namespace
 
 Roulette::Roulette()
-    : StateWithStatusBar(id)
+    : SideGameScreen(id, layout_file)
 {
 }
 
 bool Roulette::Enter()
 {
-    Cards::instance();
-    const bool loaded = LoadLayouts("layout_enter_heart.xml", layout_file, nullptr, nullptr, nullptr);
+    const bool entered = SideGameScreen::Enter();
     add_sounds({"roulette_sfx"});
     phase_ = phase_new_bet;
     bet_ = roulette_no_bet;
     wheel_.rest_at(RouletteWheel::whole_sector(JX::random_float()));
-    return StateWithStatusBar::Enter() && loaded;
+    return entered;
 }
 
 void Roulette::Update()
@@ -62,8 +60,7 @@ void Roulette::Update()
     if (switching_screens() || sub_screen_open())
         return;
     if (gamble_lost()) {
-        if (!TutorialHints::current().showing())
-            manager->SwitchTo(screen_poker);
+        leave_after_loss();
         return;
     }
     if (JX::Layout* layout = main_layout())
@@ -122,14 +119,10 @@ void Roulette::turn()
 
 void Roulette::evaluate()
 {
-    if (roulette_wins(bet_, wheel_.result())) {
+    const bool won = roulette_wins(bet_, wheel_.result());
+    if (won)
         controller().add_multiplier2(roulette_payout(bet_));
-        open(screen_side_game_won);
-        set_gamble_lost(false);
-    } else {
-        set_gamble_lost(true);
-        open(screen_side_game_lost);
-    }
+    open_result(won);
 }
 
 void Roulette::draw_item(JX::Layout_Item& item, const char*)

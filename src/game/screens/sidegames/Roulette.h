@@ -6,11 +6,11 @@
 #pragma once
 
 #include "game/rules/RouletteWheel.h"
-#include "game/screens/base/StateWithStatusBar.h"
+#include "game/screens/sidegames/SideGameScreen.h"
 
 namespace Tolvik {
 
-class Roulette final : public StateWithStatusBar {
+class Roulette final : public SideGameScreen {
 public:
     static constexpr int id = screen_roulette;
     static constexpr const char* layout_file = "layout_roulette.xml";

@@ -1,10 +1,7 @@
 #include "game/screens/sidegames/SideGame.h"
 
-#include "app/GameManager.h"
 #include "appcore/Input.h"
 #include "core/NameHash.h"
-#include "game/rules/GameplayController.h"
-#include "game/screens/base/Cards.h"
 #include "game/screens/base/GambleLost.h"
 #include "game/screens/base/TutorialHints.h"
 #include "layout/Layout.h"
@@ -23,8 +20,7 @@ bool same_button(const char* a, const char* b)
 } // namespace
 
 SideGame::SideGame(int id, const char* layout_file)
-    : StateWithStatusBar(id)
-    , layout_file_(layout_file)
+    : SideGameScreen(id, layout_file)
     , reel_sounds_(sound)
     , table_sounds_(reel_sounds_)
 {
@@ -32,13 +28,9 @@ SideGame::SideGame(int id, const char* layout_file)
 
 bool SideGame::Enter()
 {
-    Cards::instance();
-    // A visit starts afresh: a flag left from an earlier loss would send the game straight back.
-    set_gamble_lost(false);
     key_press_ = nullptr;
     press_taken_ = nullptr;
-    const bool loaded = LoadLayouts("layout_enter_heart.xml", layout_file_, nullptr, nullptr, nullptr);
-    return StateWithStatusBar::Enter() && loaded;
+    return SideGameScreen::Enter();
 }
 
 bool SideGame::HandleEvent(int code)
@@ -122,18 +114,12 @@ void SideGame::offer_hint(int hint)
 
 void SideGame::show_result(bool won)
 {
-    if (!won)
-        set_gamble_lost(true);
-    open(won ? screen_side_game_won : screen_side_game_lost);
+    open_result(won);
 }
 
 void SideGame::return_to_table()
 {
-    // A loss that left no cash ends the game: the end-of-game check goes to the bankrupt screen.
-    if (controller().game().bankrupt)
-        return;
-    if (!switching_screens())
-        manager->SwitchTo(screen_poker);
+    leave_after_loss();
 }
 
 } // namespace Tolvik

@@ -1,20 +1,20 @@
-// SideGame: the base of the side games a risk ladder leads to (higher or lower, blackjack):
-// it answers their rules as a SideGameView from the layout (buttons pressed with the mouse,
-// clicked with Enter or chosen by key), opens the side-game result screens, goes back to the
-// poker table after a loss, and owns the reel's sounds. Created at start-up and owned by the
-// root state stack; user-interface thread only.
+// SideGame: the base of the side games played on a reel (higher or lower, blackjack): it
+// answers their rules as a SideGameView from the layout (buttons pressed with the mouse,
+// clicked with Enter or chosen by key) and owns the reel's sounds; the result screens and the
+// way back to the table come from SideGameScreen. Created at start-up and owned by the root
+// state stack; user-interface thread only.
 #pragma once
 
 #include "game/rules/SideGameView.h"
 #include "game/screens/base/CardStopSounds.h"
 #include "game/screens/base/ReelSounds.h"
-#include "game/screens/base/StateWithStatusBar.h"
+#include "game/screens/sidegames/SideGameScreen.h"
 
 namespace Tolvik {
 
-class SideGame : public StateWithStatusBar, protected SideGameView {
+class SideGame : public SideGameScreen, protected SideGameView {
 public:
-    // The card renderer, a fresh visit (the gamble not lost), the layouts by file name.
+    // A fresh visit: no key press or taken press left over.
     bool Enter() override;
     // Up (or the wheel forward) and Down press the game's buttons for them while the game
     // takes presses; the layout still sees the key.
@@ -47,7 +47,6 @@ private:
     // The rules may take a press: the layout takes input and nothing covers it.
     bool takes_presses() const;
 
-    const char* layout_file_;
     ReelSounds reel_sounds_;
     // The reel's sounds with the card-stop sound as it comes to rest.
     CardStopSounds table_sounds_;

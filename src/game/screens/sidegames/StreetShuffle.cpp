@@ -1,10 +1,8 @@
 #include "game/screens/sidegames/StreetShuffle.h"
 
-#include "app/GameManager.h"
 #include "core/NameHash.h"
 #include "core/Random.h"
 #include "game/rules/GameplayController.h"
-#include "game/screens/base/Cards.h"
 #include "game/screens/base/GambleLost.h"
 #include "game/screens/base/TutorialHints.h"
 #include "layout/Layout.h"
@@ -39,21 +37,20 @@ constexpr std::array<uint32_t, CardShuffle::card_count> pos_y
 } // namespace
 
 StreetShuffle::StreetShuffle()
-    : StateWithStatusBar(id)
+    : SideGameScreen(id, layout_file)
 {
 }
 
 bool StreetShuffle::Enter()
 {
-    Cards::instance();
     add_pictures({"card_back_quorvane", "card_queen_heart", "card_queen_pik"});
-    const bool loaded = LoadLayouts("layout_enter_heart.xml", layout_file, nullptr, nullptr, nullptr);
+    const bool entered = SideGameScreen::Enter();
     if (JX::Layout* layout = main_layout())
         layout->frozen = false;
     phase_ = phase_ready;
     selected_ = -1;
     games_ = 0;
-    return StateWithStatusBar::Enter() && loaded;
+    return entered;
 }
 
 void StreetShuffle::Update()
@@ -66,9 +63,7 @@ void StreetShuffle::Update()
     if (sub_screen_open())
         return;
     if (gamble_lost()) {
-        // Once: the switch, when it has begun, runs its course.
-        if (!switching_screens() && !TutorialHints::current().showing())
-            manager->SwitchTo(screen_poker);
+        leave_after_loss();
         return;
     }
     if (layout)
@@ -205,15 +200,11 @@ void StreetShuffle::reveal()
     timer_ -= step;
     if (timer_ >= 0.0f)
         return;
-    if (selected_ == CardShuffle::queen) {
+    const bool won = selected_ == CardShuffle::queen;
+    if (won)
         controller().add_multiplier2(1);
-        phase_ = phase_won;
-        open(screen_side_game_won);
-    } else {
-        set_gamble_lost(true);
-        open(screen_side_game_lost);
-        phase_ = phase_lost;
-    }
+    phase_ = won ? phase_won : phase_lost;
+    open_result(won);
 }
 
 void StreetShuffle::release_bets(int state)

@@ -8,11 +8,11 @@
 #pragma once
 
 #include "game/rules/CardShuffle.h"
-#include "game/screens/base/StateWithStatusBar.h"
+#include "game/screens/sidegames/SideGameScreen.h"
 
 namespace Tolvik {
 
-class StreetShuffle final : public StateWithStatusBar {
+class StreetShuffle final : public SideGameScreen {
 public:
     static constexpr int id = screen_street_shuffle;
     static constexpr const char* layout_file = "layout_streetshuffle.xml";
