@@ -15,10 +15,8 @@ For generating only (Debian: fluidsynth fluid-soundfont-gm sox vorbis-tools):
 """
 
 import os
-import subprocess
-import tempfile
 
-from midi import RATE, render, seamless_loop, write_stereo
+from midi import write_loop
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -27,8 +25,6 @@ OUTPUT = os.path.join(ROOT, "res", "menu_loop.ogg")
 BEATS_PER_MINUTE = 72
 BAR = 4
 LOOP_BEATS = 8 * BAR
-LOOP_SAMPLES = LOOP_BEATS * 60 * RATE // BEATS_PER_MINUTE
-CROSSFADE_SAMPLES = RATE // 20
 PEAK_DB = -7.0  # quieter than the table's loop: the menus are a place to rest
 
 HARP, STRINGS, BASS = 46, 49, 32
@@ -86,14 +82,8 @@ CONTROLS = [(0, 7, 100), (0, 10, 52), (0, 91, 80), (1, 7, 70), (1, 10, 76), (1, 
 
 
 def main():
-    with tempfile.TemporaryDirectory() as work:
-        midi, rendered = os.path.join(work, "loop.mid"), os.path.join(work, "render.wav")
-        render(parts(2), BEATS_PER_MINUTE, 2 * LOOP_BEATS + 1, midi, rendered, controls=CONTROLS)
-        raw, levelled = os.path.join(work, "loop.wav"), os.path.join(work, "levelled.wav")
-        write_stereo(raw, seamless_loop(rendered, LOOP_SAMPLES, CROSSFADE_SAMPLES))
-        subprocess.run(["sox", "-q", raw, levelled, "gain", "-n", str(PEAK_DB)], check=True)
-        subprocess.run(["oggenc", "-Q", "-q", "3", "--serial", "3", "-o", OUTPUT, levelled], check=True)
-    print(f"make-menu-loop: wrote res/menu_loop.ogg ({os.path.getsize(OUTPUT)} bytes, {LOOP_SAMPLES} samples)")
+    samples = write_loop(parts(2), BEATS_PER_MINUTE, LOOP_BEATS, OUTPUT, 3, PEAK_DB, controls=CONTROLS)
+    print(f"make-menu-loop: wrote res/menu_loop.ogg ({os.path.getsize(OUTPUT)} bytes, {samples} samples)")
 
 
 if __name__ == "__main__":

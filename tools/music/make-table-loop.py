@@ -18,10 +18,8 @@ For generating only (Debian: fluidsynth fluid-soundfont-gm sox vorbis-tools):
 """
 
 import os
-import subprocess
-import tempfile
 
-from midi import RATE, render, seamless_loop, write_stereo
+from midi import write_loop
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -30,8 +28,6 @@ OUTPUT = os.path.join(ROOT, "res", "table_loop.ogg")
 BEATS_PER_MINUTE = 96
 BAR = 4
 LOOP_BEATS = 16 * BAR
-LOOP_SAMPLES = LOOP_BEATS * 60 * RATE // BEATS_PER_MINUTE
-CROSSFADE_SAMPLES = RATE // 20
 PEAK_DB = -5.0  # background music: below the table's sound effects
 SWING = 2 / 3    # the off-beat eighth of a swung beat
 
@@ -146,14 +142,8 @@ CONTROLS = [(0, 7, 92), (0, 10, 44), (0, 91, 60), (1, 7, 100), (1, 10, 84), (1, 
 
 
 def main():
-    with tempfile.TemporaryDirectory() as work:
-        midi, rendered = os.path.join(work, "loop.mid"), os.path.join(work, "render.wav")
-        render(parts(2), BEATS_PER_MINUTE, 2 * LOOP_BEATS + 1, midi, rendered, controls=CONTROLS)
-        raw, levelled = os.path.join(work, "loop.wav"), os.path.join(work, "levelled.wav")
-        write_stereo(raw, seamless_loop(rendered, LOOP_SAMPLES, CROSSFADE_SAMPLES))
-        subprocess.run(["sox", "-q", raw, levelled, "gain", "-n", str(PEAK_DB)], check=True)
-        subprocess.run(["oggenc", "-Q", "-q", "3", "--serial", "2", "-o", OUTPUT, levelled], check=True)
-    print(f"make-table-loop: wrote res/table_loop.ogg ({os.path.getsize(OUTPUT)} bytes, {LOOP_SAMPLES} samples)")
+    samples = write_loop(parts(2), BEATS_PER_MINUTE, LOOP_BEATS, OUTPUT, 2, PEAK_DB, controls=CONTROLS)
+    print(f"make-table-loop: wrote res/table_loop.ogg ({os.path.getsize(OUTPUT)} bytes, {samples} samples)")
 
 
 if __name__ == "__main__":

@@ -8,8 +8,10 @@ a note is (start beat, length in beats, key, velocity), keys as MIDI numbers (60
 
 import array
 import struct
+import os
 import subprocess
 import sys
+import tempfile
 import wave
 
 SOUNDFONT = "/usr/share/sounds/sf2/FluidR3_GM.sf2"
@@ -103,3 +105,18 @@ def seamless_loop(rendered, loop_samples, crossfade_samples):
         w = (i // 2 + 1) / crossfade_samples
         loop[start + i] = round(loop[start + i] * (1 - w) + lead_in[i] * w)
     return loop
+
+
+def write_loop(parts, bpm, loop_beats, output, serial, peak_db, controls=()):
+    """Renders parts (the piece played twice) into a seamless loop of loop_beats beats
+    (seamless_loop with a 50 ms crossfade), levels it to peak_db and writes it as Ogg Vorbis
+    to output with the stream serial; answers the loop's length in samples."""
+    loop_samples = loop_beats * 60 * RATE // bpm
+    with tempfile.TemporaryDirectory() as work:
+        midi, rendered = os.path.join(work, "loop.mid"), os.path.join(work, "render.wav")
+        render(parts, bpm, 2 * loop_beats + 1, midi, rendered, controls=controls)
+        raw, levelled = os.path.join(work, "loop.wav"), os.path.join(work, "levelled.wav")
+        write_stereo(raw, seamless_loop(rendered, loop_samples, RATE // 20))
+        subprocess.run(["sox", "-q", raw, levelled, "gain", "-n", str(peak_db)], check=True)
+        subprocess.run(["oggenc", "-Q", "-q", "3", "--serial", str(serial), "-o", output, levelled], check=True)
+    return loop_samples
