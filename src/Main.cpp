@@ -48,7 +48,8 @@ namespace {
 constexpr int usageExitCode = 2;
 
 constexpr const char* usageText
-    = "usage: tolvik [--script FILE [--fixed-step] [--no-hints] [--no-popups]] [--seed N] [--mode M]\n"
+    = "usage: tolvik [--script FILE [--fixed-step [--show-every N]] [--no-hints] [--no-popups]]\n"
+      "              [--seed N] [--mode M]\n"
       "       tolvik --help | --version\n"
       "\n"
       "Without options the game starts in its window for a person to play.\n"
@@ -57,6 +58,8 @@ constexpr const char* usageText
       "                 (exit 0; 3 when a line of the script failed; see tolvik(6))\n"
       "  --fixed-step   with --script: every frame is exactly 1/60 s of game time and the\n"
       "                 game runs as fast as it can\n"
+      "  --show-every N with --fixed-step: fill and show only every Nth frame (1 to 60,\n"
+      "                 default 1); the game plays the same and a shot draws its own frame\n"
       "  --no-hints     with --script: show no tutorial hints (for scripts about other things)\n"
       "  --no-popups    with --script: earned achievements do not pop up (they are still earned)\n"
       "  --seed N       seed the random generator with N (0 to 4294967295) instead of the clock\n"
@@ -100,13 +103,16 @@ struct Options {
     // The mode of --mode; no mode: the splash leads to the main menu.
     int32_t mode = Tolvik::no_mode;
     bool fixedStep = false;
+    // With --fixed-step: only every showEvery-th frame fills its pixels.
+    int showEvery = 1;
     bool noHints = false;
     bool noPopups = false;
     bool seeded = false;
     uint32_t seed = 0;
 };
 
-bool parseSeed(const char* text, uint32_t& seed)
+// A decimal whole number from 0 to 4294967295, nothing else on the text.
+bool parseWholeNumber(const char* text, uint32_t& number)
 {
     if (!text || *text < '0' || *text > '9')
         return false;
@@ -115,7 +121,16 @@ bool parseSeed(const char* text, uint32_t& seed)
     const unsigned long long value = std::strtoull(text, &end, 10);
     if (errno != 0 || *end != '\0' || value > 0xFFFFFFFFull)
         return false;
-    seed = static_cast<uint32_t>(value);
+    number = static_cast<uint32_t>(value);
+    return true;
+}
+
+bool parseShowEvery(const char* text, int& showEvery)
+{
+    uint32_t value = 0;
+    if (!parseWholeNumber(text, value) || value < 1 || value > 60)
+        return false;
+    showEvery = static_cast<int>(value);
     return true;
 }
 
@@ -142,6 +157,10 @@ int parseOptions(int argc, char** argv, Options& options)
         }
         if (std::strcmp(option, "--fixed-step") == 0) {
             options.fixedStep = true;
+        } else if (std::strcmp(option, "--show-every") == 0) {
+            if (!parseShowEvery(value, options.showEvery))
+                return usageError("--show-every needs a whole number from 1 to 60, not ", value ? value : "nothing");
+            ++i;
         } else if (std::strcmp(option, "--no-hints") == 0) {
             options.noHints = true;
         } else if (std::strcmp(option, "--no-popups") == 0) {
@@ -157,7 +176,7 @@ int parseOptions(int argc, char** argv, Options& options)
             options.mode = value[0] - '0';
             ++i;
         } else if (std::strcmp(option, "--seed") == 0) {
-            if (!parseSeed(value, options.seed))
+            if (!parseWholeNumber(value, options.seed))
                 return usageError("--seed needs a whole number from 0 to 4294967295, not ", value ? value : "nothing");
             options.seeded = true;
             ++i;
@@ -167,6 +186,8 @@ int parseOptions(int argc, char** argv, Options& options)
     }
     if (options.fixedStep && !options.script)
         return usageError("--fixed-step only goes with --script", nullptr);
+    if (options.showEvery != 1 && !options.fixedStep)
+        return usageError("--show-every only goes with --fixed-step", nullptr);
     if (options.noHints && !options.script)
         return usageError("--no-hints only goes with --script", nullptr);
     if (options.noPopups && !options.script)
@@ -251,7 +272,7 @@ int play(JX::GameManager& manager, const Options& options, const JX::Script& scr
         Tolvik::StateWithStatusBar::set_achievement_popups(false);
     JX::ScriptRunner::SetGameLineWriter(Tolvik::describe_game);
     if (options.fixedStep)
-        manager.SetFixedFrameStep(1.0f / 60.0f);
+        manager.SetFixedFrameStep(1.0f / 60.0f, options.showEvery);
     return JX::ScriptRunner(script, window, manager).Run();
 }
 

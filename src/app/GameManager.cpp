@@ -16,6 +16,7 @@
 #include "online/Facebook.h"
 #include "render/RAL.h"
 #include "render/RenderResources.h"
+#include "render/UnfilledFrame.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -170,6 +171,13 @@ void GameManager::Update()
 
 void GameManager::Draw()
 {
+    if (fixedFrameStep_ > 0.0f && framesDrawn_ > 0 && ++framesSinceShown_ < showEvery_) {
+        const RAL::UnfilledFrame unfilled;
+        DrawStates();
+        RAL::swapBuffers();
+        return;
+    }
+    framesSinceShown_ = 0;
     if (DrawStates())
         ++framesDrawn_;
     RAL::swapBuffers();

@@ -104,8 +104,15 @@ public:
     void SaveGameplay();
     // With a step above 0 every frame moves the game on by exactly that step, whatever the
     // clock measured, and Draw does not sleep: scripted play is repeatable and runs as fast
-    // as the machine can. 0 goes back to measured, paced frames.
-    void SetFixedFrameStep(float seconds) { fixedFrameStep_ = seconds; }
+    // as the machine can. 0 goes back to measured, paced frames. With showEvery above 1 only
+    // every showEvery-th frame of a fixed step fills its pixels and is shown (the first always
+    // is); the frames between run the same drawing code without filling a pixel, so the game
+    // plays exactly the same, faster on a software renderer.
+    void SetFixedFrameStep(float seconds, int showEvery = 1)
+    {
+        fixedFrameStep_ = seconds;
+        showEvery_ = showEvery;
+    }
     // Draws the running state once more into the hidden buffer, without presenting it, and
     // reads the picture: width x height RGBA pixels, rows from the top. False without a
     // drawing context.
@@ -195,6 +202,8 @@ private:
     float totalTime_ = 0.0f;
     unsigned framesDrawn_ = 0;
     int fixedStepsLeft_ = 0;
+    int showEvery_ = 1;
+    int framesSinceShown_ = 0;
     float fixedFrameStep_ = 0.0f;
     float lastStep_ = 0.0f;
     bool relayoutRequested_ = false;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 namespace {
 
 using script_test::ScriptRun;
@@ -54,15 +56,18 @@ TEST_F(ScriptTest, VariablesOfTheInnermostScreenAreSetAndPrinted)
     EXPECT_EQ(run.out, "probe=a value with blanks\nnever_written=\n");
 }
 
-TEST_F(ScriptTest, TheSameSeedPlaysTheSameFrames)
+TEST_F(ScriptTest, TheSameSeedPlaysTheSameFramesWhicheverFramesAreShown)
 {
-    std::string shots[2];
-    for (int i = 0; i < 2; ++i) {
+    const char* const showEvery[] = {"4", "4", "1", "7"};
+    std::string shots[std::size(showEvery)];
+    for (size_t i = 0; i < std::size(showEvery); ++i) {
         shots[i] = script_test::shotPath("splash-seed-" + std::to_string(i) + ".png");
-        ASSERT_EQ(Play("wait 0.75\nshot " + shots[i] + "\n").exitCode, 0);
+        ASSERT_EQ(Play("wait 0.75\nshot " + shots[i] + "\n", {"--show-every", showEvery[i]}).exitCode, 0);
     }
-    EXPECT_EQ(script_test::readFile(shots[0]), script_test::readFile(shots[1]))
-        << "the same script with --fixed-step draws the same frame";
+    for (size_t i = 1; i < std::size(showEvery); ++i)
+        EXPECT_EQ(script_test::readFile(shots[0]), script_test::readFile(shots[i]))
+            << "the same script with --fixed-step draws the same frame, showing every " << showEvery[i]
+            << " frames on the way";
 }
 
 TEST_F(ScriptTest, ABadLineGetsItsErrorAndExitThreeAndThePlayersSettingsSurvive)
@@ -113,7 +118,7 @@ TEST_F(ScriptTest, TheCommandLineHasHelpVersionAndClearMistakes)
 {
     const ScriptRun help = Run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* option : {"--script FILE", "--fixed-step", "--seed N", "--help", "--version"})
+    for (const char* option : {"--script FILE", "--fixed-step", "--show-every N", "--seed N", "--help", "--version"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     const ScriptRun version = Run({"--version"});
     EXPECT_EQ(version.exitCode, 0);
@@ -128,6 +133,9 @@ TEST_F(ScriptTest, TheCommandLineHasHelpVersionAndClearMistakes)
         {{"--seed"}, "tolvik: --seed needs a whole number from 0 to 4294967295, not nothing\n"},
         {{"--script"}, "tolvik: --script needs a file\n"},
         {{"--fixed-step"}, "tolvik: --fixed-step only goes with --script\n"},
+        {{"--script", "play.script", "--show-every", "2"}, "tolvik: --show-every only goes with --fixed-step\n"},
+        {{"--script", "play.script", "--fixed-step", "--show-every", "0"},
+            "tolvik: --show-every needs a whole number from 1 to 60, not 0\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.front());

@@ -207,7 +207,8 @@ std::vector<std::string> ScriptTest::ScriptArguments(const std::string& script, 
 {
     const fs::path file = folder_ / "play.script";
     writeFile(file, script);
-    std::vector<std::string> all = {"--script", file.string(), "--fixed-step", "--seed", "7"};
+    // Nothing looks at the frames between shots, so only every fourth one fills its pixels.
+    std::vector<std::string> all = {"--script", file.string(), "--fixed-step", "--show-every", "4", "--seed", "7"};
     if (noHints)
         all.emplace_back("--no-hints");
     all.insert(all.end(), arguments.begin(), arguments.end());

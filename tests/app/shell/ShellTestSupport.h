@@ -38,6 +38,8 @@ public:
 
 class ShellTest : public testing::Test {
 protected:
+    static constexpr float frameStep = 1.0f / 60.0f;
+
     void SetUp() override
     {
         setenv("ALSOFT_DRIVERS", "null", 1);
@@ -46,6 +48,9 @@ protected:
         JX::Resources::instance().clear();
         JX::Settings::instance().reset();
         manager = std::make_unique<JX::GameManager>();
+        // Every frame moves the game on by exactly one step, as scripted play does, so what a
+        // test sees does not depend on how fast the machine draws.
+        manager->SetFixedFrameStep(frameStep);
         window = std::make_unique<JX::MainWindow>(*manager);
         RegisterScreens();
     }

@@ -95,13 +95,9 @@ TEST_F(SplashScreenTest, TheTableTheNameAndTheCardsFadeIn)
     const Pixel middle = At(first, width, width / 2, height / 2);
     EXPECT_LT(middle[0] + middle[1] + middle[2], 60);
 
-    // Three seconds of the screen's own time: a slow frame advances it by at most the
-    // manager's largest step, so the wall clock says nothing about how far it played.
-    float played = 0.0f;
-    while (played < 3.0f) {
+    // Three seconds of game time.
+    for (float played = 0.0f; played < 3.0f; played += frameStep)
         ASSERT_TRUE(window->RunOnce());
-        played += manager->GetStates().Current()->Step();
-    }
     const std::vector<uint8_t> frame = DrawAndRead(width, height);
     const std::string output = TOLVIK_TEST_OUTPUT;
     std::filesystem::create_directories(output);

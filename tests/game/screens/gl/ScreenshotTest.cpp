@@ -28,6 +28,8 @@ ScreenshotTest::ScreenshotTest(int32_t mode, float wait_seconds)
 void ScreenshotTest::SetUp()
 {
     ShellTest::SetUp();
+    // Shots draw their own frames; of the frames between them only some fill their pixels.
+    manager->SetFixedFrameStep(frameStep, framesPerShow);
     JX::PathBuilder::instance().setDirectory(JX::PathBuilder::Slot_Resources, TOLVIK_BUILD_RES);
     GameplayController& game = GameplayController::live();
     for (int32_t mode = 0; mode < mode_count; ++mode)
@@ -84,10 +86,13 @@ void ScreenshotTest::RunFor(float seconds)
 
 size_t ScreenshotTest::AllocationsInFrames(int frames)
 {
+    manager->SetFixedFrameStep(frameStep);
     const size_t before = allocationCount();
     for (int frame = 0; frame < frames; ++frame)
         window->RunOnce();
-    return allocationCount() - before;
+    const size_t allocations = allocationCount() - before;
+    manager->SetFixedFrameStep(frameStep, framesPerShow);
+    return allocations;
 }
 
 std::vector<uint8_t> ScreenshotTest::Shot(const std::string& name)

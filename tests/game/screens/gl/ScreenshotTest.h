@@ -53,7 +53,7 @@ protected:
     // Frames until the screens have moved on by that much game time (a slow frame moves them
     // on by at most 0.05 s).
     void RunFor(float seconds);
-    // The allocations made by that many frames of the running screens.
+    // The allocations made by that many frames of the running screens, each of them shown.
     size_t AllocationsInFrames(int frames = 60);
 
     // Draws the running state again without presenting, keeps it as a screenshot and answers
@@ -76,6 +76,9 @@ protected:
     static bool DeepRed(Pixel p) { return p[0] > 90 && p[0] > p[1] + 50 && p[0] > p[2] + 50; }
 
 private:
+    // Between shots only every so many frames fill their pixels.
+    static constexpr int framesPerShow = 4;
+
     int32_t mode_;
     float wait_seconds_;
     int width_ = 0;
