@@ -27,6 +27,13 @@ constexpr const char* schemaSteps[] = {
     // Covering indexes: a fetch reads them only (index-only scans once vacuumed).
     "CREATE INDEX scores_by_rank ON scores (board, score_key DESC, at, id) INCLUDE (player);"
     "CREATE INDEX scores_by_bucket ON scores (board, bucket, score_key DESC, at, id) INCLUDE (player);",
+    // The (mail, salt) of recent packages, so that a replayed one is refused.
+    "CREATE TABLE seen_packages ("
+    "  mail TEXT NOT NULL,"
+    "  salt BIGINT NOT NULL,"
+    "  at BIGINT NOT NULL,"
+    "  PRIMARY KEY (mail, salt));"
+    "CREATE INDEX seen_packages_by_time ON seen_packages (at);",
 };
 
 // The advisory lock that serialises schema upgrades of servers starting together.
@@ -53,6 +60,11 @@ constexpr Prepared statements[] = {
         "  WHERE s.board = $1 AND s.bucket = b.bucket AND s.at BETWEEN $4 AND $5 "
         "  ORDER BY s.score_key DESC, s.at, s.id LIMIT $6) t "
         "JOIN players p ON p.id = t.player ORDER BY t.score_key DESC, t.at, t.id LIMIT $7 OFFSET $8"},
+    {"player_exists", "SELECT 1 FROM players WHERE mail = $1"},
+    {"note_package",
+        "INSERT INTO seen_packages (mail, salt, at) VALUES ($1, $2, $3) "
+        "ON CONFLICT (mail, salt) DO UPDATE SET at = EXCLUDED.at WHERE seen_packages.at <= $4"},
+    {"prune_packages", "DELETE FROM seen_packages WHERE at <= $1"},
     {"count", "SELECT (SELECT count(*) FROM scores), (SELECT count(*) FROM players)"},
 };
 
@@ -235,6 +247,27 @@ ScoreStore::AddResult PostgresScoreStore::addScore(std::string_view board, uint6
     if (!result.is(PGRES_COMMAND_OK))
         return AddResult::Failed;
     return std::strcmp(result.changedRows(), "1") == 0 ? AddResult::Added : AddResult::UnknownPlayer;
+}
+
+ScoreStore::PackageResult PostgresScoreStore::notePackage(std::string_view mail, uint32_t salt, bool playerNeeded, int64_t now)
+{
+    auto connection = pool_.acquire();
+    if (!connection)
+        return PackageResult::Failed;
+    const std::string forgotten = number(now - packageMemorySeconds);
+    if (packagePruneDue(now))
+        Result(runOn<1>(connection, "prune_packages", {forgotten}));
+    if (playerNeeded) {
+        const Result exists(runOn<1>(connection, "player_exists", {std::string(mail)}));
+        if (!exists.is(PGRES_TUPLES_OK))
+            return PackageResult::Failed;
+        if (exists.rows() == 0)
+            return PackageResult::UnknownPlayer;
+    }
+    const Result result(runOn<4>(connection, "note_package", {std::string(mail), number(salt), number(now), forgotten}));
+    if (!result.is(PGRES_COMMAND_OK))
+        return PackageResult::Failed;
+    return std::strcmp(result.changedRows(), "1") == 0 ? PackageResult::Fresh : PackageResult::Replayed;
 }
 
 bool PostgresScoreStore::topScores(const ScoreQuery& query, std::vector<ScoreRow>& out)

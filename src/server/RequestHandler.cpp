@@ -81,6 +81,16 @@ HttpReply RequestHandler::runCommand(const std::string& package, int64_t now) co
     std::string reason;
     if (!decodeScorePackage(package, key_, command, reason))
         return refused(400, reason);
+    if (command.kind != ScoreCommand::Kind::Fetch) {
+        // A command that stores something runs once: its package cannot be replayed.
+        const bool playerNeeded = command.kind == ScoreCommand::Kind::Add;
+        switch (store_.notePackage(command.mail, command.salt, playerNeeded, now)) {
+        case ScoreStore::PackageResult::Fresh: break;
+        case ScoreStore::PackageResult::Replayed: return refused(409, "already seen");
+        case ScoreStore::PackageResult::UnknownPlayer: return refused(400, "unknown player");
+        case ScoreStore::PackageResult::Failed: return storageFailed();
+        }
+    }
     switch (command.kind) {
     case ScoreCommand::Kind::Register:
         if (!store_.registerPlayer(command.mail, command.name, now))

@@ -12,4 +12,10 @@ std::unique_ptr<ScoreStore> openScoreStore(const std::string& database, std::str
     return SqliteScoreStore::open(database, message);
 }
 
+bool ScoreStore::packagePruneDue(int64_t now)
+{
+    int64_t last = lastPackagePrune_.load();
+    return now - last >= packagePruneSeconds && lastPackagePrune_.compare_exchange_strong(last, now);
+}
+
 } // namespace JX

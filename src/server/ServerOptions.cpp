@@ -87,6 +87,8 @@ bool applySetting(const std::string& name, const std::string& value, ServerOptio
         valid = parseInt(value, 1, 600, options.requestTimeoutSeconds);
     else if (name == "connections_per_address")
         valid = parseInt(value, 1, 100000, options.connectionsPerAddress);
+    else if (name == "max_connections")
+        valid = parseInt(value, 1, 1000000, options.maxConnections);
     else {
         message = "unknown setting '" + name + "'";
         return false;
@@ -184,7 +186,7 @@ const char* serverUsage()
            "  --key KEY              the query key shared with the game (default: the game's default)\n"
            "  --config FILE          settings as 'name = value' lines: listen, database, key, threads,\n"
            "                         rate_limit, burst_seconds, io_timeout, request_timeout,\n"
-           "                         connections_per_address; the command line wins\n"
+           "                         connections_per_address, max_connections; the command line wins\n"
            "  --threads N            worker threads (default 64)\n"
            "  --rate-limit N         requests per second allowed to one address (default 20)\n";
 }

@@ -28,6 +28,13 @@ constexpr const char* schemaSteps[] = {
     // every SQLite index), so a fetch never visits the table itself.
     "CREATE INDEX scores_by_rank ON scores (board, score_key DESC, at, player);"
     "CREATE INDEX scores_by_bucket ON scores (board, bucket, score_key DESC, at, player);",
+    // The (mail, salt) of recent packages, so that a replayed one is refused.
+    "CREATE TABLE seen_packages ("
+    "  mail TEXT NOT NULL,"
+    "  salt INTEGER NOT NULL,"
+    "  at INTEGER NOT NULL,"
+    "  PRIMARY KEY (mail, salt)) WITHOUT ROWID;"
+    "CREATE INDEX seen_packages_by_time ON seen_packages (at);",
 };
 
 constexpr int busyTimeoutMs = 5000;
@@ -157,6 +164,11 @@ public:
                 "SELECT s.score_key, s.at, s.id, p.name FROM scores s JOIN players p ON p.id = s.player "
                 "WHERE s.board = ?1 AND s.bucket = ?2 AND s.at BETWEEN ?3 AND ?4 "
                 "ORDER BY s.score_key DESC, s.at, s.id LIMIT ?5")
+            && playerExists.prepare(handle_.db, "SELECT 1 FROM players WHERE mail = ?1")
+            && notePackage.prepare(handle_.db,
+                "INSERT INTO seen_packages (mail, salt, at) VALUES (?1, ?2, ?3) "
+                "ON CONFLICT (mail, salt) DO UPDATE SET at = excluded.at WHERE seen_packages.at <= ?4")
+            && prunePackages.prepare(handle_.db, "DELETE FROM seen_packages WHERE at <= ?1")
             && countRows.prepare(handle_.db, "SELECT (SELECT count(*) FROM scores), (SELECT count(*) FROM players)");
     }
 
@@ -166,6 +178,9 @@ public:
     Statement addScore;
     Statement topAllTime;
     Statement topInBucket;
+    Statement playerExists;
+    Statement notePackage;
+    Statement prunePackages;
     Statement countRows;
 
 private:
@@ -231,6 +246,31 @@ ScoreStore::AddResult SqliteScoreStore::addScore(std::string_view board, uint64_
     if (!done)
         return AddResult::Failed;
     return connection->changes() == 1 ? AddResult::Added : AddResult::UnknownPlayer;
+}
+
+ScoreStore::PackageResult SqliteScoreStore::notePackage(std::string_view mail, uint32_t salt, bool playerNeeded, int64_t now)
+{
+    auto connection = pool_.acquire();
+    if (!connection)
+        return PackageResult::Failed;
+    const int64_t forgotten = now - packageMemorySeconds;
+    if (packagePruneDue(now)) {
+        connection->prunePackages.bind(forgotten).step();
+        connection->prunePackages.reset();
+    }
+    if (playerNeeded) {
+        Statement& exists = connection->playerExists.bind(mail);
+        const int found = exists.step();
+        exists.reset();
+        if (found != SQLITE_ROW)
+            return found == SQLITE_DONE ? PackageResult::UnknownPlayer : PackageResult::Failed;
+    }
+    Statement& note = connection->notePackage;
+    const bool done = note.bind(mail, int64_t{salt}, now, forgotten).step() == SQLITE_DONE;
+    note.reset();
+    if (!done)
+        return PackageResult::Failed;
+    return connection->changes() == 1 ? PackageResult::Fresh : PackageResult::Replayed;
 }
 
 bool SqliteScoreStore::topScores(const ScoreQuery& query, std::vector<ScoreRow>& out)

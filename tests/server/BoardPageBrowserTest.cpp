@@ -1,12 +1,12 @@
 // The board page as a browser shows it: headless Chromium loads it from the
 // running server; the test reads the rendered rows and keeps screenshots of a
 // desktop and a phone window under tests/output/server.
+#include "HttpClient.h"
 #include "ServerProcess.h"
 
 #include "../data/TempFolder.h"
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <filesystem>
 #include <regex>
@@ -60,9 +60,7 @@ protected:
 
     int get(const std::string& target)
     {
-        httplib::Client client("127.0.0.1", server_.port());
-        const auto result = client.Get(target);
-        return result ? result->status : 0;
+        return httpGet(server_.port(), target).status;
     }
 
     std::string pageUrl(const char* style) const

@@ -1,12 +1,12 @@
 // The score protocol against the real tolvik-server on 127.0.0.1 with a
 // temporary SQLite file, spoken as the game speaks it.
+#include "HttpClient.h"
 #include "ServerProcess.h"
 
 #include "../data/TempFolder.h"
 #include "server/SqliteScoreStore.h"
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <regex>
 
@@ -24,10 +24,8 @@ class ProtocolTest : public testing::Test {
 protected:
     Reply get(const std::string& target)
     {
-        httplib::Client client("127.0.0.1", server_.port());
-        client.set_read_timeout(10, 0);
-        const auto result = client.Get(target);
-        return result ? Reply{result->status, result->body} : Reply{};
+        const HttpResponse response = httpGet(server_.port(), target);
+        return {response.status, response.body};
     }
     Reply send(const std::string& command) { return get(queryTarget(packageOf(command, ++salt_))); }
 

@@ -1,12 +1,12 @@
 // The server under abuse: floods of malformed requests, clients that send
 // slowly or never finish, and one address asking too often, while good
 // requests keep being answered.
+#include "HttpClient.h"
 #include "ServerProcess.h"
 
 #include "../data/TempFolder.h"
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <arpa/inet.h>
 #include <atomic>
@@ -19,29 +19,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// Connects to the server on 127.0.0.1 from the loopback address from (such as
-// "127.0.0.2"), so that attackers and good clients are different addresses.
-int connectTo(int port, const char* from)
-{
-    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in source{};
-    source.sin_family = AF_INET;
-    inet_pton(AF_INET, from, &source.sin_addr);
-    if (socket < 0 || ::bind(socket, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0) {
-        ::close(socket);
-        return -1;
-    }
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (socket >= 0 && ::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(socket);
-        return -1;
-    }
-    return socket;
-}
 
 const std::string slowRequest = "GET /ostrelscores.php?cmd=show&leaderboard=casino HTTP/1.1\r\nHost: x\r\n\r\n";
 
@@ -114,14 +91,10 @@ TEST(ServerDefence, GoodRequestsAreAnsweredThroughFloodsAndSlowClients)
     for (int i = 0; i < 4; ++i)
         attackers.emplace_back(floodClient, server.port(), 1000, i);
 
-    httplib::Client client("127.0.0.1", server.port());
-    client.set_read_timeout(30, 0);
-    client.set_connection_timeout(30, 0);
     const std::string fetch = queryTarget(packageOf("cmd=xml&leaderboard=casino&start=1&count=25&timerange=1&mail=a@b.org", 9));
     int answered = 0;
     for (int i = 0; i < 40; ++i) {
-        const auto result = client.Get(fetch);
-        if (result && result->status == 200)
+        if (httpGet(server.port(), fetch).status == 200)
             ++answered;
         std::this_thread::sleep_for(20ms);
     }
@@ -151,14 +124,12 @@ TEST(ServerDefence, OneAddressIsLimitedByTheConfiguredRate)
     writeFile(folder / "server.conf", "# a slow limit\nrate_limit = 0.5\nburst_seconds = 6\n");
     ServerProcess server({"--config", folder / "server.conf", "--database", folder / "scores.sqlite"});
     ASSERT_GT(server.port(), 0) << server.firstLine();
-    httplib::Client client("127.0.0.1", server.port());
     int accepted = 0;
     int limited = 0;
     for (int i = 0; i < 10; ++i) {
-        const auto result = client.Get("/ostrelscores.php?cmd=show&leaderboard=casino");
-        ASSERT_TRUE(result);
-        accepted += result->status == 200;
-        limited += result->status == 429;
+        const int status = httpGet(server.port(), "/ostrelscores.php?cmd=show&leaderboard=casino").status;
+        accepted += status == 200;
+        limited += status == 429;
     }
     // A burst of 0.5 × 6 = 3 requests, then refusals (refill is far slower than the loop).
     EXPECT_EQ(accepted, 3);
