@@ -122,6 +122,47 @@ TEST_F(ProtocolTest, SameCommandWithDifferentSaltsIsAcceptedTwice)
     expectStored(2, 2);
 }
 
+TEST_F(ProtocolTest, AReplayedPackageIsRefusedAndStoredOnce)
+{
+    registerPlayers();
+    const std::string add = queryTarget(packageOf(std::string("cmd=add&leaderboard=casino&score=77&mail=") + annMail, 5));
+    EXPECT_EQ(get(add).status, 200);
+    for (int i = 0; i < 4; ++i) {
+        const Reply replayed = get(add);
+        EXPECT_EQ(replayed.status, 409);
+        EXPECT_EQ(replayed.body, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                                 "<scores><code value=\"409\"/><message value=\"already seen\"/></scores>");
+    }
+    const std::string rename = queryTarget(packageOf(std::string("cmd=register&mail=") + annMail + "&name=Eve", 6));
+    EXPECT_EQ(get(rename).status, 200);
+    EXPECT_EQ(get(queryTarget(packageOf(std::string("cmd=register&mail=") + annMail + "&name=Ann", 7))).status, 200);
+    EXPECT_EQ(get(rename).status, 409) << "a replayed registration renamed the player again";
+    // The same salt from another player is another package.
+    EXPECT_EQ(send(std::string("cmd=add&leaderboard=casino&score=77&mail=") + bobMail).status, 200);
+    EXPECT_EQ(get(queryTarget(packageOf(std::string("cmd=add&leaderboard=casino&score=77&mail=") + bobMail, 5))).status, 200);
+    // Fetches change nothing and may be repeated.
+    const std::string fetch = queryTarget(packageOf(std::string("cmd=xml&leaderboard=casino&start=1&count=25&timerange=1&mail=") + annMail, 8));
+    EXPECT_EQ(get(fetch).status, 200);
+    EXPECT_EQ(get(fetch).status, 200);
+    expectStored(3, 2);
+    const Reply names = get(fetch);
+    EXPECT_NE(names.body.find("<name value=\"Ann\"/>"), std::string::npos) << names.body;
+}
+
+TEST_F(ProtocolTest, AnAddOfAnUnknownMailIsRefusedAsUnknownPlayer)
+{
+    const Reply reply = send("cmd=add&leaderboard=casino&score=5&mail=eve@example.org");
+    EXPECT_EQ(reply.status, 400);
+    EXPECT_NE(reply.body.find("<message value=\"unknown player\"/>"), std::string::npos) << reply.body;
+    expectStored(0, 0);
+}
+
+TEST_F(ProtocolTest, NamesWithAccentsAndSymbolsAreAccepted)
+{
+    const Reply registered = send("cmd=register&mail=zoe@example.org&name=Zo\u00EB \u2660 \u5F20\u4F1F \U0001F0A1");
+    EXPECT_EQ(registered.status, 200) << registered.body;
+}
+
 TEST_F(ProtocolTest, RenamingKeepsOnePlayerAndShowsTheNewName)
 {
     registerPlayers();
@@ -175,6 +216,12 @@ TEST_F(ProtocolTest, MalformedPackagesAreRefusedAndNothingIsStored)
         {"name overlong UTF-8", queryTarget(packageOf("cmd=register&mail=eve@example.org&name=E\xC0\xAFve", 1))},
         {"name with a tab", queryTarget(packageOf("cmd=register&mail=eve@example.org&name=E\tve", 1))},
         {"name with C1 control", queryTarget(packageOf("cmd=register&mail=eve@example.org&name=E\xC2\x85ve", 1))},
+        {"name with a zero-width space", queryTarget(packageOf("cmd=register&mail=eve@example.org&name=A\u200Bnn", 1))},
+        {"name with a right-to-left override", queryTarget(packageOf("cmd=register&mail=eve@example.org&name=\u202EnnA", 1))},
+        {"name with a byte order mark", queryTarget(packageOf("cmd=register&mail=eve@example.org&name=\uFEFFAnn", 1))},
+        {"name with a line separator", queryTarget(packageOf("cmd=register&mail=eve@example.org&name=A\u2028nn", 1))},
+        {"name with a paragraph separator", queryTarget(packageOf("cmd=register&mail=eve@example.org&name=A\u2029nn", 1))},
+        {"name with a tag character", queryTarget(packageOf("cmd=register&mail=eve@example.org&name=Ann\U000E0041", 1))},
         {"empty name", queryTarget(packageOf("cmd=register&mail=eve@example.org&name=", 1))},
         {"bad escape in a name", queryTarget(packageOf("cmd=register&mail=eve@example.org&name=E%zzve", 1))},
         {"escaped tab in a name", queryTarget(packageOf("cmd=register&mail=eve@example.org&name=E%09ve", 1))},

@@ -53,6 +53,7 @@ std::string addressText(const sockaddr* address)
 // client sent it (the engine would undo escapes in the path).
 struct RequestState {
     std::string target;
+    bool screened = false;
 };
 
 // Counts a request's headers and their bytes.
@@ -123,7 +124,8 @@ struct HttpServer::Impl {
 
     // The refusal a request gets before the protocol sees it, if any; close
     // says whether the connection must end after it.
-    bool screen(MHD_Connection* connection, const char* method, const char* version, HttpReply& reply, bool& close)
+    bool screen(MHD_Connection* connection, const char* method, const char* version, const RequestState& request,
+        HttpReply& reply, bool& close)
     {
         close = true;
         const char* length = header(connection, "Content-Length");
@@ -132,6 +134,8 @@ struct HttpServer::Impl {
         MHD_get_connection_values(connection, MHD_HEADER_KIND, tallyHeader, &tally);
         if (std::strcmp(version, MHD_HTTP_VERSION_1_1) == 0 && !header(connection, "Host"))
             reply = refusal(400, "no Host header");
+        else if (request.target.size() > RequestHandler::maxTargetLength)
+            reply = refusal(414, "request too long");
         else if (tally.count > maxHeaderCount || tally.bytes > maxHeaderBytes)
             reply = refusal(431, "request headers too large");
         else if (hasBody)
@@ -147,7 +151,10 @@ struct HttpServer::Impl {
         return true;
     }
 
-    MHD_Result answer(MHD_Connection* connection, const char* method, const char* version, RequestState& request)
+    // The first call, with the headers: a refusal goes out at once and ends
+    // the connection (any body is never read); otherwise the engine calls again
+    // when the request is complete.
+    MHD_Result screenRequest(MHD_Connection* connection, const char* method, const char* version, const RequestState& request)
     {
         auto* guarded = static_cast<ConnectionGuard::Connection*>(
             MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT)->socket_context);
@@ -158,8 +165,13 @@ struct HttpServer::Impl {
         }
         HttpReply reply;
         bool close = false;
-        if (screen(connection, method, version, reply, close))
+        if (screen(connection, method, version, request, reply, close))
             return send(connection, reply, close);
+        return MHD_YES;
+    }
+
+    MHD_Result answer(MHD_Connection* connection, const RequestState& request)
+    {
         const MHD_ConnectionInfo* peer = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
         if (!limiter.allow(addressText(peer ? peer->client_addr : nullptr), secondsNow()))
             return send(connection, refusal(429, "too many requests"), false, "1");
@@ -170,14 +182,14 @@ struct HttpServer::Impl {
         const char* version, const char*, size_t* uploadSize, void** context)
     {
         auto* request = static_cast<RequestState*>(*context);
-        if (!request)
-            return MHD_NO;
-        if (*uploadSize != 0) {
-            // A body after the reply was queued is dropped; the connection closes.
-            *uploadSize = 0;
-            return MHD_YES;
+        auto* impl = static_cast<Impl*>(self);
+        if (!request || *uploadSize != 0)
+            return MHD_NO; // the screen lets no body through
+        if (!request->screened) {
+            request->screened = true;
+            return impl->screenRequest(connection, method, version, *request);
         }
-        return static_cast<Impl*>(self)->answer(connection, method, version, *request);
+        return impl->answer(connection, *request);
     }
 
     // Called with the raw target as soon as the request line is read.

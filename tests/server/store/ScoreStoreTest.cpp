@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <random>
 #include <thread>
 #include <tuple>
@@ -128,6 +129,35 @@ TEST_P(ScoreStoreTest, RegisteringAgainRenamesAndUnknownPlayersAreRefused)
     ASSERT_TRUE(store_->count(scores, players));
     EXPECT_EQ(scores, 1);
     EXPECT_EQ(players, 2);
+}
+
+TEST_P(ScoreStoreTest, PackagesAreRememberedForAWeekPerMail)
+{
+    using Result = JX::ScoreStore::PackageResult;
+    EXPECT_EQ(store_->notePackage("ann@example.org", 7, true, now), Result::Fresh);
+    EXPECT_EQ(store_->notePackage("ann@example.org", 7, true, now + 1), Result::Replayed);
+    EXPECT_EQ(store_->notePackage("ann@example.org", 7, false, now + 6 * day), Result::Replayed);
+    EXPECT_EQ(store_->notePackage("bob@example.org", 7, true, now), Result::Fresh);
+    EXPECT_EQ(store_->notePackage("ann@example.org", 8, true, now), Result::Fresh);
+    EXPECT_EQ(store_->notePackage("ann@example.org", 7, true, now + 7 * day + 1), Result::Fresh) << "kept past the week";
+    EXPECT_EQ(store_->notePackage("ann@example.org", 7, true, now + 7 * day + 2), Result::Replayed);
+    // An add needs a registered player, a registration does not; neither is noted when refused.
+    EXPECT_EQ(store_->notePackage("eve@example.org", 9, true, now), Result::UnknownPlayer);
+    EXPECT_EQ(store_->notePackage("eve@example.org", 9, false, now), Result::Fresh);
+}
+
+TEST_P(ScoreStoreTest, ManyThreadsNotingOnePackageFindItFreshOnce)
+{
+    std::atomic<int> fresh{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([this, &fresh] {
+            for (uint32_t salt = 0; salt < 20; ++salt)
+                fresh += store_->notePackage("bob@example.org", salt, true, now) == JX::ScoreStore::PackageResult::Fresh;
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(fresh, 20);
 }
 
 TEST_P(ScoreStoreTest, ManyThreadsAddAtOnceAndAReopenedStoreKeepsEverything)
