@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <mutex>
+#include <shared_mutex>
 #include <tuple>
 
 namespace JX {
@@ -38,9 +40,29 @@ constexpr const char* schemaSteps[] = {
 };
 
 constexpr int busyTimeoutMs = 5000;
-// Connections read the file through one shared memory map rather than a page cache each.
+// Connections read the file through one shared memory map rather than a page
+// cache each. A write-ahead log left longer than the limit is cut back to it.
 constexpr const char* connectionPragmas
-    = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; PRAGMA mmap_size=1073741824;";
+    = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; PRAGMA mmap_size=1073741824;"
+      "PRAGMA journal_size_limit=67108864;";
+// Pages of the write-ahead log after which a commit copies it into the
+// database without waiting for readers (as SQLite does by itself).
+constexpr int passiveCheckpointPages = 1000;
+// Pages after which the committing writer holds the readers back and empties
+// the log: under a steady stream of readers the passive copies never get to
+// start the log again, and it would grow without end.
+constexpr int truncatingCheckpointPages = 4000;
+
+// Called after every commit with the pages in the log; gate is the store's reader gate.
+int checkpointWhenLong(void* gate, sqlite3* db, const char* schema, int pages)
+{
+    if (pages >= truncatingCheckpointPages) {
+        std::unique_lock hold(*static_cast<ReaderGate*>(gate));
+        sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    } else if (pages >= passiveCheckpointPages)
+        sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
+}
 
 class Statement {
 public:
@@ -116,13 +138,17 @@ class SqliteConnection {
     DatabaseHandle handle_;
 
 public:
-    bool open(const std::string& path)
+    // readerGate: held shared by readers, alone by a writer emptying the log.
+    bool open(const std::string& path, ReaderGate& readerGate)
     {
         const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
         if (sqlite3_open_v2(path.c_str(), &handle_.db, flags, nullptr) != SQLITE_OK)
             return false;
         sqlite3_busy_timeout(handle_.db, busyTimeoutMs);
-        return execute(handle_.db, connectionPragmas);
+        if (!execute(handle_.db, connectionPragmas))
+            return false;
+        sqlite3_wal_hook(handle_.db, checkpointWhenLong, &readerGate);
+        return true;
     }
 
     bool upgradeSchema(std::string& message)
@@ -197,7 +223,7 @@ SqliteScoreStore::SqliteScoreStore(const std::string& path)
     : path_(path)
     , pool_([this]() -> std::unique_ptr<SqliteConnection> {
         auto connection = std::make_unique<SqliteConnection>();
-        if (!connection->open(path_) || !connection->prepareStatements())
+        if (!connection->open(path_, readerGate_) || !connection->prepareStatements())
             return nullptr;
         return connection;
     })
@@ -209,7 +235,8 @@ SqliteScoreStore::~SqliteScoreStore() = default;
 std::unique_ptr<SqliteScoreStore> SqliteScoreStore::open(const std::string& path, std::string& message)
 {
     SqliteConnection first;
-    if (!first.open(path)) {
+    ReaderGate unshared;
+    if (!first.open(path, unshared)) {
         message = "cannot open the SQLite database " + path;
         return nullptr;
     }
@@ -279,6 +306,7 @@ bool SqliteScoreStore::topScores(const ScoreQuery& query, std::vector<ScoreRow>&
     auto connection = pool_.acquire();
     if (!connection)
         return false;
+    const std::shared_lock reading(readerGate_);
     std::vector<RankedRow> rows;
     auto collect = [&rows](Statement& statement) {
         int result = SQLITE_ROW;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "server/ConnectionPool.h"
+#include "server/ReaderGate.h"
 #include "server/ScoreStore.h"
 
 namespace JX {
@@ -27,6 +28,8 @@ private:
     explicit SqliteScoreStore(const std::string& path);
 
     std::string path_;
+    // Fetches read under it shared; a writer takes it alone to empty the write-ahead log.
+    ReaderGate readerGate_;
     ConnectionPool<SqliteConnection> pool_;
 };
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <random>
 #include <thread>
 #include <tuple>
@@ -180,6 +181,36 @@ TEST_P(ScoreStoreTest, ManyThreadsAddAtOnceAndAReopenedStoreKeepsEverything)
     ASSERT_TRUE(store_->count(scores, players));
     EXPECT_EQ(scores, 400);
     EXPECT_EQ(top(0, 0, 1), (std::vector<std::string>{"Bob:750@0"}));
+}
+
+TEST(SqliteScoreStore, TheWriteAheadLogStaysBoundedUnderSteadyReaders)
+{
+    TempFolder folder;
+    const std::string database = folder / "scores.sqlite";
+    std::string message;
+    auto store = JX::openScoreStore(database, message);
+    ASSERT_TRUE(store) << message;
+    ASSERT_TRUE(store->registerPlayer("ann@example.org", "Ann", now));
+    std::atomic<bool> done{false};
+    std::vector<std::thread> readers;
+    for (int i = 0; i < 4; ++i)
+        readers.emplace_back([&] {
+            std::vector<JX::ScoreRow> rows;
+            while (!done)
+                store->topScores({"casino", 0, now, 0, 25}, rows);
+        });
+    uintmax_t largest = 0;
+    std::error_code ignored;
+    for (int i = 0; i < 3000; ++i) {
+        ASSERT_EQ(store->addScore("casino", static_cast<uint64_t>(i + 1), "ann@example.org", now), JX::ScoreStore::AddResult::Added);
+        if (i % 100 == 0)
+            largest = std::max(largest, std::filesystem::file_size(database + "-wal", ignored));
+    }
+    done = true;
+    for (std::thread& reader : readers)
+        reader.join();
+    // The log is emptied at 4000 pages (16 MiB); it never reaches the 64 MiB limit.
+    EXPECT_LT(largest, uintmax_t{24} << 20);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ScoreStoreTest, testing::Values("sqlite", "postgresql"),
