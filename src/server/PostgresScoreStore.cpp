@@ -186,12 +186,21 @@ std::string number(int64_t value)
     return std::to_string(value);
 }
 
-// Runs a prepared statement on a leased connection; drops the connection when its link failed.
+// Runs a prepared statement on a leased connection. A connection whose link
+// failed (the database restarted, say) is dropped, and the statement runs once
+// more on a fresh one; only then is the failure the caller's.
 template <size_t N>
 PGresult* runOn(ConnectionPool<PostgresConnection>::Lease& connection, const char* name,
     const std::array<std::string, N>& values)
 {
     PGresult* result = connection->execute(name, values);
+    if (!connection->isBroken())
+        return result;
+    PQclear(result);
+    connection.markBroken();
+    if (!connection.renew())
+        return nullptr;
+    result = connection->execute(name, values);
     if (connection->isBroken())
         connection.markBroken();
     return result;
@@ -199,7 +208,7 @@ PGresult* runOn(ConnectionPool<PostgresConnection>::Lease& connection, const cha
 
 } // namespace
 
-PostgresScoreStore::PostgresScoreStore(const std::string& uri)
+PostgresScoreStore::PostgresScoreStore(const std::string& uri, int connections)
     : uri_(uri)
     , pool_([this]() -> std::unique_ptr<PostgresConnection> {
         auto connection = std::make_unique<PostgresConnection>();
@@ -207,20 +216,20 @@ PostgresScoreStore::PostgresScoreStore(const std::string& uri)
         if (!connection->open(uri_, ignored) || !connection->prepareStatements())
             return nullptr;
         return connection;
-    })
+    }, connections)
 {
 }
 
 PostgresScoreStore::~PostgresScoreStore() = default;
 
-std::unique_ptr<PostgresScoreStore> PostgresScoreStore::open(const std::string& uri, std::string& message)
+std::unique_ptr<PostgresScoreStore> PostgresScoreStore::open(const std::string& uri, std::string& message, int connections)
 {
     PostgresConnection first;
     if (!first.open(uri, message) || !first.upgradeSchema(message)) {
         message = "PostgreSQL: " + message;
         return nullptr;
     }
-    std::unique_ptr<PostgresScoreStore> store(new PostgresScoreStore(uri));
+    std::unique_ptr<PostgresScoreStore> store(new PostgresScoreStore(uri, connections));
     if (!store->pool_.acquire()) {
         message = "PostgreSQL: cannot prepare the statements";
         return nullptr;

@@ -16,7 +16,8 @@ public:
     // Connects with a libpq connection URI and brings the schema up to date
     // (under an advisory lock, so servers starting together upgrade once);
     // null with a message on failure.
-    static std::unique_ptr<PostgresScoreStore> open(const std::string& uri, std::string& message);
+    static std::unique_ptr<PostgresScoreStore> open(
+        const std::string& uri, std::string& message, int connections = defaultDatabaseConnections);
     ~PostgresScoreStore() override;
 
     bool registerPlayer(std::string_view mail, std::string_view name, int64_t now) override;
@@ -26,7 +27,7 @@ public:
     bool count(int64_t& scores, int64_t& players) override;
 
 private:
-    explicit PostgresScoreStore(const std::string& uri);
+    PostgresScoreStore(const std::string& uri, int connections);
 
     std::string uri_;
     ConnectionPool<PostgresConnection> pool_;

@@ -59,10 +59,15 @@ private:
     std::atomic<int64_t> lastPackagePrune_{0};
 };
 
+// The database connections a store holds open at most, unless told otherwise.
+inline constexpr int defaultDatabaseConnections = 16;
+
 // Opens the store a database option names: "postgresql://…" or "postgres://…"
-// for PostgreSQL, anything else as an SQLite file. The schema is created or
-// upgraded on opening. Null with a message when that fails.
-std::unique_ptr<ScoreStore> openScoreStore(const std::string& database, std::string& message);
+// for PostgreSQL, anything else as an SQLite file, with at most connections
+// open to it. The schema is created or upgraded on opening. Null with a
+// message when that fails.
+std::unique_ptr<ScoreStore> openScoreStore(
+    const std::string& database, std::string& message, int connections = defaultDatabaseConnections);
 
 // Scores are unsigned 64-bit; the databases keep signed 64-bit integers, so the
 // stored key flips the top bit, which keeps the order.

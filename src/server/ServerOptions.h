@@ -16,6 +16,8 @@ struct ServerOptions {
     std::string database;
     std::string key = SealKey::defaultQueryKey;
     int threads = 64;
+    // Database connections open at once (each server process; see the sizing note).
+    int databaseConnections = 16;
     // Requests per second each address may make, with a burst of that many times burstSeconds.
     double rateLimit = 20.0;
     double burstSeconds = 5.0;

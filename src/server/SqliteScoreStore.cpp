@@ -219,20 +219,20 @@ private:
 
 };
 
-SqliteScoreStore::SqliteScoreStore(const std::string& path)
+SqliteScoreStore::SqliteScoreStore(const std::string& path, int connections)
     : path_(path)
     , pool_([this]() -> std::unique_ptr<SqliteConnection> {
         auto connection = std::make_unique<SqliteConnection>();
         if (!connection->open(path_, readerGate_) || !connection->prepareStatements())
             return nullptr;
         return connection;
-    })
+    }, connections)
 {
 }
 
 SqliteScoreStore::~SqliteScoreStore() = default;
 
-std::unique_ptr<SqliteScoreStore> SqliteScoreStore::open(const std::string& path, std::string& message)
+std::unique_ptr<SqliteScoreStore> SqliteScoreStore::open(const std::string& path, std::string& message, int connections)
 {
     SqliteConnection first;
     ReaderGate unshared;
@@ -244,7 +244,7 @@ std::unique_ptr<SqliteScoreStore> SqliteScoreStore::open(const std::string& path
         message = path + ": " + message;
         return nullptr;
     }
-    std::unique_ptr<SqliteScoreStore> store(new SqliteScoreStore(path));
+    std::unique_ptr<SqliteScoreStore> store(new SqliteScoreStore(path, connections));
     if (!store->pool_.acquire()) {
         message = "cannot prepare the statements of " + path;
         return nullptr;

@@ -15,7 +15,8 @@ class SqliteScoreStore final : public ScoreStore {
 public:
     // Opens (creating when missing) the file and brings its schema up to date;
     // null with a message on failure.
-    static std::unique_ptr<SqliteScoreStore> open(const std::string& path, std::string& message);
+    static std::unique_ptr<SqliteScoreStore> open(
+        const std::string& path, std::string& message, int connections = defaultDatabaseConnections);
     ~SqliteScoreStore() override;
 
     bool registerPlayer(std::string_view mail, std::string_view name, int64_t now) override;
@@ -25,7 +26,7 @@ public:
     bool count(int64_t& scores, int64_t& players) override;
 
 private:
-    explicit SqliteScoreStore(const std::string& path);
+    SqliteScoreStore(const std::string& path, int connections);
 
     std::string path_;
     // Fetches read under it shared; a writer takes it alone to empty the write-ahead log.

@@ -53,7 +53,7 @@ int main(int argc, char** argv)
     case JX::OptionsResult::Run: break;
     }
 
-    auto store = JX::openScoreStore(options.database, message);
+    auto store = JX::openScoreStore(options.database, message, options.databaseConnections);
     if (!store) {
         std::fprintf(stderr, "tolvik-server: %s\n", message.c_str());
         return 1;

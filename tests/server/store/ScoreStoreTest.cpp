@@ -183,6 +183,55 @@ TEST_P(ScoreStoreTest, ManyThreadsAddAtOnceAndAReopenedStoreKeepsEverything)
     EXPECT_EQ(top(0, 0, 1), (std::vector<std::string>{"Bob:750@0"}));
 }
 
+TEST(PostgresScoreStore, ARestartedDatabaseFailsNoRequest)
+{
+    if (!cluster().running())
+        GTEST_SKIP() << "PostgreSQL is not available: " << cluster().problem();
+    std::string message;
+    auto store = JX::openScoreStore(cluster().createDatabase("restarted"), message, 4);
+    ASSERT_TRUE(store) << message;
+    ASSERT_TRUE(store->registerPlayer("ann@example.org", "Ann", now));
+    // Four connections open and idle in the pool.
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 4; ++i)
+        threads.emplace_back([&store] {
+            for (int k = 0; k < 20; ++k)
+                EXPECT_EQ(store->addScore("casino", 5, "ann@example.org", now), JX::ScoreStore::AddResult::Added);
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    ASSERT_TRUE(cluster().restart());
+    std::vector<JX::ScoreRow> rows;
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_TRUE(store->topScores({"casino", 0, now, 0, 25}, rows)) << "request " << i;
+        EXPECT_EQ(store->addScore("casino", 6, "ann@example.org", now), JX::ScoreStore::AddResult::Added) << "request " << i;
+    }
+}
+
+TEST(SqliteScoreStore, ALimitedPoolServesManyThreads)
+{
+    TempFolder folder;
+    std::string message;
+    auto store = JX::openScoreStore(folder / "scores.sqlite", message, 2);
+    ASSERT_TRUE(store) << message;
+    ASSERT_TRUE(store->registerPlayer("ann@example.org", "Ann", now));
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 8; ++i)
+        threads.emplace_back([&store] {
+            std::vector<JX::ScoreRow> rows;
+            for (int k = 0; k < 20; ++k) {
+                EXPECT_EQ(store->addScore("casino", 5, "ann@example.org", now), JX::ScoreStore::AddResult::Added);
+                EXPECT_TRUE(store->topScores({"casino", 0, now, 0, 25}, rows));
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    int64_t scores = 0;
+    int64_t players = 0;
+    ASSERT_TRUE(store->count(scores, players));
+    EXPECT_EQ(scores, 160);
+}
+
 TEST(SqliteScoreStore, TheWriteAheadLogStaysBoundedUnderSteadyReaders)
 {
     TempFolder folder;
