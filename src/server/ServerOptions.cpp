@@ -89,6 +89,8 @@ bool applySetting(const std::string& name, const std::string& value, ServerOptio
         valid = parseInt(value, 1, 600, options.requestTimeoutSeconds);
     else if (name == "connections_per_address")
         valid = parseInt(value, 1, 100000, options.connectionsPerAddress);
+    else if (name == "trusted_proxy")
+        valid = options.trustedProxies.parse(value);
     else if (name == "max_connections")
         valid = parseInt(value, 1, 1000000, options.maxConnections);
     else {
@@ -134,6 +136,7 @@ constexpr CommandOption commandOptions[] = {
     {"--threads", "threads"},
     {"--db-connections", "db_connections"},
     {"--rate-limit", "rate_limit"},
+    {"--trusted-proxy", "trusted_proxy"},
     {"--config", nullptr},
 };
 
@@ -181,7 +184,7 @@ const char* serverUsage()
 {
     return "usage: tolvik-server [--listen ADDRESS:PORT] [--database PATH | --database postgresql://...]\n"
            "                     [--key KEY] [--config FILE] [--threads N] [--db-connections N]\n"
-           "                     [--rate-limit N]\n"
+           "                     [--rate-limit N] [--trusted-proxy ADDR[,ADDR...]]\n"
            "\n"
            "Serves the online score tables of Tolvik over HTTP.\n"
            "  --listen ADDRESS:PORT  where to listen (default 127.0.0.1:8080; port 0 picks a free one)\n"
@@ -190,10 +193,12 @@ const char* serverUsage()
            "  --key KEY              the query key shared with the game (default: the game's default)\n"
            "  --config FILE          settings as 'name = value' lines: listen, database, key, threads,\n"
            "                         db_connections, rate_limit, burst_seconds, io_timeout, request_timeout,\n"
-           "                         connections_per_address, max_connections; the command line wins\n"
+           "                         connections_per_address, max_connections, trusted_proxy;\n"
+           "                         the command line wins\n"
            "  --threads N            worker threads (default 64)\n"
            "  --db-connections N     database connections open at once (default 16)\n"
-           "  --rate-limit N         requests per second allowed to one address (default 20)\n";
+           "  --rate-limit N         requests per second allowed to one address (default 20)\n"
+           "  --trusted-proxy ADDRS  reverse proxies whose X-Forwarded-For names the client\n";
 }
 
 bool readServerConfig(const std::string& text, ServerOptions& options, std::string& message)

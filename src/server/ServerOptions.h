@@ -4,6 +4,7 @@
 #pragma once
 
 #include "data/SealKey.h"
+#include "server/TrustedProxies.h"
 
 #include <string>
 
@@ -30,6 +31,8 @@ struct ServerOptions {
     int connectionsPerAddress = 8;
     // Connections the server holds open at once; more are closed at once.
     int maxConnections = 1000;
+    // Reverse proxies whose X-Forwarded-For names the client (for the limits per address).
+    TrustedProxies trustedProxies;
 };
 
 enum class OptionsResult { Run, Help, Error };

@@ -406,6 +406,45 @@ TEST_F(ServerDefenceLimits, KeepAliveIsAdvertisedAsItIsKept)
     ::close(socket);
 }
 
+// Requests from 127.0.0.1 on behalf of clients 198.51.100.1 and .2, two each,
+// under a limit of two requests per address; the statuses in order.
+std::vector<int> forwardedRequests(const std::vector<std::string>& arguments)
+{
+    ServerProcess server(arguments);
+    std::vector<int> statuses;
+    for (const char* client : {"198.51.100.1", "198.51.100.2", "198.51.100.1", "198.51.100.2"})
+        statuses.push_back(exchange(server.port(),
+            getRequest("/ostrelscores.php?cmd=show&leaderboard=casino", std::string("X-Forwarded-For: ") + client + "\r\n"))
+                .status);
+    return statuses;
+}
+
+TEST_F(ServerDefenceLimits, ATrustedProxyNamesItsClientsAndOthersCannot)
+{
+    writeFile(folder / "server.conf", "rate_limit = 0.01\nburst_seconds = 200\n");
+    const std::vector<std::string> common = {"--config", folder / "server.conf", "--database", database};
+    std::vector<std::string> trusted = common;
+    trusted.insert(trusted.end(), {"--trusted-proxy", "127.0.0.9,127.0.0.1"});
+    std::vector<std::string> other = common;
+    other.insert(other.end(), {"--trusted-proxy", "127.0.0.9"});
+    EXPECT_EQ(forwardedRequests(trusted), (std::vector<int>{200, 200, 200, 200})) << "each client has its own limit";
+    EXPECT_EQ(forwardedRequests(other), (std::vector<int>{200, 200, 429, 429})) << "an untrusted peer named clients";
+}
+
+TEST_F(ServerDefenceLimits, ATrustedProxyHasNoConnectionLimit)
+{
+    writeFile(folder / "server.conf", "connections_per_address = 1\ntrusted_proxy = 127.0.0.1\n");
+    ServerProcess server({"--config", folder / "server.conf", "--database", database});
+    ASSERT_GT(server.port(), 0) << server.firstLine();
+    std::vector<int> held;
+    for (int i = 0; i < 4; ++i)
+        held.push_back(connectTo(server.port()));
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(httpGet(server.port(), page).status, 200);
+    for (const int socket : held)
+        ::close(socket);
+}
+
 void expectGuardedRefusal(const HttpResponse& response, int status, const char* what)
 {
     EXPECT_EQ(response.status, status) << what;

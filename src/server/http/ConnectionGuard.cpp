@@ -26,14 +26,14 @@ ConnectionGuard::~ConnectionGuard()
     watcher_.join();
 }
 
-ConnectionGuard::Connection* ConnectionGuard::opened(int socket, const std::string& address)
+ConnectionGuard::Connection* ConnectionGuard::opened(int socket, const std::string& address, bool limited)
 {
     std::lock_guard lock(mutex_);
     Connection& connection = open_.emplace_back();
     connection.socket = socket;
     connection.address = address;
     connection.deadline = Clock::now() + requestTime_;
-    connection.overLimit = ++perAddressOpen_[address] > perAddress_;
+    connection.overLimit = ++perAddressOpen_[address] > perAddress_ && limited;
     return &connection;
 }
 
@@ -64,6 +64,13 @@ bool ConnectionGuard::overLimit(const Connection* connection)
 {
     std::lock_guard lock(mutex_);
     return connection->overLimit;
+}
+
+int ConnectionGuard::openFrom(const std::string& address)
+{
+    std::lock_guard lock(mutex_);
+    const auto count = perAddressOpen_.find(address);
+    return count == perAddressOpen_.end() ? 0 : count->second;
 }
 
 void ConnectionGuard::watch()

@@ -36,8 +36,9 @@ public:
     ConnectionGuard(const ConnectionGuard&) = delete;
     ConnectionGuard& operator=(const ConnectionGuard&) = delete;
 
-    // A new connection of address on socket; the handle stays valid until closed().
-    Connection* opened(int socket, const std::string& address);
+    // A new connection of address on socket, held to the address's limit when
+    // limited; the handle stays valid until closed().
+    Connection* opened(int socket, const std::string& address, bool limited);
     void closed(Connection* connection);
     // The request is complete and is being answered.
     void answering(Connection* connection);
@@ -45,6 +46,8 @@ public:
     void answered(Connection* connection);
     // Whether the connection is over its address's limit.
     bool overLimit(const Connection* connection);
+    // The connections open from address.
+    int openFrom(const std::string& address);
 
 private:
     void watch();

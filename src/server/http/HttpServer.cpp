@@ -14,6 +14,7 @@
 #include <mutex>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <strings.h>
 
 namespace JX {
 
@@ -30,7 +31,7 @@ constexpr size_t maxHeaderBytes = 16 * 1024;
 // The kernel queue of connections not yet accepted.
 constexpr unsigned listenBacklog = 1024;
 // An address's connections beyond twice its limit are closed without a reply.
-constexpr unsigned hardLimitFactor = 2;
+constexpr int hardLimitFactor = 2;
 
 constexpr const char* xmlType = "application/xml; charset=utf-8";
 
@@ -68,6 +69,21 @@ MHD_Result tallyHeader(void* tally, MHD_ValueKind, const char* name, const char*
     ++totals.count;
     totals.bytes += std::strlen(name) + (value ? std::strlen(value) : 0) + 4;
     return MHD_YES;
+}
+
+// Collects the values of every X-Forwarded-For header, joined by commas.
+MHD_Result collectForwardedFor(void* joined, MHD_ValueKind, const char* name, const char* value)
+{
+    auto& text = *static_cast<std::string*>(joined);
+    if (value && strcasecmp(name, "X-Forwarded-For") == 0)
+        text += (text.empty() ? "" : ",") + std::string(value);
+    return MHD_YES;
+}
+
+std::string peerOf(MHD_Connection* connection)
+{
+    const MHD_ConnectionInfo* peer = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+    return addressText(peer ? peer->client_addr : nullptr);
 }
 
 const char* header(MHD_Connection* connection, const char* name)
@@ -172,8 +188,11 @@ struct HttpServer::Impl {
 
     MHD_Result answer(MHD_Connection* connection, const RequestState& request)
     {
-        const MHD_ConnectionInfo* peer = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
-        if (!limiter.allow(addressText(peer ? peer->client_addr : nullptr), secondsNow()))
+        std::string forwardedFor;
+        if (!options.trustedProxies.empty())
+            MHD_get_connection_values(connection, MHD_HEADER_KIND, collectForwardedFor, &forwardedFor);
+        const std::string client = options.trustedProxies.clientOf(peerOf(connection), forwardedFor);
+        if (!limiter.allow(client, secondsNow()))
             return send(connection, refusal(429, "too many requests"), false, "1");
         return send(connection, handler.handle(request.target, static_cast<int64_t>(std::time(nullptr))), false);
     }
@@ -217,8 +236,20 @@ struct HttpServer::Impl {
             return;
         }
         const MHD_ConnectionInfo* socket = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
-        const MHD_ConnectionInfo* peer = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
-        *context = guard.opened(socket ? socket->connect_fd : -1, addressText(peer ? peer->client_addr : nullptr));
+        const std::string peer = peerOf(connection);
+        // A trusted proxy brings many clients over its connections: no limit per address.
+        const bool limited = !static_cast<Impl*>(self)->options.trustedProxies.trusts(peer);
+        *context = guard.opened(socket ? socket->connect_fd : -1, peer, limited);
+    }
+
+    // Turns away, before anything is read, an address holding far more than its share.
+    static MHD_Result onAccept(void* self, const sockaddr* address, socklen_t)
+    {
+        auto& impl = *static_cast<Impl*>(self);
+        const std::string peer = addressText(address);
+        if (impl.options.trustedProxies.trusts(peer))
+            return MHD_YES;
+        return impl.guard.openFrom(peer) < impl.options.connectionsPerAddress * hardLimitFactor ? MHD_YES : MHD_NO;
     }
 
     bool start(std::string& message)
@@ -235,13 +266,12 @@ struct HttpServer::Impl {
         unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_POLL | MHD_USE_ITC;
         if (found->ai_family == AF_INET6)
             flags |= MHD_USE_IPv6;
-        daemon = MHD_start_daemon(flags, static_cast<uint16_t>(options.port), nullptr, nullptr, &Impl::onRequest, this,
+        daemon = MHD_start_daemon(flags, static_cast<uint16_t>(options.port), &Impl::onAccept, this, &Impl::onRequest, this,
             MHD_OPTION_SOCK_ADDR, found->ai_addr,
             MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned>(options.threads),
             MHD_OPTION_CONNECTION_MEMORY_LIMIT, connectionMemory,
             MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(options.ioTimeoutSeconds),
             MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(options.maxConnections),
-            MHD_OPTION_PER_IP_CONNECTION_LIMIT, static_cast<unsigned>(options.connectionsPerAddress) * hardLimitFactor,
             MHD_OPTION_LISTEN_BACKLOG_SIZE, listenBacklog,
             MHD_OPTION_URI_LOG_CALLBACK, &Impl::onRequestLine, this,
             MHD_OPTION_NOTIFY_COMPLETED, &Impl::onCompleted, this,
