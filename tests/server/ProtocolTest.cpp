@@ -235,7 +235,7 @@ TEST_F(ProtocolTest, MalformedPackagesAreRefusedAndNothingIsStored)
     };
     for (const Case& c : cases) {
         const Reply reply = get(c.target);
-        EXPECT_EQ(reply.status, 400) << c.what;
+        EXPECT_EQ(reply.status, 400) << c.what << ": " << reply.body;
         EXPECT_NE(reply.body.find("<code value=\"400\"/>"), std::string::npos) << c.what;
     }
     EXPECT_EQ(get("/elsewhere").status, 404);

@@ -63,14 +63,30 @@ void ConnectionGuard::answered(Connection* connection)
 bool ConnectionGuard::overLimit(const Connection* connection)
 {
     std::lock_guard lock(mutex_);
-    return connection->overLimit;
+    return connection->overLimit && liveFrom(connection->address) > perAddress_;
 }
 
 int ConnectionGuard::openFrom(const std::string& address)
 {
     std::lock_guard lock(mutex_);
+    return liveFrom(address);
+}
+
+int ConnectionGuard::liveFrom(const std::string& address) const
+{
     const auto count = perAddressOpen_.find(address);
-    return count == perAddressOpen_.end() ? 0 : count->second;
+    if (count == perAddressOpen_.end() || count->second <= perAddress_)
+        return count == perAddressOpen_.end() ? 0 : count->second;
+    // Over the limit: a busy engine may not have seen the ends of connections
+    // a client has already closed, so count only those still open at the far end.
+    int live = 0;
+    for (const Connection& connection : open_) {
+        char byte = 0;
+        if (connection.address == address && connection.socket >= 0
+            && ::recv(connection.socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT) != 0)
+            ++live;
+    }
+    return live;
 }
 
 void ConnectionGuard::watch()

@@ -50,6 +50,8 @@ public:
     int openFrom(const std::string& address);
 
 private:
+    // The connections of address still open at the client's end (locked).
+    int liveFrom(const std::string& address) const;
     void watch();
 
     const std::chrono::milliseconds requestTime_;
