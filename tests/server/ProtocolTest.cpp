@@ -163,6 +163,22 @@ TEST_F(ProtocolTest, NamesWithAccentsAndSymbolsAreAccepted)
     EXPECT_EQ(registered.status, 200) << registered.body;
 }
 
+TEST_F(ProtocolTest, RepeatedReadsShowEveryNewScoreAndName)
+{
+    registerPlayers();
+    const std::string fetch = std::string("cmd=xml&leaderboard=casino&start=1&count=25&timerange=2&mail=") + annMail;
+    const std::string page = "/ostrelscores.php?cmd=show&leaderboard=casino";
+    EXPECT_TRUE(rankedNames(send(fetch).body).empty());
+    EXPECT_EQ(get(page).body.find("Ann"), std::string::npos);
+    ASSERT_EQ(send(std::string("cmd=add&leaderboard=casino&score=10&mail=") + annMail).status, 200);
+    ASSERT_EQ(send(std::string("cmd=add&leaderboard=other&score=20&mail=") + bobMail).status, 200);
+    EXPECT_EQ(rankedNames(send(fetch).body), (std::vector<std::string>{"1:Ann:10"}));
+    EXPECT_NE(get(page).body.find(">Ann<"), std::string::npos);
+    ASSERT_EQ(send(std::string("cmd=register&mail=") + annMail + "&name=Annie").status, 200);
+    EXPECT_EQ(rankedNames(send(fetch).body), (std::vector<std::string>{"1:Annie:10"}));
+    EXPECT_NE(get(page).body.find(">Annie<"), std::string::npos);
+}
+
 TEST_F(ProtocolTest, RenamingKeepsOnePlayerAndShowsTheNewName)
 {
     registerPlayers();
