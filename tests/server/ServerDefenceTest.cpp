@@ -164,6 +164,13 @@ double floodHeaders(int socket, double seconds)
     return elapsed();
 }
 
+// A raw request and the status it must get.
+struct RawCase {
+    const char* what;
+    std::string request;
+    int status;
+};
+
 // Header lines "X-1: y", "X-2: y", …
 std::string numberedHeaders(int count)
 {
@@ -202,16 +209,12 @@ TEST_F(ServerDefenceLimits, OversizedRequestLinesAndHeadersAreRefused)
 {
     ServerProcess server({"--database", database});
     ASSERT_GT(server.port(), 0) << server.firstLine();
-    const struct Case {
-        const char* what;
-        std::string request;
-        int status;
-    } cases[] = {
+    const RawCase cases[] = {
         {"101 headers", getRequest(page, numberedHeaders(101)), 431},
         {"17 KiB of headers", getRequest(page, "X: " + std::string(17 * 1024, 'y') + "\r\n"), 431},
         {"9 KiB request line", getRequest(page + "&x=" + std::string(9 * 1024, 'a')), 414},
     };
-    for (const Case& c : cases) {
+    for (const RawCase& c : cases) {
         const HttpResponse response = exchange(server.port(), c.request);
         EXPECT_EQ(response.status, c.status) << c.what;
         EXPECT_EQ(response.header("Connection"), "close") << c.what;
@@ -462,11 +465,7 @@ TEST_F(ServerDefenceLimits, EveryRefusalCarriesTheSecurityHeadersAndAnXmlBody)
     writeFile(folder / "server.conf", "rate_limit = 0.1\nburst_seconds = 100\n");
     ServerProcess server({"--config", folder / "server.conf", "--database", database});
     ASSERT_GT(server.port(), 0) << server.firstLine();
-    const struct Case {
-        const char* what;
-        std::string request;
-        int status;
-    } cases[] = {
+    const RawCase cases[] = {
         {"no Host in HTTP/1.1", "GET " + page + " HTTP/1.1\r\n\r\n", 400},
         {"bad package", getRequest(queryTarget("AAAA")), 400},
         {"other path", getRequest("/elsewhere"), 404},
@@ -475,7 +474,7 @@ TEST_F(ServerDefenceLimits, EveryRefusalCarriesTheSecurityHeadersAndAnXmlBody)
         {"long target", getRequest(queryTarget(std::string(5000, 'A'))), 414},
         {"101 headers", getRequest(page, numberedHeaders(101)), 431},
     };
-    for (const Case& c : cases) {
+    for (const RawCase& c : cases) {
         const int socket = connectTo(server.port());
         ASSERT_TRUE(sendAll(socket, c.request));
         const HttpResponse response = readResponse(socket, c.status == 405);
