@@ -6,6 +6,7 @@
 #include <mutex>
 #include <shared_mutex>
 #include <tuple>
+#include <unordered_set>
 
 namespace JX {
 
@@ -37,6 +38,39 @@ constexpr const char* schemaSteps[] = {
     "  at INTEGER NOT NULL,"
     "  PRIMARY KEY (mail, salt)) WITHOUT ROWID;"
     "CREATE INDEX seen_packages_by_time ON seen_packages (at);",
+    // Each player's best score of each board, of all time and of each hour
+    // (the earlier one of equal scores), kept by a trigger on every new score:
+    // the boards show a player once, and a fetch still reads a few index rows.
+    "CREATE TABLE best_ever ("
+    "  board TEXT NOT NULL,"
+    "  player INTEGER NOT NULL,"
+    "  score_key INTEGER NOT NULL,"
+    "  at INTEGER NOT NULL,"
+    "  score_id INTEGER NOT NULL,"
+    "  PRIMARY KEY (board, player)) WITHOUT ROWID;"
+    "CREATE INDEX best_ever_by_rank ON best_ever (board, score_key DESC, at, score_id, player);"
+    "CREATE TABLE best_in_hour ("
+    "  board TEXT NOT NULL,"
+    "  bucket INTEGER NOT NULL,"
+    "  player INTEGER NOT NULL,"
+    "  score_key INTEGER NOT NULL,"
+    "  at INTEGER NOT NULL,"
+    "  score_id INTEGER NOT NULL,"
+    "  PRIMARY KEY (board, bucket, player)) WITHOUT ROWID;"
+    "CREATE INDEX best_in_hour_by_rank ON best_in_hour (board, bucket, score_key DESC, at, score_id, player);"
+    "INSERT INTO best_ever SELECT board, player, score_key, at, id FROM (SELECT *, row_number() OVER ("
+    "  PARTITION BY board, player ORDER BY score_key DESC, at, id) AS n FROM scores) WHERE n = 1;"
+    "INSERT INTO best_in_hour SELECT board, bucket, player, score_key, at, id FROM (SELECT *, row_number() OVER ("
+    "  PARTITION BY board, bucket, player ORDER BY score_key DESC, at, id) AS n FROM scores) WHERE n = 1;"
+    "CREATE TRIGGER scores_keep_best AFTER INSERT ON scores BEGIN"
+    "  INSERT OR REPLACE INTO best_ever SELECT NEW.board, NEW.player, NEW.score_key, NEW.at, NEW.id"
+    "    WHERE NOT EXISTS (SELECT 1 FROM best_ever b WHERE b.board = NEW.board AND b.player = NEW.player"
+    "      AND (b.score_key > NEW.score_key OR (b.score_key = NEW.score_key AND b.at <= NEW.at)));"
+    "  INSERT OR REPLACE INTO best_in_hour SELECT NEW.board, NEW.bucket, NEW.player, NEW.score_key, NEW.at, NEW.id"
+    "    WHERE NOT EXISTS (SELECT 1 FROM best_in_hour b WHERE b.board = NEW.board AND b.bucket = NEW.bucket"
+    "      AND b.player = NEW.player"
+    "      AND (b.score_key > NEW.score_key OR (b.score_key = NEW.score_key AND b.at <= NEW.at)));"
+    "END;",
 };
 
 constexpr int busyTimeoutMs = 5000;
@@ -115,12 +149,26 @@ struct RankedRow {
     int64_t scoreKey;
     int64_t at;
     int64_t id;
+    int64_t player;
     std::string name;
 };
 
 bool ranksBefore(const RankedRow& a, const RankedRow& b)
 {
     return std::tie(b.scoreKey, a.at, a.id) < std::tie(a.scoreKey, b.at, b.id);
+}
+
+// Ranks the rows of several hours, keeps each player's first, then the window
+// of offset and limit. Each hour brings the best of offset + limit players, so
+// every player of the window is among them with their best row.
+void keepBestOfEachPlayer(std::vector<RankedRow>& rows, int offset, int limit)
+{
+    std::sort(rows.begin(), rows.end(), ranksBefore);
+    std::unordered_set<int64_t> seen;
+    std::erase_if(rows, [&seen](const RankedRow& row) { return !seen.insert(row.player).second; });
+    const auto skip = std::min(rows.size(), static_cast<size_t>(offset));
+    rows.erase(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(skip));
+    rows.resize(std::min(rows.size(), static_cast<size_t>(limit)));
 }
 
 } // namespace
@@ -184,12 +232,18 @@ public:
                 "INSERT INTO scores (board, player, score_key, at, bucket) "
                 "SELECT ?1, id, ?2, ?3, ?4 FROM players WHERE mail = ?5")
             && topAllTime.prepare(handle_.db,
-                "SELECT s.score_key, s.at, s.id, p.name FROM scores s JOIN players p ON p.id = s.player "
-                "WHERE s.board = ?1 ORDER BY s.score_key DESC, s.at, s.id LIMIT ?2 OFFSET ?3")
-            && topInBucket.prepare(handle_.db,
-                "SELECT s.score_key, s.at, s.id, p.name FROM scores s JOIN players p ON p.id = s.player "
+                "SELECT b.score_key, b.at, b.score_id, b.player, p.name FROM best_ever b "
+                "JOIN players p ON p.id = b.player "
+                "WHERE b.board = ?1 ORDER BY b.score_key DESC, b.at, b.score_id LIMIT ?2 OFFSET ?3")
+            && topInHour.prepare(handle_.db,
+                "SELECT b.score_key, b.at, b.score_id, b.player, p.name FROM best_in_hour b "
+                "JOIN players p ON p.id = b.player "
+                "WHERE b.board = ?1 AND b.bucket = ?2 AND b.at BETWEEN ?3 AND ?4 "
+                "ORDER BY b.score_key DESC, b.at, b.score_id LIMIT ?5")
+            && topInPartHour.prepare(handle_.db,
+                "SELECT s.score_key, s.at, s.id, s.player, p.name FROM scores s JOIN players p ON p.id = s.player "
                 "WHERE s.board = ?1 AND s.bucket = ?2 AND s.at BETWEEN ?3 AND ?4 "
-                "ORDER BY s.score_key DESC, s.at, s.id LIMIT ?5")
+                "ORDER BY s.score_key DESC, s.at, s.id")
             && playerExists.prepare(handle_.db, "SELECT 1 FROM players WHERE mail = ?1")
             && notePackage.prepare(handle_.db,
                 "INSERT INTO seen_packages (mail, salt, at) VALUES (?1, ?2, ?3) "
@@ -203,7 +257,8 @@ public:
     Statement registerPlayer;
     Statement addScore;
     Statement topAllTime;
-    Statement topInBucket;
+    Statement topInHour;
+    Statement topInPartHour;
     Statement playerExists;
     Statement notePackage;
     Statement prunePackages;
@@ -308,26 +363,33 @@ bool SqliteScoreStore::topScores(const ScoreQuery& query, std::vector<ScoreRow>&
         return false;
     const std::shared_lock reading(readerGate_);
     std::vector<RankedRow> rows;
-    auto collect = [&rows](Statement& statement) {
+    // Reads rows until the statement ends or wanted players have been seen.
+    auto collect = [&rows](Statement& statement, size_t wanted) {
+        std::unordered_set<int64_t> players;
         int result = SQLITE_ROW;
-        while ((result = statement.step()) == SQLITE_ROW)
-            rows.push_back({statement.integer(0), statement.integer(1), statement.integer(2), statement.text(3)});
+        while (players.size() < wanted && (result = statement.step()) == SQLITE_ROW) {
+            if (players.insert(statement.integer(3)).second)
+                rows.push_back({statement.integer(0), statement.integer(1), statement.integer(2), statement.integer(3),
+                    statement.text(4)});
+        }
         statement.reset();
-        return result == SQLITE_DONE;
+        return result == SQLITE_ROW || result == SQLITE_DONE;
     };
+    const auto wanted = static_cast<size_t>(query.offset) + static_cast<size_t>(query.limit);
     if (query.since == 0) {
-        if (!collect(connection->topAllTime.bind(query.board, query.limit, query.offset)))
+        if (!collect(connection->topAllTime.bind(query.board, query.limit, query.offset), wanted))
             return false;
     } else {
-        // The best offset + limit rows of every hour in the range, merged.
-        const int64_t wanted = int64_t{query.offset} + query.limit;
-        for (int64_t bucket = query.since / secondsPerBucket; bucket <= query.until / secondsPerBucket; ++bucket)
-            if (!collect(connection->topInBucket.bind(query.board, bucket, query.since, query.until, wanted)))
+        // The first hour is only partly in the range: its own rows, each
+        // player's best of them. Every later hour: the best players of the hour.
+        const int64_t first = query.since / secondsPerBucket;
+        if (!collect(connection->topInPartHour.bind(query.board, first, query.since, query.until), wanted))
+            return false;
+        for (int64_t bucket = first + 1; bucket <= query.until / secondsPerBucket; ++bucket)
+            if (!collect(connection->topInHour.bind(query.board, bucket, query.since, query.until,
+                             static_cast<int64_t>(wanted)), wanted))
                 return false;
-        std::sort(rows.begin(), rows.end(), ranksBefore);
-        const auto skip = std::min(rows.size(), static_cast<size_t>(query.offset));
-        rows.erase(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(skip));
-        rows.resize(std::min(rows.size(), static_cast<size_t>(query.limit)));
+        keepBestOfEachPlayer(rows, query.offset, query.limit);
     }
     for (RankedRow& row : rows)
         out.push_back({scoreOfKey(row.scoreKey), row.at, std::move(row.name)});

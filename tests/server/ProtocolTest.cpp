@@ -82,8 +82,8 @@ TEST_F(ProtocolTest, RegistersAddsAndFetchesEveryTimeRangeRanked)
     for (const auto& add : adds)
         ASSERT_EQ(send(std::string("cmd=add&leaderboard=") + add.board + "&score=" + add.score + "&mail=" + add.mail).status, 200);
 
-    // Equal scores rank by date, then by submission: Ann's 500 came first.
-    const std::vector<std::string> casino = {"1:Ann:18446744073709551615", "2:Bob:900", "3:Ann:500", "4:Bob:500"};
+    // Each player once, with their best score; every score is still stored.
+    const std::vector<std::string> casino = {"1:Ann:18446744073709551615", "2:Bob:900"};
     for (const char* range : {"0", "1", "2", "3"}) {
         const Reply fetched = send(std::string("cmd=xml&leaderboard=casino&start=1&count=25&timerange=") + range + "&mail=" + bobMail);
         ASSERT_EQ(fetched.status, 200);
@@ -91,7 +91,8 @@ TEST_F(ProtocolTest, RegistersAddsAndFetchesEveryTimeRangeRanked)
         EXPECT_EQ(fetched.body.find("@example.org"), std::string::npos) << "a mail address was shown";
     }
     const Reply second = send(std::string("cmd=xml&leaderboard=casino&start=2&count=2&timerange=1&mail=") + annMail);
-    EXPECT_EQ(rankedNames(second.body), (std::vector<std::string>{"2:Bob:900", "3:Ann:500"}));
+    EXPECT_EQ(rankedNames(second.body), (std::vector<std::string>{"2:Bob:900"}));
+    expectStored(5, 2);
     const Reply other = send(std::string("cmd=xml&leaderboard=ten_minutes&start=1&count=25&timerange=1&mail=") + annMail);
     EXPECT_EQ(rankedNames(other.body), (std::vector<std::string>{"1:Bob:42"}));
     const Reply empty = send(std::string("cmd=xml&leaderboard=thirty_minutes&start=1&count=25&timerange=1&mail=") + annMail);

@@ -65,17 +65,19 @@ protected:
 
 TEST_P(ScoreStoreTest, RanksByScoreThenDateThenSubmission)
 {
+    for (const char* name : {"Cat", "Dan", "Eli", "Fay"})
+        ASSERT_TRUE(store_->registerPlayer(std::string(name) + "@example.org", name, now));
     add(500, "ann@example.org", now - 50);
     add(500, "bob@example.org", now - 100);
-    add(UINT64_MAX, "bob@example.org", now - 10);
-    add(uint64_t{1} << 63, "ann@example.org", now - 10);
-    add(1, "ann@example.org", now - 10);
-    add(500, "ann@example.org", now - 100);
+    add(UINT64_MAX, "Cat@example.org", now - 10);
+    add(uint64_t{1} << 63, "Dan@example.org", now - 10);
+    add(1, "Eli@example.org", now - 10);
+    add(500, "Fay@example.org", now - 100);
     add(900, "ann@example.org", now - 1, "other");
-    const std::vector<std::string> expected = {"Bob:18446744073709551615@10", "Ann:9223372036854775808@10",
-        "Bob:500@100", "Ann:500@100", "Ann:500@50", "Ann:1@10"};
+    const std::vector<std::string> expected = {"Cat:18446744073709551615@10", "Dan:9223372036854775808@10",
+        "Bob:500@100", "Fay:500@100", "Ann:500@50", "Eli:1@10"};
     EXPECT_EQ(top(0), expected);
-    EXPECT_EQ(top(0, 2, 2), (std::vector<std::string>{"Bob:500@100", "Ann:500@100"}));
+    EXPECT_EQ(top(0, 2, 2), (std::vector<std::string>{"Bob:500@100", "Fay:500@100"}));
     EXPECT_EQ(top(0, 0, 25, "other"), (std::vector<std::string>{"Ann:900@1"}));
     EXPECT_TRUE(top(0, 0, 25, "none").empty());
 }
@@ -87,9 +89,29 @@ TEST_P(ScoreStoreTest, TimeRangesKeepOnlyTheirRows)
     add(80, "ann@example.org", now - day - 60);
     add(70, "bob@example.org", now - day + 60);
     add(60, "ann@example.org", now - 5);
-    EXPECT_EQ(top(now - 7 * day), (std::vector<std::string>{"Bob:90@518400", "Ann:80@86460", "Bob:70@86340", "Ann:60@5"}));
+    EXPECT_EQ(top(now - 7 * day), (std::vector<std::string>{"Bob:90@518400", "Ann:80@86460"}));
     EXPECT_EQ(top(now - day), (std::vector<std::string>{"Bob:70@86340", "Ann:60@5"}));
-    EXPECT_EQ(top(now - 7 * day, 1, 2), (std::vector<std::string>{"Ann:80@86460", "Bob:70@86340"}));
+    EXPECT_EQ(top(now - 7 * day, 1, 2), (std::vector<std::string>{"Ann:80@86460"}));
+}
+
+TEST_P(ScoreStoreTest, EachPlayerShowsOnceWithTheirBestOfTheRange)
+{
+    add(100, "ann@example.org", now - 10 * day);
+    add(300, "ann@example.org", now - 3 * day);
+    add(200, "ann@example.org", now - 7200);
+    add(250, "bob@example.org", now - 3600);
+    add(250, "bob@example.org", now - 1800); // equal and later: the earlier one stays
+    add(50, "bob@example.org", now - 5);
+    EXPECT_EQ(top(0), (std::vector<std::string>{"Ann:300@259200", "Bob:250@3600"}));
+    EXPECT_EQ(top(now - 7 * day), (std::vector<std::string>{"Ann:300@259200", "Bob:250@3600"}));
+    EXPECT_EQ(top(now - day), (std::vector<std::string>{"Bob:250@3600", "Ann:200@7200"}));
+    EXPECT_EQ(top(now - day, 1, 1), (std::vector<std::string>{"Ann:200@7200"}));
+    // A range that starts inside an hour: the player's best of that hour lies
+    // before the start, a better score than their others within it.
+    add(400, "ann@example.org", now - day + 600);
+    add(350, "ann@example.org", now - day + 2400);
+    EXPECT_EQ(top(now - day + 1800), (std::vector<std::string>{"Ann:350@84000", "Bob:250@3600"}));
+    EXPECT_EQ(top(0), (std::vector<std::string>{"Ann:400@85800", "Bob:250@3600"}));
 }
 
 TEST_P(ScoreStoreTest, RangedFetchesMatchAFullSort)
@@ -98,23 +120,33 @@ TEST_P(ScoreStoreTest, RangedFetchesMatchAFullSort)
         uint64_t score;
         int64_t at;
         int order;
+        int player;
     };
+    constexpr int players = 40;
+    for (int player = 0; player < players; ++player)
+        ASSERT_TRUE(store_->registerPlayer("p" + std::to_string(player) + "@example.org", "P" + std::to_string(player), now));
     std::mt19937 random(7);
     std::vector<Row> rows;
-    for (int i = 0; i < 400; ++i) {
-        const Row row{random() % 50 + 1, now - static_cast<int64_t>(random() % (9 * day)), i};
+    for (int i = 0; i < 600; ++i) {
+        const Row row{random() % 50 + 1, now - static_cast<int64_t>(random() % (9 * day)), i, static_cast<int>(random() % players)};
         rows.push_back(row);
-        add(row.score, "ann@example.org", row.at);
+        add(row.score, ("p" + std::to_string(row.player) + "@example.org").c_str(), row.at);
     }
     std::sort(rows.begin(), rows.end(),
         [](const Row& a, const Row& b) { return std::tie(b.score, a.at, a.order) < std::tie(a.score, b.at, b.order); });
-    for (const int64_t since : {now - 9 * day, now - 7 * day, now - day, now - 3600})
-        for (const auto& [offset, limit] : {std::pair{0, 25}, std::pair{20, 25}, std::pair{99, 1}}) {
+    for (const int64_t since : {int64_t{0}, now - 9 * day, now - 7 * day, now - day - 1234, now - 3600})
+        for (const auto& [offset, limit] : {std::pair{0, 25}, std::pair{20, 25}, std::pair{30, 1}}) {
             std::vector<std::string> expected;
+            std::vector<bool> shown(players, false);
             int skipped = 0;
-            for (const Row& row : rows)
-                if (row.at >= since && skipped++ >= offset && static_cast<int>(expected.size()) < limit)
-                    expected.push_back("Ann:" + std::to_string(row.score) + "@" + std::to_string(now - row.at));
+            for (const Row& row : rows) {
+                if (row.at < since || shown[static_cast<size_t>(row.player)])
+                    continue;
+                shown[static_cast<size_t>(row.player)] = true;
+                if (skipped++ >= offset && static_cast<int>(expected.size()) < limit)
+                    expected.push_back("P" + std::to_string(row.player) + ":" + std::to_string(row.score) + "@"
+                        + std::to_string(now - row.at));
+            }
             EXPECT_EQ(top(since, offset, limit), expected) << "since now-" << now - since << " offset " << offset;
         }
 }
