@@ -407,6 +407,9 @@ TEST_F(ServerDefenceLimits, KeepAliveIsAdvertisedAsItIsKept)
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - idleSince).count(), 5.0)
         << "kept long past the advertised time";
     ::close(socket);
+    // A connection the server closes after the reply promises nothing.
+    EXPECT_EQ(exchange(server.port(), "GET " + page + " HTTP/1.0\r\n\r\n").header("Keep-Alive"), "");
+    EXPECT_EQ(exchange(server.port(), getRequest(page, "Connection: close\r\n")).header("Keep-Alive"), "");
 }
 
 // Requests from 127.0.0.1 on behalf of clients 198.51.100.1 and .2, two each,

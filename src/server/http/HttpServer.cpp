@@ -55,6 +55,8 @@ std::string addressText(const sockaddr* address)
 struct RequestState {
     std::string target;
     bool screened = false;
+    // The client keeps the connection open after the reply (HTTP/1.1 without "Connection: close").
+    bool keepsAlive = false;
 };
 
 // Counts a request's headers and their bytes.
@@ -91,6 +93,13 @@ const char* header(MHD_Connection* connection, const char* name)
     return MHD_lookup_connection_value(connection, MHD_HEADER_KIND, name);
 }
 
+// The guard's record of a connection (null before the engine reported it).
+ConnectionGuard::Connection* guardedOf(MHD_Connection* connection)
+{
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+    return info ? static_cast<ConnectionGuard::Connection*>(info->socket_context) : nullptr;
+}
+
 // The refusal of a request the front end turns away, in the protocol's form.
 HttpReply refusal(int status, const std::string& message)
 {
@@ -115,8 +124,11 @@ struct HttpServer::Impl {
             MHD_stop_daemon(daemon);
     }
 
-    // A reply with the headers every reply carries; close ends the connection after it.
-    MHD_Result send(MHD_Connection* connection, const HttpReply& reply, bool close, const char* retryAfter = nullptr)
+    // A reply with the headers every reply carries. After it the connection
+    // ends, or stays open as the client asked (and the reply says for how long).
+    enum class After { Close, AsAsked };
+    MHD_Result send(MHD_Connection* connection, const RequestState& request, const HttpReply& reply, After after,
+        const char* retryAfter = nullptr)
     {
         MHD_Response* response = MHD_create_response_from_buffer(
             reply.body.size(), const_cast<char*>(reply.body.data()), MHD_RESPMEM_MUST_COPY);
@@ -132,18 +144,20 @@ struct HttpServer::Impl {
         if (reply.status == 405)
             MHD_add_response_header(response, "Allow", "GET");
         // An idle kept-alive connection is closed by the engine after the I/O time-out.
-        MHD_add_response_header(response, close ? "Connection" : "Keep-Alive", close ? "close" : keepAlive.c_str());
+        if (after == After::Close)
+            MHD_add_response_header(response, "Connection", "close");
+        else if (request.keepsAlive)
+            MHD_add_response_header(response, "Keep-Alive", keepAlive.c_str());
         const MHD_Result queued = MHD_queue_response(connection, static_cast<unsigned>(reply.status), response);
         MHD_destroy_response(response);
         return queued;
     }
 
-    // The refusal a request gets before the protocol sees it, if any; close
-    // says whether the connection must end after it.
+    // The refusal a request gets before the protocol sees it, if any (the
+    // connection ends after it).
     bool screen(MHD_Connection* connection, const char* method, const char* version, const RequestState& request,
-        HttpReply& reply, bool& close)
+        HttpReply& reply)
     {
-        close = true;
         const char* length = header(connection, "Content-Length");
         const bool hasBody = (length && std::strcmp(length, "0") != 0) || header(connection, "Transfer-Encoding");
         HeaderTally tally;
@@ -160,29 +174,26 @@ struct HttpServer::Impl {
         else if (std::strcmp(method, MHD_HTTP_METHOD_GET) != 0)
             // Only GET runs commands: a HEAD would store a score and show nothing.
             reply = refusal(405, "only GET is served");
-        else {
-            close = false;
+        else
             return false;
-        }
         return true;
     }
 
     // The first call, with the headers: a refusal goes out at once and ends
     // the connection (any body is never read); otherwise the engine calls again
     // when the request is complete.
-    MHD_Result screenRequest(MHD_Connection* connection, const char* method, const char* version, const RequestState& request)
+    MHD_Result screenRequest(MHD_Connection* connection, const char* method, const char* version, RequestState& request)
     {
-        auto* guarded = static_cast<ConnectionGuard::Connection*>(
-            MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT)->socket_context);
-        if (guarded) {
+        const char* ending = header(connection, "Connection");
+        request.keepsAlive = std::strcmp(version, MHD_HTTP_VERSION_1_1) == 0 && !(ending && strcasestr(ending, "close"));
+        if (ConnectionGuard::Connection* guarded = guardedOf(connection)) {
             guard.answering(guarded);
             if (guard.overLimit(guarded))
-                return send(connection, refusal(503, "too many connections from this address"), true, "1");
+                return send(connection, request, refusal(503, "too many connections from this address"), After::Close, "1");
         }
         HttpReply reply;
-        bool close = false;
-        if (screen(connection, method, version, request, reply, close))
-            return send(connection, reply, close);
+        if (screen(connection, method, version, request, reply))
+            return send(connection, request, reply, After::Close);
         return MHD_YES;
     }
 
@@ -193,8 +204,9 @@ struct HttpServer::Impl {
             MHD_get_connection_values(connection, MHD_HEADER_KIND, collectForwardedFor, &forwardedFor);
         const std::string client = options.trustedProxies.clientOf(peerOf(connection), forwardedFor);
         if (!limiter.allow(client, secondsNow()))
-            return send(connection, refusal(429, "too many requests"), false, "1");
-        return send(connection, handler.handle(request.target, static_cast<int64_t>(std::time(nullptr))), false);
+            return send(connection, request, refusal(429, "too many requests"), After::AsAsked, "1");
+        const HttpReply reply = handler.handle(request.target, static_cast<int64_t>(std::time(nullptr)));
+        return send(connection, request, reply, After::AsAsked);
     }
 
     static MHD_Result onRequest(void* self, MHD_Connection* connection, const char*, const char* method,
@@ -221,9 +233,8 @@ struct HttpServer::Impl {
     {
         delete static_cast<RequestState*>(*context);
         *context = nullptr;
-        const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
-        if (info && info->socket_context)
-            static_cast<Impl*>(self)->guard.answered(static_cast<ConnectionGuard::Connection*>(info->socket_context));
+        if (ConnectionGuard::Connection* guarded = guardedOf(connection))
+            static_cast<Impl*>(self)->guard.answered(guarded);
     }
 
     static void onConnection(void* self, MHD_Connection* connection, void** context, MHD_ConnectionNotificationCode code)
