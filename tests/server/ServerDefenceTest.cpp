@@ -292,6 +292,7 @@ TEST_F(ServerDefenceLimits, SlowConnectionsFromManyAddressesHoldNoWorkerThread)
         latencies.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(latencies.begin(), latencies.end());
+    RecordProperty("p99_ms", std::to_string(latencies[latencies.size() * 99 / 100]));
     // Measured well under 50 ms; the bound leaves room for a busy machine.
     EXPECT_LT(latencies[latencies.size() * 99 / 100], 500.0) << "median " << latencies[latencies.size() / 2] << " ms";
     for (const int socket : slow)
