@@ -30,9 +30,8 @@ public:
     void run();
     void stop();
 
-    struct Impl;
-
 private:
+    struct Impl;
     std::unique_ptr<Impl> impl_;
 };
 
