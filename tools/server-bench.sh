@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Measures the score server with wrk: fetches (the three time ranges in turn)
-# and adds on an SQLite file of 1 million scores, at 1, 8 and 64 concurrent
-# connections, with latency percentiles. Usage: tools/server-bench.sh BUILD_FOLDER [SCORES]
+# Measures the score server with wrk beside a static file served by busybox
+# httpd in the same run: fetches and board pages (the three time ranges in
+# turn) and adds on an SQLite file of 1 million scores, at 1, 8 and 64
+# concurrent connections, then prints requests per second, latency
+# percentiles and each case's ratio to the static file.
+# Usage: tools/server-bench.sh BUILD_FOLDER [SCORES]
 set -euo pipefail
 
 build=${1:?usage: server-bench.sh BUILD_FOLDER [SCORES]}
@@ -10,11 +13,25 @@ duration=${DURATION:-10s}
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 server_pid=
+static_pid=
+stop() {
+  if [ -n "$1" ]; then kill "$1" 2>/dev/null || true; wait "$1" 2>/dev/null || true; fi
+}
 cleanup() {
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
+  stop "$server_pid"
+  stop "$static_pid"
   rm -rf "$work"
 }
 trap cleanup EXIT
+
+# A port of 127.0.0.1 that nothing listens on.
+free_port() {
+  local port
+  for port in $(seq 18400 18999); do
+    if ! (: < "/dev/tcp/127.0.0.1/$port") 2>/dev/null; then echo "$port"; return; fi
+  done
+  return 1
+}
 
 "$build/tolvik_server_fill" "$work/scores.sqlite" "$scores" "$work"
 printf 'connections_per_address = 1000\nrate_limit = 1000000000\n' > "$work/server.conf"
@@ -25,12 +42,43 @@ for _ in $(seq 50); do grep -q listening "$work/server.out" 2>/dev/null && break
 port=$(sed -n 's|.*http://127\.0\.0\.1:\([0-9]*\)/.*|\1|p' "$work/server.out")
 [ -n "$port" ] || { echo "the server did not start" >&2; exit 1; }
 
-for kind in fetch add; do
-  for connections in 1 8 64; do
-    threads=$(( connections < 2 ? 1 : 2 ))
-    echo "== $kind, $connections connections"
-    wrk -t "$threads" -c "$connections" -d "$duration" --latency -s "$here/server-bench.lua" \
-      "http://127.0.0.1:$port/" -- "$work/$kind.targets" \
-      | grep -E 'Requests/sec|Latency|50%|90%|99%|Non-2xx|Socket errors'
+# The static file: 55 bytes, about the size of a short reply.
+mkdir "$work/static"
+printf '<?xml version="1.0" encoding="UTF-8"?><scores></scores>' > "$work/static/file.xml"
+static_port=$(free_port)
+busybox httpd -f -p "127.0.0.1:$static_port" -h "$work/static" &
+static_pid=$!
+sleep 0.3
+echo /file.xml > "$work/static.targets"
+
+# One wrk run; prints "requests/s p50 p99 errors" (latencies in ms).
+measure() {
+  local targets=$1 connections=$2 port=$3
+  local threads=$(( connections < 2 ? 1 : 2 ))
+  wrk -t "$threads" -c "$connections" -d "$duration" --latency -s "$here/server-bench.lua" \
+    "http://127.0.0.1:$port/" -- "$targets" "$threads" | awk '
+      function ms(v) { if (v ~ /us$/) return v / 1000; if (v ~ /ms$/) return v + 0; if (v ~ /s$/) return v * 1000; return v }
+      /Requests\/sec/ { rps = $2 }
+      /^ +50%/ { p50 = ms($2) }
+      /^ +99%/ { p99 = ms($2) }
+      /Non-2xx|Socket errors/ { errors = errors " " $0 }
+      END { printf "%.0f %.2f %.2f%s\n", rps, p50, p99, errors }'
+}
+
+printf '| case | connections | requests/s | p50 ms | p99 ms | × static file |\n|---|---|---|---|---|---|\n'
+for connections in 1 8 64; do
+  read -r static_rps static_p50 static_p99 static_errors < <(measure "$work/static.targets" "$connections" "$static_port")
+  printf '| static file (busybox httpd) | %s | %s | %s | %s | 1.00 |%s\n' \
+    "$connections" "$static_rps" "$static_p50" "$static_p99" "${static_errors:+ $static_errors}"
+  for kind in fetch page add; do
+    targets="$work/$kind.targets"
+    [ "$kind" = add ] && targets="$work/add-$connections.targets"
+    read -r rps p50 p99 errors < <(measure "$targets" "$connections" "$port")
+    ratio=$(awk -v a="$rps" -v b="$static_rps" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')
+    printf '| %s | %s | %s | %s | %s | %s |%s\n' "$kind" "$connections" "$rps" "$p50" "$p99" "$ratio" "${errors:+ $errors}"
   done
 done
+# The peak counts the pages of the database file the server maps; the heap is its own memory.
+awk '/^VmHWM/ { peak = $2 } /^RssAnon/ { heap = $2 }
+  END { printf "server memory: peak resident %.0f MB, heap now %.0f MB\n", peak / 1024, heap / 1024 }' \
+  "/proc/$server_pid/status"

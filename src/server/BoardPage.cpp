@@ -24,7 +24,10 @@ constexpr const char* baseStyle =
     "td.name{overflow-wrap:anywhere}"
     "td.date{white-space:nowrap}"
     "p.empty{padding:1rem 0}"
-    "@media (max-width:30rem){body{font-size:15px}th,td{padding:.4rem .25rem}}";
+    // On a phone the widest score (20 digits) breaks over two lines rather
+    // than push the date out of the window.
+    "@media (max-width:30rem){body{font-size:15px}main{padding:.5rem}th,td{padding:.4rem .25rem}"
+    "td.score{word-break:break-all;min-width:5ch}}";
 
 struct Style {
     const char* name;

@@ -1,9 +1,11 @@
-// ConnectionPool: database connections shared by the server's worker threads.
-// A worker leases an idle connection (or a new one from the factory) for one
-// request and gives it back; a connection that failed is dropped instead.
-// Owned by its store; any thread.
+// ConnectionPool: database connections shared by the server's worker threads,
+// at most a given number open at once. A worker leases an idle connection (or
+// a new one from the factory) for one request and gives it back, waiting when
+// all are leased; a connection whose link failed is dropped instead, and a
+// lease can swap it for a fresh one. Owned by its store; any thread.
 #pragma once
 
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -26,6 +28,8 @@ public:
         {
             if (connection_ && !broken_)
                 pool_.giveBack(std::move(connection_));
+            else if (connection_)
+                pool_.forget();
         }
         Lease(const Lease&) = delete;
         Lease& operator=(const Lease&) = delete;
@@ -35,6 +39,16 @@ public:
         Connection& operator*() const { return *connection_; }
         // The connection is not given back (its link to the database failed).
         void markBroken() { broken_ = true; }
+        bool broken() const { return broken_; }
+        // Swaps a broken connection for a new one; false when none could be opened.
+        bool renew()
+        {
+            connection_ = pool_.factory_();
+            broken_ = false;
+            if (!connection_)
+                pool_.forget();
+            return connection_ != nullptr;
+        }
 
     private:
         ConnectionPool& pool_;
@@ -42,20 +56,25 @@ public:
         bool broken_ = false;
     };
 
-    explicit ConnectionPool(Factory factory) : factory_(std::move(factory)) {}
+    ConnectionPool(Factory factory, int limit) : factory_(std::move(factory)), limit_(limit) {}
 
-    // An idle connection, else a new one; an empty lease when none could be opened.
+    // An idle connection, else a new one while fewer than the limit are open,
+    // else waits for one to come back; an empty lease when none could be opened.
     Lease acquire()
     {
-        {
-            std::lock_guard lock(mutex_);
-            if (!idle_.empty()) {
-                std::unique_ptr<Connection> connection = std::move(idle_.back());
-                idle_.pop_back();
-                return Lease(*this, std::move(connection));
-            }
+        std::unique_lock lock(mutex_);
+        returned_.wait(lock, [this] { return !idle_.empty() || open_ < limit_; });
+        if (!idle_.empty()) {
+            std::unique_ptr<Connection> connection = std::move(idle_.back());
+            idle_.pop_back();
+            return Lease(*this, std::move(connection));
         }
-        return Lease(*this, factory_());
+        ++open_;
+        lock.unlock();
+        std::unique_ptr<Connection> connection = factory_();
+        if (!connection)
+            forget();
+        return Lease(*this, std::move(connection));
     }
 
 private:
@@ -63,11 +82,22 @@ private:
     {
         std::lock_guard lock(mutex_);
         idle_.push_back(std::move(connection));
+        returned_.notify_one();
+    }
+    // One open connection fewer.
+    void forget()
+    {
+        std::lock_guard lock(mutex_);
+        --open_;
+        returned_.notify_one();
     }
 
     Factory factory_;
+    const int limit_;
     std::mutex mutex_;
+    std::condition_variable returned_;
     std::vector<std::unique_ptr<Connection>> idle_;
+    int open_ = 0;
 };
 
 } // namespace JX

@@ -1,6 +1,7 @@
 #include "server/FieldRules.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace JX {
 
@@ -48,9 +49,26 @@ long readCodePoint(std::string_view text, size_t& i)
     return point;
 }
 
-bool isControl(long point)
+struct CodeRange {
+    long first;
+    long last;
+};
+
+// The control (Cc), format (Cf), line separator (Zl) and paragraph separator
+// (Zp) characters of Unicode 15: invisible or reordering, so a name holding
+// one can pass for another ("A\u200Bnn" for "Ann") or turn its row around.
+constexpr CodeRange refusedRanges[] = {
+    {0x0000, 0x001F}, {0x007F, 0x009F}, {0x00AD, 0x00AD}, {0x0600, 0x0605}, {0x061C, 0x061C},
+    {0x06DD, 0x06DD}, {0x070F, 0x070F}, {0x0890, 0x0891}, {0x08E2, 0x08E2}, {0x180E, 0x180E},
+    {0x200B, 0x200F}, {0x2028, 0x202E}, {0x2060, 0x2064}, {0x2066, 0x206F}, {0xFEFF, 0xFEFF},
+    {0xFFF9, 0xFFFB}, {0x110BD, 0x110BD}, {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3},
+    {0x1D173, 0x1D17A}, {0xE0001, 0xE0001}, {0xE0020, 0xE007F},
+};
+
+bool isRefusedInNames(long point)
 {
-    return point < 0x20 || (point >= 0x7F && point <= 0x9F);
+    return std::any_of(std::begin(refusedRanges), std::end(refusedRanges),
+        [point](const CodeRange& range) { return point >= range.first && point <= range.last; });
 }
 
 } // namespace
@@ -66,7 +84,7 @@ bool isValidPlayerName(std::string_view text)
         return false;
     for (size_t i = 0; i < text.size();) {
         const long point = readCodePoint(text, i);
-        if (point < 0 || isControl(point))
+        if (point < 0 || isRefusedInNames(point))
             return false;
     }
     return true;

@@ -14,8 +14,8 @@ inline constexpr size_t maxPlatformLength = 32;
 
 // Letters, digits, '_', '-' and '.', 1 to maxBoardLength bytes.
 bool isValidBoardName(std::string_view text);
-// Valid UTF-8 (shortest forms, no surrogates) without control characters
-// (C0, DEL, C1), 1 to maxPlayerNameLength bytes.
+// Valid UTF-8 (shortest forms, no surrogates) without control, format or
+// line and paragraph separator characters, 1 to maxPlayerNameLength bytes.
 bool isValidPlayerName(std::string_view text);
 // Printable ASCII without blanks, with an '@' neither first nor last, up to maxMailLength bytes.
 bool isValidMail(std::string_view text);

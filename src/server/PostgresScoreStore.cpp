@@ -27,6 +27,49 @@ constexpr const char* schemaSteps[] = {
     // Covering indexes: a fetch reads them only (index-only scans once vacuumed).
     "CREATE INDEX scores_by_rank ON scores (board, score_key DESC, at, id) INCLUDE (player);"
     "CREATE INDEX scores_by_bucket ON scores (board, bucket, score_key DESC, at, id) INCLUDE (player);",
+    // The (mail, salt) of recent packages, so that a replayed one is refused.
+    "CREATE TABLE seen_packages ("
+    "  mail TEXT NOT NULL,"
+    "  salt BIGINT NOT NULL,"
+    "  at BIGINT NOT NULL,"
+    "  PRIMARY KEY (mail, salt));"
+    "CREATE INDEX seen_packages_by_time ON seen_packages (at);",
+    // Each player's best score of each board, of all time and of each hour
+    // (the earlier one of equal scores), kept by a trigger on every new score:
+    // the boards show a player once, and a fetch still reads a few index rows.
+    "CREATE TABLE best_ever ("
+    "  board TEXT NOT NULL,"
+    "  player BIGINT NOT NULL,"
+    "  score_key BIGINT NOT NULL,"
+    "  at BIGINT NOT NULL,"
+    "  score_id BIGINT NOT NULL,"
+    "  PRIMARY KEY (board, player));"
+    "CREATE INDEX best_ever_by_rank ON best_ever (board, score_key DESC, at, score_id) INCLUDE (player);"
+    "CREATE TABLE best_in_hour ("
+    "  board TEXT NOT NULL,"
+    "  bucket BIGINT NOT NULL,"
+    "  player BIGINT NOT NULL,"
+    "  score_key BIGINT NOT NULL,"
+    "  at BIGINT NOT NULL,"
+    "  score_id BIGINT NOT NULL,"
+    "  PRIMARY KEY (board, bucket, player));"
+    "CREATE INDEX best_in_hour_by_rank ON best_in_hour (board, bucket, score_key DESC, at, score_id) INCLUDE (player);"
+    "INSERT INTO best_ever SELECT DISTINCT ON (board, player) board, player, score_key, at, id FROM scores"
+    "  ORDER BY board, player, score_key DESC, at, id;"
+    "INSERT INTO best_in_hour SELECT DISTINCT ON (board, bucket, player) board, bucket, player, score_key, at, id"
+    "  FROM scores ORDER BY board, bucket, player, score_key DESC, at, id;"
+    "CREATE FUNCTION tolvik_keep_best() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+    "  INSERT INTO best_ever AS b VALUES (NEW.board, NEW.player, NEW.score_key, NEW.at, NEW.id)"
+    "    ON CONFLICT (board, player) DO UPDATE"
+    "    SET score_key = EXCLUDED.score_key, at = EXCLUDED.at, score_id = EXCLUDED.score_id"
+    "    WHERE EXCLUDED.score_key > b.score_key OR (EXCLUDED.score_key = b.score_key AND EXCLUDED.at < b.at);"
+    "  INSERT INTO best_in_hour AS b VALUES (NEW.board, NEW.bucket, NEW.player, NEW.score_key, NEW.at, NEW.id)"
+    "    ON CONFLICT (board, bucket, player) DO UPDATE"
+    "    SET score_key = EXCLUDED.score_key, at = EXCLUDED.at, score_id = EXCLUDED.score_id"
+    "    WHERE EXCLUDED.score_key > b.score_key OR (EXCLUDED.score_key = b.score_key AND EXCLUDED.at < b.at);"
+    "  RETURN NULL;"
+    "END $$;"
+    "CREATE TRIGGER scores_keep_best AFTER INSERT ON scores FOR EACH ROW EXECUTE FUNCTION tolvik_keep_best();",
 };
 
 // The advisory lock that serialises schema upgrades of servers starting together.
@@ -44,15 +87,31 @@ constexpr Prepared statements[] = {
         "INSERT INTO scores (board, player, score_key, at, bucket) "
         "SELECT $1, id, $2, $3, $4 FROM players WHERE mail = $5"},
     {"top_all_time",
-        "SELECT s.score_key, s.at, p.name FROM scores s JOIN players p ON p.id = s.player "
-        "WHERE s.board = $1 ORDER BY s.score_key DESC, s.at, s.id LIMIT $2 OFFSET $3"},
-    // The best rows of every hour in the range, merged: a few index seeks per hour.
+        "SELECT b.score_key, b.at, p.name FROM best_ever b JOIN players p ON p.id = b.player "
+        "WHERE b.board = $1 ORDER BY b.score_key DESC, b.at, b.score_id LIMIT $2 OFFSET $3"},
+    // Each player's best row in the range: of the first hour, which is only
+    // partly in the range, from its own rows; of every later hour, from the
+    // best players of the hour (a few index seeks per hour). Each hour brings
+    // the best of offset + limit players, so every player of the window is
+    // among them with their best row.
     {"top_in_range",
-        "SELECT t.score_key, t.at, p.name FROM generate_series($2::bigint, $3::bigint) AS b(bucket) "
-        "CROSS JOIN LATERAL (SELECT s.id, s.player, s.score_key, s.at FROM scores s "
-        "  WHERE s.board = $1 AND s.bucket = b.bucket AND s.at BETWEEN $4 AND $5 "
-        "  ORDER BY s.score_key DESC, s.at, s.id LIMIT $6) t "
-        "JOIN players p ON p.id = t.player ORDER BY t.score_key DESC, t.at, t.id LIMIT $7 OFFSET $8"},
+        "WITH candidates AS ("
+        "  SELECT s.player, s.score_key, s.at, s.id FROM scores s "
+        "  WHERE s.board = $1 AND s.bucket = $2 AND s.at BETWEEN $4 AND $5 "
+        "  UNION ALL "
+        "  SELECT t.player, t.score_key, t.at, t.score_id FROM generate_series($2::bigint + 1, $3::bigint) AS h(bucket) "
+        "  CROSS JOIN LATERAL (SELECT b.player, b.score_key, b.at, b.score_id FROM best_in_hour b "
+        "    WHERE b.board = $1 AND b.bucket = h.bucket AND b.at BETWEEN $4 AND $5 "
+        "    ORDER BY b.score_key DESC, b.at, b.score_id LIMIT $6) t), "
+        "best AS (SELECT DISTINCT ON (player) player, score_key, at, id FROM candidates "
+        "  ORDER BY player, score_key DESC, at, id) "
+        "SELECT best.score_key, best.at, p.name FROM best JOIN players p ON p.id = best.player "
+        "ORDER BY best.score_key DESC, best.at, best.id LIMIT $7 OFFSET $8"},
+    {"player_exists", "SELECT 1 FROM players WHERE mail = $1"},
+    {"note_package",
+        "INSERT INTO seen_packages (mail, salt, at) VALUES ($1, $2, $3) "
+        "ON CONFLICT (mail, salt) DO UPDATE SET at = EXCLUDED.at WHERE seen_packages.at <= $4"},
+    {"prune_packages", "DELETE FROM seen_packages WHERE at <= $1"},
     {"count", "SELECT (SELECT count(*) FROM scores), (SELECT count(*) FROM players)"},
 };
 
@@ -174,12 +233,21 @@ std::string number(int64_t value)
     return std::to_string(value);
 }
 
-// Runs a prepared statement on a leased connection; drops the connection when its link failed.
+// Runs a prepared statement on a leased connection. A connection whose link
+// failed (the database restarted, say) is dropped, and the statement runs once
+// more on a fresh one; only then is the failure the caller's.
 template <size_t N>
 PGresult* runOn(ConnectionPool<PostgresConnection>::Lease& connection, const char* name,
     const std::array<std::string, N>& values)
 {
     PGresult* result = connection->execute(name, values);
+    if (!connection->isBroken())
+        return result;
+    PQclear(result);
+    connection.markBroken();
+    if (!connection.renew())
+        return nullptr;
+    result = connection->execute(name, values);
     if (connection->isBroken())
         connection.markBroken();
     return result;
@@ -187,7 +255,7 @@ PGresult* runOn(ConnectionPool<PostgresConnection>::Lease& connection, const cha
 
 } // namespace
 
-PostgresScoreStore::PostgresScoreStore(const std::string& uri)
+PostgresScoreStore::PostgresScoreStore(const std::string& uri, int connections)
     : uri_(uri)
     , pool_([this]() -> std::unique_ptr<PostgresConnection> {
         auto connection = std::make_unique<PostgresConnection>();
@@ -195,20 +263,20 @@ PostgresScoreStore::PostgresScoreStore(const std::string& uri)
         if (!connection->open(uri_, ignored) || !connection->prepareStatements())
             return nullptr;
         return connection;
-    })
+    }, connections)
 {
 }
 
 PostgresScoreStore::~PostgresScoreStore() = default;
 
-std::unique_ptr<PostgresScoreStore> PostgresScoreStore::open(const std::string& uri, std::string& message)
+std::unique_ptr<PostgresScoreStore> PostgresScoreStore::open(const std::string& uri, std::string& message, int connections)
 {
     PostgresConnection first;
     if (!first.open(uri, message) || !first.upgradeSchema(message)) {
         message = "PostgreSQL: " + message;
         return nullptr;
     }
-    std::unique_ptr<PostgresScoreStore> store(new PostgresScoreStore(uri));
+    std::unique_ptr<PostgresScoreStore> store(new PostgresScoreStore(uri, connections));
     if (!store->pool_.acquire()) {
         message = "PostgreSQL: cannot prepare the statements";
         return nullptr;
@@ -235,6 +303,27 @@ ScoreStore::AddResult PostgresScoreStore::addScore(std::string_view board, uint6
     if (!result.is(PGRES_COMMAND_OK))
         return AddResult::Failed;
     return std::strcmp(result.changedRows(), "1") == 0 ? AddResult::Added : AddResult::UnknownPlayer;
+}
+
+ScoreStore::PackageResult PostgresScoreStore::notePackage(std::string_view mail, uint32_t salt, bool playerNeeded, int64_t now)
+{
+    auto connection = pool_.acquire();
+    if (!connection)
+        return PackageResult::Failed;
+    const std::string forgotten = number(now - packageMemorySeconds);
+    if (packagePruneDue(now))
+        Result(runOn<1>(connection, "prune_packages", {forgotten}));
+    if (playerNeeded) {
+        const Result exists(runOn<1>(connection, "player_exists", {std::string(mail)}));
+        if (!exists.is(PGRES_TUPLES_OK))
+            return PackageResult::Failed;
+        if (exists.rows() == 0)
+            return PackageResult::UnknownPlayer;
+    }
+    const Result result(runOn<4>(connection, "note_package", {std::string(mail), number(salt), number(now), forgotten}));
+    if (!result.is(PGRES_COMMAND_OK))
+        return PackageResult::Failed;
+    return std::strcmp(result.changedRows(), "1") == 0 ? PackageResult::Fresh : PackageResult::Replayed;
 }
 
 bool PostgresScoreStore::topScores(const ScoreQuery& query, std::vector<ScoreRow>& out)

@@ -41,9 +41,9 @@ int64_t rangeStart(TimeRange range, int64_t now)
     return 0;
 }
 
-ScoreQuery queryOf(const std::string& board, TimeRange range, int start, int count, int64_t now)
+ScoreQuery queryOf(const ScoreCache::Key& key, int64_t now)
 {
-    return {board, rangeStart(range, now), now, start - 1, count};
+    return {key.board, rangeStart(key.range, now), now, key.start - 1, key.count};
 }
 
 } // namespace
@@ -81,14 +81,28 @@ HttpReply RequestHandler::runCommand(const std::string& package, int64_t now) co
     std::string reason;
     if (!decodeScorePackage(package, key_, command, reason))
         return refused(400, reason);
+    if (command.kind != ScoreCommand::Kind::Fetch) {
+        // A command that stores something runs once: its package cannot be replayed.
+        const bool playerNeeded = command.kind == ScoreCommand::Kind::Add;
+        switch (store_.notePackage(command.mail, command.salt, playerNeeded, now)) {
+        case ScoreStore::PackageResult::Fresh: break;
+        case ScoreStore::PackageResult::Replayed: return refused(409, "already seen");
+        case ScoreStore::PackageResult::UnknownPlayer: return refused(400, "unknown player");
+        case ScoreStore::PackageResult::Failed: return storageFailed();
+        }
+    }
     switch (command.kind) {
     case ScoreCommand::Kind::Register:
         if (!store_.registerPlayer(command.mail, command.name, now))
             return storageFailed();
+        cache_.dropAll(); // a new name shows on every board
+
         return xmlReply(200, registerReply(command.mail, command.name));
     case ScoreCommand::Kind::Add:
         switch (store_.addScore(command.board, command.score, command.mail, now)) {
-        case ScoreStore::AddResult::Added: return xmlReply(200, addReply());
+        case ScoreStore::AddResult::Added:
+            cache_.dropBoard(command.board);
+            return xmlReply(200, addReply());
         case ScoreStore::AddResult::UnknownPlayer: return refused(400, "unknown player");
         case ScoreStore::AddResult::Failed: break;
         }
@@ -96,7 +110,7 @@ HttpReply RequestHandler::runCommand(const std::string& package, int64_t now) co
     case ScoreCommand::Kind::Fetch: break;
     }
     std::vector<ScoreRow> rows;
-    if (!store_.topScores(queryOf(command.board, command.range, command.start, command.count, now), rows))
+    if (!rowsOf({command.board, command.range, command.start, command.count}, now, rows))
         return storageFailed();
     return xmlReply(200, fetchReply(command.board, rows, command.start));
 }
@@ -118,9 +132,20 @@ HttpReply RequestHandler::showBoard(const QueryText& query, int64_t now) const
     page.navigation = !navigation || *navigation != "0";
     page.style = style ? *style : std::string();
     std::vector<ScoreRow> rows;
-    if (!store_.topScores(queryOf(page.board, page.range, page.start, page.count, now), rows))
+    if (!rowsOf({page.board, page.range, page.start, page.count}, now, rows))
         return storageFailed();
     return {200, htmlType, boardPage(page, rows)};
+}
+
+bool RequestHandler::rowsOf(const ScoreCache::Key& key, int64_t now, std::vector<ScoreRow>& rows) const
+{
+    uint64_t version = 0;
+    if (cache_.find(key, now, rows, version))
+        return true;
+    if (!store_.topScores(queryOf(key, now), rows))
+        return false;
+    cache_.put(key, now, rows, version);
+    return true;
 }
 
 } // namespace JX

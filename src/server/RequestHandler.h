@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/TString.h"
+#include "server/ScoreCache.h"
 #include "server/ScoreStore.h"
 
 #include <string>
@@ -33,9 +34,12 @@ public:
 private:
     HttpReply runCommand(const std::string& package, int64_t now) const;
     HttpReply showBoard(const class QueryText& query, int64_t now) const;
+    // The rows of a fetch or page, from the cache or the store; false when the store failed.
+    bool rowsOf(const ScoreCache::Key& key, int64_t now, std::vector<ScoreRow>& rows) const;
 
     ScoreStore& store_;
     TString key_;
+    mutable ScoreCache cache_;
 };
 
 } // namespace JX

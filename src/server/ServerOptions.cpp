@@ -77,6 +77,8 @@ bool applySetting(const std::string& name, const std::string& value, ServerOptio
         valid = isValidKey(value) && (options.key = value, true);
     else if (name == "threads")
         valid = parseInt(value, 1, 1024, options.threads);
+    else if (name == "db_connections")
+        valid = parseInt(value, 1, 1024, options.databaseConnections);
     else if (name == "rate_limit")
         valid = parseNumber(value, 0.01, 1e9, options.rateLimit);
     else if (name == "burst_seconds")
@@ -87,6 +89,10 @@ bool applySetting(const std::string& name, const std::string& value, ServerOptio
         valid = parseInt(value, 1, 600, options.requestTimeoutSeconds);
     else if (name == "connections_per_address")
         valid = parseInt(value, 1, 100000, options.connectionsPerAddress);
+    else if (name == "trusted_proxy")
+        valid = options.trustedProxies.parse(value);
+    else if (name == "max_connections")
+        valid = parseInt(value, 1, 1000000, options.maxConnections);
     else {
         message = "unknown setting '" + name + "'";
         return false;
@@ -128,7 +134,9 @@ constexpr CommandOption commandOptions[] = {
     {"--database", "database"},
     {"--key", "key"},
     {"--threads", "threads"},
+    {"--db-connections", "db_connections"},
     {"--rate-limit", "rate_limit"},
+    {"--trusted-proxy", "trusted_proxy"},
     {"--config", nullptr},
 };
 
@@ -175,7 +183,8 @@ bool splitArguments(int argc, const char* const* argv, std::vector<Argument>& ou
 const char* serverUsage()
 {
     return "usage: tolvik-server [--listen ADDRESS:PORT] [--database PATH | --database postgresql://...]\n"
-           "                     [--key KEY] [--config FILE] [--threads N] [--rate-limit N]\n"
+           "                     [--key KEY] [--config FILE] [--threads N] [--db-connections N]\n"
+           "                     [--rate-limit N] [--trusted-proxy ADDR[,ADDR...]]\n"
            "\n"
            "Serves the online score tables of Tolvik over HTTP.\n"
            "  --listen ADDRESS:PORT  where to listen (default 127.0.0.1:8080; port 0 picks a free one)\n"
@@ -183,10 +192,13 @@ const char* serverUsage()
            "  --database URI         a PostgreSQL database, postgresql://user@host/name\n"
            "  --key KEY              the query key shared with the game (default: the game's default)\n"
            "  --config FILE          settings as 'name = value' lines: listen, database, key, threads,\n"
-           "                         rate_limit, burst_seconds, io_timeout, request_timeout,\n"
-           "                         connections_per_address; the command line wins\n"
+           "                         db_connections, rate_limit, burst_seconds, io_timeout, request_timeout,\n"
+           "                         connections_per_address, max_connections, trusted_proxy;\n"
+           "                         the command line wins\n"
            "  --threads N            worker threads (default 64)\n"
-           "  --rate-limit N         requests per second allowed to one address (default 20)\n";
+           "  --db-connections N     database connections open at once (default 16)\n"
+           "  --rate-limit N         requests per second allowed to one address (default 20)\n"
+           "  --trusted-proxy ADDRS  reverse proxies whose X-Forwarded-For names the client\n";
 }
 
 bool readServerConfig(const std::string& text, ServerOptions& options, std::string& message)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "data/SealKey.h"
+#include "server/TrustedProxies.h"
 
 #include <string>
 
@@ -16,15 +17,22 @@ struct ServerOptions {
     std::string database;
     std::string key = SealKey::defaultQueryKey;
     int threads = 64;
+    // Database connections open at once (each server process; see the sizing note).
+    int databaseConnections = 16;
     // Requests per second each address may make, with a burst of that many times burstSeconds.
     double rateLimit = 20.0;
     double burstSeconds = 5.0;
-    // Seconds one read or write of a connection may wait.
+    // Seconds a connection may stay idle (also between kept-alive requests).
     int ioTimeoutSeconds = 2;
-    // Seconds a client has to send a whole request (slow senders are cut off).
+    // Seconds a client has to send a whole request, counted from the
+    // connection's opening or the previous reply (slow senders are cut off).
     int requestTimeoutSeconds = 5;
-    // Connections one address may hold open at once.
+    // Connections one address may hold open at once; more are answered 503.
     int connectionsPerAddress = 8;
+    // Connections the server holds open at once; more are closed at once.
+    int maxConnections = 1000;
+    // Reverse proxies whose X-Forwarded-For names the client (for the limits per address).
+    TrustedProxies trustedProxies;
 };
 
 enum class OptionsResult { Run, Help, Error };

@@ -18,6 +18,7 @@ class FixedStore final : public JX::ScoreStore {
 public:
     bool registerPlayer(std::string_view, std::string_view, int64_t) override { return true; }
     AddResult addScore(std::string_view, uint64_t, std::string_view, int64_t) override { return AddResult::Added; }
+    PackageResult notePackage(std::string_view, uint32_t, bool, int64_t) override { return PackageResult::Fresh; }
     bool topScores(const JX::ScoreQuery&, std::vector<JX::ScoreRow>& out) override
     {
         out = {{900, 1700000000, "Ann <&>"}, {5, 1700000001, "Bob"}};

@@ -1,12 +1,12 @@
 // The board page as a browser shows it: headless Chromium loads it from the
 // running server; the test reads the rendered rows and keeps screenshots of a
 // desktop and a phone window under tests/output/server.
+#include "HttpClient.h"
 #include "ServerProcess.h"
 
 #include "../data/TempFolder.h"
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <filesystem>
 #include <regex>
@@ -49,6 +49,8 @@ protected:
             {"ann@example.org", "Ann", "125000"},
             {"bob@example.org", "<script>alert(1)</script> %26 Bob", "98000"},
             {"kai@example.org", "Kåre Ødegård", "98000"},
+            // The widest score the server accepts must leave room for the date on a phone.
+            {"max@example.org", "Maximilian Weißenbühler", "18446744073709551615"},
         };
         unsigned salt = 1;
         for (const auto& player : players) {
@@ -60,9 +62,7 @@ protected:
 
     int get(const std::string& target)
     {
-        httplib::Client client("127.0.0.1", server_.port());
-        const auto result = client.Get(target);
-        return result ? result->status : 0;
+        return httpGet(server_.port(), target).status;
     }
 
     std::string pageUrl(const char* style) const
@@ -85,9 +85,10 @@ TEST_F(BoardPageBrowserTest, RendersRankedRowsWithEscapedNames)
     for (auto it = std::sregex_iterator(dom.begin(), dom.end(), row); it != std::sregex_iterator(); ++it)
         rows.push_back((*it)[1].str() + "|" + (*it)[2].str() + "|" + (*it)[3].str());
     const std::vector<std::string> expected = {
-        "1|Ann|125000",
-        "2|&lt;script&gt;alert(1)&lt;/script&gt; &amp; Bob|98000",
-        "3|Kåre Ødegård|98000",
+        "1|Maximilian Weißenbühler|18446744073709551615",
+        "2|Ann|125000",
+        "3|&lt;script&gt;alert(1)&lt;/script&gt; &amp; Bob|98000",
+        "4|Kåre Ødegård|98000",
     };
     EXPECT_EQ(rows, expected) << dom;
     EXPECT_EQ(dom.find("<script>"), std::string::npos) << "a name became markup";

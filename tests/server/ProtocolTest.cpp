@@ -1,12 +1,12 @@
 // The score protocol against the real tolvik-server on 127.0.0.1 with a
 // temporary SQLite file, spoken as the game speaks it.
+#include "HttpClient.h"
 #include "ServerProcess.h"
 
 #include "../data/TempFolder.h"
 #include "server/SqliteScoreStore.h"
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <regex>
 
@@ -24,10 +24,8 @@ class ProtocolTest : public testing::Test {
 protected:
     Reply get(const std::string& target)
     {
-        httplib::Client client("127.0.0.1", server_.port());
-        client.set_read_timeout(10, 0);
-        const auto result = client.Get(target);
-        return result ? Reply{result->status, result->body} : Reply{};
+        const HttpResponse response = httpGet(server_.port(), target);
+        return {response.status, response.body};
     }
     Reply send(const std::string& command) { return get(queryTarget(packageOf(command, ++salt_))); }
 
@@ -84,8 +82,8 @@ TEST_F(ProtocolTest, RegistersAddsAndFetchesEveryTimeRangeRanked)
     for (const auto& add : adds)
         ASSERT_EQ(send(std::string("cmd=add&leaderboard=") + add.board + "&score=" + add.score + "&mail=" + add.mail).status, 200);
 
-    // Equal scores rank by date, then by submission: Ann's 500 came first.
-    const std::vector<std::string> casino = {"1:Ann:18446744073709551615", "2:Bob:900", "3:Ann:500", "4:Bob:500"};
+    // Each player once, with their best score; every score is still stored.
+    const std::vector<std::string> casino = {"1:Ann:18446744073709551615", "2:Bob:900"};
     for (const char* range : {"0", "1", "2", "3"}) {
         const Reply fetched = send(std::string("cmd=xml&leaderboard=casino&start=1&count=25&timerange=") + range + "&mail=" + bobMail);
         ASSERT_EQ(fetched.status, 200);
@@ -93,7 +91,8 @@ TEST_F(ProtocolTest, RegistersAddsAndFetchesEveryTimeRangeRanked)
         EXPECT_EQ(fetched.body.find("@example.org"), std::string::npos) << "a mail address was shown";
     }
     const Reply second = send(std::string("cmd=xml&leaderboard=casino&start=2&count=2&timerange=1&mail=") + annMail);
-    EXPECT_EQ(rankedNames(second.body), (std::vector<std::string>{"2:Bob:900", "3:Ann:500"}));
+    EXPECT_EQ(rankedNames(second.body), (std::vector<std::string>{"2:Bob:900"}));
+    expectStored(5, 2);
     const Reply other = send(std::string("cmd=xml&leaderboard=ten_minutes&start=1&count=25&timerange=1&mail=") + annMail);
     EXPECT_EQ(rankedNames(other.body), (std::vector<std::string>{"1:Bob:42"}));
     const Reply empty = send(std::string("cmd=xml&leaderboard=thirty_minutes&start=1&count=25&timerange=1&mail=") + annMail);
@@ -122,6 +121,63 @@ TEST_F(ProtocolTest, SameCommandWithDifferentSaltsIsAcceptedTwice)
     EXPECT_EQ(get(queryTarget(first)).status, 200);
     EXPECT_EQ(get(queryTarget(second)).status, 200);
     expectStored(2, 2);
+}
+
+TEST_F(ProtocolTest, AReplayedPackageIsRefusedAndStoredOnce)
+{
+    registerPlayers();
+    const std::string add = queryTarget(packageOf(std::string("cmd=add&leaderboard=casino&score=77&mail=") + annMail, 5));
+    EXPECT_EQ(get(add).status, 200);
+    for (int i = 0; i < 4; ++i) {
+        const Reply replayed = get(add);
+        EXPECT_EQ(replayed.status, 409);
+        EXPECT_EQ(replayed.body, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                                 "<scores><code value=\"409\"/><message value=\"already seen\"/></scores>");
+    }
+    const std::string rename = queryTarget(packageOf(std::string("cmd=register&mail=") + annMail + "&name=Eve", 6));
+    EXPECT_EQ(get(rename).status, 200);
+    EXPECT_EQ(get(queryTarget(packageOf(std::string("cmd=register&mail=") + annMail + "&name=Ann", 7))).status, 200);
+    EXPECT_EQ(get(rename).status, 409) << "a replayed registration renamed the player again";
+    // The same salt from another player is another package.
+    EXPECT_EQ(send(std::string("cmd=add&leaderboard=casino&score=77&mail=") + bobMail).status, 200);
+    EXPECT_EQ(get(queryTarget(packageOf(std::string("cmd=add&leaderboard=casino&score=77&mail=") + bobMail, 5))).status, 200);
+    // Fetches change nothing and may be repeated.
+    const std::string fetch = queryTarget(packageOf(std::string("cmd=xml&leaderboard=casino&start=1&count=25&timerange=1&mail=") + annMail, 8));
+    EXPECT_EQ(get(fetch).status, 200);
+    EXPECT_EQ(get(fetch).status, 200);
+    expectStored(3, 2);
+    const Reply names = get(fetch);
+    EXPECT_NE(names.body.find("<name value=\"Ann\"/>"), std::string::npos) << names.body;
+}
+
+TEST_F(ProtocolTest, AnAddOfAnUnknownMailIsRefusedAsUnknownPlayer)
+{
+    const Reply reply = send("cmd=add&leaderboard=casino&score=5&mail=eve@example.org");
+    EXPECT_EQ(reply.status, 400);
+    EXPECT_NE(reply.body.find("<message value=\"unknown player\"/>"), std::string::npos) << reply.body;
+    expectStored(0, 0);
+}
+
+TEST_F(ProtocolTest, NamesWithAccentsAndSymbolsAreAccepted)
+{
+    const Reply registered = send("cmd=register&mail=zoe@example.org&name=Zo\u00EB \u2660 \u5F20\u4F1F \U0001F0A1");
+    EXPECT_EQ(registered.status, 200) << registered.body;
+}
+
+TEST_F(ProtocolTest, RepeatedReadsShowEveryNewScoreAndName)
+{
+    registerPlayers();
+    const std::string fetch = std::string("cmd=xml&leaderboard=casino&start=1&count=25&timerange=2&mail=") + annMail;
+    const std::string page = "/ostrelscores.php?cmd=show&leaderboard=casino";
+    EXPECT_TRUE(rankedNames(send(fetch).body).empty());
+    EXPECT_EQ(get(page).body.find("Ann"), std::string::npos);
+    ASSERT_EQ(send(std::string("cmd=add&leaderboard=casino&score=10&mail=") + annMail).status, 200);
+    ASSERT_EQ(send(std::string("cmd=add&leaderboard=other&score=20&mail=") + bobMail).status, 200);
+    EXPECT_EQ(rankedNames(send(fetch).body), (std::vector<std::string>{"1:Ann:10"}));
+    EXPECT_NE(get(page).body.find(">Ann<"), std::string::npos);
+    ASSERT_EQ(send(std::string("cmd=register&mail=") + annMail + "&name=Annie").status, 200);
+    EXPECT_EQ(rankedNames(send(fetch).body), (std::vector<std::string>{"1:Annie:10"}));
+    EXPECT_NE(get(page).body.find(">Annie<"), std::string::npos);
 }
 
 TEST_F(ProtocolTest, RenamingKeepsOnePlayerAndShowsTheNewName)
@@ -177,6 +233,12 @@ TEST_F(ProtocolTest, MalformedPackagesAreRefusedAndNothingIsStored)
         {"name overlong UTF-8", queryTarget(packageOf("cmd=register&mail=eve@example.org&name=E\xC0\xAFve", 1))},
         {"name with a tab", queryTarget(packageOf("cmd=register&mail=eve@example.org&name=E\tve", 1))},
         {"name with C1 control", queryTarget(packageOf("cmd=register&mail=eve@example.org&name=E\xC2\x85ve", 1))},
+        {"name with a zero-width space", queryTarget(packageOf("cmd=register&mail=eve@example.org&name=A\u200Bnn", 1))},
+        {"name with a right-to-left override", queryTarget(packageOf("cmd=register&mail=eve@example.org&name=\u202EnnA", 1))},
+        {"name with a byte order mark", queryTarget(packageOf("cmd=register&mail=eve@example.org&name=\uFEFFAnn", 1))},
+        {"name with a line separator", queryTarget(packageOf("cmd=register&mail=eve@example.org&name=A\u2028nn", 1))},
+        {"name with a paragraph separator", queryTarget(packageOf("cmd=register&mail=eve@example.org&name=A\u2029nn", 1))},
+        {"name with a tag character", queryTarget(packageOf("cmd=register&mail=eve@example.org&name=Ann\U000E0041", 1))},
         {"empty name", queryTarget(packageOf("cmd=register&mail=eve@example.org&name=", 1))},
         {"bad escape in a name", queryTarget(packageOf("cmd=register&mail=eve@example.org&name=E%zzve", 1))},
         {"escaped tab in a name", queryTarget(packageOf("cmd=register&mail=eve@example.org&name=E%09ve", 1))},
@@ -190,7 +252,7 @@ TEST_F(ProtocolTest, MalformedPackagesAreRefusedAndNothingIsStored)
     };
     for (const Case& c : cases) {
         const Reply reply = get(c.target);
-        EXPECT_EQ(reply.status, 400) << c.what;
+        EXPECT_EQ(reply.status, 400) << c.what << ": " << reply.body;
         EXPECT_NE(reply.body.find("<code value=\"400\"/>"), std::string::npos) << c.what;
     }
     EXPECT_EQ(get("/elsewhere").status, 404);

@@ -1,47 +1,24 @@
 // The server under abuse: floods of malformed requests, clients that send
 // slowly or never finish, and one address asking too often, while good
 // requests keep being answered.
+#include "HttpClient.h"
 #include "ServerProcess.h"
 
 #include "../data/TempFolder.h"
+#include "server/SqliteScoreStore.h"
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 
-#include <arpa/inet.h>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
-#include <netinet/in.h>
-#include <sys/socket.h>
+#include <sys/resource.h>
 #include <thread>
 
 namespace {
 
 using namespace std::chrono_literals;
-
-// Connects to the server on 127.0.0.1 from the loopback address from (such as
-// "127.0.0.2"), so that attackers and good clients are different addresses.
-int connectTo(int port, const char* from)
-{
-    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in source{};
-    source.sin_family = AF_INET;
-    inet_pton(AF_INET, from, &source.sin_addr);
-    if (socket < 0 || ::bind(socket, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0) {
-        ::close(socket);
-        return -1;
-    }
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (socket >= 0 && ::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(socket);
-        return -1;
-    }
-    return socket;
-}
 
 const std::string slowRequest = "GET /ostrelscores.php?cmd=show&leaderboard=casino HTTP/1.1\r\nHost: x\r\n\r\n";
 
@@ -114,14 +91,10 @@ TEST(ServerDefence, GoodRequestsAreAnsweredThroughFloodsAndSlowClients)
     for (int i = 0; i < 4; ++i)
         attackers.emplace_back(floodClient, server.port(), 1000, i);
 
-    httplib::Client client("127.0.0.1", server.port());
-    client.set_read_timeout(30, 0);
-    client.set_connection_timeout(30, 0);
     const std::string fetch = queryTarget(packageOf("cmd=xml&leaderboard=casino&start=1&count=25&timerange=1&mail=a@b.org", 9));
     int answered = 0;
     for (int i = 0; i < 40; ++i) {
-        const auto result = client.Get(fetch);
-        if (result && result->status == 200)
+        if (httpGet(server.port(), fetch).status == 200)
             ++answered;
         std::this_thread::sleep_for(20ms);
     }
@@ -151,18 +124,371 @@ TEST(ServerDefence, OneAddressIsLimitedByTheConfiguredRate)
     writeFile(folder / "server.conf", "# a slow limit\nrate_limit = 0.5\nburst_seconds = 6\n");
     ServerProcess server({"--config", folder / "server.conf", "--database", folder / "scores.sqlite"});
     ASSERT_GT(server.port(), 0) << server.firstLine();
-    httplib::Client client("127.0.0.1", server.port());
     int accepted = 0;
     int limited = 0;
     for (int i = 0; i < 10; ++i) {
-        const auto result = client.Get("/ostrelscores.php?cmd=show&leaderboard=casino");
-        ASSERT_TRUE(result);
-        accepted += result->status == 200;
-        limited += result->status == 429;
+        const int status = httpGet(server.port(), "/ostrelscores.php?cmd=show&leaderboard=casino").status;
+        accepted += status == 200;
+        limited += status == 429;
     }
     // A burst of 0.5 × 6 = 3 requests, then refusals (refill is far slower than the loop).
     EXPECT_EQ(accepted, 3);
     EXPECT_EQ(limited, 7);
+}
+
+// The server's resident memory in bytes, read from /proc.
+size_t residentBytes(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::strtoul(line.c_str() + 6, nullptr, 10) * 1024;
+    return 0;
+}
+
+// Sends "X: y" header lines on an open connection as fast as the server takes
+// them, for at most seconds; the seconds it took the server to end the connection
+// (or the full time when it never did).
+double floodHeaders(int socket, double seconds)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    std::string lines;
+    for (int i = 0; i < 512; ++i)
+        lines += "X: y\r\n";
+    if (!sendAll(socket, "GET /ostrelscores.php?cmd=show&leaderboard=casino HTTP/1.1\r\nHost: x\r\n"))
+        return elapsed();
+    while (elapsed() < seconds && sendAll(socket, lines)) {
+    }
+    return elapsed();
+}
+
+// A raw request and the status it must get.
+struct RawCase {
+    const char* what;
+    std::string request;
+    int status;
+};
+
+// Header lines "X-1: y", "X-2: y", …
+std::string numberedHeaders(int count)
+{
+    std::string lines;
+    for (int i = 1; i <= count; ++i)
+        lines += "X-" + std::to_string(i) + ": y\r\n";
+    return lines;
+}
+
+struct ServerDefenceLimits : testing::Test {
+    TempFolder folder;
+    std::string database = folder / "scores.sqlite";
+    const std::string page = "/ostrelscores.php?cmd=show&leaderboard=casino";
+
+    void registerAnn(const ServerProcess& server)
+    {
+        ASSERT_EQ(httpGet(server.port(), queryTarget(packageOf("cmd=register&mail=ann@example.org&name=Ann", 1))).status, 200);
+    }
+    std::string addTarget(unsigned salt) const
+    {
+        return queryTarget(packageOf("cmd=add&leaderboard=casino&score=5&mail=ann@example.org", salt));
+    }
+    int64_t storedScores()
+    {
+        std::string message;
+        auto store = JX::SqliteScoreStore::open(database, message);
+        int64_t scores = -1;
+        int64_t players = -1;
+        if (!store || !store->count(scores, players))
+            ADD_FAILURE() << "cannot count the stored scores: " << message;
+        return scores;
+    }
+};
+
+TEST_F(ServerDefenceLimits, OversizedRequestLinesAndHeadersAreRefused)
+{
+    ServerProcess server({"--database", database});
+    ASSERT_GT(server.port(), 0) << server.firstLine();
+    const RawCase cases[] = {
+        {"101 headers", getRequest(page, numberedHeaders(101)), 431},
+        {"17 KiB of headers", getRequest(page, "X: " + std::string(17 * 1024, 'y') + "\r\n"), 431},
+        {"9 KiB request line", getRequest(page + "&x=" + std::string(9 * 1024, 'a')), 414},
+    };
+    for (const RawCase& c : cases) {
+        const HttpResponse response = exchange(server.port(), c.request);
+        EXPECT_EQ(response.status, c.status) << c.what;
+        EXPECT_EQ(response.header("Connection"), "close") << c.what;
+    }
+    // 100,000 headers: refused (by the engine, past the connection's memory), never served.
+    std::string flood;
+    for (int i = 0; i < 100000; ++i)
+        flood += "X: y\r\n";
+    EXPECT_NE(exchange(server.port(), getRequest(page, flood)).status, 200);
+    EXPECT_EQ(httpGet(server.port(), page).status, 200);
+}
+
+TEST_F(ServerDefenceLimits, AHeaderFloodIsCutOffAtTheDeadlineWithBoundedMemory)
+{
+    writeFile(folder / "server.conf", "request_timeout = 1\n");
+    ServerProcess server({"--config", folder / "server.conf", "--database", database});
+    ASSERT_GT(server.port(), 0) << server.firstLine();
+    std::vector<std::thread> flooders;
+    std::vector<double> cutAfter(8, 0.0);
+    for (size_t i = 0; i < cutAfter.size(); ++i)
+        flooders.emplace_back([&, i] {
+            const int socket = connectTo(server.port(), "127.0.0.2");
+            cutAfter[i] = socket < 0 ? -1.0 : floodHeaders(socket, 4.0);
+            ::close(socket);
+        });
+    std::this_thread::sleep_for(500ms);
+    const size_t during = residentBytes(server.pid());
+    for (std::thread& flooder : flooders)
+        flooder.join();
+    for (const double seconds : cutAfter) {
+        EXPECT_GE(seconds, 0.0) << "could not connect";
+        EXPECT_LT(seconds, 3.5) << "a flooding connection was not cut off";
+    }
+    EXPECT_LT(during, size_t{64} << 20) << "memory grew during the flood";
+    EXPECT_EQ(httpGet(server.port(), page).status, 200);
+}
+
+TEST_F(ServerDefenceLimits, StopsWithinTwoSecondsOfSigtermDuringAFlood)
+{
+    ServerProcess server({"--database", database});
+    ASSERT_GT(server.port(), 0) << server.firstLine();
+    std::vector<std::thread> flooders;
+    for (int i = 0; i < 8; ++i)
+        flooders.emplace_back([&] {
+            const int socket = connectTo(server.port(), "127.0.0.2");
+            floodHeaders(socket, 5.0);
+            ::close(socket);
+        });
+    std::this_thread::sleep_for(300ms);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(server.stop(), 0);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 2.0);
+    for (std::thread& flooder : flooders)
+        flooder.join();
+}
+
+TEST_F(ServerDefenceLimits, SlowConnectionsFromManyAddressesHoldNoWorkerThread)
+{
+    ServerProcess server({"--database", database, "--threads", "4", "--rate-limit", "100000"});
+    ASSERT_GT(server.port(), 0) << server.firstLine();
+    // 300 connections over 60 addresses, each with a request begun and never finished.
+    std::vector<int> slow;
+    for (int i = 0; i < 300; ++i) {
+        const std::string from = "127.0.1." + std::to_string(1 + i % 60);
+        const int socket = connectTo(server.port(), from.c_str());
+        if (socket >= 0 && sendAll(socket, "GET /ostrelscores.php?cmd=sh"))
+            slow.push_back(socket);
+    }
+    EXPECT_EQ(slow.size(), 300u);
+    std::vector<double> latencies;
+    for (int i = 0; i < 50; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(httpGet(server.port(), page).status, 200);
+        latencies.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(latencies.begin(), latencies.end());
+    RecordProperty("p99_ms", std::to_string(latencies[latencies.size() * 99 / 100]));
+    // Measured well under 50 ms; the bound leaves room for a busy machine.
+    EXPECT_LT(latencies[latencies.size() * 99 / 100], 500.0) << "median " << latencies[latencies.size() / 2] << " ms";
+    for (const int socket : slow)
+        ::close(socket);
+}
+
+TEST_F(ServerDefenceLimits, ABodyOnAGetIsRefusedAndNeverRunAsARequest)
+{
+    ServerProcess server({"--database", database});
+    ASSERT_GT(server.port(), 0) << server.firstLine();
+    registerAnn(server);
+    const std::string smuggled = getRequest(addTarget(2));
+    const struct Case {
+        const char* what;
+        std::string request;
+    } cases[] = {
+        {"Content-Length", getRequest(page, "Content-Length: " + std::to_string(smuggled.size()) + "\r\n") + smuggled},
+        {"Content-Length and Transfer-Encoding",
+            getRequest(page, "Content-Length: 5\r\nTransfer-Encoding: chunked\r\n") + "0\r\n\r\n" + smuggled},
+        {"chunked", getRequest(page, "Transfer-Encoding: chunked\r\n") + "0\r\n\r\n" + smuggled},
+    };
+    for (const Case& c : cases) {
+        const int socket = connectTo(server.port());
+        ASSERT_TRUE(sendAll(socket, c.request)) << c.what;
+        EXPECT_EQ(readResponse(socket).status, 400) << c.what;
+        EXPECT_TRUE(closedByServer(socket)) << c.what << ": a second reply came";
+        ::close(socket);
+    }
+    EXPECT_EQ(storedScores(), 0);
+}
+
+TEST_F(ServerDefenceLimits, OnlyGetRunsCommands)
+{
+    ServerProcess server({"--database", database});
+    ASSERT_GT(server.port(), 0) << server.firstLine();
+    registerAnn(server);
+    for (const char* method : {"HEAD", "POST", "PUT", "DELETE"}) {
+        const int socket = connectTo(server.port());
+        ASSERT_TRUE(sendAll(socket, std::string(method) + " " + addTarget(3) + " HTTP/1.1\r\nHost: x\r\n\r\n"));
+        const HttpResponse response = readResponse(socket, std::string(method) == "HEAD");
+        EXPECT_EQ(response.status, 405) << method;
+        EXPECT_EQ(response.header("Allow"), "GET") << method;
+        ::close(socket);
+    }
+    EXPECT_EQ(storedScores(), 0);
+}
+
+TEST_F(ServerDefenceLimits, RangesAreIgnored)
+{
+    ServerProcess server({"--database", database});
+    ASSERT_GT(server.port(), 0) << server.firstLine();
+    const HttpResponse whole = httpGet(server.port(), page);
+    std::string ranges = "Range: bytes=0-0";
+    for (int i = 1; i < 1500; ++i)
+        ranges += "," + std::to_string(i) + "-" + std::to_string(i);
+    const HttpResponse ranged = exchange(server.port(), getRequest(page, ranges + "\r\n"));
+    EXPECT_EQ(ranged.status, 200);
+    EXPECT_EQ(ranged.body, whole.body);
+    EXPECT_EQ(ranged.header("Content-Type").find("multipart"), std::string::npos);
+}
+
+TEST_F(ServerDefenceLimits, AFileSizeLimitIsAStorageFailureThatEndsWhenSpaceReturns)
+{
+    ServerProcess server({"--database", database, "--rate-limit", "100000"}, 256 * 1024);
+    ASSERT_GT(server.port(), 0) << server.firstLine();
+    registerAnn(server);
+    int status = 200;
+    unsigned salt = 100;
+    for (int i = 0; i < 400 && status == 200; ++i)
+        status = httpGet(server.port(), addTarget(++salt)).status;
+    EXPECT_EQ(status, 503) << "the file-size limit was never reached";
+    EXPECT_EQ(httpGet(server.port(), page).status, 200) << "the server did not survive the limit";
+    const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+    rlimit current{};
+    ASSERT_EQ(prlimit(server.pid(), RLIMIT_FSIZE, nullptr, &current), 0);
+    const rlimit raised{current.rlim_max, current.rlim_max};
+    ASSERT_EQ(prlimit(server.pid(), RLIMIT_FSIZE, current.rlim_max == RLIM_INFINITY ? &unlimited : &raised, nullptr), 0);
+    EXPECT_EQ(httpGet(server.port(), addTarget(++salt)).status, 200) << "the server did not recover";
+}
+
+TEST_F(ServerDefenceLimits, ConnectionsOverTheAddressLimitAreAnswered503)
+{
+    writeFile(folder / "server.conf", "connections_per_address = 2\n");
+    ServerProcess server({"--config", folder / "server.conf", "--database", database});
+    ASSERT_GT(server.port(), 0) << server.firstLine();
+    const int first = connectTo(server.port(), "127.0.0.5");
+    const int second = connectTo(server.port(), "127.0.0.5");
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
+    std::this_thread::sleep_for(100ms);
+    const HttpResponse third = exchange(server.port(), getRequest(page), "127.0.0.5");
+    EXPECT_EQ(third.status, 503);
+    EXPECT_EQ(third.header("Retry-After"), "1");
+    EXPECT_EQ(httpGet(server.port(), page).status, 200) << "another address was limited too";
+    ::close(first);
+    ::close(second);
+}
+
+TEST_F(ServerDefenceLimits, KeepAliveIsAdvertisedAsItIsKept)
+{
+    writeFile(folder / "server.conf", "io_timeout = 1\nrequest_timeout = 10\n");
+    ServerProcess server({"--config", folder / "server.conf", "--database", database});
+    ASSERT_GT(server.port(), 0) << server.firstLine();
+    const int socket = connectTo(server.port());
+    ASSERT_TRUE(sendAll(socket, getRequest(page)));
+    const HttpResponse first = readResponse(socket);
+    EXPECT_EQ(first.header("Keep-Alive"), "timeout=1");
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(sendAll(socket, getRequest(page)));
+    EXPECT_EQ(readResponse(socket).status, 200) << "closed before the advertised time";
+    const auto idleSince = std::chrono::steady_clock::now();
+    EXPECT_TRUE(closedByServer(socket));
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - idleSince).count(), 5.0)
+        << "kept long past the advertised time";
+    ::close(socket);
+    // A connection the server closes after the reply promises nothing.
+    EXPECT_EQ(exchange(server.port(), "GET " + page + " HTTP/1.0\r\n\r\n").header("Keep-Alive"), "");
+    EXPECT_EQ(exchange(server.port(), getRequest(page, "Connection: close\r\n")).header("Keep-Alive"), "");
+}
+
+// Requests from 127.0.0.1 on behalf of clients 198.51.100.1 and .2, two each,
+// under a limit of two requests per address; the statuses in order.
+std::vector<int> forwardedRequests(const std::vector<std::string>& arguments)
+{
+    ServerProcess server(arguments);
+    std::vector<int> statuses;
+    for (const char* client : {"198.51.100.1", "198.51.100.2", "198.51.100.1", "198.51.100.2"})
+        statuses.push_back(exchange(server.port(),
+            getRequest("/ostrelscores.php?cmd=show&leaderboard=casino", std::string("X-Forwarded-For: ") + client + "\r\n"))
+                .status);
+    return statuses;
+}
+
+TEST_F(ServerDefenceLimits, ATrustedProxyNamesItsClientsAndOthersCannot)
+{
+    writeFile(folder / "server.conf", "rate_limit = 0.01\nburst_seconds = 200\n");
+    const std::vector<std::string> common = {"--config", folder / "server.conf", "--database", database};
+    std::vector<std::string> trusted = common;
+    trusted.insert(trusted.end(), {"--trusted-proxy", "127.0.0.9,127.0.0.1"});
+    std::vector<std::string> other = common;
+    other.insert(other.end(), {"--trusted-proxy", "127.0.0.9"});
+    EXPECT_EQ(forwardedRequests(trusted), (std::vector<int>{200, 200, 200, 200})) << "each client has its own limit";
+    EXPECT_EQ(forwardedRequests(other), (std::vector<int>{200, 200, 429, 429})) << "an untrusted peer named clients";
+}
+
+TEST_F(ServerDefenceLimits, ATrustedProxyHasNoConnectionLimit)
+{
+    writeFile(folder / "server.conf", "connections_per_address = 1\ntrusted_proxy = 127.0.0.1\n");
+    ServerProcess server({"--config", folder / "server.conf", "--database", database});
+    ASSERT_GT(server.port(), 0) << server.firstLine();
+    std::vector<int> held;
+    for (int i = 0; i < 4; ++i)
+        held.push_back(connectTo(server.port()));
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(httpGet(server.port(), page).status, 200);
+    for (const int socket : held)
+        ::close(socket);
+}
+
+void expectGuardedRefusal(const HttpResponse& response, int status, const char* what)
+{
+    EXPECT_EQ(response.status, status) << what;
+    EXPECT_EQ(response.header("X-Content-Type-Options"), "nosniff") << what;
+    EXPECT_EQ(response.header("Cache-Control"), "no-store") << what;
+    EXPECT_NE(response.header("Content-Security-Policy").find("default-src 'none'"), std::string::npos) << what;
+    if (status != 405) { // a HEAD reply has no body
+        EXPECT_NE(response.body.find("<code value=\"" + std::to_string(status) + "\"/>"), std::string::npos)
+            << what << ": " << response.body;
+    }
+}
+
+TEST_F(ServerDefenceLimits, EveryRefusalCarriesTheSecurityHeadersAndAnXmlBody)
+{
+    writeFile(folder / "server.conf", "rate_limit = 0.1\nburst_seconds = 100\n");
+    ServerProcess server({"--config", folder / "server.conf", "--database", database});
+    ASSERT_GT(server.port(), 0) << server.firstLine();
+    const RawCase cases[] = {
+        {"no Host in HTTP/1.1", "GET " + page + " HTTP/1.1\r\n\r\n", 400},
+        {"bad package", getRequest(queryTarget("AAAA")), 400},
+        {"other path", getRequest("/elsewhere"), 404},
+        {"HEAD", "HEAD " + page + " HTTP/1.1\r\nHost: x\r\n\r\n", 405},
+        {"body", getRequest(page, "Content-Length: 2\r\n") + "xx", 400},
+        {"long target", getRequest(queryTarget(std::string(5000, 'A'))), 414},
+        {"101 headers", getRequest(page, numberedHeaders(101)), 431},
+    };
+    for (const RawCase& c : cases) {
+        const int socket = connectTo(server.port());
+        ASSERT_TRUE(sendAll(socket, c.request));
+        const HttpResponse response = readResponse(socket, c.status == 405);
+        ::close(socket);
+        expectGuardedRefusal(response, c.status, c.what);
+    }
+    HttpResponse limited;
+    for (int i = 0; i < 12 && limited.status != 429; ++i)
+        limited = exchange(server.port(), "GET " + page + " HTTP/1.0\r\n\r\n");
+    expectGuardedRefusal(limited, 429, "rate (HTTP/1.0 needs no Host)");
 }
 
 } // namespace

@@ -57,19 +57,22 @@ TEST(ServerOptions, CommandLines)
 TEST(ServerOptions, ConfigFileIsReadAndTheCommandLineWins)
 {
     TempFolder folder;
-    writeFile(folder / "s.conf", "listen = 10.0.0.1:81   # front\n\nkey = zyxwvutsrqp\nthreads=4\nrate_limit = 2.5\n");
+    writeFile(folder / "s.conf", "listen = 10.0.0.1:81   # front\n\nkey = zyxwvutsrqp\nthreads=4\nrate_limit = 2.5\n"
+        "db_connections = 6\nmax_connections = 50\n");
     const std::string path = folder / "s.conf";
-    const char* argv[] = {"tolvik-server", "--listen", "127.0.0.1:82", "--config", path.c_str()};
+    const char* argv[] = {"tolvik-server", "--listen", "127.0.0.1:82", "--config", path.c_str(), "--db-connections", "3"};
     JX::ServerOptions options;
     std::string message;
-    ASSERT_EQ(JX::parseServerOptions(5, argv, options, message), JX::OptionsResult::Run) << message;
+    ASSERT_EQ(JX::parseServerOptions(7, argv, options, message), JX::OptionsResult::Run) << message;
+    EXPECT_EQ(options.databaseConnections, 3);
+    EXPECT_EQ(options.maxConnections, 50);
     EXPECT_EQ(options.host, "127.0.0.1");
     EXPECT_EQ(options.port, 82);
     EXPECT_EQ(options.key, "zyxwvutsrqp");
     EXPECT_EQ(options.threads, 4);
     EXPECT_DOUBLE_EQ(options.rateLimit, 2.5);
 
-    for (const char* bad : {"colour = red\n", "threads = many\n", "listen\n"}) {
+    for (const char* bad : {"colour = red\n", "threads = many\n", "listen\n", "db_connections = 0\n"}) {
         JX::ServerOptions ignored;
         EXPECT_FALSE(JX::readServerConfig(bad, ignored, message)) << bad;
         EXPECT_NE(message.find("line 1"), std::string::npos) << message;

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -17,14 +18,20 @@
 class ServerProcess {
 public:
     // Starts the program with the arguments after "--listen 127.0.0.1:0" and
-    // waits for its first line, which names the port.
-    explicit ServerProcess(const std::vector<std::string>& arguments)
+    // waits for its first line, which names the port. A fileSizeLimit (bytes)
+    // caps the files it writes, as "ulimit -f" does.
+    explicit ServerProcess(const std::vector<std::string>& arguments, rlim_t fileSizeLimit = RLIM_INFINITY)
     {
         int out[2];
         if (pipe(out) != 0)
             return;
         pid_ = fork();
         if (pid_ == 0) {
+            rlimit limit{};
+            if (fileSizeLimit != RLIM_INFINITY && getrlimit(RLIMIT_FSIZE, &limit) == 0) {
+                limit.rlim_cur = fileSizeLimit;
+                setrlimit(RLIMIT_FSIZE, &limit);
+            }
             dup2(out[1], STDOUT_FILENO);
             close(out[0]);
             close(out[1]);
@@ -52,6 +59,7 @@ public:
     ServerProcess& operator=(const ServerProcess&) = delete;
 
     int port() const { return port_; }
+    pid_t pid() const { return pid_; }
     const std::string& firstLine() const { return firstLine_; }
 
     // Stops the server; its exit status (-1 when it did not run).

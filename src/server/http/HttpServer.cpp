@@ -1,19 +1,20 @@
 #include "server/http/HttpServer.h"
 
 #include "server/RateLimiter.h"
+#include "server/ScoreReplies.h"
+#include "server/http/ConnectionGuard.h"
 
-#include <httplib.h>
+#include <microhttpd.h>
 
 #include <arpa/inet.h>
-#include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <cstring>
 #include <ctime>
-#include <map>
 #include <mutex>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <strings.h>
 
 namespace JX {
 
@@ -21,226 +22,88 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The kernel queue of connections not yet accepted; the library's own is tiny,
-// which makes bursts of clients wait for SYN retries.
-constexpr int listenBacklog = 1024;
-// No request of the protocol has a body.
-constexpr size_t maxBodyLength = 1024;
-constexpr size_t keepAliveRequests = 100;
-// How often a connection waiting for its next request checks that the server still runs.
-constexpr int idleSliceMs = 100;
+// What one connection may hold in memory: the request line, the headers and
+// the reply's headers. A request that does not fit is refused by the engine.
+constexpr size_t connectionMemory = 40 * 1024;
+// The protocol's own bounds on a request's headers, answered with 431.
+constexpr size_t maxHeaderCount = 100;
+constexpr size_t maxHeaderBytes = 16 * 1024;
+// The kernel queue of connections not yet accepted.
+constexpr unsigned listenBacklog = 1024;
+// An address's connections beyond twice its limit are closed without a reply.
+constexpr int hardLimitFactor = 2;
+
+constexpr const char* xmlType = "application/xml; charset=utf-8";
 
 double secondsNow()
 {
     return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
 }
 
-int millisecondsUntil(Clock::time_point deadline)
-{
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    return left > 0 ? static_cast<int>(left) : 0;
-}
-
-// Waits up to timeoutMs for the socket to become readable or writable.
-bool waitFor(int socket, short events, int timeoutMs)
-{
-    pollfd entry{socket, events, 0};
-    int ready = 0;
-    do {
-        ready = ::poll(&entry, 1, timeoutMs);
-    } while (ready < 0 && errno == EINTR);
-    return ready > 0;
-}
-
-void addressOf(const sockaddr_storage& address, std::string& ip, int& port)
+std::string addressText(const sockaddr* address)
 {
     char text[INET6_ADDRSTRLEN] = "";
-    if (address.ss_family == AF_INET) {
-        const auto& v4 = reinterpret_cast<const sockaddr_in&>(address);
-        inet_ntop(AF_INET, &v4.sin_addr, text, sizeof text);
-        port = ntohs(v4.sin_port);
-    } else if (address.ss_family == AF_INET6) {
-        const auto& v6 = reinterpret_cast<const sockaddr_in6&>(address);
-        inet_ntop(AF_INET6, &v6.sin6_addr, text, sizeof text);
-        port = ntohs(v6.sin6_port);
-    }
-    ip = text;
+    if (address && address->sa_family == AF_INET)
+        inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(address)->sin_addr, text, sizeof text);
+    else if (address && address->sa_family == AF_INET6)
+        inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr, text, sizeof text);
+    return text;
 }
 
-// One client connection as the library reads and writes it. Every read and
-// write waits at most the I/O time-out, and none goes past the deadline of the
-// current request, so a client that trickles its bytes is cut off.
-class ConnectionStream final : public httplib::Stream {
-public:
-    ConnectionStream(int socket, int ioTimeoutMs) : socket_(socket), ioTimeoutMs_(ioTimeoutMs) {}
-
-    void startRequest(std::chrono::seconds allowed) { deadline_ = Clock::now() + allowed; }
-
-    bool is_readable() const override { return waitFor(socket_, POLLIN, timeout()); }
-    bool is_writable() const override { return waitFor(socket_, POLLOUT, timeout()); }
-
-    ssize_t read(char* bytes, size_t size) override
-    {
-        if (!is_readable())
-            return -1;
-        ssize_t got = 0;
-        do {
-            got = ::recv(socket_, bytes, size, 0);
-        } while (got < 0 && errno == EINTR);
-        return got;
-    }
-
-    ssize_t write(const char* bytes, size_t size) override
-    {
-        if (!is_writable())
-            return -1;
-        ssize_t sent = 0;
-        do {
-            sent = ::send(socket_, bytes, size, MSG_NOSIGNAL);
-        } while (sent < 0 && errno == EINTR);
-        return sent;
-    }
-
-    void get_remote_ip_and_port(std::string& ip, int& port) const override
-    {
-        sockaddr_storage address{};
-        socklen_t length = sizeof address;
-        if (getpeername(socket_, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-            addressOf(address, ip, port);
-    }
-
-    void get_local_ip_and_port(std::string& ip, int& port) const override
-    {
-        sockaddr_storage address{};
-        socklen_t length = sizeof address;
-        if (getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-            addressOf(address, ip, port);
-    }
-
-    socket_t socket() const override { return socket_; }
-
-private:
-    int timeout() const { return std::min(ioTimeoutMs_, millisecondsUntil(deadline_)); }
-
-    int socket_;
-    int ioTimeoutMs_;
-    Clock::time_point deadline_ = Clock::now();
+// One request as it goes through the engine's callbacks: its target as the
+// client sent it (the engine would undo escapes in the path).
+struct RequestState {
+    std::string target;
+    bool screened = false;
+    // The client keeps the connection open after the reply (HTTP/1.1 without "Connection: close").
+    bool keepsAlive = false;
 };
 
-// Counts the open connections of each address; a connection past the limit is
-// turned away before anything is read from it.
-class ConnectionCounter {
-public:
-    explicit ConnectionCounter(int limit) : limit_(limit) {}
-
-    bool enter(const std::string& address)
-    {
-        std::lock_guard lock(mutex_);
-        int& open = open_[address];
-        if (open >= limit_)
-            return false;
-        ++open;
-        return true;
-    }
-
-    void leave(const std::string& address)
-    {
-        std::lock_guard lock(mutex_);
-        const auto it = open_.find(address);
-        if (it != open_.end() && --it->second <= 0)
-            open_.erase(it);
-    }
-
-private:
-    int limit_;
-    std::mutex mutex_;
-    std::map<std::string, int> open_;
+// Counts a request's headers and their bytes.
+struct HeaderTally {
+    size_t count = 0;
+    size_t bytes = 0;
 };
 
-} // namespace
-
-// The library's server with our own connection loop: a limit of connections
-// per address, a deadline per request and keep-alive waits that end with the server.
-class GuardedServer final : public httplib::Server {
-public:
-    explicit GuardedServer(const ServerOptions& options)
-        : options_(options), connections_(options.connectionsPerAddress)
-    {
-    }
-
-    void raiseBacklog() { ::listen(svr_sock_, listenBacklog); }
-
-private:
-    bool process_and_close_socket(socket_t socket) override
-    {
-        // Replies go out as a header write and a body write; without this the
-        // body waits for the client's delayed acknowledgement.
-        int on = 1;
-        setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-        ConnectionStream stream(socket, options_.ioTimeoutSeconds * 1000);
-        std::string address;
-        int port = 0;
-        stream.get_remote_ip_and_port(address, port);
-        bool served = false;
-        if (connections_.enter(address)) {
-            // Whatever the library throws ends this connection, never the worker thread.
-            try {
-                served = serve(stream);
-            } catch (...) {
-                served = false;
-            }
-            connections_.leave(address);
-        }
-        ::shutdown(socket, SHUT_RDWR);
-        ::close(socket);
-        return served;
-    }
-
-    bool serve(ConnectionStream& stream)
-    {
-        bool served = false;
-        for (size_t left = keepAliveRequests; left > 0 && waitForRequest(stream.socket()); --left) {
-            stream.startRequest(std::chrono::seconds(options_.requestTimeoutSeconds));
-            bool closed = false;
-            served = process_request(stream, left == 1, closed, nullptr);
-            if (!served || closed)
-                break;
-        }
-        return served;
-    }
-
-    // Waits for the next request of a kept-alive connection while the server runs.
-    bool waitForRequest(int socket) const
-    {
-        const auto deadline = Clock::now() + std::chrono::seconds(options_.ioTimeoutSeconds);
-        while (svr_sock_ != INVALID_SOCKET) {
-            const int slice = std::min(idleSliceMs, millisecondsUntil(deadline));
-            if (waitFor(socket, POLLIN, slice))
-                return true;
-            if (slice < idleSliceMs)
-                return false;
-        }
-        return false;
-    }
-
-    const ServerOptions& options_;
-    ConnectionCounter connections_;
-};
-
-namespace {
-
-void setReply(httplib::Response& response, int status, const char* type, const std::string& body)
+MHD_Result tallyHeader(void* tally, MHD_ValueKind, const char* name, const char* value)
 {
-    response.status = status;
-    response.set_content(body, type);
+    auto& totals = *static_cast<HeaderTally*>(tally);
+    ++totals.count;
+    totals.bytes += std::strlen(name) + (value ? std::strlen(value) : 0) + 4;
+    return MHD_YES;
 }
 
-void addSecurityHeaders(httplib::Response& response)
+// Collects the values of every X-Forwarded-For header, joined by commas.
+MHD_Result collectForwardedFor(void* joined, MHD_ValueKind, const char* name, const char* value)
 {
-    // The board page needs its inline style sheet and nothing else.
-    response.set_header("Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'");
-    response.set_header("X-Content-Type-Options", "nosniff");
-    response.set_header("Cache-Control", "no-store");
+    auto& text = *static_cast<std::string*>(joined);
+    if (value && strcasecmp(name, "X-Forwarded-For") == 0)
+        text += (text.empty() ? "" : ",") + std::string(value);
+    return MHD_YES;
+}
+
+std::string peerOf(MHD_Connection* connection)
+{
+    const MHD_ConnectionInfo* peer = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+    return addressText(peer ? peer->client_addr : nullptr);
+}
+
+const char* header(MHD_Connection* connection, const char* name)
+{
+    return MHD_lookup_connection_value(connection, MHD_HEADER_KIND, name);
+}
+
+// The guard's record of a connection (null before the engine reported it).
+ConnectionGuard::Connection* guardedOf(MHD_Connection* connection)
+{
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+    return info ? static_cast<ConnectionGuard::Connection*>(info->socket_context) : nullptr;
+}
+
+// The refusal of a request the front end turns away, in the protocol's form.
+HttpReply refusal(int status, const std::string& message)
+{
+    return {status, xmlType, errorReply(status, message)};
 }
 
 } // namespace
@@ -250,87 +113,239 @@ struct HttpServer::Impl {
         : handler(handler)
         , options(options)
         , limiter(options.rateLimit, options.rateLimit * options.burstSeconds)
-        , server(options)
+        , guard(std::chrono::seconds(options.requestTimeoutSeconds), options.connectionsPerAddress)
+        , keepAlive("timeout=" + std::to_string(options.ioTimeoutSeconds))
     {
     }
 
-    void answer(const httplib::Request& request, httplib::Response& response)
+    ~Impl()
     {
-        addSecurityHeaders(response);
-        if (!limiter.allow(request.remote_addr, secondsNow())) {
-            response.set_header("Retry-After", "1");
-            setReply(response, 429, "text/plain; charset=utf-8", "too many requests\n");
+        if (daemon)
+            MHD_stop_daemon(daemon);
+    }
+
+    // A reply with the headers every reply carries. After it the connection
+    // ends, or stays open as the client asked (and the reply says for how long).
+    enum class After { Close, AsAsked };
+    MHD_Result send(MHD_Connection* connection, const RequestState& request, const HttpReply& reply, After after,
+        const char* retryAfter = nullptr)
+    {
+        MHD_Response* response = MHD_create_response_from_buffer(
+            reply.body.size(), const_cast<char*>(reply.body.data()), MHD_RESPMEM_MUST_COPY);
+        if (!response)
+            return MHD_NO;
+        MHD_add_response_header(response, "Content-Type", reply.contentType.c_str());
+        // The board page needs its inline style sheet and nothing else.
+        MHD_add_response_header(response, "Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'");
+        MHD_add_response_header(response, "X-Content-Type-Options", "nosniff");
+        MHD_add_response_header(response, "Cache-Control", "no-store");
+        if (retryAfter)
+            MHD_add_response_header(response, "Retry-After", retryAfter);
+        if (reply.status == 405)
+            MHD_add_response_header(response, "Allow", "GET");
+        // An idle kept-alive connection is closed by the engine after the I/O time-out.
+        if (after == After::Close)
+            MHD_add_response_header(response, "Connection", "close");
+        else if (request.keepsAlive)
+            MHD_add_response_header(response, "Keep-Alive", keepAlive.c_str());
+        const MHD_Result queued = MHD_queue_response(connection, static_cast<unsigned>(reply.status), response);
+        MHD_destroy_response(response);
+        return queued;
+    }
+
+    // The refusal a request gets before the protocol sees it, if any (the
+    // connection ends after it).
+    bool screen(MHD_Connection* connection, const char* method, const char* version, const RequestState& request,
+        HttpReply& reply)
+    {
+        const char* length = header(connection, "Content-Length");
+        const bool hasBody = (length && std::strcmp(length, "0") != 0) || header(connection, "Transfer-Encoding");
+        HeaderTally tally;
+        MHD_get_connection_values(connection, MHD_HEADER_KIND, tallyHeader, &tally);
+        if (std::strcmp(version, MHD_HTTP_VERSION_1_1) == 0 && !header(connection, "Host"))
+            reply = refusal(400, "no Host header");
+        else if (request.target.size() > RequestHandler::maxTargetLength)
+            reply = refusal(414, "request too long");
+        else if (tally.count > maxHeaderCount || tally.bytes > maxHeaderBytes)
+            reply = refusal(431, "request headers too large");
+        else if (hasBody)
+            // No request of the protocol has a body; one left unread could pass for the next request.
+            reply = refusal(400, "unexpected request body");
+        else if (std::strcmp(method, MHD_HTTP_METHOD_GET) != 0)
+            // Only GET runs commands: a HEAD would store a score and show nothing.
+            reply = refusal(405, "only GET is served");
+        else
+            return false;
+        return true;
+    }
+
+    // The first call, with the headers: a refusal goes out at once and ends
+    // the connection (any body is never read); otherwise the engine calls again
+    // when the request is complete.
+    MHD_Result screenRequest(MHD_Connection* connection, const char* method, const char* version, RequestState& request)
+    {
+        const char* ending = header(connection, "Connection");
+        request.keepsAlive = std::strcmp(version, MHD_HTTP_VERSION_1_1) == 0 && !(ending && strcasestr(ending, "close"));
+        if (ConnectionGuard::Connection* guarded = guardedOf(connection)) {
+            guard.answering(guarded);
+            if (guard.overLimit(guarded))
+                return send(connection, request, refusal(503, "too many connections from this address"), After::Close, "1");
+        }
+        HttpReply reply;
+        if (screen(connection, method, version, request, reply))
+            return send(connection, request, reply, After::Close);
+        return MHD_YES;
+    }
+
+    MHD_Result answer(MHD_Connection* connection, const RequestState& request)
+    {
+        std::string forwardedFor;
+        if (!options.trustedProxies.empty())
+            MHD_get_connection_values(connection, MHD_HEADER_KIND, collectForwardedFor, &forwardedFor);
+        const std::string client = options.trustedProxies.clientOf(peerOf(connection), forwardedFor);
+        if (!limiter.allow(client, secondsNow()))
+            return send(connection, request, refusal(429, "too many requests"), After::AsAsked, "1");
+        const HttpReply reply = handler.handle(request.target, static_cast<int64_t>(std::time(nullptr)));
+        return send(connection, request, reply, After::AsAsked);
+    }
+
+    static MHD_Result onRequest(void* self, MHD_Connection* connection, const char*, const char* method,
+        const char* version, const char*, size_t* uploadSize, void** context)
+    {
+        auto* request = static_cast<RequestState*>(*context);
+        auto* impl = static_cast<Impl*>(self);
+        if (!request || *uploadSize != 0)
+            return MHD_NO; // the screen lets no body through
+        if (!request->screened) {
+            request->screened = true;
+            return impl->screenRequest(connection, method, version, *request);
+        }
+        return impl->answer(connection, *request);
+    }
+
+    // Called with the raw target as soon as the request line is read.
+    static void* onRequestLine(void*, const char* target, MHD_Connection*)
+    {
+        return new RequestState{target ? target : ""};
+    }
+
+    static void onCompleted(void* self, MHD_Connection* connection, void** context, MHD_RequestTerminationCode)
+    {
+        delete static_cast<RequestState*>(*context);
+        *context = nullptr;
+        if (ConnectionGuard::Connection* guarded = guardedOf(connection))
+            static_cast<Impl*>(self)->guard.answered(guarded);
+    }
+
+    static void onConnection(void* self, MHD_Connection* connection, void** context, MHD_ConnectionNotificationCode code)
+    {
+        auto& guard = static_cast<Impl*>(self)->guard;
+        if (code == MHD_CONNECTION_NOTIFY_CLOSED) {
+            if (*context)
+                guard.closed(static_cast<ConnectionGuard::Connection*>(*context));
+            *context = nullptr;
             return;
         }
-        const HttpReply reply = handler.handle(request.target, static_cast<int64_t>(std::time(nullptr)));
-        setReply(response, reply.status, reply.contentType.c_str(), reply.body);
+        const MHD_ConnectionInfo* socket = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+        const std::string peer = peerOf(connection);
+        // A trusted proxy brings many clients over its connections: no limit per address.
+        const bool limited = !static_cast<Impl*>(self)->options.trustedProxies.trusts(peer);
+        *context = guard.opened(socket ? socket->connect_fd : -1, peer, limited);
     }
 
-    void configure()
+    // Turns away, before anything is read, an address holding far more than its share.
+    static MHD_Result onAccept(void* self, const sockaddr* address, socklen_t)
     {
-        const auto threads = static_cast<size_t>(options.threads);
-        server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-        server.set_payload_max_length(maxBodyLength);
-        server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
-            answer(request, response);
-        });
-        server.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
-            setReply(response, 500, "text/plain; charset=utf-8", "internal error\n");
-        });
+        auto& impl = *static_cast<Impl*>(self);
+        const std::string peer = addressText(address);
+        if (impl.options.trustedProxies.trusts(peer))
+            return MHD_YES;
+        return impl.guard.openFrom(peer) < impl.options.connectionsPerAddress * hardLimitFactor ? MHD_YES : MHD_NO;
+    }
+
+    bool start(std::string& message)
+    {
+        addrinfo hints{};
+        hints.ai_flags = AI_NUMERICHOST | AI_PASSIVE;
+        hints.ai_socktype = SOCK_STREAM;
+        addrinfo* found = nullptr;
+        const std::string port = std::to_string(options.port);
+        if (getaddrinfo(options.host.c_str(), port.c_str(), &hints, &found) != 0 || !found) {
+            message = "cannot listen on " + options.host + ":" + port + ": not a numeric address";
+            return false;
+        }
+        unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_POLL | MHD_USE_ITC;
+        if (found->ai_family == AF_INET6)
+            flags |= MHD_USE_IPv6;
+        daemon = MHD_start_daemon(flags, static_cast<uint16_t>(options.port), &Impl::onAccept, this, &Impl::onRequest, this,
+            MHD_OPTION_SOCK_ADDR, found->ai_addr,
+            MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned>(options.threads),
+            MHD_OPTION_CONNECTION_MEMORY_LIMIT, connectionMemory,
+            MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(options.ioTimeoutSeconds),
+            MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(options.maxConnections),
+            MHD_OPTION_LISTEN_BACKLOG_SIZE, listenBacklog,
+            MHD_OPTION_URI_LOG_CALLBACK, &Impl::onRequestLine, this,
+            MHD_OPTION_NOTIFY_COMPLETED, &Impl::onCompleted, this,
+            MHD_OPTION_NOTIFY_CONNECTION, &Impl::onConnection, this,
+            MHD_OPTION_END);
+        freeaddrinfo(found);
+        if (!daemon) {
+            message = "cannot listen on " + options.host + ":" + port;
+            return false;
+        }
+        const MHD_DaemonInfo* bound = MHD_get_daemon_info(daemon, MHD_DAEMON_INFO_BIND_PORT);
+        boundPort = bound ? bound->port : options.port;
+        return true;
     }
 
     const RequestHandler& handler;
     const ServerOptions& options;
     RateLimiter limiter;
-    GuardedServer server;
-    int port = 0;
+    ConnectionGuard guard;
+    const std::string keepAlive;
+    MHD_Daemon* daemon = nullptr;
+    int boundPort = 0;
+    std::mutex mutex;
+    std::condition_variable stopped;
+    bool stopping = false;
 };
 
 HttpServer::HttpServer(const RequestHandler& handler, const ServerOptions& options)
     : impl_(std::make_unique<Impl>(handler, options))
 {
-    impl_->configure();
 }
 
 HttpServer::~HttpServer() = default;
 
 bool HttpServer::bind(std::string& message)
 {
-    try {
-        const ServerOptions& options = impl_->options;
-        if (options.port == 0)
-            impl_->port = impl_->server.bind_to_any_port(options.host);
-        else if (impl_->server.bind_to_port(options.host, options.port))
-            impl_->port = options.port;
-        if (impl_->port <= 0) {
-            message = "cannot listen on " + options.host + ":" + std::to_string(options.port);
-            return false;
-        }
-        impl_->server.raiseBacklog();
-        return true;
-    } catch (const std::exception& error) {
-        message = error.what();
-        return false;
-    }
+    return impl_->start(message);
 }
 
 int HttpServer::port() const
 {
-    return impl_->port;
+    return impl_->boundPort;
 }
 
-bool HttpServer::run()
+void HttpServer::run()
 {
-    try {
-        return impl_->server.listen_after_bind();
-    } catch (const std::exception&) {
-        return false;
+    {
+        std::unique_lock lock(impl_->mutex);
+        impl_->stopped.wait(lock, [this] { return impl_->stopping; });
     }
+    // Closes every connection and waits for the engine's threads; a request
+    // in the database finishes first.
+    MHD_stop_daemon(impl_->daemon);
+    impl_->daemon = nullptr;
 }
 
 void HttpServer::stop()
 {
-    impl_->server.stop();
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->stopping = true;
+    }
+    impl_->stopped.notify_all();
 }
 
 } // namespace JX

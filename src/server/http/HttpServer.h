@@ -1,6 +1,9 @@
-// HttpServer: the score server's HTTP front end on cpp-httplib and its thread
-// pool. It limits sizes, times and the rate per address, hands each GET to the
-// request handler and turns anything thrown inside the library into a 500.
+// HttpServer: the score server's HTTP front end on libmicrohttpd. The engine's
+// epoll thread pool reads requests without a thread per connection, bounds
+// each connection's memory, idle time and the number of connections; this
+// front end adds a deadline per request, a limit of connections and a request
+// rate per address, refuses what the protocol has no use for (bodies, methods
+// other than GET, oversized headers) and hands each GET to the request handler.
 // Owned by the program; run() blocks the calling thread, stop() may come from any.
 #pragma once
 
@@ -19,12 +22,12 @@ public:
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
 
-    // Binds the listening socket; false with a message when that fails.
+    // Binds the listening socket and starts the engine; false with a message when that fails.
     bool bind(std::string& message);
     // The bound port (useful with port 0).
     int port() const;
-    // Serves until stop(); false when serving failed.
-    bool run();
+    // Serves until stop(), then closes every connection.
+    void run();
     void stop();
 
 private:

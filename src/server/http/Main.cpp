@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <sys/resource.h>
 #include <thread>
 
 namespace {
@@ -26,6 +27,16 @@ std::thread stopOnSignal(JX::HttpServer& server, sigset_t signals)
     });
 }
 
+// Each connection holds a descriptor: allow as many as the system lets this user.
+void raiseOpenFileLimit()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -42,7 +53,7 @@ int main(int argc, char** argv)
     case JX::OptionsResult::Run: break;
     }
 
-    auto store = JX::openScoreStore(options.database, message);
+    auto store = JX::openScoreStore(options.database, message, options.databaseConnections);
     if (!store) {
         std::fprintf(stderr, "tolvik-server: %s\n", message.c_str());
         return 1;
@@ -53,6 +64,9 @@ int main(int argc, char** argv)
     sigaddset(&signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+    // A file-size limit makes the database's writes fail (503) instead of ending the server.
+    std::signal(SIGXFSZ, SIG_IGN);
+    raiseOpenFileLimit();
 
     const JX::RequestHandler handler(*store, options.key);
     JX::HttpServer server(handler, options);
@@ -67,12 +81,8 @@ int main(int argc, char** argv)
     std::fflush(stdout);
 
     std::thread signalWaiter = stopOnSignal(server, signals);
-    const bool served = server.run();
-    if (signalWaiter.joinable()) {
-        // A run that ended on its own still has the waiter blocked: wake it.
-        pthread_kill(signalWaiter.native_handle(), SIGTERM);
-        signalWaiter.join();
-    }
+    server.run();
+    signalWaiter.join();
     std::puts("tolvik-server: stopped");
-    return served ? 0 : 1;
+    return 0;
 }

@@ -1,8 +1,9 @@
 // tolvik_server_fill: prepares the score server's benchmark. Creates an SQLite
 // score file through the server's own store (schema, players), fills it with
 // random scores spread over the last year in one transaction, and writes the
-// request targets the load tool sends: fetches of the three time ranges and
-// adds, each a package sealed as the game seals it.
+// request targets the load tool sends: fetches and board pages of the three
+// time ranges, and adds, each a package sealed as the game seals it. The
+// server refuses a replayed package, so every add target is a fresh one.
 #include "data/Base64.h"
 #include "data/SealKey.h"
 #include "data/SealedText.h"
@@ -20,6 +21,9 @@
 namespace {
 
 constexpr int players = 1000;
+// Add targets per run of the load tool (it never sends one twice).
+constexpr unsigned addsPerRun = 100000;
+constexpr int connectionCounts[] = {1, 8, 64};
 constexpr int64_t year = 365 * 86400;
 
 std::string target(const std::string& command, unsigned salt)
@@ -93,12 +97,18 @@ int main(int argc, char** argv)
         fetches << target("cmd=xml&leaderboard=casino&start=1&count=25&timerange=" + std::to_string(range)
                        + "&mail=" + mailOf(1), static_cast<unsigned>(range))
                 << '\n';
-    std::ofstream adds(folder + "/add.targets");
+    std::ofstream pages(folder + "/page.targets");
+    for (int range = 1; range <= 3; ++range)
+        pages << "/ostrelscores.php?cmd=show&leaderboard=casino&start=1&count=25&nav=1&timerange=" << range << '\n';
     std::mt19937 random(7);
-    for (unsigned i = 0; i < 300; ++i)
-        adds << target("cmd=add&leaderboard=casino&score=" + std::to_string(random() % 10'000'000 + 1)
-                    + "&mail=" + mailOf(static_cast<int>(i % players) + 1), i)
-             << '\n';
+    unsigned salt = 0;
+    for (const int connections : connectionCounts) {
+        std::ofstream adds(folder + "/add-" + std::to_string(connections) + ".targets");
+        for (unsigned i = 0; i < addsPerRun; ++i, ++salt)
+            adds << target("cmd=add&leaderboard=casino&score=" + std::to_string(random() % 10'000'000 + 1)
+                        + "&mail=" + mailOf(static_cast<int>(salt % players) + 1), salt)
+                 << '\n';
+    }
     std::printf("filled %s with %ld scores of %d players\n", path.c_str(), count, players);
     return 0;
 }

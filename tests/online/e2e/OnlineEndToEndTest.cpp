@@ -5,6 +5,7 @@
 
 #include "appcore/Locale.h"
 #include "appcore/Settings.h"
+#include "core/Random.h"
 #include "game/rules/GameModes.h"
 #include "game/rules/ScoreTables.h"
 #include "online/Leaderboards.h"
@@ -83,6 +84,9 @@ class OnlineEndToEnd : public testing::Test {
 protected:
     void SetUp() override
     {
+        // The game seeds its generator when it starts, so its salts differ
+        // (the server refuses a package whose mail and salt it has seen).
+        JX::seed(20261213);
         seedOldScores();
         server_ = std::make_unique<ServerProcess>(
             std::vector<std::string> {"--database", database_, "--rate-limit", "100000"});
@@ -123,15 +127,16 @@ TEST_F(OnlineEndToEnd, PlayersRegisterSubmitAndSeeTheServersRanking)
     ann.submit(1, 90);
     ann.submit(1, 120);
 
+    // Each player once per board and range, with their best score of the range.
     const struct Case {
         int range;
         Rows firstRows;
     } cases[] = {
-        {Leaderboards::TimeRange_AllTime, {"Old Timer=5000", "Old Timer=3000", row + "1500", row + "700"}},
-        {Leaderboards::TimeRange_Weekly, {"Old Timer=3000", row + "1500", row + "700"}},
-        {Leaderboards::TimeRange_Daily, {row + "1500", row + "700"}},
+        {Leaderboards::TimeRange_AllTime, {"Old Timer=5000", row + "1500"}},
+        {Leaderboards::TimeRange_Weekly, {"Old Timer=3000", row + "1500"}},
+        {Leaderboards::TimeRange_Daily, {row + "1500"}},
     };
-    const Rows secondRows = {row + "120", row + "90"};
+    const Rows secondRows = {row + "120"};
     Player bob(host());
     ASSERT_TRUE(bob.store.Register("Bob", "bob@example.org"));
     for (const Case& c : cases) {
@@ -150,17 +155,14 @@ TEST_F(OnlineEndToEnd, TheSameCommandWithAnotherSaltIsAcceptedTwice)
         EXPECT_TRUE(player.service.Query(
             player.store, true, "cmd=add&leaderboard=%s&score=42&mail=bob%%40example.org", secondBoard))
             << "send " << i;
-    // The game shows equal rows of one name once, so the server's store is asked.
+    // The boards show a player once, so the server's store counts what it keeps.
     std::string message;
     const auto store = JX::openScoreStore(database_, message);
     ASSERT_TRUE(store) << message;
-    const int64_t now = std::time(nullptr);
-    std::vector<JX::ScoreRow> rows;
-    ASSERT_TRUE(store->topScores(
-        JX::ScoreQuery {.board = secondBoard, .since = now - day, .until = now + day}, rows));
-    ASSERT_EQ(rows.size(), 2u);
-    for (const JX::ScoreRow& row : rows)
-        EXPECT_EQ(row.name + "=" + std::to_string(row.score), "Bob=42");
+    int64_t scores = 0;
+    int64_t players = 0;
+    ASSERT_TRUE(store->count(scores, players));
+    EXPECT_EQ(scores, 4) << "the old player's two and both of Bob's";
     EXPECT_EQ(player.online(player.secondTable, Leaderboards::TimeRange_Daily), (Rows {"Bob=42"}));
 }
 

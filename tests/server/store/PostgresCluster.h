@@ -41,6 +41,7 @@ public:
             return;
         }
         stop_ = bin + "pg_ctl -D " + data + " -m immediate stop";
+        restart_ = bin + "pg_ctl -D " + data + " -w -t 60 -m fast restart";
         socketFolder_ = socketFolder;
     }
     ~PostgresCluster()
@@ -52,6 +53,8 @@ public:
     PostgresCluster& operator=(const PostgresCluster&) = delete;
 
     bool running() const { return problem_.empty(); }
+    // Restarts the server, which ends every open connection; false when it did not come back.
+    bool restart() const { return run(restart_); }
     const std::string& problem() const { return problem_; }
 
     // Creates an empty database; its connection URI.
@@ -86,5 +89,6 @@ private:
     std::string asUser_;
     std::string socketFolder_;
     std::string stop_;
+    std::string restart_;
     std::string problem_;
 };

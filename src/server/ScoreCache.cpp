@@ -1,0 +1,57 @@
+#include "server/ScoreCache.h"
+
+namespace JX {
+
+uint64_t ScoreCache::versionOf(const std::string& board) const
+{
+    const auto found = boardVersions_.find(board);
+    return allVersion_ + (found == boardVersions_.end() ? 0 : found->second);
+}
+
+bool ScoreCache::find(const Key& key, int64_t now, std::vector<ScoreRow>& rows, uint64_t& version)
+{
+    std::lock_guard lock(mutex_);
+    const auto found = entries_.find(key);
+    if (found != entries_.end() && (key.range == TimeRange::AllTime || now - found->second.readAt < rangedSeconds)) {
+        rows = found->second.rows;
+        return true;
+    }
+    version = versionOf(key.board);
+    return false;
+}
+
+void ScoreCache::put(const Key& key, int64_t now, const std::vector<ScoreRow>& rows, uint64_t version)
+{
+    std::lock_guard lock(mutex_);
+    // A score added while these rows were read may be missing from them.
+    if (versionOf(key.board) != version)
+        return;
+    if (entries_.size() >= maxEntries)
+        entries_.clear();
+    entries_[key] = {rows, now};
+}
+
+void ScoreCache::dropBoard(const std::string& board)
+{
+    std::lock_guard lock(mutex_);
+    if (boardVersions_.size() >= maxEntries) {
+        // Board names come from clients: forget them all rather than grow.
+        boardVersions_.clear();
+        ++allVersion_;
+        entries_.clear();
+        return;
+    }
+    ++boardVersions_[board];
+    for (auto it = entries_.lower_bound(Key{board, TimeRange::AllTime, 0, 0});
+         it != entries_.end() && it->first.board == board;)
+        it = entries_.erase(it);
+}
+
+void ScoreCache::dropAll()
+{
+    std::lock_guard lock(mutex_);
+    ++allVersion_;
+    entries_.clear();
+}
+
+} // namespace JX

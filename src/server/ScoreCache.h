@@ -1,0 +1,62 @@
+// ScoreCache: the rows of recent fetches and board pages, kept per (board,
+// time range, first rank, count), so that repeated reads of a busy board cost
+// no database query. Adding a score to a board drops that board's rows; a
+// registration (which may rename a player) drops all. Rows of a time range
+// other than all time are kept only briefly, since their window moves with
+// the clock. Owned by the request handler; any thread (locked).
+#pragma once
+
+#include "server/ScoreCommand.h"
+#include "server/ScoreStore.h"
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+namespace JX {
+
+class ScoreCache {
+public:
+    struct Key {
+        std::string board;
+        TimeRange range = TimeRange::AllTime;
+        int start = 1;
+        int count = 25;
+        bool operator<(const Key& other) const
+        {
+            return std::tie(board, range, start, count) < std::tie(other.board, other.range, other.start, other.count);
+        }
+    };
+
+    // Seconds the rows of a moving time range are kept.
+    static constexpr int64_t rangedSeconds = 5;
+    // Entries kept at most; a full cache starts again empty.
+    static constexpr size_t maxEntries = 4096;
+
+    // The rows for key at time now, when cached; the board's version otherwise,
+    // to hand to put() with the rows read from the store.
+    bool find(const Key& key, int64_t now, std::vector<ScoreRow>& rows, uint64_t& version);
+    // Keeps rows read at now for key, unless the board changed since version was taken.
+    void put(const Key& key, int64_t now, const std::vector<ScoreRow>& rows, uint64_t version);
+    void dropBoard(const std::string& board);
+    void dropAll();
+
+private:
+    struct Entry {
+        std::vector<ScoreRow> rows;
+        int64_t readAt = 0;
+    };
+    uint64_t versionOf(const std::string& board) const;
+
+    std::mutex mutex_;
+    std::map<Key, Entry> entries_;
+    // Changes of each board (and of all at once) since the cache began.
+    std::unordered_map<std::string, uint64_t> boardVersions_;
+    uint64_t allVersion_ = 0;
+};
+
+} // namespace JX

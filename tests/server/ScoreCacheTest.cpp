@@ -1,0 +1,73 @@
+#include "server/ScoreCache.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using JX::ScoreCache;
+using JX::TimeRange;
+
+constexpr int64_t now = 1'800'000'000;
+
+const std::vector<JX::ScoreRow> someRows = {{900, now - 5, "Ann"}, {5, now - 9, "Bob"}};
+
+// Fills the cache for key as a fetch would: looks, then keeps what the store gave.
+void fill(ScoreCache& cache, const ScoreCache::Key& key, int64_t at = now)
+{
+    std::vector<JX::ScoreRow> rows;
+    uint64_t version = 0;
+    ASSERT_FALSE(cache.find(key, at, rows, version));
+    cache.put(key, at, someRows, version);
+}
+
+bool cached(ScoreCache& cache, const ScoreCache::Key& key, int64_t at = now)
+{
+    std::vector<JX::ScoreRow> rows;
+    uint64_t version = 0;
+    return cache.find(key, at, rows, version) && rows.size() == someRows.size() && rows[0].name == "Ann";
+}
+
+TEST(ScoreCache, KeepsRowsPerBoardRangeAndWindowUntilTheBoardChanges)
+{
+    ScoreCache cache;
+    const ScoreCache::Key casino{"casino", TimeRange::AllTime, 1, 25};
+    const ScoreCache::Key casinoDeeper{"casino", TimeRange::AllTime, 26, 25};
+    const ScoreCache::Key other{"ten_minutes", TimeRange::AllTime, 1, 25};
+    fill(cache, casino);
+    fill(cache, other);
+    EXPECT_TRUE(cached(cache, casino));
+    EXPECT_FALSE(cached(cache, casinoDeeper));
+    EXPECT_TRUE(cached(cache, casino, now + 3600)) << "all-time rows change only with the board";
+    cache.dropBoard("casino");
+    EXPECT_FALSE(cached(cache, casino));
+    EXPECT_TRUE(cached(cache, other));
+    cache.dropAll();
+    EXPECT_FALSE(cached(cache, other));
+}
+
+TEST(ScoreCache, RowsOfAMovingRangeAreKeptBriefly)
+{
+    ScoreCache cache;
+    const ScoreCache::Key week{"casino", TimeRange::Week, 1, 25};
+    fill(cache, week);
+    EXPECT_TRUE(cached(cache, week, now + ScoreCache::rangedSeconds - 1));
+    EXPECT_FALSE(cached(cache, week, now + ScoreCache::rangedSeconds));
+}
+
+TEST(ScoreCache, RowsReadWhileTheBoardChangedAreNotKept)
+{
+    ScoreCache cache;
+    const ScoreCache::Key casino{"casino", TimeRange::AllTime, 1, 25};
+    std::vector<JX::ScoreRow> rows;
+    uint64_t version = 0;
+    ASSERT_FALSE(cache.find(casino, now, rows, version));
+    cache.dropBoard("casino"); // a score arrives while the store is read
+    cache.put(casino, now, someRows, version);
+    EXPECT_FALSE(cached(cache, casino));
+    ASSERT_FALSE(cache.find(casino, now, rows, version));
+    cache.dropAll(); // or a player is renamed
+    cache.put(casino, now, someRows, version);
+    EXPECT_FALSE(cached(cache, casino));
+}
+
+} // namespace
