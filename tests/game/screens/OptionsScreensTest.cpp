@@ -33,10 +33,10 @@ namespace {
 class CountingService : public JX::Leaderboard_Service {
 public:
     bool isConfigured() const override { return configured; }
-    bool registerPlayer(JX::Leaderboards& store) override
+    void registerPlayer(JX::Leaderboards& store) override
     {
         registered.push_back(std::string(store.playerName().c_str()) + " " + store.playerMail().c_str());
-        return true;
+        store.RegistrationAnswered(true, JX::Leaderboards::SignInFailure::None);
     }
 
     bool configured = true;
