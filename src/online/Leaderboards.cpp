@@ -279,9 +279,11 @@ bool Leaderboards::Register(const char* name, const char* mail)
     }
     cleanPlayerText(playerName_);
     cleanPlayerText(playerMail_);
-    if (!changed)
+    // A missing name or mail fails every time, so the player always hears why.
+    if (!changed && !playerName_.empty() && !playerMail_.empty())
         return IsRegistered();
     dirty_ = true;
+    ++attempts_;
     if (playerName_.empty())
         return failSignIn(SignInFailure::NoName);
     if (playerMail_.empty())
@@ -316,6 +318,7 @@ void Leaderboards::Reregister()
 {
     if (!IsRegistered() || signingIn_)
         return;
+    ++attempts_;
     signingIn_ = true;
     service_->registerPlayer(*this);
 }

@@ -111,6 +111,8 @@ public:
     bool IsRegistered() const { return !playerMail_.empty(); }
     SignIn signInState() const;
     SignInFailure signInFailure() const { return failure_; }
+    // Counts the sign-ins tried, so that a screen can tell a failure of its own from an older one.
+    unsigned signInAttempts() const { return attempts_; }
     void ShowOnlineTable(int tableId);
 
     // Reads leaderboards.dat from the player-data folder into the tables
@@ -162,6 +164,7 @@ private:
     Settings* settings_;
     bool dirty_ = false;
     bool signingIn_ = false;
+    unsigned attempts_ = 0;
     SignInFailure failure_ = SignInFailure::None;
     AchievementCallback condition_;
     AchievementCallback notification_;
