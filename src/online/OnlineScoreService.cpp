@@ -205,8 +205,9 @@ void OnlineScoreService::dropScore(const Pending& request)
 
 void OnlineScoreService::answerAdd(Leaderboards& store, const Pending& request, const OnlineWorker::Reply& reply)
 {
-    // Stored now, or stored before (a resend the service has seen: 409).
-    if ((reply.status >= 200 && reply.status < 300) || reply.status == 409) {
+    // Stored now (a whole reply: a reply cut short may come from anything on the way), or
+    // stored before (a resend the service has seen: 409).
+    if (isAccepted(reply) || reply.status == 409) {
         dropScore(request);
         return;
     }
