@@ -1,6 +1,7 @@
 #include "online/Outbox.h"
 
 #include "core/ByteCursor.h"
+#include "core/DecimalText.h"
 #include "data/FileData.h"
 #include "data/PathBuilder.h"
 #include "data/SealedText.h"
@@ -41,24 +42,6 @@ bool isValidMail(std::string_view mail)
     return true;
 }
 
-// A decimal number of at most the given value, without sign or leading blanks.
-bool parseNumber(std::string_view text, uint64_t max, uint64_t& out)
-{
-    if (text.empty() || text.size() > 20)
-        return false;
-    uint64_t value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-        const uint64_t digit = static_cast<uint64_t>(c - '0');
-        if (value > (max - digit) / 10)
-            return false;
-        value = value * 10 + digit;
-    }
-    out = value;
-    return true;
-}
-
 // The next line (without its "\n"); false at the end or when the last line has no "\n".
 bool nextLine(ByteCursor& cursor, std::string_view& line)
 {
@@ -93,8 +76,8 @@ bool parseEntry(std::string_view line, OutboxEntry& entry)
     uint64_t scoreValue = 0;
     uint64_t saltValue = 0;
     if (!takeWord(line, command) || command != "add" || !takeWord(line, board) || !takeWord(line, score)
-        || !takeWord(line, salt) || !parseNumber(score, UINT64_MAX, scoreValue)
-        || !parseNumber(salt, UINT32_MAX, saltValue))
+        || !takeWord(line, salt) || !parseDecimal(score, UINT64_MAX, scoreValue)
+        || !parseDecimal(salt, UINT32_MAX, saltValue))
         return false;
     entry.board.assign(board.data(), board.size());
     entry.score = scoreValue;
