@@ -141,12 +141,8 @@ uint64_t OnlineWorker::submit(const char* url)
     if (stopped_ || !shared_->multi)
         return 0;
     const auto since = std::chrono::steady_clock::now();
-    if (!started_) {
-        std::thread thread([shared = shared_] { shared->run(); });
-        // The worker holds its own share of what it touches: it may end after this object.
-        thread.detach();
-        started_ = true;
-    }
+    if (!thread_.joinable())
+        thread_ = std::thread([shared = shared_] { shared->run(); });
     const uint64_t id = nextId_++;
     {
         const std::lock_guard lock(shared_->mutex);
@@ -184,13 +180,22 @@ bool OnlineWorker::stop(std::chrono::milliseconds wait)
         return true;
     stopped_ = true;
     inFlight_ = 0;
-    if (!started_)
+    if (!thread_.joinable())
         return true;
-    std::unique_lock lock(shared_->mutex);
-    shared_->requests.clear();
-    shared_->stopping = true;
-    shared_->wake();
-    return shared_->ended.wait_for(lock, wait, [this] { return shared_->done; });
+    bool ended = false;
+    {
+        std::unique_lock lock(shared_->mutex);
+        shared_->requests.clear();
+        shared_->stopping = true;
+        shared_->wake();
+        ended = shared_->ended.wait_for(lock, wait, [this] { return shared_->done; });
+    }
+    // A worker still in libcurl holds its own share of what it touches and ends on its own.
+    if (ended)
+        thread_.join();
+    else
+        thread_.detach();
+    return ended;
 }
 
 } // namespace JX

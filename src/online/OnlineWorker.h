@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace JX {
 
@@ -57,7 +58,7 @@ private:
     std::shared_ptr<Shared> shared_;
     uint64_t nextId_ = 1;
     size_t inFlight_ = 0;
-    bool started_ = false;
+    std::thread thread_;
     bool stopped_ = false;
     double longestHandOver_ = 0.0;
 };
