@@ -273,6 +273,11 @@ bool OnlineScoreService::Settle(Leaderboards& store, std::chrono::milliseconds l
     }
 }
 
+double OnlineScoreService::longestNetworkWait() const
+{
+    return std::max(worker_.longestHandOver(), WebAccess::LongestBlockingOpen());
+}
+
 OnlineScoreService::Link OnlineScoreService::link(const Leaderboards& store) const
 {
     switch (store.signInState()) {

@@ -77,8 +77,9 @@ public:
     Link link(const Leaderboards& store) const;
     const Outbox& outbox() const { return outbox_; }
     size_t inFlight() const { return worker_.inFlight(); }
-    // The longest time one hand-over to or from the worker held the game's thread, in seconds.
-    double longestHandOver() const { return worker_.longestHandOver(); }
+    // The longest time the game's thread has waited on the network, in seconds: one hand-over
+    // to or from the worker, or a blocking request made anywhere (the game makes none).
+    double longestNetworkWait() const;
 
     // Whether the service's host can be reached (the layouts' internet conditions).
     bool reachable() const;

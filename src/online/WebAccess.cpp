@@ -3,6 +3,8 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <ifaddrs.h>
@@ -14,6 +16,8 @@ namespace {
 
 // -1 until the first test, then 1 (connected) or 0.
 int connectivity = -1;
+
+std::atomic<double> longestBlockingOpen {0.0};
 
 bool curlReady()
 {
@@ -93,7 +97,12 @@ bool WebAccess::Open(const char* url)
 {
     if (!Start(url))
         return false;
-    return Finish(curl_easy_perform(static_cast<CURL*>(curl_)));
+    const auto since = std::chrono::steady_clock::now();
+    const bool opened = Finish(curl_easy_perform(static_cast<CURL*>(curl_)));
+    const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+    if (spent > longestBlockingOpen.load())
+        longestBlockingOpen.store(spent);
+    return opened;
 }
 
 bool WebAccess::Start(const char* url)
@@ -210,6 +219,11 @@ size_t WebAccess::receive(char* bytes, size_t size, size_t count, void* self)
     const size_t n = size * count;
     // Taking fewer bytes than offered makes libcurl end the request.
     return static_cast<WebAccess*>(self)->append(bytes, n) ? n : 0;
+}
+
+double WebAccess::LongestBlockingOpen()
+{
+    return longestBlockingOpen.load();
 }
 
 bool WebAccess::LibraryReady()

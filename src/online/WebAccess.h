@@ -75,6 +75,9 @@ public:
     static bool IsOnline(const char* host);
     // libcurl's process-wide start, done once (on the first call; any thread).
     static bool LibraryReady();
+    // The longest time one call of Open held its caller so far, in seconds (the
+    // game makes none: a blocking request on its thread would show here).
+    static double LongestBlockingOpen();
 
 private:
     // Appends received bytes by the growth rule; false when the cap is reached or memory ran out.

@@ -5,10 +5,11 @@
 // port, all on 127.0.0.1 in this test. A fourth run, against the real tolvik-server started
 // only then (which has never heard of the player), delivers the three scores, each once.
 //
-// How the frames are measured: the test bounds the game thread's time inside the hand-over to
-// the online worker (the script command `online` prints the longest). That is the only place the
-// game thread meets the network; a whole frame's wall time also holds drawing and loading,
-// which a busy machine stretches, so it would make the test flaky without telling more.
+// How the frames are measured: the test bounds the longest time the game's thread waited on the
+// network (the script command `online` prints it): a hand-over to or from the online worker, the
+// only place that thread meets the network, or any blocking request, which the HTTP client
+// times itself. A whole frame's wall time also holds drawing and loading, which a busy machine
+// stretches, so bounding it would make the test flaky without telling more.
 #include "../online/TestHttpServer.h"
 #include "../server/ServerProcess.h"
 #include "ScriptSupport.h"
@@ -43,7 +44,7 @@ struct OnlineLine {
     std::string link;
     size_t outbox = 0;
     size_t waiting = 0;
-    double handoverMs = -1.0;
+    double networkWaitMs = -1.0;
 };
 
 bool parseOnlineLine(const std::string& out, OnlineLine& line)
@@ -52,8 +53,8 @@ bool parseOnlineLine(const std::string& out, OnlineLine& line)
     if (at == std::string::npos)
         return false;
     char link[32] = {};
-    return std::sscanf(out.c_str() + at, "online link %31s outbox %zu waiting %zu handover_ms %lf", link,
-               &line.outbox, &line.waiting, &line.handoverMs)
+    return std::sscanf(out.c_str() + at, "online link %31s outbox %zu waiting %zu network_wait_ms %lf", link,
+               &line.outbox, &line.waiting, &line.networkWaitMs)
         == 4
         && (line.link = link, true);
 }
@@ -109,7 +110,7 @@ protected:
             return "";
         std::string text;
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (text.find("handover_ms") == std::string::npos && std::chrono::steady_clock::now() < until) {
+        while (text.find("network_wait_ms") == std::string::npos && std::chrono::steady_clock::now() < until) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             text = readFile(out);
         }
@@ -124,7 +125,7 @@ protected:
     {
         OnlineLine line;
         ASSERT_TRUE(parseOnlineLine(out, line)) << server << "\n" << out;
-        EXPECT_LT(line.handoverMs, 100.0) << server;
+        EXPECT_LT(line.networkWaitMs, 100.0) << server;
         EXPECT_EQ(line.outbox, waiting) << server << ": the scores not yet taken wait in the outbox";
     }
 };
