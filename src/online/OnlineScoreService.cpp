@@ -189,6 +189,9 @@ void OnlineScoreService::answer(Leaderboards& store, const Pending& request, con
 
 void OnlineScoreService::answerRegister(Leaderboards& store, const OnlineWorker::Reply& reply)
 {
+    // A newer registration (the player changed the name or mail meanwhile) decides.
+    if (busyWith(Kind::Register))
+        return;
     if (isAccepted(reply) && store.ParseReply(reply.body.c_str()))
         store.RegistrationAnswered(true, Leaderboards::SignInFailure::None);
     else
