@@ -142,6 +142,8 @@ void GameManager::Update()
     maxStep_ = maxFrameStep;
     if (framesDrawn_ == 0)
         LoadPlayerFiles();
+    // The online replies that have come in since the last frame; the scores still to send go out.
+    onlineScores_.Update(leaderboards_, OnlineScoreService::clockSeconds());
     input_.beginFrame();
     timer_.Tick();
     if (music_)
@@ -243,6 +245,8 @@ void GameManager::Quit()
         ReportSaveFailure(errno);
     if (!leaderboards_.Save())
         ReportSaveFailure(errno);
+    // Scores not yet acknowledged wait in the outbox for the next start.
+    onlineScores_.Shutdown();
 }
 
 void GameManager::ReportSaveFailure(int error)
@@ -261,6 +265,7 @@ void GameManager::LoadPlayerFiles()
     locale_.Load();
     tutorials_.Load();
     leaderboards_.Load();
+    onlineScores_.LoadOutbox();
 }
 
 void GameManager::Relayout()

@@ -20,6 +20,7 @@ struct ScriptCommand {
         Print,
         Screens,
         Game,
+        Online,
         Shot,
         Quit,
     };

@@ -128,6 +128,9 @@ bool ScriptRunner::Execute(const ScriptCommand& command, std::string& reason)
         return true;
     case ScriptCommand::Game:
         return PrintGame(reason);
+    case ScriptCommand::Online:
+        PrintOnline();
+        return true;
     case ScriptCommand::Shot:
         return Shot(command.name, reason);
     case ScriptCommand::Quit:
@@ -351,6 +354,17 @@ void ScriptRunner::PrintScreens()
     std::string line = "screens";
     for (GameState* state = manager_.GetStates().Current(); state; state = state->Children().Current())
         line += " " + std::to_string(state->Id());
+    printLine(line);
+}
+
+void ScriptRunner::PrintOnline()
+{
+    static constexpr const char* links[] = {"offline", "signing_in", "online"};
+    const OnlineScoreService& online = manager_.GetOnlineScores();
+    char line[160];
+    std::snprintf(line, sizeof line, "online link %s outbox %zu waiting %zu network_wait_ms %.3f",
+        links[static_cast<int>(online.link(manager_.GetLeaderboards()))], online.outbox().size(), online.inFlight(),
+        online.longestNetworkWait() * 1000.0);
     printLine(line);
 }
 

@@ -55,6 +55,10 @@ private:
     bool SetVariable(const ScriptCommand& command, std::string& reason);
     bool PrintVariable(const ScriptCommand& command, std::string& reason);
     void PrintScreens();
+    // "online link L outbox N waiting M network_wait_ms X": the online scores' link, the scores
+    // waiting to be sent, the requests on their way and the longest time the game's thread
+    // has waited on the network so far.
+    void PrintOnline();
     bool PrintGame(std::string& reason);
     bool Shot(const std::string& path, std::string& reason);
 

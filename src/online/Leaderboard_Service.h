@@ -1,8 +1,11 @@
 // Leaderboard_Service: the online score service as the leaderboards store
 // sees it — registering the player, sending a score, fetching a table and
-// showing a table's page. This base sends nothing and accepts every
-// registration; the game manager installs OnlineScoreService. Not owned by the
-// store; user-interface thread only.
+// showing a table's page. A service may answer at once or later (the game's
+// runs its requests on a worker thread and answers at the start of a frame):
+// either way it tells the store the outcome of a registration through
+// Leaderboards::RegistrationAnswered and fills a fetched table's online list.
+// This base sends nothing and accepts every registration at once; the game
+// manager installs OnlineScoreService. Not owned by the store; user-interface thread only.
 #pragma once
 
 #include "online/Leaderboard_Score.h"
@@ -18,15 +21,17 @@ public:
 
     // True when a service is configured (the "onlinescores" condition of data files).
     virtual bool isConfigured() const { return false; }
-    // Registers the store's player (name and mail) and waits for the reply,
-    // which it hands to the store's reader; false when the registration failed.
-    virtual bool registerPlayer(Leaderboards& /*store*/) { return true; }
-    // Sends a score of the store's player to the table without waiting.
+    // Registers the store's player (name and mail); the answer reaches the store
+    // through RegistrationAnswered, now or later.
+    virtual void registerPlayer(Leaderboards& store);
+    // Sends a score of the store's player to the table; it reaches the service
+    // without the store's help (failures are the service's to retry).
     virtual void sendScore(
         Leaderboards& /*store*/, const Leaderboard_Table& /*table*/, Leaderboard_Score /*score*/)
     {
     }
-    // Fetches the table's online list for the store's time range into the table.
+    // Fetches the table's online list for the store's time range into the table,
+    // setting its online status.
     virtual void fetch(Leaderboards& /*store*/, Leaderboard_Table& /*table*/) { }
     // Opens the service's page of the table in the system's browser.
     virtual void showTable(const Leaderboard_Table& /*table*/) { }

@@ -173,6 +173,8 @@ void Leaderboard_Table::clearOnline()
 {
     online_.clear();
     onlineFetched_ = false;
+    onlineStatus_ = Online_Idle;
+    ++onlineGeneration_;
 }
 
 void Leaderboard_Table::sortOnline()

@@ -84,11 +84,21 @@ public:
     bool addOnlineEntry(const Leaderboard_TableEntry& row, bool ranked);
     // Drops the placeholder rows when the list holds two or more rows.
     void dropOnlineFillers();
+    // Empties the online list; its status becomes idle and its generation changes.
     void clearOnline();
     // Stable sort of the online list into the table's order.
     void sortOnline();
     // The online entry at rank 1.., or null.
     const Leaderboard_TableEntry* onlineAt(unsigned rank) const;
+
+    // Where the online list stands: nothing asked yet, a fetch running, the
+    // service's rows in place, or the last fetch failed (the service could not be reached).
+    enum OnlineStatus { Online_Idle, Online_Loading, Online_Loaded, Online_Failed };
+    OnlineStatus onlineStatus() const { return onlineStatus_; }
+    void setOnlineStatus(OnlineStatus status) { onlineStatus_ = status; }
+    // Changes whenever the online list is emptied, so that the reply of a fetch
+    // asked for before is recognised as stale and dropped.
+    unsigned onlineGeneration() const { return onlineGeneration_; }
 
     // Set when a fetch has filled the online list and it still has to be sorted.
     bool onlineFetched() const { return onlineFetched_; }
@@ -113,6 +123,8 @@ private:
     Entries online_;
     Leaderboards* owner_;
     bool onlineFetched_ = false;
+    OnlineStatus onlineStatus_ = Online_Idle;
+    unsigned onlineGeneration_ = 0;
     size_t maxEntries_;
 };
 

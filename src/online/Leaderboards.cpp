@@ -183,9 +183,9 @@ const Leaderboard_TableEntry* Leaderboards::EntryAt(Leaderboard_Table* table, un
     if (localOnly || timeRange_ == TimeRange_Local)
         return table->localAt(rank);
     if (table->onlineEntries().empty()) {
-        // A fetch that brought nothing keeps its flag: the table reads as empty
-        // until the range changes, without asking the service again.
-        if (table->onlineFetched())
+        // A fetch running, done or failed is not asked again: the table reads as
+        // empty until the range changes.
+        if (table->onlineFetched() || table->onlineStatus() != Leaderboard_Table::Online_Idle)
             return nullptr;
         service_->fetch(*this, *table);
         if (table->onlineEntries().empty())
@@ -203,9 +203,14 @@ bool Leaderboards::SetTimeRange(int range)
     if (range == timeRange_)
         return false;
     timeRange_ = range;
+    ForgetOnline();
+    return true;
+}
+
+void Leaderboards::ForgetOnline()
+{
     for (Leaderboard_Table* table : tables_)
         table->clearOnline();
-    return true;
 }
 
 bool Leaderboards::isQueued(const Leaderboard_Achievement& achievement) const
@@ -274,23 +279,68 @@ bool Leaderboards::Register(const char* name, const char* mail)
     }
     cleanPlayerText(playerName_);
     cleanPlayerText(playerMail_);
-    if (!changed)
+    // A missing name or mail fails every time, so the player always hears why.
+    if (!changed && !playerName_.empty() && !playerMail_.empty())
         return IsRegistered();
     dirty_ = true;
+    ++attempts_;
+    if (playerName_.empty())
+        return failSignIn(SignInFailure::NoName);
     if (playerMail_.empty())
-        return false;
-    if (!service_->registerPlayer(*this))
-        Register(newName.c_str(), nullptr);
+        return failSignIn(SignInFailure::NoMail);
+    signingIn_ = true;
+    failure_ = SignInFailure::None;
+    service_->registerPlayer(*this);
     return IsRegistered();
+}
+
+bool Leaderboards::failSignIn(SignInFailure failure)
+{
+    signingIn_ = false;
+    failure_ = failure;
+    // Unregistered, but the setting keeps what the player typed.
+    playerMail_.clear();
+    return false;
+}
+
+void Leaderboards::RegistrationAnswered(bool registered, SignInFailure failure)
+{
+    dirty_ = true;
+    if (registered) {
+        signingIn_ = false;
+        failure_ = SignInFailure::None;
+    } else {
+        failSignIn(failure == SignInFailure::None ? SignInFailure::Refused : failure);
+    }
+}
+
+void Leaderboards::Reregister()
+{
+    if (!IsRegistered() || signingIn_)
+        return;
+    ++attempts_;
+    signingIn_ = true;
+    service_->registerPlayer(*this);
 }
 
 bool Leaderboards::Unregister()
 {
+    signingIn_ = false;
+    failure_ = SignInFailure::None;
     if (!IsRegistered())
         return true;
-    const TString name = playerName_;
-    Register(name.c_str(), nullptr);
+    playerMail_.clear();
+    dirty_ = true;
     return false;
+}
+
+Leaderboards::SignIn Leaderboards::signInState() const
+{
+    if (signingIn_)
+        return SignIn::SigningIn;
+    if (IsRegistered())
+        return SignIn::On;
+    return failure_ == SignInFailure::None ? SignIn::Off : SignIn::Failed;
 }
 
 void Leaderboards::ShowOnlineTable(int tableId)

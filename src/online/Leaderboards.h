@@ -77,6 +77,9 @@ public:
     const Leaderboard_TableEntry* EntryAt(Leaderboard_Table* table, unsigned rank, bool localOnly);
     // False when unchanged; otherwise stores the range and empties every online list.
     bool SetTimeRange(int range);
+    // Empties every table's online list, so that replies to fetches asked for
+    // before are dropped (the screen that asked has closed).
+    void ForgetOnline();
     int timeRange() const { return timeRange_; }
 
     // Unlocks a locked achievement, queues it for notification and marks the store changed.
@@ -89,12 +92,27 @@ public:
     void PopNotification();
     size_t notificationCount() const { return notifications_.count(); }
 
-    // Stores the player's name and mail and registers them with the service;
-    // a failed registration leaves the player unregistered. Answers IsRegistered.
+    // Why the last sign-in failed.
+    enum class SignInFailure { None, NoName, NoMail, Unreachable, Refused };
+    enum class SignIn { Off, SigningIn, On, Failed };
+
+    // Stores the player's name and mail and, when either changed, registers
+    // them with the service. A player needs both: without, nothing is sent and
+    // the sign-in fails at once. A failed registration leaves the player
+    // unregistered but keeps the mail setting (what the player typed). Answers
+    // IsRegistered (true while a registration the service answers later runs).
     bool Register(const char* name, const char* mail);
-    // Answers whether the player was not registered before the call.
+    // The service's answer to a registration (or its failure to answer).
+    void RegistrationAnswered(bool registered, SignInFailure failure);
+    // Registers the same player again (the service answered that it does not know them).
+    void Reregister();
+    // Signs out; the mail setting stays. Answers whether the player was not registered before the call.
     bool Unregister();
     bool IsRegistered() const { return !playerMail_.empty(); }
+    SignIn signInState() const;
+    SignInFailure signInFailure() const { return failure_; }
+    // Counts the sign-ins tried, so that a screen can tell a failure of its own from an older one.
+    unsigned signInAttempts() const { return attempts_; }
     void ShowOnlineTable(int tableId);
 
     // Reads leaderboards.dat from the player-data folder into the tables
@@ -135,6 +153,7 @@ private:
     void unlockWithNotification(Leaderboard_Achievement& achievement);
     bool isQueued(const Leaderboard_Achievement& achievement) const;
     void storeMail(const char* mail);
+    bool failSignIn(SignInFailure failure);
 
     Array<Leaderboard_Table*, DeletePolicy_Delete> tables_;
     Array<Leaderboard_Achievement*, DeletePolicy_Delete> achievements_;
@@ -144,6 +163,9 @@ private:
     int timeRange_ = TimeRange_Local;
     Settings* settings_;
     bool dirty_ = false;
+    bool signingIn_ = false;
+    unsigned attempts_ = 0;
+    SignInFailure failure_ = SignInFailure::None;
     AchievementCallback condition_;
     AchievementCallback notification_;
     NameRequestCallback nameRequest_;

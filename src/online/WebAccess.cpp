@@ -3,6 +3,8 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <ifaddrs.h>
@@ -14,6 +16,8 @@ namespace {
 
 // -1 until the first test, then 1 (connected) or 0.
 int connectivity = -1;
+
+std::atomic<double> longestBlockingOpen {0.0};
 
 bool curlReady()
 {
@@ -79,6 +83,8 @@ WebAccess::~WebAccess()
 
 void WebAccess::Reset()
 {
+    curl_slist_free_all(static_cast<curl_slist*>(headers_));
+    headers_ = nullptr;
     buffer_.reset();
     capacity_ = 0;
     size_ = 0;
@@ -88,6 +94,18 @@ void WebAccess::Reset()
 }
 
 bool WebAccess::Open(const char* url)
+{
+    if (!Start(url))
+        return false;
+    const auto since = std::chrono::steady_clock::now();
+    const bool opened = Finish(curl_easy_perform(static_cast<CURL*>(curl_)));
+    const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+    if (spent > longestBlockingOpen.load())
+        longestBlockingOpen.store(spent);
+    return opened;
+}
+
+bool WebAccess::Start(const char* url)
 {
     if (!curl_)
         return false;
@@ -104,11 +122,11 @@ bool WebAccess::Open(const char* url)
         curl_slist_free_all(headers);
         return false;
     }
-    headers = withPragma;
+    headers_ = withPragma;
     const long receiveSeconds = std::max(1L, (limits_.receiveMilliseconds + 999) / 1000);
     curl_easy_setopt(curl, CURLOPT_URL, url);
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers_);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, userAgent);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -120,17 +138,23 @@ bool WebAccess::Open(const char* url)
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, receiveSeconds);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, limits_.totalMilliseconds);
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBodySize));
-    // Error statuses end the request before their body is read.
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    // An error status's body is read too: the service says there why it refused.
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    // One connection per request, as a server that answers one request a connection expects.
+    curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
+    curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WebAccess::receive);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
+    return true;
+}
 
-    const CURLcode result = curl_easy_perform(curl);
-    curl_slist_free_all(headers);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status_);
+bool WebAccess::Finish(int curlResult)
+{
+    curl_slist_free_all(static_cast<curl_slist*>(headers_));
+    headers_ = nullptr;
+    curl_easy_getinfo(static_cast<CURL*>(curl_), CURLINFO_RESPONSE_CODE, &status_);
     open_ = status_ >= 200 && status_ < 300;
-    complete_ = open_ && result == CURLE_OK;
+    complete_ = status_ != 0 && curlResult == CURLE_OK;
     if (!complete_) {
         buffer_.reset();
         capacity_ = 0;
@@ -141,10 +165,18 @@ bool WebAccess::Open(const char* url)
 
 int WebAccess::ReadAll()
 {
-    return complete_ ? 1 : 0;
+    return open_ && complete_ ? 1 : 0;
 }
 
 void WebAccess::Body(TString& out) const
+{
+    if (open_)
+        ReplyBody(out);
+    else
+        out.clear();
+}
+
+void WebAccess::ReplyBody(TString& out) const
 {
     if (buffer_)
         out.assign(buffer_.get(), size_);
@@ -187,6 +219,16 @@ size_t WebAccess::receive(char* bytes, size_t size, size_t count, void* self)
     const size_t n = size * count;
     // Taking fewer bytes than offered makes libcurl end the request.
     return static_cast<WebAccess*>(self)->append(bytes, n) ? n : 0;
+}
+
+double WebAccess::LongestBlockingOpen()
+{
+    return longestBlockingOpen.load();
+}
+
+bool WebAccess::LibraryReady()
+{
+    return curlReady();
 }
 
 bool WebAccess::IsOnline(const char* host)

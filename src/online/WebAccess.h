@@ -3,7 +3,9 @@
 // number of redirects and a hard cap on the reply's size, and keeps the whole
 // body in memory. It also holds the process-wide connectivity state behind the
 // layout conditions if_internet / ifnot_internet. Owned by its user, one per
-// request; user-interface thread only (requests block it for at most the time-outs).
+// request, on one thread at a time: the game's requests run on the online
+// worker's thread (OnlineWorker), which drives Start and Finish; Open blocks
+// its caller for at most the time-outs and is for tools and tests.
 #pragma once
 
 #include "core/TString.h"
@@ -42,11 +44,20 @@ public:
     // url, when no reply came (no connection, time-out, too many redirects) or
     // when the server refused it (a status other than 2xx).
     bool Open(const char* url);
+    // Open in two halves, for a caller that runs the transfer itself (a libcurl
+    // multi handle): Start prepares the request (false without a client or for an
+    // empty url) and handle() is its easy handle; Finish takes libcurl's result
+    // and answers as Open does.
+    bool Start(const char* url);
+    void* handle() const { return curl_; }
+    bool Finish(int curlResult);
     // 1 when the whole body of the open reply has arrived; 0 when there is no
     // open reply, or its body was cut short, timed out or grew past the cap.
     int ReadAll();
-    // The body's bytes; empty when there is none.
+    // The body's bytes; empty when there is none or the server refused the request.
     void Body(TString& out) const;
+    // The body of any whole reply, an error's included (the service says there why it refused).
+    void ReplyBody(TString& out) const;
     // Closes the request and frees the body.
     void Reset();
 
@@ -54,12 +65,19 @@ public:
     size_t bufferCapacity() const { return capacity_; }
     // The HTTP status of the last reply (0 when none came).
     long status() const { return status_; }
+    // True when a whole reply arrived, whatever its status (an error's body is kept too).
+    bool replyComplete() const { return complete_; }
 
     // Whether the online services can be reached: the state is taken on the first
     // call and kept for the session. The probe never waits on the network (that
     // would hold the screen): a host on this machine ("[http://]HOST[:PORT]") is
     // always reachable, any other (or none) when a network interface is up.
     static bool IsOnline(const char* host);
+    // libcurl's process-wide start, done once (on the first call; any thread).
+    static bool LibraryReady();
+    // The longest time one call of Open held its caller so far, in seconds (the
+    // game makes none: a blocking request on its thread would show here).
+    static double LongestBlockingOpen();
 
 private:
     // Appends received bytes by the growth rule; false when the cap is reached or memory ran out.
@@ -69,6 +87,7 @@ private:
     static size_t receive(char* bytes, size_t size, size_t count, void* self);
 
     void* curl_ = nullptr;
+    void* headers_ = nullptr;
     Limits limits_;
     std::unique_ptr<char, void (*)(void*)> buffer_;
     size_t capacity_ = 0;

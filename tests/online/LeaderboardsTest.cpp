@@ -196,10 +196,10 @@ TEST(LeaderboardsRanking, NamelessSubmissionAsksForAName)
 
 // Records what reaches the service.
 struct RecordingService : JX::Leaderboard_Service {
-    bool registerPlayer(Leaderboards& store) override
+    void registerPlayer(Leaderboards& store) override
     {
         registeredMail = store.playerMail().c_str();
-        return accept;
+        store.RegistrationAnswered(accept, Leaderboards::SignInFailure::Refused);
     }
     void sendScore(Leaderboards&, const Leaderboard_Table&, Leaderboard_Score score) override
     {
@@ -258,15 +258,47 @@ TEST(LeaderboardsRegistration, SendsScoresOnlyWhenRegistered)
     EXPECT_TRUE(store.leaderboards.Unregister()) << "was not registered";
 }
 
+// What the player typed stays in the setting when signing out or when the sign-in fails.
 TEST(LeaderboardsRegistration, KeepsTheMailSetting)
 {
     JX::Settings settings;
     Store store(0, &settings);
+    RecordingService service;
+    store.leaderboards.setService(&service);
     ASSERT_TRUE(settings.isRegistered(Leaderboards::mailSetting));
     store.leaderboards.Register("Ann", "a@b.c");
     EXPECT_STREQ(settings.get(Leaderboards::mailSetting).c_str(), "a@b.c");
     store.leaderboards.Unregister();
-    EXPECT_STREQ(settings.get(Leaderboards::mailSetting).c_str(), "");
+    EXPECT_FALSE(store.leaderboards.IsRegistered());
+    EXPECT_STREQ(settings.get(Leaderboards::mailSetting).c_str(), "a@b.c");
+    service.accept = false;
+    EXPECT_FALSE(store.leaderboards.Register("Ann", "b@c.d"));
+    EXPECT_EQ(store.leaderboards.signInState(), Leaderboards::SignIn::Failed);
+    EXPECT_EQ(store.leaderboards.signInFailure(), Leaderboards::SignInFailure::Refused);
+    EXPECT_STREQ(settings.get(Leaderboards::mailSetting).c_str(), "b@c.d");
+}
+
+// A player needs a name and a mail: without either nothing is sent and the sign-in says why.
+TEST(LeaderboardsRegistration, NeedsANameAndAMail)
+{
+    struct Case {
+        const char* name;
+        const char* mail;
+        Leaderboards::SignInFailure failure;
+    } cases[] = {
+        {"", "a@b.c", Leaderboards::SignInFailure::NoName},
+        {" '' ", "a@b.c", Leaderboards::SignInFailure::NoName},
+        {"Ann", "", Leaderboards::SignInFailure::NoMail},
+    };
+    for (const Case& c : cases) {
+        Store store;
+        RecordingService service;
+        store.leaderboards.setService(&service);
+        EXPECT_FALSE(store.leaderboards.Register(c.name, c.mail)) << c.name;
+        EXPECT_EQ(store.leaderboards.signInState(), Leaderboards::SignIn::Failed) << c.name;
+        EXPECT_EQ(store.leaderboards.signInFailure(), c.failure) << c.name;
+        EXPECT_TRUE(service.registeredMail.empty()) << c.name << ": nothing was sent";
+    }
 }
 
 // Counts the notifications offered and answers as told.

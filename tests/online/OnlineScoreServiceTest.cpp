@@ -11,8 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+
+#include <chrono>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 using JX::Leaderboard_Score;
@@ -35,12 +40,15 @@ JX::WebAccess::Limits quickLimits()
     return limits;
 }
 
-// A store with a cash table and a time table, talking to the service at a host.
+// A store with a cash table and a time table, talking to the service at a host,
+// with a player folder of its own unless the test gives one.
 struct Game {
-    Game()
+    explicit Game(bool ownFolders = true)
         : store(&settings)
         , service(settings, texts, quickLimits())
     {
+        if (ownFolders)
+            folders.emplace();
         cash = store.AddTable(0, "CASH", "CASH_ONLINE", JX::Leaderboard_ScoreMoney, 12);
         time = store.AddTable(1, "TIME", "TIME_ONLINE", JX::Leaderboard_ScoreTime, 12);
         store.setService(&service);
@@ -55,14 +63,32 @@ struct Game {
         return store.SubmitScore(0, entry, name, false);
     }
 
+    // Runs the service's frames until nothing is in flight.
+    void settle() { EXPECT_TRUE(service.Settle(store, std::chrono::seconds(10))); }
+
+    // The same at a clock of the test's own, so that the resend interval can be stepped over.
+    void settleAt(double now)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        do {
+            service.Update(store, now);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        } while (service.inFlight() > 0 && std::chrono::steady_clock::now() < until);
+        EXPECT_EQ(service.inFlight(), 0u);
+    }
+
+    // The table's online rows: the first look asks, the reply fills the list.
     std::vector<std::string> online(Leaderboard_Table* table)
     {
+        store.EntryAt(table, 1, false);
+        settle();
         std::vector<std::string> rows;
         for (unsigned rank = 1; const Leaderboard_TableEntry* entry = store.EntryAt(table, rank, false); ++rank)
             rows.push_back(std::string(entry->name.c_str()) + "=" + std::to_string(entry->score.asS64()));
         return rows;
     }
 
+    std::optional<SlotFolders> folders;
     JX::Settings settings;
     JX::Locale texts;
     Leaderboards store;
@@ -115,7 +141,9 @@ TEST(OnlineScoreService, RegistersAddsAndFetchesWithEscapedValues)
     Game game;
     game.useHost(server.host());
     ASSERT_TRUE(game.store.Register("Ann & Bo", "ann+1@example.org"));
+    game.settle();
     EXPECT_EQ(game.submit("Ann", 1500), 1u);
+    game.settle();
     game.store.SetTimeRange(Leaderboards::TimeRange_Weekly);
     EXPECT_EQ(game.online(game.cash), (std::vector<std::string> {"Ann=900", "Bo=500"}));
     EXPECT_EQ(commands(server),
@@ -133,6 +161,7 @@ TEST(OnlineScoreService, FetchSendsTheLocalRangeAsAllTime)
     game.useHost(server.host());
     ASSERT_TRUE(game.store.Register("Ann", "a@b.c"));
     game.service.Fetch(game.store, *game.cash);
+    game.settle();
     EXPECT_EQ(commands(server).back(), "cmd=xml&leaderboard=CASH_ONLINE&start=1&count=25&timerange=1&mail=a%40b.c&os=Linux");
     EXPECT_EQ(game.cash->onlineEntries().count(), 2u);
 }
@@ -148,6 +177,7 @@ TEST(OnlineScoreService, FetchesOnlyForARegisteredPlayerAndANamedTable)
     EXPECT_TRUE(server.requests().empty());
     ASSERT_TRUE(game.store.Register("Ann", "a@b.c"));
     EXPECT_EQ(game.store.EntryAt(local, 1, false), nullptr);
+    game.settle();
     EXPECT_EQ(server.requests().size(), 1u);
 }
 
@@ -157,6 +187,7 @@ TEST(OnlineScoreService, AFetchFromAReplyCallbackDoesNotStartAnother)
     Game game;
     game.useHost(server.host());
     ASSERT_TRUE(game.store.Register("Ann", "a@b.c"));
+    game.settle();
     game.store.SetTimeRange(Leaderboards::TimeRange_Daily);
     struct Probe {
         Game* game;
@@ -198,6 +229,8 @@ TEST(OnlineScoreService, ServiceMessagesReachTheStore)
         } messages;
         game.store.setMessageCallback(JX::Closure_2<int, const JX::TString&>(&messages, &Messages::received));
         EXPECT_TRUE(game.store.Register("Ann", "a@b.c")) << c.name;
+        game.settle();
+        EXPECT_TRUE(game.store.IsRegistered()) << c.name;
         EXPECT_EQ(messages.code != -1, c.called) << c.name;
         if (c.called) {
             EXPECT_EQ(messages.code, 3) << c.name;
@@ -242,10 +275,11 @@ TEST(OnlineScoreService, ABrokenServiceLosesNothingSaved)
     for (const Case& c : cases) {
         SlotFolders folders;
         TestHttpServer good(scoreServer);
-        Game game;
+        Game game(false);
         game.useHost(good.host());
         ASSERT_TRUE(game.store.Register("Ann", "ann@example.org")) << c.name;
         ASSERT_EQ(game.submit("Ann", 700), 1u) << c.name;
+        game.settle();
         ASSERT_TRUE(game.store.Save()) << c.name;
         const std::string saved = readFile(folders.playerData() + Leaderboards::fileName);
 
@@ -253,19 +287,20 @@ TEST(OnlineScoreService, ABrokenServiceLosesNothingSaved)
         game.useHost(broken.host());
         game.store.SetTimeRange(Leaderboards::TimeRange_AllTime);
         EXPECT_TRUE(game.online(game.cash).empty()) << c.name;
-        EXPECT_TRUE(game.cash->onlineFetched()) << c.name;
+        EXPECT_EQ(game.cash->onlineStatus(), Leaderboard_Table::Online_Failed) << c.name;
         const size_t asked = broken.requests().size();
         EXPECT_GE(asked, 1u) << c.name;
         EXPECT_EQ(game.store.EntryAt(game.cash, 1, false), nullptr) << c.name;
         EXPECT_EQ(broken.requests().size(), asked) << c.name << ": a failed fetch is not repeated";
         EXPECT_EQ(game.submit("Ann", 800), 1u) << c.name;
         EXPECT_STREQ(game.store.playerName().c_str(), "Ann") << c.name;
-        EXPECT_FALSE(game.store.Register("Ann", "other@example.org")) << c.name;
+        game.store.Register("Ann", "other@example.org");
+        game.settle();
         EXPECT_FALSE(game.store.IsRegistered()) << c.name;
 
         EXPECT_EQ(readFile(folders.playerData() + Leaderboards::fileName), saved) << c.name;
         ASSERT_EQ(game.cash->localEntries().count(), 2u) << c.name;
-        Game reloaded;
+        Game reloaded(false);
         ASSERT_TRUE(reloaded.store.Load()) << c.name;
         ASSERT_EQ(reloaded.cash->localEntries().count(), 1u) << c.name;
         EXPECT_EQ(reloaded.cash->localAt(1)->score.asS64(), 700) << c.name;
@@ -278,8 +313,11 @@ TEST(OnlineScoreService, ADeadServiceFailsAtOnce)
     const RefusingPort port;
     Game game;
     game.useHost(port.host());
-    EXPECT_FALSE(game.store.Register("Ann", "a@b.c"));
+    game.store.Register("Ann", "a@b.c");
+    game.settle();
     EXPECT_FALSE(game.store.IsRegistered());
+    EXPECT_EQ(game.store.signInFailure(), Leaderboards::SignInFailure::Unreachable);
+    EXPECT_EQ(game.service.link(game.store), OnlineScoreService::Link::Offline);
     EXPECT_EQ(game.submit("Ann", 10), 1u);
 }
 
@@ -303,6 +341,147 @@ TEST(OnlineScoreService, ShowsTheBoardPageThroughTheLinkOpener)
             "http://127.0.0.1:8080/ostrelscores.php?cmd=show&leaderboard=CASH_ONLINE&start=1&count=25&nav=1",
             "http://127.0.0.1:8080/ostrelscores.php?cmd=show&leaderboard=TIME_ONLINE&start=1&count=25&nav=1&css=dark",
         }));
+}
+
+// The salt a request's package carries.
+std::string saltOf(const std::string& request)
+{
+    const std::string command = commandOfRequest(request, key);
+    return command.substr(command.rfind("&salt=") + 6);
+}
+
+// A server whose answers to adds come from a list (then 200); registrations and fetches get 200.
+struct ScriptedAdds {
+    std::vector<std::pair<const char*, std::string>> addReplies;
+    size_t adds = 0;
+    std::mutex mutex;
+
+    TestHttpServer::Handler handler()
+    {
+        return [this](TestHttpServer&, int socket, const std::string& request) {
+            std::string status = "200 OK";
+            std::string body = registered;
+            if (commandOfRequest(request, key).rfind("cmd=add", 0) == 0) {
+                const std::lock_guard lock(mutex);
+                if (adds < addReplies.size()) {
+                    status = addReplies[adds].first;
+                    body = addReplies[adds].second;
+                }
+                ++adds;
+            }
+            TestHttpServer::sendAll(socket, TestHttpServer::reply(body, status.c_str()));
+        };
+    }
+};
+
+const std::string alreadySeen = "<scores><code value=\"409\"/><message value=\"already seen\"/></scores>";
+const std::string unknownPlayer = "<scores><code value=\"400\"/><message value=\"unknown player\"/></scores>";
+
+// A score waits in the outbox (on disk) until the service takes it; a failed send
+// is tried again no sooner than a minute later, with the same package.
+TEST(OnlineScoreService, ScoresWaitInTheOutboxAndAreResentWithTheirSalt)
+{
+    ScriptedAdds script;
+    script.addReplies = {{"503 Service Unavailable", ""}};
+    TestHttpServer server(script.handler());
+    Game game;
+    game.useHost(server.host());
+    game.store.Register("Ann", "a@b.c");
+    game.settleAt(1000.0);
+    ASSERT_EQ(game.submit("Ann", 1500), 1u);
+    game.settleAt(1000.0);
+    ASSERT_EQ(game.service.outbox().size(), 1u);
+    JX::Outbox onDisk;
+    ASSERT_TRUE(onDisk.Load());
+    EXPECT_EQ(onDisk.size(), 1u);
+
+    game.settleAt(1000.0 + OnlineScoreService::resendSeconds - 1.0);
+    EXPECT_EQ(server.requests().size(), 2u) << "not again within the minute";
+    game.settleAt(1000.0 + OnlineScoreService::resendSeconds + 1.0);
+    const std::vector<std::string> requests = server.requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(saltOf(requests[1]), saltOf(requests[2])) << "a resend is the same package";
+    EXPECT_EQ(requests[1], requests[2]);
+    EXPECT_TRUE(game.service.outbox().empty());
+    ASSERT_TRUE(onDisk.Load());
+    EXPECT_TRUE(onDisk.empty());
+}
+
+// The service's answers to an add: taken, already seen (a resend it stored
+// before), a player it does not know (register again, send once more), refused.
+TEST(OnlineScoreService, AnswersToAnAddDecideWhetherItIsSentAgain)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, std::string>> replies;
+        std::vector<std::string> commands;
+    } cases[] = {
+        {"taken", {}, {"add"}},
+        {"already seen", {{"409 Conflict", alreadySeen}}, {"add"}},
+        {"unknown player", {{"400 Bad Request", unknownPlayer}}, {"add", "register", "add"}},
+        {"unknown player twice", {{"400 Bad Request", unknownPlayer}, {"400 Bad Request", unknownPlayer}},
+            {"add", "register", "add"}},
+        {"refused", {{"400 Bad Request", "<scores><code value=\"400\"/><message value=\"bad score\"/></scores>"}},
+            {"add"}},
+    };
+    for (const Case& c : cases) {
+        ScriptedAdds script;
+        script.addReplies = c.replies;
+        TestHttpServer server(script.handler());
+        Game game;
+        game.useHost(server.host());
+        game.store.Register("Ann", "a@b.c");
+        game.settle();
+        const size_t before = server.requests().size();
+        game.submit("Ann", 1500);
+        game.settle();
+        std::vector<std::string> sent;
+        const std::vector<std::string> requests = server.requests();
+        for (size_t i = before; i < requests.size(); ++i) {
+            const std::string command = commandOfRequest(requests[i], key);
+            sent.push_back(command.substr(4, command.find('&') - 4));
+        }
+        EXPECT_EQ(sent, c.commands) << c.name;
+        EXPECT_TRUE(game.service.outbox().empty()) << c.name << ": settled, sent again or dropped";
+        EXPECT_TRUE(game.store.IsRegistered()) << c.name;
+    }
+}
+
+// Scores earned in an earlier run go out at the next start.
+TEST(OnlineScoreService, TheOutboxIsSentAtTheNextStart)
+{
+    SlotFolders folders;
+    JX::Outbox earlier;
+    ASSERT_TRUE(earlier.add(JX::OutboxEntry {"CASH_ONLINE", 700, 77, "a@b.c"}));
+    ASSERT_TRUE(earlier.Save());
+    TestHttpServer server(TestHttpServer::replying(registered));
+    Game next(false);
+    next.useHost(server.host());
+    next.service.LoadOutbox();
+    ASSERT_EQ(next.service.outbox().size(), 1u);
+    next.settle();
+    ASSERT_EQ(commands(server), (std::vector<std::string> {"cmd=add&leaderboard=CASH_ONLINE&score=700&mail=a%40b.c&os=Linux"}));
+    EXPECT_EQ(saltOf(server.requests()[0]), "77");
+    EXPECT_TRUE(next.service.outbox().empty());
+}
+
+// A fetch whose table was emptied meanwhile (another time span, the screen closed) is dropped.
+TEST(OnlineScoreService, AReplyForAClosedScreenIsDropped)
+{
+    TestHttpServer server(scoreServer);
+    Game game;
+    game.useHost(server.host());
+    game.store.Register("Ann", "a@b.c");
+    game.settle();
+    game.store.SetTimeRange(Leaderboards::TimeRange_AllTime);
+    EXPECT_EQ(game.store.EntryAt(game.cash, 1, false), nullptr);
+    EXPECT_EQ(game.cash->onlineStatus(), Leaderboard_Table::Online_Loading);
+    game.store.ForgetOnline();
+    game.settle();
+    EXPECT_EQ(game.cash->onlineStatus(), Leaderboard_Table::Online_Idle);
+    EXPECT_TRUE(game.cash->onlineEntries().empty());
+    EXPECT_EQ(game.online(game.cash), (std::vector<std::string> {"Ann=900", "Bo=500"}));
+    EXPECT_EQ(game.cash->onlineStatus(), Leaderboard_Table::Online_Loaded);
 }
 
 } // namespace

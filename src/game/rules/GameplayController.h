@@ -51,7 +51,14 @@ public:
 
     // Process-wide values, shared by all modes.
     int32_t current_mode() const { return current_mode_; }
-    void set_current_mode(int32_t mode) { current_mode_ = mode; }
+    void set_current_mode(int32_t mode)
+    {
+        current_mode_ = mode;
+        if (mode >= 0 && mode < mode_count)
+            last_mode_ = mode;
+    }
+    // The mode chosen last in this run (leaving the menu forgets the current mode, not this one); the casino before any.
+    int32_t last_mode() const { return last_mode_; }
     uint32_t experience() const { return experience_; }
     void set_experience(uint32_t level) { experience_ = level; }
     float total_play_time() const { return total_play_time_; }
@@ -140,6 +147,7 @@ private:
     GameplayRecord stored_[mode_count];
 
     int32_t current_mode_ = no_mode;
+    int32_t last_mode_ = 0;
     uint32_t experience_ = 0;
     float total_play_time_ = 0.0f;
     int64_t bet_limit_ = base_bet_limit;

@@ -273,6 +273,59 @@ TEST_F(MenuScreensTest, EmptyRanksStayEmptyAndAnEmptyMarkedOnlineSlotShowsNoEntr
     store.setService(nullptr);
 }
 
+// While the online rows are asked for, the tab says so; a failed fetch says the game is offline;
+// the rows come when the reply does, and closing the screen drops what is still on its way.
+TEST_F(MenuScreensTest, TheOnlineTabShowsLoadingThenTheRowsOrOffline)
+{
+    JX::LocaleManager::instance().add(JX::nameHash("online_loading"), "loading");
+    JX::LocaleManager::instance().add(JX::nameHash("online_offline_notice"), "offline");
+    JX::Leaderboards& store = manager->GetLeaderboards();
+    JX::Leaderboard_Table* table = store.AddTable(0, "casino", "casino", JX::Leaderboard_ScoreMoney, 32, 64);
+    ASSERT_NE(table, nullptr);
+    // Answers later: a fetch stays loading until the test answers it.
+    struct LaterService : JX::Leaderboard_Service {
+        void fetch(JX::Leaderboards&, JX::Leaderboard_Table& asked) override
+        {
+            ++fetches;
+            asked.setOnlineStatus(JX::Leaderboard_Table::Online_Loading);
+        }
+        int fetches = 0;
+    } later;
+    store.setService(&later);
+    ASSERT_TRUE(store.Register("Anna", "anna@example.org"));
+    GameInfo* info = OpenInfo(0);
+    ASSERT_NE(info, nullptr);
+    Set(*info, "seltab", 2);
+    Frame();
+    Frame();
+    EXPECT_EQ(later.fetches, 1) << "asked once";
+    EXPECT_EQ(Text(*info, "onlinename0"), "loading");
+    EXPECT_EQ(Text(*info, "onlinename1"), "");
+
+    JX::Leaderboard_TableEntry row;
+    row.score = JX::Leaderboard_Score::fromS64(1200);
+    row.name = "Bo";
+    ASSERT_TRUE(table->addOnlineEntry(row, true));
+    table->setOnlineStatus(JX::Leaderboard_Table::Online_Loaded);
+    Frame();
+    EXPECT_EQ(Text(*info, "onlinename0"), "1.\tBo");
+    EXPECT_EQ(Text(*info, "onlinescore0"), Money(1200));
+
+    Set(*info, "timespan_click", 1);
+    Frame();
+    Frame();
+    table->setOnlineStatus(JX::Leaderboard_Table::Online_Failed);
+    Frame();
+    EXPECT_EQ(later.fetches, 2) << "another time span asks again";
+    EXPECT_EQ(Text(*info, "onlinename0"), "offline");
+    EXPECT_EQ(Text(*info, "onlinescore0"), "");
+
+    Set(*info, "back_click", 1);
+    ASSERT_TRUE(PlayUntil([&] { return menu->Children().CurrentOrPending() == nullptr; }));
+    EXPECT_EQ(table->onlineStatus(), JX::Leaderboard_Table::Online_Idle) << "what was asked for is dropped";
+    store.setService(nullptr);
+}
+
 TEST_F(MenuScreensTest, TheTableOffersFeedbackAfterEveryFiftiethHandUntilItIsAnswered)
 {
     const struct Case {

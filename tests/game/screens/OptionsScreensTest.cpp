@@ -7,6 +7,7 @@
 
 #include "appcore/Input.h"
 #include "appcore/Settings.h"
+#include "game/rules/ScoreTables.h"
 #include "game/screens/base/StatusBar.h"
 #include "game/screens/menus/Login.h"
 #include "game/screens/menus/OnlineSignIn.h"
@@ -33,14 +34,16 @@ namespace {
 class CountingService : public JX::Leaderboard_Service {
 public:
     bool isConfigured() const override { return configured; }
-    bool registerPlayer(JX::Leaderboards& store) override
+    void registerPlayer(JX::Leaderboards& store) override
     {
         registered.push_back(std::string(store.playerName().c_str()) + " " + store.playerMail().c_str());
-        return true;
+        store.RegistrationAnswered(true, JX::Leaderboards::SignInFailure::None);
     }
+    void showTable(const JX::Leaderboard_Table& table) override { shown.push_back(table.id()); }
 
     bool configured = true;
     std::vector<std::string> registered;
+    std::vector<int> shown;
 };
 
 class OptionsScreensTest : public ScreenTest {
@@ -48,7 +51,9 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
-        WriteResource("locale_en.xml", "<locale><options_title value='Options'/><poker_hold value='Hold'/></locale>");
+        WriteResource("locale_en.xml",
+            "<locale><options_title value='Options'/><poker_hold value='Hold'/>"
+            "<online_state_online value='online'/><online_state_noname value='no name'/></locale>");
         WriteResource("locale_de.xml", "<locale><options_title value='Optionen'/><poker_hold value='Halten'/></locale>");
         manager->GetLeaderboards().setService(&service);
         // The game builds every screen at start, so their settings exist before a test sets them.
@@ -239,6 +244,64 @@ TEST_F(OptionsScreensTest, TheWelcomeSignsInAsSoonAsTheOnlineScoresAreTurnedOn)
     Set(*welcome, "back_click", 1);
     ASSERT_TRUE(PlayUntil([&] { return Child(*menu) == nullptr; }, 2.0));
     EXPECT_EQ(service.registered.size(), 1u);
+}
+
+// Online scores need a name: without one the switch goes back off, the screen says why, and
+// nothing the player typed is erased; with one the player signs in and the screen says so.
+TEST_F(OptionsScreensTest, TheOnlineScoresAskForANameFirstAndKeepWhatWasTyped)
+{
+    auto* welcome = OpenUnderMenu(new Welcome);
+    Main(*welcome).GetVariable("email") = "eve@example.org";
+    Set(*welcome, "useonlinescores", 1);
+    Set(*welcome, "useonlinescores_click", 1);
+    Frame();
+    Frame();
+    EXPECT_EQ(Int(*welcome, "useonlinescores"), 0) << "the switch goes back off";
+    EXPECT_EQ(Setting("useonlinescores"), "0");
+    EXPECT_EQ(Text(*welcome, "onlinestate"), "no name");
+    EXPECT_TRUE(service.registered.empty());
+    EXPECT_EQ(Setting("online_score_mail"), "eve@example.org") << "what was typed stays";
+    EXPECT_EQ(Text(*welcome, "email"), "eve@example.org");
+
+    Main(*welcome).GetVariable("username") = "Eve";
+    Set(*welcome, "useonlinescores", 1);
+    Set(*welcome, "useonlinescores_click", 1);
+    Frame();
+    Frame();
+    EXPECT_EQ(service.registered, std::vector<std::string> {"Eve eve@example.org"});
+    EXPECT_EQ(Int(*welcome, "useonlinescores"), 1);
+    EXPECT_EQ(Text(*welcome, "onlinestate"), "online");
+}
+
+// The options' "Top scores" from the main menu, where no mode is current, opens the board of the
+// mode chosen last, or the casino's before any.
+TEST_F(OptionsScreensTest, TopScoresFromTheMenuOpenTheBoardOfTheModeChosenLast)
+{
+    StartMenu();
+    if (Store().tableCount() == 0)
+        add_score_tables(Store());
+    Settings().set("username", "Bo");
+    Settings().set("online_score_mail", "bo@example.org");
+    ASSERT_TRUE(Store().Register("Bo", "bo@example.org"));
+    Options* options = nullptr;
+    for (const int32_t chosen : {-1, 2}) {
+        if (chosen >= 0)
+            Game().set_current_mode(chosen);
+        Game().set_current_mode(no_mode);
+        if (!options) {
+            options = OpenUnderMenu(new Options(false));
+        } else {
+            menu->Children().SwitchTo(options->Id());
+            Frame();
+        }
+        Frame();
+        ASSERT_EQ(Int(*options, "showboard_state"), 1);
+        Set(*options, "showboard_click", 1);
+        Frame();
+        Set(*options, "back_click", 1);
+        ASSERT_TRUE(PlayUntil([&] { return Child(*menu) == nullptr; }, 2.0));
+    }
+    EXPECT_EQ(service.shown, (std::vector<int> {0, 2}));
 }
 
 TEST_F(OptionsScreensTest, TextFieldsTakeTypingBackspaceAndEnterAndTabMovesToTheNextField)

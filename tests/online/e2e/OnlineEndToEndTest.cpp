@@ -9,11 +9,14 @@
 #include "game/rules/GameModes.h"
 #include "game/rules/ScoreTables.h"
 #include "online/Leaderboards.h"
+#include "data/SealKey.h"
+#include "online/OnlineQuery.h"
 #include "online/OnlineScoreService.h"
 #include "server/ScoreStore.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <memory>
@@ -57,6 +60,17 @@ struct Player {
         Leaderboard_TableEntry entry;
         entry.score = Leaderboard_Score::fromS64(score);
         store.SubmitScore(tableId, entry, store.playerName().c_str(), false);
+        settle();
+    }
+
+    // Runs the service's frames until nothing is in flight.
+    void settle() { EXPECT_TRUE(service.Settle(store, std::chrono::seconds(10))); }
+
+    bool signIn(const char* name, const char* mail)
+    {
+        store.Register(name, mail);
+        settle();
+        return store.IsRegistered();
     }
 
     // The table's online rows in the given time range, fetched afresh.
@@ -64,6 +78,8 @@ struct Player {
     {
         store.SetTimeRange(Leaderboards::TimeRange_Local);
         store.SetTimeRange(range);
+        store.EntryAt(table, 1, false);
+        settle();
         Rows rows;
         for (unsigned rank = 1; const Leaderboard_TableEntry* entry = store.EntryAt(table, rank, false);
              ++rank)
@@ -119,7 +135,7 @@ TEST_F(OnlineEndToEnd, PlayersRegisterSubmitAndSeeTheServersRanking)
 {
     const std::string row = std::string(annName) + "=";
     Player ann(host());
-    ASSERT_TRUE(ann.store.Register(annName, annMail));
+    ASSERT_TRUE(ann.signIn(annName, annMail));
     EXPECT_STREQ(ann.store.playerName().c_str(), annName);
     EXPECT_STREQ(ann.store.playerMail().c_str(), annMail);
     ann.submit(0, 700);
@@ -138,7 +154,7 @@ TEST_F(OnlineEndToEnd, PlayersRegisterSubmitAndSeeTheServersRanking)
     };
     const Rows secondRows = {row + "120"};
     Player bob(host());
-    ASSERT_TRUE(bob.store.Register("Bob", "bob@example.org"));
+    ASSERT_TRUE(bob.signIn("Bob", "bob@example.org"));
     for (const Case& c : cases) {
         EXPECT_EQ(ann.online(ann.firstTable, c.range), c.firstRows) << "range " << c.range;
         EXPECT_EQ(ann.online(ann.secondTable, c.range), secondRows) << "range " << c.range;
@@ -150,11 +166,13 @@ TEST_F(OnlineEndToEnd, PlayersRegisterSubmitAndSeeTheServersRanking)
 TEST_F(OnlineEndToEnd, TheSameCommandWithAnotherSaltIsAcceptedTwice)
 {
     Player player(host());
-    ASSERT_TRUE(player.store.Register("Bob", "bob@example.org"));
-    for (int i = 0; i < 2; ++i)
-        EXPECT_TRUE(player.service.Query(
-            player.store, true, "cmd=add&leaderboard=%s&score=42&mail=bob%%40example.org", secondBoard))
+    ASSERT_TRUE(player.signIn("Bob", "bob@example.org"));
+    const std::string command = std::string("cmd=add&leaderboard=") + secondBoard + "&score=42&mail=bob%40example.org";
+    for (int i = 0; i < 2; ++i) {
+        JX::TString reply;
+        EXPECT_TRUE(JX::sendOnlineCommand(host().c_str(), JX::SealKey::defaultQueryKey, command.c_str(), &reply))
             << "send " << i;
+    }
     // The boards show a player once, so the server's store counts what it keeps.
     std::string message;
     const auto store = JX::openScoreStore(database_, message);

@@ -7,6 +7,7 @@
 #include "data/Resources.h"
 #include "game/rules/GameModes.h"
 #include "game/rules/GameplayController.h"
+#include "game/screens/menus/OnlineSignIn.h"
 #include "layout/Layout.h"
 #include "layout/Layout_Item.h"
 #include "online/Leaderboards.h"
@@ -74,6 +75,7 @@ bool GameInfo::Enter()
     write_mode_texts(mode);
     write_time_span_text();
     const bool entered = StateWithButtons::Enter() && loaded;
+    seen_sign_in_ = leaderboards->signInAttempts();
     fill_score_rows(mode, false);
     return entered;
 }
@@ -129,8 +131,11 @@ void GameInfo::Update()
     // The time span and the board belong to the online rows.
     set_button_state("timespan", online_rows ? 1 : 0);
     set_button_state("showboard", online_rows ? 1 : 0);
-    if (online_rows)
+    if (online_rows) {
         fill_score_rows(mode, true);
+        if (JX::Layout* layout = main_layout())
+            show_online_state(*layout, *manager, seen_sign_in_);
+    }
     if (clicked("showboard")) {
         reset_button("showboard", false);
         leaderboards->ShowOnlineTable(mode);
@@ -173,23 +178,18 @@ void GameInfo::fill_score_rows(int32_t mode, bool online)
     JX::Layout* layout = main_layout();
     if (!layout)
         return;
-    const bool signed_in = leaderboards->IsRegistered();
-    leaderboards->SetTimeRange(signed_in ? time_span_ : JX::Leaderboards::TimeRange_Local);
+    leaderboards->SetTimeRange(leaderboards->IsRegistered() ? time_span_ : JX::Leaderboards::TimeRange_Local);
     row_font_.font = resources->acquire<JX::Font>(JX::nameHash("font3"));
     JX::Leaderboard_Table* table = leaderboards->FindTable(mode);
     const char* prefix = online ? "online" : "local";
+    const char* notice = online ? online_notice(table) : nullptr;
     for (unsigned rank = 1; rank <= score_rows; ++rank) {
         JX::TString& score = layout->GetVariable(variable_.format("%sscore%u", prefix, rank - 1).c_str());
         score.truncateAt(0);
         name_.truncateAt(0);
-        const JX::Leaderboard_TableEntry* entry = nullptr;
-        if (online && !signed_in) {
-            // Without online scores there is no online list to show.
-            if (rank == 1)
-                name_ = locale->textOf("hiscore_noentry");
-        } else {
-            entry = leaderboards->EntryAt(table, rank, !online);
-        }
+        const JX::Leaderboard_TableEntry* entry = notice ? nullptr : leaderboards->EntryAt(table, rank, !online);
+        if (notice && rank == 1)
+            name_ = locale->textOf(notice);
         if (entry && entry->filler) {
             name_ = locale->textOf("hiscore_noentry");
         } else if (entry && entry->score.asS64() > 0) {
@@ -199,6 +199,28 @@ void GameInfo::fill_score_rows(int32_t mode, bool online)
         }
         layout->GetVariable(variable_.format("%sname%u", prefix, rank - 1).c_str()) = name_;
     }
+}
+
+const char* GameInfo::online_notice(JX::Leaderboard_Table* table)
+{
+    // Without online scores there is no online list to show.
+    if (!leaderboards->IsRegistered())
+        return "hiscore_noentry";
+    // The first look asks for the rows.
+    leaderboards->EntryAt(table, 1, false);
+    if (!table || !table->onlineEntries().empty())
+        return nullptr;
+    if (table->onlineStatus() == JX::Leaderboard_Table::Online_Loading)
+        return "online_loading";
+    if (table->onlineStatus() == JX::Leaderboard_Table::Online_Failed)
+        return "online_offline_notice";
+    return nullptr;
+}
+
+void GameInfo::Leave()
+{
+    leaderboards->ForgetOnline();
+    StateWithButtons::Leave();
 }
 
 void GameInfo::draw_item(JX::Layout_Item& item, const char*)

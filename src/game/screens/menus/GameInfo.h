@@ -12,6 +12,7 @@
 
 namespace JX {
 class Font;
+class Leaderboard_Table;
 }
 
 namespace Tolvik {
@@ -29,6 +30,8 @@ public:
     bool Enter() override;
     // The online rows while their tab shows, the board page, the time span and the ways on.
     void Update() override;
+    // Replies to the fetches this screen asked for that are still on their way are dropped.
+    void Leave() override;
 
     int time_span() const { return time_span_; }
 
@@ -50,6 +53,9 @@ private:
     void write_mode_texts(int32_t mode);
     void write_time_span_text();
     void fill_score_rows(int32_t mode, bool online);
+    // The text key of what the online rows show instead of rows: no entry while signed
+    // out, "loading" while the fetch runs, "offline" when it failed; null when rows show.
+    const char* online_notice(JX::Leaderboard_Table* table);
     void next_time_span();
 
     int time_span_ = 1;
@@ -59,6 +65,7 @@ private:
     JX::TString name_;
     JX::TString cut_scratch_;
     JX::TString variable_;
+    unsigned seen_sign_in_ = 0;
 };
 
 } // namespace Tolvik

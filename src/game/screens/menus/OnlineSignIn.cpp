@@ -1,5 +1,7 @@
 #include "game/screens/menus/OnlineSignIn.h"
 
+#include "app/GameManager.h"
+#include "appcore/LocaleManager.h"
 #include "appcore/Settings.h"
 #include "core/NameHash.h"
 #include "layout/Layout.h"
@@ -12,6 +14,8 @@ namespace Tolvik {
 namespace {
 constexpr uint32_t username_field = JX::nameHash("username");
 constexpr uint32_t email_field = JX::nameHash("email");
+constexpr uint32_t online_switch = JX::nameHash("useonlinescores");
+constexpr uint32_t online_state_line = JX::nameHash("onlinestate");
 } // namespace
 
 void copy_player_into_layout(const JX::Settings& settings, JX::Layout& layout)
@@ -51,6 +55,51 @@ void apply_online_setting(const JX::Settings& settings, JX::Leaderboards* leader
     // the screen for a second round of time-outs.
     leaderboards->Register(
         settings.get(username_setting).c_str(), settings.get(JX::Leaderboards::mailSetting).c_str());
+}
+
+const char* online_state_text_key(const JX::Leaderboards* leaderboards, bool reached)
+{
+    using SignIn = JX::Leaderboards::SignIn;
+    using Failure = JX::Leaderboards::SignInFailure;
+    if (!leaderboards || !leaderboards->service().isConfigured())
+        return "online_state_offline";
+    switch (leaderboards->signInState()) {
+    case SignIn::SigningIn:
+        return "online_state_signing_in";
+    case SignIn::On:
+        return reached ? "online_state_online" : "online_state_unreachable";
+    case SignIn::Failed:
+        switch (leaderboards->signInFailure()) {
+        case Failure::NoName:
+            return "online_state_noname";
+        case Failure::NoMail:
+            return "online_state_nomail";
+        case Failure::Unreachable:
+            return "online_state_unreachable";
+        default:
+            return "online_state_refused";
+        }
+    default:
+        return "online_state_offline";
+    }
+}
+
+bool sign_in_failed_since(const JX::Leaderboards* leaderboards, unsigned& seen)
+{
+    if (!leaderboards || leaderboards->signInAttempts() == seen
+        || leaderboards->signInState() == JX::Leaderboards::SignIn::SigningIn)
+        return false;
+    seen = leaderboards->signInAttempts();
+    return leaderboards->signInState() != JX::Leaderboards::SignIn::On;
+}
+
+void show_online_state(JX::Layout& layout, JX::GameManager& manager, unsigned& seen)
+{
+    JX::Leaderboards& leaderboards = manager.GetLeaderboards();
+    if (sign_in_failed_since(&leaderboards, seen))
+        layout.SetVariableInt(online_switch, 0);
+    const bool reached = manager.GetOnlineScores().link(leaderboards) == JX::OnlineScoreService::Link::Online;
+    layout.GetVariable(online_state_line) = JX::LocaleManager::instance().textOf(online_state_text_key(&leaderboards, reached));
 }
 
 void toggle_sharing(JX::Facebook& sharing)

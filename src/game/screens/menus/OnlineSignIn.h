@@ -5,6 +5,7 @@
 #pragma once
 
 namespace JX {
+class GameManager;
 class Layout;
 class Facebook;
 class Leaderboards;
@@ -32,6 +33,18 @@ void apply_online_setting(const JX::Settings& settings, JX::Leaderboards* leader
 // What the screens show as the online choice: whether the player is signed in, or without a
 // configured service the setting itself.
 bool online_scores_on(const JX::Settings& settings, const JX::Leaderboards* leaderboards);
+
+// The key of the text that says where the online scores stand: online, signing in, or offline
+// (and why the last sign-in failed). reached: the last request reached the score server.
+const char* online_state_text_key(const JX::Leaderboards* leaderboards, bool reached);
+
+// True once for every sign-in tried since `seen` that failed (seen then counts it), so that a
+// screen turns its online switch back off for its own failure only.
+bool sign_in_failed_since(const JX::Leaderboards* leaderboards, unsigned& seen);
+
+// The online switch ("useonlinescores") back off after a sign-in tried since `seen` failed, and
+// the status line ("onlinestate", a text of the layout) in the player's language.
+void show_online_state(JX::Layout& layout, JX::GameManager& manager, unsigned& seen);
 
 // The sharing switch: signs the sharing service in when it is out, out when it is in.
 void toggle_sharing(JX::Facebook& sharing);

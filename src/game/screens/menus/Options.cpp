@@ -58,6 +58,7 @@ bool Options::Enter()
     slider_sound_timer_ = 0.0f;
     if (in_game_ && sound)
         sound->stopAll();
+    seen_sign_in_ = leaderboards->signInAttempts();
     if (JX::Layout* layout = main_layout())
         copy_settings_into_layout(*layout);
     return entered && loaded;
@@ -81,6 +82,8 @@ void Options::Update()
     if (!layout)
         return;
     layout->SetVariableInt(sharing_on, sharing->IsConnected() ? 1 : 0);
+    if (layout->HasVariable(online_scores))
+        show_online_state(*layout, *manager, seen_sign_in_);
     // The boards are online pages: their button shows while the online scores are on.
     set_button_state("showboard", layout->GetVariable(online_scores).toInt() != 0 ? 1 : 0);
     slider_sound_timer_ = std::max(0.0f, slider_sound_timer_ - step);
@@ -93,7 +96,8 @@ void Options::Update()
     }
     if (clicked("showboard")) {
         reset_button("showboard", false);
-        leaderboards->ShowOnlineTable(controller().current_mode());
+        // From the main menu no mode is current: the board of the mode chosen last.
+        leaderboards->ShowOnlineTable(controller().last_mode());
         return;
     }
     if (clicked("usefb")) {

@@ -35,6 +35,7 @@ private:
     bool in_game_;
     bool sign_in_wanted_ = false;
     float slider_sound_timer_ = 0.0f;
+    unsigned seen_sign_in_ = 0;
 };
 
 } // namespace Tolvik

@@ -5,6 +5,7 @@
 #include "game/screens/menus/OnlineSignIn.h"
 #include "layout/Layout.h"
 #include "online/Facebook.h"
+#include "online/Leaderboards.h"
 
 namespace Tolvik {
 
@@ -26,6 +27,7 @@ bool Welcome::Enter()
     const bool loaded
         = LoadLayouts("layout_enter_sub.xml", "layout_welcome.xml", "layout_exit_sub.xml", nullptr, nullptr);
     const bool entered = StateWithButtons::Enter();
+    seen_sign_in_ = leaderboards->signInAttempts();
     if (JX::Layout* layout = main_layout()) {
         copy_player_into_layout(*settings, *layout);
         layout->GetVariable(language) = settings->get("language");
@@ -41,6 +43,7 @@ void Welcome::Update()
     if (!layout)
         return;
     layout->SetVariableInt(sharing_on, sharing->IsConnected() ? 1 : 0);
+    show_online_state(*layout, *manager, seen_sign_in_);
     set_button_state("back", 1);
     if (GameState* parent = Parent(); parent && parent->Children().IsSwitching())
         return;

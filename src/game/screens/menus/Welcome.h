@@ -21,6 +21,8 @@ public:
 
 private:
     void write_settings(JX::Layout& layout);
+
+    unsigned seen_sign_in_ = 0;
 };
 
 } // namespace Tolvik

@@ -1,0 +1,75 @@
+#include "TestHttpServer.h"
+
+#include "online/OnlineWorker.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+using JX::OnlineWorker;
+
+namespace {
+
+bool waitFor(OnlineWorker& worker, OnlineWorker::Reply& reply)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!worker.take(reply)) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+// Requests run in order on the worker; each reply carries its id, status and body,
+// an error's body included, and nothing the caller does waits on the network.
+TEST(OnlineWorker, RunsRequestsInOrderAndHandsBackTheirReplies)
+{
+    TestHttpServer server([](TestHttpServer&, int socket, const std::string& request) {
+        const bool missing = request.find("/missing") != std::string::npos;
+        TestHttpServer::sendAll(socket,
+            TestHttpServer::reply(missing ? "<message value=\"no\"/>" : "hello", missing ? "400 Bad Request" : "200 OK"));
+    });
+    const RefusingPort refusing;
+    OnlineWorker worker;
+    OnlineWorker::Reply reply;
+    EXPECT_FALSE(worker.take(reply));
+    const uint64_t first = worker.submit(server.url("/ok").c_str());
+    const uint64_t second = worker.submit(server.url("/missing").c_str());
+    const uint64_t third = worker.submit(("http://" + refusing.host() + "/").c_str());
+    EXPECT_EQ(worker.inFlight(), 3u);
+    const struct Expected {
+        uint64_t id;
+        long status;
+        bool complete;
+        const char* body;
+    } expected[] = {{first, 200, true, "hello"}, {second, 400, true, "<message value=\"no\"/>"}, {third, 0, false, ""}};
+    for (const Expected& e : expected) {
+        ASSERT_TRUE(waitFor(worker, reply));
+        EXPECT_EQ(reply.id, e.id);
+        EXPECT_EQ(reply.status, e.status);
+        EXPECT_EQ(reply.complete, e.complete);
+        EXPECT_EQ(reply.body, e.body);
+    }
+    EXPECT_EQ(worker.inFlight(), 0u);
+    EXPECT_LT(worker.longestHandOver(), 0.1);
+}
+
+// A server that never answers holds neither the caller nor the stop: the worker
+// ends at once and nothing more is run.
+TEST(OnlineWorker, StopsWithinTheWaitWhileAServerNeverAnswers)
+{
+    TestHttpServer silent([](TestHttpServer& server, int socket, const std::string&) { server.hold(socket); });
+    OnlineWorker worker;
+    worker.submit(silent.url("/").c_str());
+    worker.submit(silent.url("/").c_str());
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const auto since = std::chrono::steady_clock::now();
+    EXPECT_TRUE(worker.stop(std::chrono::seconds(1)));
+    EXPECT_LT(std::chrono::steady_clock::now() - since, std::chrono::seconds(1));
+    EXPECT_EQ(worker.submit(silent.url("/").c_str()), 0u) << "stopped";
+    EXPECT_LE(silent.requests().size(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,188 @@
+// Online scores never stop the game and never lose a score, played through the real program.
+// Three runs each finish a timed game (the clock starts a second from its end) with the online
+// scores on, against a score server that accepts and never answers (that run is killed with
+// SIGKILL while the score's request is on its way), one that trickles its reply, and a refused
+// port, all on 127.0.0.1 in this test. A fourth run, against the real tolvik-server started
+// only then (which has never heard of the player), delivers the three scores, each once.
+//
+// How the frames are measured: the test bounds the longest time the game's thread waited on the
+// network (the script command `online` prints it): a hand-over to or from the online worker, the
+// only place that thread meets the network, or any blocking request, which the HTTP client
+// times itself. A whole frame's wall time also holds drawing and loading, which a busy machine
+// stretches, so bounding it would make the test flaky without telling more.
+#include "../online/TestHttpServer.h"
+#include "../server/ServerProcess.h"
+#include "ScriptSupport.h"
+
+#include "data/SealKey.h"
+#include "data/SealedText.h"
+#include "game/rules/GameModes.h"
+#include "online/OnlineQuery.h"
+#include "online/Outbox.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+using script_test::readFile;
+using script_test::ScriptRun;
+using script_test::ScriptTest;
+namespace fs = std::filesystem;
+
+constexpr const char* mail = "ann@example.org";
+// The online scores' line of a run's output, its numbers taken apart.
+struct OnlineLine {
+    std::string link;
+    size_t outbox = 0;
+    size_t waiting = 0;
+    double networkWaitMs = -1.0;
+};
+
+bool parseOnlineLine(const std::string& out, OnlineLine& line)
+{
+    const size_t at = out.find("online link ");
+    if (at == std::string::npos)
+        return false;
+    char link[32] = {};
+    return std::sscanf(out.c_str() + at, "online link %31s outbox %zu waiting %zu network_wait_ms %lf", link,
+               &line.outbox, &line.waiting, &line.networkWaitMs)
+        == 4
+        && (line.link = link, true);
+}
+
+// The last second of a 10-minute game, then its end, then where the online scores stand.
+const std::string playToTheEnd = "until 10 10\nuntil 7 10\nwait 0.5\nonline\n";
+
+class OnlineScriptTest : public ScriptTest {
+protected:
+    // The player signed in at an earlier start (their mail is in leaderboards.dat), with the
+    // online scores on at that host, and a 10-minute game one second from its end with this cash.
+    void Prepare(const std::string& host, long long cash, float secondsLeft = 1.0f)
+    {
+        fs::create_directories(DataFolder());
+        script_test::writeFile(SettingsFile(),
+            // A small window: drawing is not what this test is about.
+            "<settings><fullscreen value=\"0\"/><music value=\"0\"/><useonlinescores value=\"1\"/>"
+            "<window_left value=\"0\"/><window_top value=\"0\"/><window_right value=\"480\"/>"
+            "<window_bottom value=\"270\"/>"
+            "<username value=\"Ann\"/><online_score_mail value=\"" + std::string(mail) + "\"/>"
+            "<online_score_host value=\"" + host + "\"/></settings>");
+        if (!fs::exists(DataFolder() / "leaderboards.dat")) {
+            JX::TString store(("<leaderboard><online_id value=\"" + std::string(mail)
+                + "\"/><player value=\"Ann\"/></leaderboard>").c_str());
+            ASSERT_TRUE(JX::seal(store, true));
+            script_test::writeFile(DataFolder() / "leaderboards.dat", std::string(store.c_str(), store.length()));
+        }
+        WriteGameplay(1, cash, secondsLeft);
+    }
+
+    std::vector<std::string> Arguments(const std::string& script)
+    {
+        return ScriptArguments(script, true, {"--mode", "1", "--no-popups"});
+    }
+
+    // Plays the script in the background until its output holds the online line, then kills
+    // the game with SIGKILL; answers that line's output.
+    std::string PlayAndKill(const std::string& script)
+    {
+        const std::vector<std::string> arguments = Arguments(script);
+        std::vector<char*> argv = {const_cast<char*>(TOLVIK_PROGRAM)};
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        const fs::path out = folder_ / "killed.txt";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, TOLVIK_PROGRAM, &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0)
+            return "";
+        std::string text;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (text.find("network_wait_ms") == std::string::npos && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            text = readFile(out);
+        }
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the game ended on its own";
+        return text;
+    }
+
+    void ExpectNothingHeldTheGame(const std::string& out, const char* server, size_t waiting)
+    {
+        OnlineLine line;
+        ASSERT_TRUE(parseOnlineLine(out, line)) << server << "\n" << out;
+        EXPECT_LT(line.networkWaitMs, 100.0) << server;
+        EXPECT_EQ(line.outbox, waiting) << server << ": the scores not yet taken wait in the outbox";
+    }
+};
+
+TEST_F(OnlineScriptTest, TheNetworkNeverHoldsTheGameAndEveryScoreArrivesOnce)
+{
+    TestHttpServer silent([](TestHttpServer& server, int socket, const std::string&) { server.hold(socket); });
+    TestHttpServer trickling([](TestHttpServer& server, int socket, const std::string&) {
+        if (!TestHttpServer::sendAll(socket, "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n<scores>"))
+            return;
+        while (!server.stopping() && TestHttpServer::sendAll(socket, " "))
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    });
+    const RefusingPort refused;
+
+    // Killed while the score's request waits for an answer: the score is on disk already.
+    Prepare(silent.host(), 5001);
+    const std::string killed = PlayAndKill(playToTheEnd + "wait 600\n");
+    ExpectNothingHeldTheGame(killed, "never answering", 1);
+    EXPECT_NE(killed.find("waiting 1"), std::string::npos) << "killed while the request was on its way\n" << killed;
+
+    Prepare(trickling.host(), 5002);
+    const ScriptRun trickled = Run(Arguments(playToTheEnd));
+    ASSERT_EQ(trickled.exitCode, 0) << trickled.err;
+    ExpectNothingHeldTheGame(trickled.out, "trickling", 2);
+
+    Prepare(refused.host(), 5003);
+    const ScriptRun refusedRun = Run(Arguments(playToTheEnd));
+    ASSERT_EQ(refusedRun.exitCode, 0) << refusedRun.err;
+    ExpectNothingHeldTheGame(refusedRun.out, "refused", 3);
+    EXPECT_NE(refusedRun.out.find("online link offline"), std::string::npos) << refusedRun.out;
+
+    // The real server, started now with an empty database: the player is registered again on
+    // its "unknown player", and the scores go out at the start.
+    ServerProcess server({"--database", (folder_ / "scores.sqlite").string(), "--rate-limit", "1000"});
+    ASSERT_GT(server.port(), 0) << server.firstLine();
+    const std::string host = "127.0.0.1:" + std::to_string(server.port());
+    Prepare(host, 100, 600.0f);
+    const ScriptRun delivered = Run(Arguments("until 10 10\nwait 2\nonline\n"));
+    ASSERT_EQ(delivered.exitCode, 0) << delivered.err;
+    EXPECT_NE(delivered.out.find("online link online outbox 0 waiting 0"), std::string::npos) << delivered.out;
+
+    JX::TString reply;
+    const std::string fetch = std::string("cmd=xml&leaderboard=") + Tolvik::game_mode(1)->leaderboard_id
+        + "&start=1&count=25&timerange=1&mail=x%40y";
+    ASSERT_TRUE(JX::sendOnlineCommand(host.c_str(), JX::SealKey::defaultQueryKey, fetch.c_str(), &reply));
+    const std::string rows = reply.c_str();
+    for (const char* score : {"5001", "5002", "5003"}) {
+        const std::string value = std::string("<score value=\"") + score + "\"/>";
+        const size_t first = rows.find(value);
+        EXPECT_NE(first, std::string::npos) << score << " reached the server\n" << rows;
+        EXPECT_EQ(rows.find(value, first + 1), std::string::npos) << score << " reached it once\n" << rows;
+    }
+    JX::TString saved(readFile(DataFolder() / JX::Outbox::fileName).c_str());
+    JX::Outbox outbox;
+    ASSERT_TRUE(outbox.parseFile(saved));
+    EXPECT_TRUE(outbox.empty());
+}
+
+} // namespace
