@@ -257,6 +257,35 @@ TEST_F(RiskLadderTest, CollectingPaysWhenTheLadderIsLeftAndUnlocksTheTopRungs)
     }
 }
 
+// Once a timed game's time has run out, the press being decided settles and no
+// new press is taken: the ladder collects the win and leaves for the table.
+TEST_F(RiskLadderTest, WhenTheTimeRunsOutTheLadderSettlesAndCollects)
+{
+    start(1);
+    SetUp();
+    game().mode = 1;
+    make(RiskLadderKind::all_or_nothing);
+    climb_from(0.9f);
+    game().frustometer = 1.0f;
+    draws.add_floats({0.5f, 0.99f});
+    draws.add_words({5});
+    view.risk_click = true;
+    frames(1);
+    ASSERT_TRUE(ladder->decided_win());
+    game().game_time = 0.0f;
+    controller.check_end();
+    frames(1);
+    EXPECT_TRUE(view.exits.empty()) << "the press being decided still settles";
+    for (int i = 0; i < 200 && view.exits.empty(); ++i) {
+        view.risk_click = true;
+        frames(1);
+    }
+    EXPECT_EQ(view.exits, (std::vector<RiskExit> {RiskExit::poker_table}));
+    const int64_t cash = game().cash;
+    ladder->leave();
+    EXPECT_EQ(game().cash, cash + 20) << "the win of the settled rung is collected";
+}
+
 TEST_F(RiskLadderTest, EachRungOfTheSideGameLadderStartsItsGameWithoutPaying)
 {
     const struct Case {

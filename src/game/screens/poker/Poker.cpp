@@ -42,7 +42,7 @@ Poker::Poker()
     : StateWithStatusBar(id)
     , reel_sounds_(sound)
     , table_sounds_(reel_sounds_)
-    , rules_(controller(), *this, nullptr)
+    , rules_(controller(), *this)
 {
     Children().RegisterState(new (std::nothrow) YouLost(screen_poker_lost));
     Children().RegisterState(new (std::nothrow) YouWin(this));
