@@ -2,9 +2,15 @@
 // codes, the error lines of bad scripts, and that the player's files survive all of it.
 #include "ScriptSupport.h"
 
+#include "core/FileIO.h"
 #include "render/Image.h"
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -45,6 +51,31 @@ TEST_F(ScriptTest, QuitEndsTheScriptAndLaterLinesDoNotRun)
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "");
     EXPECT_TRUE(std::filesystem::exists(SettingsFile()));
+}
+
+TEST_F(ScriptTest, ASaveKilledHalfwayLeavesATemporaryThatTheNextStartRemoves)
+{
+    std::filesystem::create_directories(DataFolder());
+    const std::string scores = (DataFolder() / "leaderboards.dat").string();
+    const pid_t saver = ::fork();
+    ASSERT_GE(saver, 0);
+    if (saver == 0) {
+        JX::setAtomicWriteHook([](const char*) { ::kill(::getpid(), SIGKILL); });
+        JX::writeFileAtomic(scores.c_str(), "half", 4);
+        ::_exit(1);
+    }
+    int status = 0;
+    ::waitpid(saver, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const std::filesystem::path stale = scores + ".tmp" + std::to_string(saver);
+    ASSERT_TRUE(std::filesystem::exists(stale));
+    const std::filesystem::path notes = DataFolder() / "notes.tmp";
+    script_test::writeFile(notes, "the player's own");
+
+    const ScriptRun run = Play("quit\n");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_EQ(script_test::readFile(notes), "the player's own");
 }
 
 TEST_F(ScriptTest, VariablesOfTheInnermostScreenAreSetAndPrinted)
