@@ -78,6 +78,7 @@ constexpr CommandName commandNames[] = {
     {"print", ScriptCommand::Print},
     {"screens", ScriptCommand::Screens},
     {"game", ScriptCommand::Game},
+    {"hint", ScriptCommand::Hint},
     {"shot", ScriptCommand::Shot},
     {"quit", ScriptCommand::Quit},
 };
@@ -180,6 +181,7 @@ bool Script::ParseLine(int line, const std::string& text)
         break;
     case ScriptCommand::Screens:
     case ScriptCommand::Game:
+    case ScriptCommand::Hint:
     case ScriptCommand::Quit:
         extra = rest(text, at - first.size());
         break;

@@ -20,6 +20,7 @@ struct ScriptCommand {
         Print,
         Screens,
         Game,
+        Hint,
         Shot,
         Quit,
     };

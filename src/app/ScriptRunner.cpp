@@ -1,11 +1,14 @@
 #include "app/ScriptRunner.h"
 
+#include "layout/Tutorials.h"
+
 #include "app/GameManager.h"
 #include "app/GameState.h"
 #include "app/MainWindow.h"
 #include "core/FileIO.h"
 #include "core/NameHash.h"
 #include "layout/Layout.h"
+#include "layout/Tutorials.h"
 #include "render/PngEncoder.h"
 #include "render/RAL.h"
 
@@ -128,6 +131,9 @@ bool ScriptRunner::Execute(const ScriptCommand& command, std::string& reason)
         return true;
     case ScriptCommand::Game:
         return PrintGame(reason);
+    case ScriptCommand::Hint:
+        PrintHint();
+        return true;
     case ScriptCommand::Shot:
         return Shot(command.name, reason);
     case ScriptCommand::Quit:
@@ -352,6 +358,19 @@ void ScriptRunner::PrintScreens()
     for (GameState* state = manager_.GetStates().Current(); state; state = state->Children().Current())
         line += " " + std::to_string(state->Id());
     printLine(line);
+}
+
+void ScriptRunner::PrintHint()
+{
+    const Tutorials& tutorials = Tutorials::instance();
+    const Tutorial_Item* item = tutorials.ShowingItem();
+    Layout* window = tutorials.Window();
+    if (!item || !window) {
+        printLine("hint none");
+        return;
+    }
+    const bool arrow = window->HasVariable("tut_arrow_visible") && window->GetVariable("tut_arrow_visible").toInt() != 0;
+    printLine("hint " + std::to_string(item->id) + " arrow " + (arrow ? "1" : "0"));
 }
 
 bool ScriptRunner::PrintGame(std::string& reason)

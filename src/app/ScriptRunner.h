@@ -55,6 +55,7 @@ private:
     bool SetVariable(const ScriptCommand& command, std::string& reason);
     bool PrintVariable(const ScriptCommand& command, std::string& reason);
     void PrintScreens();
+    void PrintHint();
     bool PrintGame(std::string& reason);
     bool Shot(const std::string& path, std::string& reason);
 
