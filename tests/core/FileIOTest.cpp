@@ -1,8 +1,9 @@
 #include "core/FileIO.h"
 
+#include "KilledSave.h"
+
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
@@ -79,16 +80,8 @@ TEST_F(AtomicWrite, ProcessKilledBeforeTheRenameLeavesTheOldFileReadable)
 TEST_F(AtomicWrite, TemporariesOfSavesKilledHalfwayAreRemovedAndNothingElse)
 {
     ASSERT_TRUE(JX::writeFileAtomic(path.c_str(), "old contents", 12));
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        JX::setAtomicWriteHook([](const char*) { ::kill(::getpid(), SIGKILL); });
-        JX::writeFileAtomic(path.c_str(), "new", 3);
-        ::_exit(1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the child must have been killed inside the write";
+    const pid_t child = test_support::killSaveHalfway(path, "new");
+    ASSERT_GT(child, 0) << "the child must have been killed inside the write";
     const std::string stale = path + ".tmp" + std::to_string(child);
     ASSERT_EQ(readAll(stale), "new");
 

@@ -2,15 +2,12 @@
 // codes, the error lines of bad scripts, and that the player's files survive all of it.
 #include "ScriptSupport.h"
 
-#include "core/FileIO.h"
+#include "../core/KilledSave.h"
 #include "render/Image.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -57,16 +54,8 @@ TEST_F(ScriptTest, ASaveKilledHalfwayLeavesATemporaryThatTheNextStartRemoves)
 {
     std::filesystem::create_directories(DataFolder());
     const std::string scores = (DataFolder() / "leaderboards.dat").string();
-    const pid_t saver = ::fork();
-    ASSERT_GE(saver, 0);
-    if (saver == 0) {
-        JX::setAtomicWriteHook([](const char*) { ::kill(::getpid(), SIGKILL); });
-        JX::writeFileAtomic(scores.c_str(), "half", 4);
-        ::_exit(1);
-    }
-    int status = 0;
-    ::waitpid(saver, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    const pid_t saver = test_support::killSaveHalfway(scores, "half");
+    ASSERT_GT(saver, 0);
     const std::filesystem::path stale = scores + ".tmp" + std::to_string(saver);
     ASSERT_TRUE(std::filesystem::exists(stale));
     const std::filesystem::path notes = DataFolder() / "notes.tmp";

@@ -67,15 +67,21 @@ protected:
     // frames until the rung is reached; the needle is high when pressed.
     void win_press()
     {
+        press_to_win();
+        frames(1);
+        ASSERT_EQ(ladder->phase(), RiskLadder::phase_blink);
+        wait_for_needle_high();
+    }
+
+    // The press, decided as a win in its frame.
+    void press_to_win()
+    {
         game().frustometer = 1.0f;
         draws.add_floats({0.5f, 0.99f});
         draws.add_words({5});
         view.risk_click = true;
         frames(1);
         ASSERT_TRUE(ladder->decided_win());
-        frames(1);
-        ASSERT_EQ(ladder->phase(), RiskLadder::phase_blink);
-        wait_for_needle_high();
     }
 
     // After a blink the ladder waits again; the needle comes round above the middle.
@@ -266,12 +272,7 @@ TEST_F(RiskLadderTest, WhenTheTimeRunsOutTheLadderSettlesAndCollects)
     game().mode = 1;
     make(RiskLadderKind::all_or_nothing);
     climb_from(0.9f);
-    game().frustometer = 1.0f;
-    draws.add_floats({0.5f, 0.99f});
-    draws.add_words({5});
-    view.risk_click = true;
-    frames(1);
-    ASSERT_TRUE(ladder->decided_win());
+    press_to_win();
     game().game_time = 0.0f;
     controller.check_end();
     frames(1);

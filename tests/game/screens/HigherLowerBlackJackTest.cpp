@@ -141,6 +141,15 @@ protected:
         ASSERT_TRUE(PlayUntil([&] { return blackjack->rules().phase() == BlackJackRules::phase_dealer_card; }));
         Aim(blackjack->rules().reel(), Card {suit_diamonds, rank, false});
     }
+    // The player at 18 against the dealer's 17, both with the mouse, waiting to stand.
+    void EighteenAgainstSeventeen()
+    {
+        Hit(10, false);
+        DealerDraws(10);
+        Hit(8, false);
+        DealerDraws(7);
+        ASSERT_TRUE(PlayUntil([&] { return Takes(*blackjack); }));
+    }
 
     BiggerSmaller* hilo = nullptr;
     BlackJack* blackjack = nullptr;
@@ -186,11 +195,7 @@ TEST_F(HigherLowerBlackJackTest, AFirstVisitShowsEveryHintTheGameOffers)
     Next(rank_queen);
     Collect(*hilo, false);
     Enter(screen_blackjack);
-    Hit(10, false);
-    DealerDraws(10);
-    Hit(8, false);
-    DealerDraws(7);
-    ASSERT_TRUE(PlayUntil([&] { return Takes(*blackjack); }));
+    EighteenAgainstSeventeen();
     Press(*blackjack, "rest");
     Collect(*blackjack, true);
     TutorialHints::install(nullptr);
@@ -284,11 +289,7 @@ TEST_F(HigherLowerBlackJackTest, AClickEndingAPressTheGameTookIsNotASecondGuess)
 TEST_F(HigherLowerBlackJackTest, BlackjackWonWithTheMouseAfterStandingIsCollectedByEnter)
 {
     Enter(screen_blackjack);
-    Hit(10, false);
-    DealerDraws(10);
-    Hit(8, false);
-    DealerDraws(7);
-    ASSERT_TRUE(PlayUntil([&] { return Takes(*blackjack); }));
+    EighteenAgainstSeventeen();
     EXPECT_EQ(Int(*blackjack, "score0"), 18);
     EXPECT_EQ(Int(*blackjack, "score1"), 17);
     EXPECT_EQ(Int(*blackjack, "rest_state"), BlackJackRules::rest_active);
