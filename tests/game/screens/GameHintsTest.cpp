@@ -51,14 +51,24 @@ TEST(GameHints, RegisteredOnceEachBoundToItsScreenItemAndText)
     EXPECT_EQ(tutorials.Find(27), nullptr);
 }
 
+namespace {
+
+// Reads the texts of a language of the resource folder; false when its file is missing.
+bool loadLanguage(const char* code, Locale& texts)
+{
+    std::ifstream in(std::string(TOLVIK_SOURCE_RES) + "/locale_" + code + ".xml", std::ios::binary);
+    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    LocaleFromXML reader(texts);
+    reader.parse(file.c_str());
+    return !file.empty();
+}
+
+} // namespace
+
 TEST(GameHints, EveryHintHasAnEnglishTextALayoutShowsAsItIs)
 {
-    std::ifstream in(std::string(TOLVIK_SOURCE_RES) + "/locale_en.xml", std::ios::binary);
-    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_FALSE(file.empty());
     Locale english;
-    LocaleFromXML reader(english);
-    reader.parse(file.c_str());
+    ASSERT_TRUE(loadLanguage("en", english));
     std::set<std::string> keys;
     for (const GameHint& hint : Tolvik::game_hints()) {
         SCOPED_TRACE(hint.key);
@@ -100,12 +110,8 @@ TEST(GameHints, HintsNameTheirButtonsAsTheButtonsAreLabelled)
         {"roulette_start", "roulette_start"},
     };
     for (const char* language : {"en", "de"}) {
-        std::ifstream in(std::string(TOLVIK_SOURCE_RES) + "/locale_" + language + ".xml", std::ios::binary);
-        const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        ASSERT_FALSE(file.empty()) << language;
         Locale texts;
-        LocaleFromXML reader(texts);
-        reader.parse(file.c_str());
+        ASSERT_TRUE(loadLanguage(language, texts)) << language;
         for (const Case& c : cases) {
             const std::string hint = texts.translate(TString((std::string("%tut_") + c.hint).c_str())).c_str();
             const std::string label = texts.translate(TString((std::string("%") + c.label).c_str())).c_str();
