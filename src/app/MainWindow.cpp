@@ -197,6 +197,8 @@ bool MainWindow::LockPlayerFolder()
     const TString& folder = PathBuilder::instance().directory(PathBuilder::Slot_PlayerData);
     switch (lock_.acquire(folder.c_str())) {
     case PlayerFolderLock::Result::Locked:
+        // A save killed half-way left its temporary file; no copy of the game writes here now.
+        removeStaleTemporaries(folder.c_str());
         return true;
     case PlayerFolderLock::Result::Unwritable:
         manager_.ReportSaveFailure(lock_.errorNumber());

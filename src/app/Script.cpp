@@ -79,6 +79,7 @@ constexpr CommandName commandNames[] = {
     {"screens", ScriptCommand::Screens},
     {"game", ScriptCommand::Game},
     {"online", ScriptCommand::Online},
+    {"hint", ScriptCommand::Hint},
     {"shot", ScriptCommand::Shot},
     {"quit", ScriptCommand::Quit},
 };
@@ -182,6 +183,7 @@ bool Script::ParseLine(int line, const std::string& text)
     case ScriptCommand::Screens:
     case ScriptCommand::Game:
     case ScriptCommand::Online:
+    case ScriptCommand::Hint:
     case ScriptCommand::Quit:
         extra = rest(text, at - first.size());
         break;

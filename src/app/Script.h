@@ -21,6 +21,7 @@ struct ScriptCommand {
         Screens,
         Game,
         Online,
+        Hint,
         Shot,
         Quit,
     };

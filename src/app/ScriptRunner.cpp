@@ -1,11 +1,14 @@
 #include "app/ScriptRunner.h"
 
+#include "layout/Tutorials.h"
+
 #include "app/GameManager.h"
 #include "app/GameState.h"
 #include "app/MainWindow.h"
 #include "core/FileIO.h"
 #include "core/NameHash.h"
 #include "layout/Layout.h"
+#include "layout/Tutorials.h"
 #include "render/PngEncoder.h"
 #include "render/RAL.h"
 
@@ -130,6 +133,9 @@ bool ScriptRunner::Execute(const ScriptCommand& command, std::string& reason)
         return PrintGame(reason);
     case ScriptCommand::Online:
         PrintOnline();
+        return true;
+    case ScriptCommand::Hint:
+        PrintHint();
         return true;
     case ScriptCommand::Shot:
         return Shot(command.name, reason);
@@ -366,6 +372,19 @@ void ScriptRunner::PrintOnline()
         links[static_cast<int>(online.link(manager_.GetLeaderboards()))], online.outbox().size(), online.inFlight(),
         online.longestNetworkWait() * 1000.0);
     printLine(line);
+}
+
+void ScriptRunner::PrintHint()
+{
+    const Tutorials& tutorials = Tutorials::instance();
+    const Tutorial_Item* item = tutorials.ShowingItem();
+    Layout* window = tutorials.Window();
+    if (!item || !window) {
+        printLine("hint none");
+        return;
+    }
+    const bool arrow = window->HasVariable("tut_arrow_visible") && window->GetVariable("tut_arrow_visible").toInt() != 0;
+    printLine("hint " + std::to_string(item->id) + " arrow " + (arrow ? "1" : "0"));
 }
 
 bool ScriptRunner::PrintGame(std::string& reason)

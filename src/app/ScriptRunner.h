@@ -59,6 +59,7 @@ private:
     // waiting to be sent, the requests on their way and the longest time the game's thread
     // has waited on the network so far.
     void PrintOnline();
+    void PrintHint();
     bool PrintGame(std::string& reason);
     bool Shot(const std::string& path, std::string& reason);
 

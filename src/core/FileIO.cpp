@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +15,37 @@ namespace JX {
 namespace {
 
 AtomicWriteHook atomicWriteHook = nullptr;
+
+// The temporary name of a write: the target's name, this marker and the writer's process id.
+constexpr char temporaryMarker[] = ".tmp";
+constexpr size_t maxProcessIdDigits = 7;
+
+// The writer's process id of a temporary name ("NAME.tmpPID"); 0 for any other name.
+pid_t temporaryWriter(const char* name)
+{
+    const char* marker = std::strstr(name, temporaryMarker);
+    if (!marker || marker == name)
+        return 0;
+    // The last marker: a target name may hold the marker too.
+    for (const char* next = marker; next; next = std::strstr(next + 1, temporaryMarker))
+        marker = next;
+    const char* digits = marker + sizeof(temporaryMarker) - 1;
+    const size_t count = std::strlen(digits);
+    if (count == 0 || count > maxProcessIdDigits || digits[0] == '0')
+        return 0;
+    long pid = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (digits[i] < '0' || digits[i] > '9')
+            return 0;
+        pid = pid * 10 + (digits[i] - '0');
+    }
+    return static_cast<pid_t>(pid);
+}
+
+bool processGone(pid_t pid)
+{
+    return pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH;
+}
 
 // Closes a descriptor when the scope ends.
 class FileDescriptor {
@@ -142,7 +175,7 @@ bool writeFileAtomic(const char* requested, const void* bytes, size_t size)
         return false;
     const char* path = target.c_str();
     TString temporary;
-    temporary.format("%s.tmp%ld", path, static_cast<long>(::getpid()));
+    temporary.format("%s%s%ld", path, temporaryMarker, static_cast<long>(::getpid()));
     FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (!file.valid())
         return false;
@@ -158,6 +191,25 @@ bool writeFileAtomic(const char* requested, const void* bytes, size_t size)
     }
     syncFolderOf(path);
     return true;
+}
+
+unsigned removeStaleTemporaries(const char* folder)
+{
+    DIR* dir = folder ? ::opendir(folder) : nullptr;
+    if (!dir)
+        return 0;
+    const int dirFd = ::dirfd(dir);
+    unsigned removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const pid_t writer = temporaryWriter(entry->d_name);
+        struct stat info {};
+        if (writer == 0 || ::fstatat(dirFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        if (processGone(writer) && ::unlinkat(dirFd, entry->d_name, 0) == 0)
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 } // namespace JX

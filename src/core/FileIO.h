@@ -19,6 +19,11 @@ namespace JX {
 // errno tells why.
 bool writeFileAtomic(const char* path, const void* bytes, size_t size);
 
+// Removes the temporary files that writeFileAtomic leaves behind when its process is killed
+// mid-save: regular files in the folder named "NAME.tmpPID" whose process PID is gone. Files of
+// any other name, and those of a running process, are left alone. Answers how many it removed.
+unsigned removeStaleTemporaries(const char* folder);
+
 // Test seam: called after the temporary file is complete and before the rename.
 using AtomicWriteHook = void (*)(const char* temporaryPath);
 void setAtomicWriteHook(AtomicWriteHook hook);

@@ -86,13 +86,17 @@ void formatFloat(TString& v, float x)
 }
 
 // Keeps v inside [low, high]: written as the limit when outside, unchanged when inside.
-void limitTo(TString& v, float low, float high)
+// Clamps the value into [low, high]; a value inside is left as written unless every result
+// is to be in "%f" form.
+void limitTo(TString& v, float low, float high, bool alwaysFormat)
 {
     const float f = LayoutTextToFloat(v);
     if (f <= low)
         formatFloat(v, low);
     else if (f > high)
         formatFloat(v, high);
+    else if (alwaysFormat)
+        formatFloat(v, f);
 }
 
 void applyFunction(Layout& layout, const ParsedFunction& parsed, const TString& y, TString& v)
@@ -112,7 +116,7 @@ void applyFunction(Layout& layout, const ParsedFunction& parsed, const TString& 
         formatFloat(v, layout.step);
         return;
     case Function::Clamp:
-        limitTo(v, 0.0f, 1.0f);
+        limitTo(v, 0.0f, 1.0f, false);
         return;
     case Function::Length:
         LayoutFormatInt(v, static_cast<long long>(y.length()));
@@ -134,10 +138,10 @@ void applyFunction(Layout& layout, const ParsedFunction& parsed, const TString& 
         return;
     }
     case Function::LimitX:
-        limitTo(v, layout.viewport[0], layout.viewport[2]);
+        limitTo(v, layout.viewport[0], layout.viewport[2], true);
         return;
     case Function::LimitY:
-        limitTo(v, layout.viewport[1], layout.viewport[3]);
+        limitTo(v, layout.viewport[1], layout.viewport[3], true);
         return;
     case Function::Fraction:
         formatFloat(v, layout.interpolationFraction);

@@ -607,6 +607,9 @@ bool LayoutFromXML::itemElement(const Element& e)
         {h("fixed_text_size"), [](LayoutFromXML&, Layout_Item& item, const Element&) {
              item.flags |= Layout_Item::Flag_FixedTextSize;
          }},
+        {h("fit_width"), [](LayoutFromXML&, Layout_Item& item, const Element&) {
+             item.flags |= Layout_Item::Flag_FitWidth;
+         }},
         {h("anchor_scissor"), [](LayoutFromXML&, Layout_Item& item, const Element&) {
              item.flags |= Layout_Item::Flag_AnchorScissor;
          }},

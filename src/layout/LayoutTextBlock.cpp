@@ -39,7 +39,13 @@ void LayoutTextBlock::Draw(const float colour[4])
     font_.setFixedAdvance(item_.charWidth);
     const float sizeX = values.size[0].value;
     const float boxWidth = sizeX - (editing_ ? editingMargin : 0.0f);
-    const float wrapWidth = sizeX <= 0.0f || item_.textAlignX == alignKeepEnd ? 0.0f : sizeX;
+    const bool fit = (item_.flags & Layout_Item::Flag_FitWidth) != 0;
+    const float wrapWidth = sizeX <= 0.0f || fit || item_.textAlignX == alignKeepEnd ? 0.0f : sizeX;
+    if (fit && sizeX > 0.0f) {
+        const float width = font_.measureText(text.c_str(), 0, false);
+        if (width > sizeX)
+            font_.setTextScale(values.scale.value * sizeX / width);
+    }
 
     float blockWidth = 0.0f;
     float blockHeight = 0.0f;

@@ -28,6 +28,8 @@ public:
         Flag_FixedTextSize = 0x04,
         Flag_AnchorScissor = 0x08,
         Flag_LocalScissor = 0x10,
+        // A text wider than the size's width is drawn smaller, on one line, to fit it.
+        Flag_FitWidth = 0x20,
     };
     using Children = Array<Layout_Item*, DeletePolicy_NoDelete>;
     // Free-form vertices grow in blocks of this many.

@@ -209,41 +209,53 @@ bool Tutorials::Update(float step, Input* input, Layout* layout)
     return true;
 }
 
+// Hints show in the order offered. A hint offered for another layout than this call's waits
+// for the call with its own layout (the status bar's comes in the same frame as the game
+// manager's), and one for a screen whose sub-screen is open waits for it to close: neither is
+// dropped. A hint for a screen no longer showing is dropped.
 bool Tutorials::StartNext(Layout* layout)
 {
-    if (queue_.empty())
-        return false;
-    Tutorial_Item* item = queue_[0];
-    if (item->layout != layout) {
-        queue_.removeAt(0);
-        return false;
-    }
     const TutorialScreen screen = host_ ? host_->CurrentScreen() : TutorialScreen();
     if (screen.id == TutorialScreen::none)
         return false;
-    Layout* target = layout;
-    if (screen.id != item->screenId) {
-        if (screen.childId != item->screenId) {
-            queue_.removeAt(0);
-            return false;
+    for (size_t i = 0; i < queue_.count();) {
+        Tutorial_Item* item = queue_[i];
+        if (item->layout != layout) {
+            ++i;
+            continue;
         }
-        // A hint of the open sub-screen points at an item of the sub-screen.
+        Layout* target = layout;
+        if (screen.id != item->screenId) {
+            if (screen.childId != item->screenId) {
+                queue_.removeAt(i);
+                continue;
+            }
+            // A hint of the open sub-screen points at an item of the sub-screen.
+            if (!target)
+                target = screen.childMainLayout;
+        } else if (screen.childId != TutorialScreen::none) {
+            ++i;
+            continue;
+        }
         if (!target)
-            target = screen.childMainLayout;
-    } else if (screen.childId != TutorialScreen::none) {
-        return false;
+            target = screen.mainLayout;
+        queue_.removeAt(i);
+        if (Start(*item, target))
+            return true;
     }
-    if (!target)
-        target = screen.mainLayout;
-    queue_.removeAt(0);
+    return false;
+}
+
+bool Tutorials::Start(Tutorial_Item& item, Layout* target)
+{
     // A hint whose window cannot be built is not tried again.
-    item->shown = true;
-    if (!target || !BuildWindow(*item, *target))
+    item.shown = true;
+    if (!target || !BuildWindow(item, *target))
         return false;
-    showing_ = item;
+    showing_ = &item;
     phase_ = Phase_FadingIn;
     fade_ = 0.0f;
-    modal_ = item->modal;
+    modal_ = item.modal;
     return true;
 }
 

@@ -97,6 +97,7 @@ private:
 
     // Takes the first queued hint that may show now; false when none may.
     bool StartNext(Layout* layout);
+    bool Start(Tutorial_Item& item, Layout* target);
     bool Advance(float step, Input* input);
     void DestroyWindow();
     // Builds the window of the hint over the target layout; false when it cannot be built.

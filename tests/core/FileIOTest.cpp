@@ -1,5 +1,7 @@
 #include "core/FileIO.h"
 
+#include "KilledSave.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -73,6 +75,36 @@ TEST_F(AtomicWrite, ProcessKilledBeforeTheRenameLeavesTheOldFileReadable)
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the child must have died inside the write";
     EXPECT_EQ(readAll(path), "old contents");
     std::remove((path + ".tmp" + std::to_string(child)).c_str());
+}
+
+TEST_F(AtomicWrite, TemporariesOfSavesKilledHalfwayAreRemovedAndNothingElse)
+{
+    ASSERT_TRUE(JX::writeFileAtomic(path.c_str(), "old contents", 12));
+    const pid_t child = test_support::killSaveHalfway(path, "new");
+    ASSERT_GT(child, 0) << "the child must have been killed inside the write";
+    const std::string stale = path + ".tmp" + std::to_string(child);
+    ASSERT_EQ(readAll(stale), "new");
+
+    // Names that are not the writer's pattern, and the temporary of a running process, stay.
+    const std::string kept[] = {path + ".tmp" + std::to_string(::getpid()), path + ".tmp" + std::to_string(::getppid()),
+        folder + "/notes.tmp", folder + "/notes.tmp12x", folder + "/notes.tmp0", folder + "/.tmp123456",
+        folder + "/notes.tmp12345678"};
+    for (const std::string& name : kept)
+        ASSERT_TRUE(JX::writeFileAtomic(name.c_str(), "x", 1)) << name;
+    const std::string folderLike = path + ".tmp" + std::to_string(child + 1);
+    ::mkdir(folderLike.c_str(), 0755);
+
+    EXPECT_EQ(JX::removeStaleTemporaries(folder.c_str()), 1u);
+    EXPECT_EQ(readAll(stale), "(unreadable)");
+    EXPECT_EQ(readAll(path), "old contents");
+    for (const std::string& name : kept) {
+        EXPECT_EQ(readAll(name), "x") << name;
+        std::remove(name.c_str());
+    }
+    struct stat info {};
+    EXPECT_EQ(::stat(folderLike.c_str(), &info), 0) << "only regular files are removed";
+    ::rmdir(folderLike.c_str());
+    EXPECT_EQ(JX::removeStaleTemporaries((folder + "/missing").c_str()), 0u);
 }
 
 TEST(ReadFileBytes, MissingEmptyAndFolderReadAsAbsent)

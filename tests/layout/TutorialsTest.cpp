@@ -136,8 +136,10 @@ TEST_F(TutorialsTest, AQueuedHintWaitsForItsScreenOrIsDropped)
         {"another screen: dropped, not shown", {11, TutorialScreen::none, nullptr, nullptr}, 0, nullptr, nullptr,
             false, false},
         {"its screen is the open sub-screen: taken", {10, 18, nullptr, nullptr}, 7, nullptr, nullptr, false, true},
-        {"offered for the status bar, updated for the screen: dropped", {10, TutorialScreen::none, nullptr, nullptr},
-            0, &statusBar, nullptr, false, false},
+        {"offered for the status bar, updated for the screen: it waits", {10, TutorialScreen::none, nullptr, nullptr},
+            0, &statusBar, nullptr, true, false},
+        {"offered for the screen, updated for the status bar: it waits", {10, TutorialScreen::none, nullptr, nullptr},
+            0, nullptr, &statusBar, true, false},
         {"offered for the status bar and updated with it: taken", {10, TutorialScreen::none, nullptr, nullptr}, 0,
             &statusBar, &statusBar, false, true},
     };
@@ -153,6 +155,24 @@ TEST_F(TutorialsTest, AQueuedHintWaitsForItsScreenOrIsDropped)
         EXPECT_FALSE(tutorials.IsShowing());
         EXPECT_FALSE(tutorials.IsModal());
     }
+}
+
+// In one frame the status bar updates the overlay with its own layout after the screens
+// offered theirs, and the game manager without one: every hint gets its turn, in order.
+TEST_F(TutorialsTest, HintsOfTheScreenAndOfTheStatusBarEachShowInTheirOwnUpdate)
+{
+    Layout statusBar(nullptr, nullptr, nullptr);
+    host.screen = {10, TutorialScreen::none, nullptr, nullptr};
+    tutorials.Offer(0, nullptr);
+    tutorials.Offer(4, &statusBar);
+    tutorials.Offer(1, nullptr);
+    tutorials.Update(0.1f, nullptr, &statusBar);
+    EXPECT_TRUE(tutorials.Find(4)->shown);
+    EXPECT_EQ(QueuedIds(), (std::vector<int> {0, 1}));
+    tutorials.Update(0.1f, nullptr, nullptr);
+    EXPECT_TRUE(tutorials.Find(0)->shown);
+    EXPECT_TRUE(tutorials.Find(1)->shown) << "no window could be built for 0: the next one was taken";
+    EXPECT_EQ(QueuedIds(), std::vector<int> {});
 }
 
 TEST_F(TutorialsTest, SwitchedOffNothingIsQueuedAndTheQueueIsDropped)

@@ -2,10 +2,12 @@
 // codes, the error lines of bad scripts, and that the player's files survive all of it.
 #include "ScriptSupport.h"
 
+#include "../core/KilledSave.h"
 #include "render/Image.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <iterator>
 
 namespace {
@@ -47,6 +49,23 @@ TEST_F(ScriptTest, QuitEndsTheScriptAndLaterLinesDoNotRun)
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "");
     EXPECT_TRUE(std::filesystem::exists(SettingsFile()));
+}
+
+TEST_F(ScriptTest, ASaveKilledHalfwayLeavesATemporaryThatTheNextStartRemoves)
+{
+    std::filesystem::create_directories(DataFolder());
+    const std::string scores = (DataFolder() / "leaderboards.dat").string();
+    const pid_t saver = test_support::killSaveHalfway(scores, "half");
+    ASSERT_GT(saver, 0);
+    const std::filesystem::path stale = scores + ".tmp" + std::to_string(saver);
+    ASSERT_TRUE(std::filesystem::exists(stale));
+    const std::filesystem::path notes = DataFolder() / "notes.tmp";
+    script_test::writeFile(notes, "the player's own");
+
+    const ScriptRun run = Play("quit\n");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_EQ(script_test::readFile(notes), "the player's own");
 }
 
 TEST_F(ScriptTest, VariablesOfTheInnermostScreenAreSetAndPrinted)

@@ -50,6 +50,8 @@ namespace RAL = JX::RAL;
 constexpr char keyMarker = '\x01';
 // Half a pixel of rounding is no overflow.
 constexpr float tolerance = 0.5f;
+// A text that shrinks to fit its width (fit_width) keeps at least this share of its size.
+constexpr float smallestFit = 0.5f;
 // A label keeps this share of its face's height clear at the left and at the right.
 constexpr float labelMargin = 0.25f;
 constexpr uint32_t alignRight = JX::nameHash("right");
@@ -381,10 +383,21 @@ private:
         font.setTextScale(item.current.scale.value);
         font.setFixedAdvance(item.charWidth);
         font.setOrigin(0.0f, 0.0f);
-        const float wrap = item.current.size[0].value > 0.0f ? item.current.size[0].value : 0.0f;
+        const bool fit = (item.flags & JX::Layout_Item::Flag_FitWidth) != 0;
+        const float wrap = item.current.size[0].value > 0.0f && !fit ? item.current.size[0].value : 0.0f;
         float width = 0.0f;
-        const float height = font.drawText(text.c_str(), wrap, true, &width, 0.0f);
+        float height = font.drawText(text.c_str(), wrap, true, &width, 0.0f);
         char message[96];
+        if (fit && box.width > 0.0f && width > box.width) {
+            const float factor = box.width / width;
+            if (factor < smallestFit) {
+                std::snprintf(message, sizeof message, "shrinks to %.0f%% to fit its box (at least %.0f%%)",
+                    static_cast<double>(factor * 100.0f), static_cast<double>(smallestFit * 100.0f));
+                report(item, label, message);
+            }
+            width = box.width;
+            height *= factor;
+        }
         if (all_) {
             std::snprintf(message, sizeof message, "checked: width %.1f height %.1f in box %.1f x %.1f",
                 static_cast<double>(width), static_cast<double>(height), static_cast<double>(box.width),

@@ -24,7 +24,10 @@ bool AchievementHandler::challenge_played(int32_t mode)
     const GameplayRecord& game = controller_.game();
     if (game.mode != mode)
         return false;
-    return game.game_finished || controller_.check_end();
+    // The test may itself end the game, by time as well as by bankruptcy.
+    if (!game.game_finished)
+        controller_.check_end();
+    return game.game_finished;
 }
 
 bool AchievementHandler::condition(JX::Leaderboard_Achievement* achievement)

@@ -4,7 +4,6 @@
 // services (not owned) and installed into the controller; user-interface thread only.
 #pragma once
 
-#include "game/rules/AchievementUnlocker.h"
 #include "game/rules/GameplayServices.h"
 
 namespace JX {
@@ -16,7 +15,7 @@ namespace Tolvik {
 
 class AllStatistics;
 
-class GameRecords : public GameplayServices, public AchievementUnlocker {
+class GameRecords : public GameplayServices {
 public:
     GameRecords(JX::Leaderboards& leaderboards, AllStatistics& statistics, JX::Locale& locale)
         : leaderboards_(leaderboards)

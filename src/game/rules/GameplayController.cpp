@@ -109,6 +109,8 @@ void GameplayController::load_mode(int32_t mode, bool keep)
 
 void GameplayController::save_mode()
 {
+    if (time_over())
+        clamp_and_submit();
     if (GameplayRecord* record = stored(game_.mode))
         *record = game_;
 }
@@ -128,6 +130,7 @@ void GameplayController::restart_if_finished(bool force, bool keep)
         game_.lost_cash_in_a_row = 0;
         game_.lost_games_in_a_row = 0;
         game_.poker_hands_count = 0;
+        game_.score_entered = false;
         game_.start_date = 0;
         game_.current_play_time = 0.0f;
         const GameMode* mode = game_mode(game_.mode);
@@ -222,8 +225,15 @@ void GameplayController::clamp_and_submit()
         game_.cash = max_cash;
     if (game_.mode == 0)
         services_->submit_score(game_.mode, game_.cash, date_text(true).c_str());
-    else if (is_timed_mode(game_.mode) && game_.game_finished)
+    else if (is_timed_mode(game_.mode) && game_.game_finished && !game_.score_entered) {
+        game_.score_entered = true;
         services_->submit_score(game_.mode, game_.cash, date_text(false).c_str());
+    }
+}
+
+bool GameplayController::time_over() const
+{
+    return is_timed_mode(game_.mode) && game_.game_finished && game_.game_time <= 0.0f;
 }
 
 void GameplayController::add_to_cash(int64_t amount)

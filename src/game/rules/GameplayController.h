@@ -69,6 +69,8 @@ public:
     // Continues the stored game of mode (0..3; others are ignored), restarting it
     // when it has finished, and reseeds the random generator.
     void load_mode(int32_t mode, bool keep);
+    // Stores the live game into its mode's slot; a timed game whose time ran out
+    // enters its score first, whichever screen it ended on.
     void save_mode();
     // Replaces a finished game (or, forced, any game) with a fresh one; with
     // keep the finished flag stays until play begins and no hand is started.
@@ -87,8 +89,10 @@ public:
     void add_cash(int64_t amount);
     void lose();
     // Caps the cash at max_cash and enters it into the mode's score table
-    // (always in the open mode, at the end of the game in the timed modes).
+    // (always in the open mode; once per game, at its end, in the timed modes).
     void clamp_and_submit();
+    // Whether a timed game's time has run out (it then settles, and starts no new round).
+    bool time_over() const;
 
     // Bet.
     void set_bet_factor(float x);

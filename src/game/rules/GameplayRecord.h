@@ -42,6 +42,9 @@ struct GameplayRecord {
     bool bankrupt = false;
     // The win sum from before the multipliers last changed.
     int64_t last_win = 0;
+    // A finished timed game has entered its score (only ever once). Not kept
+    // in gameplay.dat: a finished game is replaced when its mode is next loaded.
+    bool score_entered = false;
 };
 
 } // namespace Tolvik

@@ -5,21 +5,21 @@
 #pragma once
 
 #include "core/TString.h"
+#include "game/rules/AchievementUnlocker.h"
 
 #include <cstdint>
 
 namespace Tolvik {
 
-class GameplayServices {
+class GameplayServices : public AchievementUnlocker {
 public:
     virtual ~GameplayServices() = default;
 
     // Enters the cash into the score table of the mode, with text as the entry's name.
     virtual void submit_score(int32_t mode, int64_t cash, const char* text) = 0;
 
-    // Achievements by number.
+    // Achievements by number (unlocking: AchievementUnlocker).
     virtual bool achievement_earned(uint32_t achievement) const = 0;
-    virtual void unlock_achievement(uint32_t achievement) = 0;
 
     // The cash history of a mode: one sample per hand, emptied when its game restarts.
     virtual void sample_statistics(int32_t mode, int64_t cash) = 0;

@@ -1,6 +1,7 @@
 #include "game/rules/PokerRules.h"
 
 #include "game/rules/GameplayController.h"
+#include "game/rules/GameplayServices.h"
 #include "game/rules/HandInfo.h"
 #include "game/rules/PokerLuck.h"
 
@@ -29,11 +30,9 @@ bool is_held(unsigned held, size_t position)
 
 } // namespace
 
-PokerRules::PokerRules(
-    GameplayController& controller, PokerTableView& view, AchievementUnlocker* achievements)
+PokerRules::PokerRules(GameplayController& controller, PokerTableView& view)
     : controller_(controller)
     , view_(view)
-    , achievements_(achievements)
 {
 }
 
@@ -288,7 +287,7 @@ void PokerRules::mark_targets_used()
 
 bool PokerRules::evaluate(bool suggest)
 {
-    const bool winning = hand_.evaluate(row_targets(reels_), suggest, achievements_);
+    const bool winning = hand_.evaluate(row_targets(reels_), suggest, &controller_.services());
     lamps_ = hand_.marks;
     return winning;
 }

@@ -15,7 +15,6 @@
 
 namespace Tolvik {
 
-class AchievementUnlocker;
 class GameplayController;
 class SlotSounds;
 
@@ -42,8 +41,8 @@ public:
     // Draws left while the reels settle on blanks, and while waiting for the deal.
     static constexpr unsigned draws_before_blanks = 3;
     static constexpr unsigned draws_at_deal = 2;
-    // achievements receives "4_aces" and may be null.
-    PokerRules(GameplayController& controller, PokerTableView& view, AchievementUnlocker* achievements);
+    // Four aces earn "4_aces" through the controller's records.
+    PokerRules(GameplayController& controller, PokerTableView& view);
     PokerRules(const PokerRules&) = delete;
     PokerRules& operator=(const PokerRules&) = delete;
 
@@ -105,7 +104,6 @@ private:
 
     GameplayController& controller_;
     PokerTableView& view_;
-    AchievementUnlocker* achievements_;
 
     std::array<Slot, hand_size> reels_;
     bool idle_ = false;

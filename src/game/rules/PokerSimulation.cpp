@@ -31,7 +31,7 @@ void PokerSimulation::KeptAchievements::unlock_achievement(uint32_t achievement)
 
 PokerSimulation::PokerSimulation(const SimulationOptions& options)
     : options_(options)
-    , rules_(controller_, *this, nullptr)
+    , rules_(controller_, *this)
 {
     controller_.set_services(&records_);
     controller_.set_current_mode(options_.mode);

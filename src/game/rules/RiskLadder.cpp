@@ -60,6 +60,10 @@ void RiskLadder::update(float dt)
 {
     if (leaving_)
         return;
+    if (time_ran_out()) {
+        collect();
+        return;
+    }
     run_phase(dt);
     // Collecting is a choice of a player who waits for the needle: not during the intro, nor
     // while a press is being decided or a loss shown.
@@ -291,6 +295,15 @@ void RiskLadder::leave_to(RiskExit exit)
 {
     leaving_ = true;
     view_.leave_to(exit);
+}
+
+// Once a timed game's time has run out no new press is taken: the ladder collects
+// what the player holds, unless a press is being decided or a loss shown.
+bool RiskLadder::time_ran_out() const
+{
+    const bool between_presses = phase_ == phase_intro || phase_ == phase_release || phase_ == phase_waiting
+        || phase_ == phase_blink;
+    return between_presses && controller_.time_over();
 }
 
 RiskOdds RiskLadder::odds() const

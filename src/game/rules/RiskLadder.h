@@ -79,6 +79,7 @@ private:
     void leave_to(RiskExit exit);
     // A collected win: paid when the ladder is left for the table.
     void collect();
+    bool time_ran_out() const;
     RiskOdds odds() const;
     bool stake_ladder() const { return kind_ == RiskLadderKind::all_or_nothing; }
 

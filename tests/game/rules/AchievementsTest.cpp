@@ -105,13 +105,27 @@ TEST_F(AchievementConditions, FollowTheGameBeingPlayed)
     }
 }
 
-TEST_F(AchievementConditions, ChallengeTimedOutIsEarnedOnTheNextTest)
+TEST_F(AchievementConditions, AChallengeWhoseTimeRanOutIsEarnedByTheTestThatEndsIt)
 {
-    start(2);
+    for (const int32_t mode : {1, 2}) {
+        start(mode);
+        game().game_time = 0;
+        const uint32_t achievement = mode == 1 ? aid_play_10_min_challenge : aid_play_30_min_challenge;
+        EXPECT_TRUE(earned(achievement)) << mode;
+        EXPECT_TRUE(game().game_finished);
+    }
+}
+
+// With "vulture" earned before, the challenge's own test is the first to see the time run out.
+TEST_F(AchievementConditions, AChallengeEndingByTimeIsEarnedWhenVultureWasEarnedBefore)
+{
+    JX::Leaderboards store(nullptr);
+    handler.install(store);
+    store.UnlockAchievement(aid_vulture);
+    start(1);
     game().game_time = 0;
-    EXPECT_FALSE(earned(aid_play_30_min_challenge)) << "this test ends the game";
-    EXPECT_TRUE(game().game_finished);
-    EXPECT_TRUE(earned(aid_play_30_min_challenge));
+    store.CheckAchievements();
+    EXPECT_TRUE(store.FindAchievement(aid_play_10_min_challenge)->unlocked);
 }
 
 TEST_F(AchievementConditions, InstalledIntoTheStore)

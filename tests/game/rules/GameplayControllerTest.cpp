@@ -246,6 +246,65 @@ TEST_F(GameplayControllerTest, ClampAndSubmitEntersScoresByMode)
     }
 }
 
+// However a timed game whose time ran out is left (the time-over screen, or the
+// options' way to the menu from a hand or a gamble), its score is entered once.
+TEST_F(GameplayControllerTest, ATimedGameThatRanOutEntersItsScoreOnceWhereverItEnded)
+{
+    const struct Case {
+        const char* name;
+        bool through_time_over_screen;
+        int64_t won_after_time_ran_out;
+    } cases[] = {
+        {"left for the menu mid-hand", false, 0},
+        {"a win collected after the time ran out, then the menu", false, 40},
+        {"the time-over screen", true, 0},
+    };
+    for (const Case& c : cases) {
+        start(1);
+        game().cash = 500;
+        game().game_time = 0.0f;
+        EXPECT_FALSE(controller.check_end()) << c.name;
+        ASSERT_TRUE(controller.time_over()) << c.name;
+        if (c.won_after_time_ran_out != 0)
+            controller.add_cash(c.won_after_time_ran_out);
+        if (c.through_time_over_screen)
+            controller.clamp_and_submit();
+        controller.save_mode();
+        controller.save_mode();
+        ASSERT_EQ(host.scores.size(), 1u) << c.name;
+        EXPECT_EQ(host.scores[0].mode, 1) << c.name;
+        EXPECT_EQ(host.scores[0].cash, 500 + c.won_after_time_ran_out) << c.name;
+    }
+}
+
+TEST_F(GameplayControllerTest, SavingARunningOrBankruptTimedGameEntersNoScore)
+{
+    start(2);
+    game().cash = 300;
+    controller.save_mode();
+    game().bankrupt = true;
+    game().cash = 0;
+    EXPECT_TRUE(controller.check_end());
+    EXPECT_FALSE(controller.time_over());
+    controller.save_mode();
+    EXPECT_TRUE(host.scores.empty());
+}
+
+TEST_F(GameplayControllerTest, TheNextGameOfAModeEntersItsOwnScore)
+{
+    start(1);
+    game().game_time = 0.0f;
+    controller.check_end();
+    controller.save_mode();
+    controller.load_mode(1, false);
+    game().cash = 900;
+    game().game_time = 0.0f;
+    controller.check_end();
+    controller.save_mode();
+    ASSERT_EQ(host.scores.size(), 2u);
+    EXPECT_EQ(host.scores[1].cash, 900);
+}
+
 TEST_F(GameplayControllerTest, TickRunsTheClocksOfTheMode)
 {
     const struct Case {

@@ -92,7 +92,7 @@ std::string names(const Hand& cards)
 class PokerRulesTest : public test::GameplayFixture {
 protected:
     PokerRulesTest()
-        : rules(controller, view, nullptr)
+        : rules(controller, view)
     {
         restart();
     }

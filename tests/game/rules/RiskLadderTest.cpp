@@ -67,15 +67,21 @@ protected:
     // frames until the rung is reached; the needle is high when pressed.
     void win_press()
     {
+        press_to_win();
+        frames(1);
+        ASSERT_EQ(ladder->phase(), RiskLadder::phase_blink);
+        wait_for_needle_high();
+    }
+
+    // The press, decided as a win in its frame.
+    void press_to_win()
+    {
         game().frustometer = 1.0f;
         draws.add_floats({0.5f, 0.99f});
         draws.add_words({5});
         view.risk_click = true;
         frames(1);
         ASSERT_TRUE(ladder->decided_win());
-        frames(1);
-        ASSERT_EQ(ladder->phase(), RiskLadder::phase_blink);
-        wait_for_needle_high();
     }
 
     // After a blink the ladder waits again; the needle comes round above the middle.
@@ -255,6 +261,30 @@ TEST_F(RiskLadderTest, CollectingPaysWhenTheLadderIsLeftAndUnlocksTheTopRungs)
         ladder->leave();
         EXPECT_EQ(game().cash, cash + c.paid) << "paid once";
     }
+}
+
+// Once a timed game's time has run out, the press being decided settles and no
+// new press is taken: the ladder collects the win and leaves for the table.
+TEST_F(RiskLadderTest, WhenTheTimeRunsOutTheLadderSettlesAndCollects)
+{
+    start(1);
+    SetUp();
+    game().mode = 1;
+    make(RiskLadderKind::all_or_nothing);
+    climb_from(0.9f);
+    press_to_win();
+    game().game_time = 0.0f;
+    controller.check_end();
+    frames(1);
+    EXPECT_TRUE(view.exits.empty()) << "the press being decided still settles";
+    for (int i = 0; i < 200 && view.exits.empty(); ++i) {
+        view.risk_click = true;
+        frames(1);
+    }
+    EXPECT_EQ(view.exits, (std::vector<RiskExit> {RiskExit::poker_table}));
+    const int64_t cash = game().cash;
+    ladder->leave();
+    EXPECT_EQ(game().cash, cash + 20) << "the win of the settled rung is collected";
 }
 
 TEST_F(RiskLadderTest, EachRungOfTheSideGameLadderStartsItsGameWithoutPaying)

@@ -40,6 +40,7 @@ constexpr Card C(int32_t suit, int32_t rank)
     return Card {suit, rank, false};
 }
 constexpr Hand5 two_pairs {C(1, 11), C(2, 11), C(0, 4), C(3, 4), C(0, 9)};
+constexpr Hand5 four_aces {C(0, 14), C(1, 14), C(2, 14), C(3, 14), C(0, 9)};
 
 // The sharing platform as a test sees it: every post, and a shared flag the test sets.
 struct RecordingPlatform final : JX::SharingPlatform {
@@ -208,6 +209,16 @@ TEST_F(AchievementScreensTest, AnAchievementEarnedInAHandPopsUpBetweenHandsAndIs
     EXPECT_EQ(Int(*achievements, "got0"), 0);
     EXPECT_EQ(Text(*achievements, "title8"), "Two Pairs");
     EXPECT_EQ(Text(*achievements, "ach_earned"), "Earned: 2 / 36");
+}
+
+TEST_F(AchievementScreensTest, FourAcesDealtOnTheTableEarnBothTheirAchievements)
+{
+    RegisterGame();
+    EnterTable();
+    Play(four_aces);
+    ASSERT_TRUE(PlayUntil([&] { return SubScreen() == screen_poker_won; }));
+    EXPECT_TRUE(Earned(aid_4_aces));
+    EXPECT_TRUE(Earned(aid_four_of_a_kind));
 }
 
 TEST_F(AchievementScreensTest, AnEarnedAchievementWaitsWhileTheRunningScreenHasNoPopUp)

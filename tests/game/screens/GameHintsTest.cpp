@@ -51,14 +51,24 @@ TEST(GameHints, RegisteredOnceEachBoundToItsScreenItemAndText)
     EXPECT_EQ(tutorials.Find(27), nullptr);
 }
 
+namespace {
+
+// Reads the texts of a language of the resource folder; false when its file is missing.
+bool loadLanguage(const char* code, Locale& texts)
+{
+    std::ifstream in(std::string(TOLVIK_SOURCE_RES) + "/locale_" + code + ".xml", std::ios::binary);
+    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    LocaleFromXML reader(texts);
+    reader.parse(file.c_str());
+    return !file.empty();
+}
+
+} // namespace
+
 TEST(GameHints, EveryHintHasAnEnglishTextALayoutShowsAsItIs)
 {
-    std::ifstream in(std::string(TOLVIK_SOURCE_RES) + "/locale_en.xml", std::ios::binary);
-    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_FALSE(file.empty());
     Locale english;
-    LocaleFromXML reader(english);
-    reader.parse(file.c_str());
+    ASSERT_TRUE(loadLanguage("en", english));
     std::set<std::string> keys;
     for (const GameHint& hint : Tolvik::game_hints()) {
         SCOPED_TRACE(hint.key);
@@ -69,6 +79,45 @@ TEST(GameHints, EveryHintHasAnEnglishTextALayoutShowsAsItIs)
         // leading operator or "$" would change it.
         EXPECT_EQ(std::strchr("=+-*/:%!.<>~?&$", text[0]), nullptr) << text.c_str();
         EXPECT_LT(text.length(), 110u) << "a hint is short";
+    }
+}
+
+// A hint that tells the player to press a button names it as the button is labelled, in
+// every language the game ships.
+TEST(GameHints, HintsNameTheirButtonsAsTheButtonsAreLabelled)
+{
+    const struct Case {
+        const char* hint;
+        const char* label;
+    } cases[] = {
+        {"startplay", "poker_deal"},
+        {"hold1", "poker_hold"},
+        {"play2", "poker_draw"},
+        {"play3", "poker_draw"},
+        {"cashin", "win_collect"},
+        {"risk", "win_gamble"},
+        {"risk_riskbtn", "risk_button"},
+        {"risk_riskbtn2", "risk_button"},
+        {"subgame_cashin", "risk_collect"},
+        {"share", "risk_share"},
+        {"lh_lower", "hl_lower"},
+        {"lh_higher", "hl_higher"},
+        {"bj_card", "bj_card"},
+        {"bj_rest", "bj_rest"},
+        {"risk2_riskbtn", "risk_button"},
+        {"risk2_gamble", "risk_play"},
+        {"monte_start", "shuffle_start"},
+        {"roulette_start", "roulette_start"},
+    };
+    for (const char* language : {"en", "de"}) {
+        Locale texts;
+        ASSERT_TRUE(loadLanguage(language, texts)) << language;
+        for (const Case& c : cases) {
+            const std::string hint = texts.translate(TString((std::string("%tut_") + c.hint).c_str())).c_str();
+            const std::string label = texts.translate(TString((std::string("%") + c.label).c_str())).c_str();
+            ASSERT_FALSE(label.empty()) << language << " " << c.label;
+            EXPECT_NE(hint.find(label), std::string::npos) << language << ": \"" << hint << "\" names no \"" << label << "\"";
+        }
     }
 }
 

@@ -7,6 +7,8 @@
 #include "appcore/Input.h"
 #include "core/NameHash.h"
 #include "game/screens/base/GambleLost.h"
+#include "game/screens/base/OverlayHints.h"
+#include "game/screens/base/TutorialHints.h"
 #include "game/screens/poker/Poker.h"
 #include "game/screens/results/GameFinished.h"
 #include "game/screens/results/GameOver.h"
@@ -14,6 +16,9 @@
 #include "game/screens/sidegames/BlackJack.h"
 #include "layout/Layout_Animation.h"
 #include "layout/Layout_AnimationItem.h"
+#include "layout/Tutorials.h"
+
+#include <vector>
 
 using screen_test::ScreenTest;
 using namespace Tolvik;
@@ -136,6 +141,15 @@ protected:
         ASSERT_TRUE(PlayUntil([&] { return blackjack->rules().phase() == BlackJackRules::phase_dealer_card; }));
         Aim(blackjack->rules().reel(), Card {suit_diamonds, rank, false});
     }
+    // The player at 18 against the dealer's 17, both with the mouse, waiting to stand.
+    void EighteenAgainstSeventeen()
+    {
+        Hit(10, false);
+        DealerDraws(10);
+        Hit(8, false);
+        DealerDraws(7);
+        ASSERT_TRUE(PlayUntil([&] { return Takes(*blackjack); }));
+    }
 
     BiggerSmaller* hilo = nullptr;
     BlackJack* blackjack = nullptr;
@@ -160,6 +174,34 @@ TEST_F(HigherLowerBlackJackTest, EveryHintOfTheSideGamesPointsAtAnItemOfTheirLay
             found = found || item->tutorialId == JX::nameHash(c.item);
         EXPECT_TRUE(found) << c.item << " on screen " << c.screen;
     }
+}
+
+// A fresh player's first visit to each game: every hint it offers is taken by the overlay and
+// saved as shown (here no window can be built, so each is taken and skipped at once).
+TEST_F(HigherLowerBlackJackTest, AFirstVisitShowsEveryHintTheGameOffers)
+{
+    JX::Tutorials& tutorials = manager->GetTutorials();
+    OverlayHints hints(*manager, tutorials);
+    TutorialHints::install(&hints);
+    const std::vector<int> higher_lower = {15, 16, 17};
+    const std::vector<int> blackjack_hints = {18, 19, 20, 21, 25};
+    for (const std::vector<int>* ids : {&higher_lower, &blackjack_hints})
+        for (int id : *ids)
+            tutorials.Find(id)->shown = false;
+
+    Enter(screen_bigger_smaller);
+    ShowFirst(7);
+    Press(*hilo, "higher");
+    Next(rank_queen);
+    Collect(*hilo, false);
+    Enter(screen_blackjack);
+    EighteenAgainstSeventeen();
+    Press(*blackjack, "rest");
+    Collect(*blackjack, true);
+    TutorialHints::install(nullptr);
+    for (const std::vector<int>* ids : {&higher_lower, &blackjack_hints})
+        for (int id : *ids)
+            EXPECT_TRUE(tutorials.Find(id)->shown) << id;
 }
 
 TEST_F(HigherLowerBlackJackTest, HigherOrLowerWonTwiceWithMouseAndKeysIsCollectedAtBetTimesBothMultipliers)
@@ -247,11 +289,7 @@ TEST_F(HigherLowerBlackJackTest, AClickEndingAPressTheGameTookIsNotASecondGuess)
 TEST_F(HigherLowerBlackJackTest, BlackjackWonWithTheMouseAfterStandingIsCollectedByEnter)
 {
     Enter(screen_blackjack);
-    Hit(10, false);
-    DealerDraws(10);
-    Hit(8, false);
-    DealerDraws(7);
-    ASSERT_TRUE(PlayUntil([&] { return Takes(*blackjack); }));
+    EighteenAgainstSeventeen();
     EXPECT_EQ(Int(*blackjack, "score0"), 18);
     EXPECT_EQ(Int(*blackjack, "score1"), 17);
     EXPECT_EQ(Int(*blackjack, "rest_state"), BlackJackRules::rest_active);

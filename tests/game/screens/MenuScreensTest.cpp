@@ -82,6 +82,8 @@ protected:
     }
 
     std::string Money(int64_t cash) { return Game().format_money(cash).c_str(); }
+    // The money text as the mode's values show it, lined up at the left (without the leading blank).
+    std::string MoneyAtLeft(int64_t cash) { return Money(cash).substr(1); }
     static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
     MainMenu* menu = nullptr;
@@ -98,9 +100,9 @@ TEST_F(MenuScreensTest, AFinishedTimedGameShowsFreshValuesAndStaysFinishedUntilP
     GameInfo* info = OpenInfo(1);
     ASSERT_NE(info, nullptr);
     const std::string values = Text(*info, "values");
-    EXPECT_TRUE(Has(values, Money(100))) << values;
+    EXPECT_TRUE(Has(values, MoneyAtLeft(100))) << values;
     EXPECT_TRUE(Has(values, "00:10:00")) << values;
-    EXPECT_FALSE(Has(values, Money(5000))) << values;
+    EXPECT_FALSE(Has(values, MoneyAtLeft(5000))) << values;
     EXPECT_EQ(Text(*info, "titlepic"), "card_header1");
     EXPECT_TRUE(Game().game().game_finished) << "the game stays finished until play begins";
     EXPECT_TRUE(stored.game_finished);
@@ -121,7 +123,8 @@ TEST_F(MenuScreensTest, NewStartsAFreshGameEvenForARunningOne)
 
     GameInfo* info = OpenInfo(0);
     ASSERT_NE(info, nullptr);
-    EXPECT_TRUE(Has(Text(*info, "values"), Money(5000))) << "a running game shows as it is";
+    const std::string values = Text(*info, "values");
+    EXPECT_TRUE(Has(values, "\n" + MoneyAtLeft(5000) + "\n")) << "a running game shows as it is, at the left: " << values;
     EXPECT_EQ(Game().game().cash, 5000);
 
     Set(*info, "new_click", 1);

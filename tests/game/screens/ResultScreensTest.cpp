@@ -118,6 +118,23 @@ TEST_F(ResultScreensTest, ASideGameWinCountsUpJumpsWhenCollectedAndPaysOnceWhenL
     EXPECT_FALSE(gamble_lost());
 }
 
+// "Play on" in a side game starts no new round once a timed game's time has run out.
+TEST_F(ResultScreensTest, ASideGameWinIsCollectedByItselfOnceTheTimeHasRunOut)
+{
+    Game().load_mode(1, false);
+    Game().game().bet = 5;
+    Game().game().multiplier2 = 2;
+    Game().game().game_time = 0.0f;
+    Game().check_end();
+    const int64_t cash = Game().game().cash;
+    auto* win = Open(new YouWin(nullptr));
+    Set(*win, "risk_click", 1);
+    Frame();
+    EXPECT_EQ(win->decision(), YouWin::collect);
+    parent->Children().SwitchTo(-1);
+    EXPECT_EQ(Game().game().cash, cash + 10);
+}
+
 TEST_F(ResultScreensTest, APokerWinOffersOnlyCollectWhileThereIsNoLadder)
 {
     auto* win = Open(new YouWin(nullptr));

@@ -17,7 +17,7 @@ constexpr GameHint hints[] = {
     {3, screen_poker, "hold1", "hold2"},
     {4, screen_poker, "play", "play2"},
     {5, screen_poker, "play", "play3"},
-    {6, screen_poker, "winningtable", "winningtable"},
+    {6, screen_poker, "winningtable", "winningtable", true},
     {7, screen_poker_won, "txt6", "win"},
     {8, screen_poker_won, "cashin", "cashin"},
     {9, screen_poker_won, "risk", "risk"},
@@ -37,8 +37,8 @@ constexpr GameHint hints[] = {
     {23, screen_blackjack, "", "bj_result2"},
     {24, screen_blackjack, "", "bj_result3"},
     {25, screen_blackjack, "", "bj_result4"},
-    {28, screen_poker, "exit", "exit"},
-    {29, screen_poker, "frustometer", "frustraise"},
+    {28, screen_poker, "exit", "exit", true},
+    {29, screen_poker, "frustometer", "frustraise", true},
     {30, screen_risk_time_to_gamble, "risk", "risk2_riskbtn"},
     {31, screen_risk_time_to_gamble, "risk", "risk2_riskbtn2"},
     {32, screen_risk_time_to_gamble, "cashin", "risk2_gamble"},
@@ -47,8 +47,8 @@ constexpr GameHint hints[] = {
     {35, screen_street_shuffle, "bet1", "monte_bet"},
     {36, screen_roulette, "red", "roulette_select"},
     {37, screen_roulette, "start", "roulette_start"},
-    {38, screen_poker, "crown", "crown"},
-    {39, screen_poker, "pause", "pause"},
+    {38, screen_poker, "crown", "crown", true},
+    {39, screen_poker, "pause", "pause", true},
 };
 
 } // namespace
@@ -56,6 +56,14 @@ constexpr GameHint hints[] = {
 std::span<const GameHint> game_hints()
 {
     return hints;
+}
+
+bool hint_on_status_bar(int index)
+{
+    for (const GameHint& hint : hints)
+        if (hint.index == index)
+            return hint.on_status_bar;
+    return false;
 }
 
 void register_game_hints(JX::Tutorials& tutorials)

@@ -25,10 +25,14 @@ struct GameHint {
     const char* item;
     // Its text is the text of "tut_" + key in the player's language.
     const char* key;
+    // Its item is on the status bar: offered for the bar's layout, so that the arrow finds it.
+    bool on_status_bar = false;
 };
 
 // Every hint, by rising number (26 and 27 are not used).
 std::span<const GameHint> game_hints();
+// Whether the hint with that number points at an item of the status bar.
+bool hint_on_status_bar(int index);
 
 // Registers every hint with the overlay, once: bound to its screen and item, with the text
 // "%tut_" + key, and modal (the screen takes no input while it shows). Hints registered before

@@ -107,7 +107,9 @@ void GameInfo::write_mode_texts(int32_t mode)
     }
     if (bits & bit_score) {
         line("desc_score");
-        values_.appendFormat("%s\n", controller().cash_text().c_str());
+        // The values line up at the left: without the money text's leading blank.
+        const char* cash = controller().cash_text().c_str();
+        values_.appendFormat("%s\n", cash[0] == ' ' ? cash + 1 : cash);
     }
     set_text("desc", desc_.c_str());
     set_text("values", values_.c_str());

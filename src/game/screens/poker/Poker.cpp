@@ -42,7 +42,7 @@ Poker::Poker()
     : StateWithStatusBar(id)
     , reel_sounds_(sound)
     , table_sounds_(reel_sounds_)
-    , rules_(controller(), *this, nullptr)
+    , rules_(controller(), *this)
 {
     Children().RegisterState(new (std::nothrow) YouLost(screen_poker_lost));
     Children().RegisterState(new (std::nothrow) YouWin(this));
@@ -211,7 +211,8 @@ void Poker::refresh_buttons(const ButtonRefresh& refresh)
 
 void Poker::offer_hint(uint32_t hint)
 {
-    TutorialHints::current().offer(static_cast<int>(hint), nullptr);
+    const int index = static_cast<int>(hint);
+    TutorialHints::current().offer(index, hint_on_status_bar(index) ? status_bar().layout() : nullptr);
 }
 
 void Poker::show_result(bool won)

@@ -92,9 +92,15 @@ void YouWin::count_up()
     set_text("winsuminc", controller().format_money(shown).c_str());
 }
 
+// Once a timed game's time has run out the win is collected: no new gamble starts.
+bool YouWin::collect_chosen()
+{
+    return clicked("cashin") || controller().time_over();
+}
+
 void YouWin::decide_after_hand()
 {
-    if (clicked("cashin")) {
+    if (collect_chosen()) {
         reset_button("cashin", false);
         close();
         set_button_state("risk", 0);
@@ -110,7 +116,7 @@ void YouWin::decide_after_hand()
 
 void YouWin::decide_after_side_game()
 {
-    if (clicked("cashin")) {
+    if (collect_chosen()) {
         reset_button("cashin", false);
         manager->SwitchTo(screen_poker);
         set_button_state("risk", 0);

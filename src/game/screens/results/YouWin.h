@@ -34,6 +34,7 @@ private:
     // The hand's name ("title") after a poker hand.
     void write_texts() override;
     void count_up();
+    bool collect_chosen();
     void decide_after_hand();
     void decide_after_side_game();
     // The ladder "risk" leads to; 0 when it does not exist (the button stays hidden).

@@ -14,8 +14,11 @@
 #include "game/screens/base/StateWithStatusBar.h"
 #include "game/screens/menus/MainMenu.h"
 #include "game/screens/poker/Poker.h"
+#include "core/NameHash.h"
 #include "layout/Layout.h"
+#include "layout/Layout_Item.h"
 #include "online/Leaderboards.h"
+#include "render/Font.h"
 
 #include <string>
 
@@ -104,6 +107,15 @@ void MenuScreenshotTest::ShootTheMenus(const char* language)
     const auto menu_shot = Shot("mainmenu" + suffix);
     // The red band of the first card, and the gold rim of the last.
     EXPECT_TRUE(DeepRed(At(menu_shot, 265, 455))) << "the casino card's band";
+    // A label is drawn at the buttons' size unless it would not fit its face in this language:
+    // "Achievements" is drawn smaller, "Erfolge" is not.
+    const JX::Layout_Item* achievements = MainOf(*menu).FindItem(JX::nameHash("achievements_label"));
+    const JX::Layout_Item* options = MainOf(*menu).FindItem(JX::nameHash("options_label"));
+    ASSERT_TRUE(achievements && options);
+    if (english)
+        EXPECT_LT(achievements->measuredTextSize[1], options->measuredTextSize[1]);
+    else
+        EXPECT_FLOAT_EQ(achievements->measuredTextSize[1], options->measuredTextSize[1]);
     EXPECT_TRUE(Gold(At(menu_shot, 1015, 208))) << "the 24-hour card's rim";
 
     GameplayController::live().stored(2)->game_finished = false;
@@ -119,6 +131,11 @@ void MenuScreenshotTest::ShootTheMenus(const char* language)
     AddLongName(2);
     OpenInfo(2);
     const auto info_shot = Shot("gameinfo_local" + suffix);
+    // Rank and name stand apart: the tab between them reaches past the widest rank, "10.".
+    JX::Layout_Item* row = MainOf(*Info()).FindItem(JX::nameHash("localname0"));
+    ASSERT_TRUE(row && row->font);
+    row->font->setTextScale(1.0f);
+    EXPECT_GT(row->font->measureText("1.\t", 0, false), row->font->measureText("10. ", 0, false));
     // Inside the chart, between its grid lines: its light ground.
     EXPECT_TRUE(Light(At(info_shot, 120, 440))) << "the chart";
     EXPECT_TRUE(DeepRed(At(info_shot, 732, 100))) << "the chosen tab, beside its label";
