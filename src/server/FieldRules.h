@@ -22,7 +22,4 @@ bool isValidMail(std::string_view text);
 // Letters, digits, '_', '-', '.' and blanks, 1 to maxPlatformLength bytes.
 bool isValidPlatform(std::string_view text);
 
-// Plain decimal digits (no sign, no blank) that fit; false otherwise.
-bool parseDecimal(std::string_view text, uint64_t maximum, uint64_t& out);
-
 } // namespace JX

@@ -1,5 +1,6 @@
 #include "server/ScoreCommand.h"
 
+#include "core/DecimalText.h"
 #include "data/Base64.h"
 #include "data/SealedText.h"
 #include "server/FieldRules.h"
