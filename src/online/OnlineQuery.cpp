@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+#include <sys/random.h>
+
 namespace JX {
 
 namespace {
@@ -83,12 +85,20 @@ TString onlinePageUrl(const char* host, const char* onlineName, const char* css)
     return url;
 }
 
+uint32_t freshPackageSalt()
+{
+    uint32_t salt = 0;
+    if (getrandom(&salt, sizeof salt, 0) == static_cast<ssize_t>(sizeof salt))
+        return salt;
+    return random_u32();
+}
+
 bool sendOnlineCommand(
     const char* host, const char* key, const char* command, TString* reply, const WebAccess::Limits& limits)
 {
     if (!isValidOnlineHost(host))
         return false;
-    const TString package = onlinePackage(command, random_u32(), key);
+    const TString package = onlinePackage(command, freshPackageSalt(), key);
     if (package.empty())
         return false;
     WebAccess web(limits);

@@ -24,6 +24,13 @@ TString onlineEscaped(const char* value);
 // setting cannot change the path or add credentials to the address.
 bool isValidOnlineHost(const char* host);
 
+// A salt for a new package from the system's random source. The server refuses a package whose
+// salt it has seen from that player, so salts must not repeat whatever seed the game's own
+// generator was given (scripted play, two starts in one second); that generator is the fallback
+// when the system has no random source, and it is not drawn from otherwise, so the cards dealt
+// for a seed do not depend on what was sent.
+uint32_t freshPackageSalt();
+
 // The package of a command: the command, "&os=Linux" and "&salt=SALT", sealed
 // without compression under the key, then Base64 in its URL form. Empty when
 // the command or key is empty or memory ran out.

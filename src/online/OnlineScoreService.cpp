@@ -2,7 +2,6 @@
 
 #include "appcore/Locale.h"
 #include "appcore/Settings.h"
-#include "core/Random.h"
 #include "data/LinkOpener.h"
 #include "data/SealKey.h"
 #include "online/Leaderboards.h"
@@ -84,7 +83,7 @@ void OnlineScoreService::registerPlayer(Leaderboards& store)
     TString command;
     command.format("cmd=register&mail=%s&name=%s", onlineEscaped(store.playerMail().c_str()).c_str(),
         onlineEscaped(store.playerName().c_str()).c_str());
-    const uint64_t id = submit(command.c_str(), random_u32());
+    const uint64_t id = submit(command.c_str(), freshPackageSalt());
     if (id == 0) {
         store.RegistrationAnswered(false, Leaderboards::SignInFailure::Unreachable);
         return;
@@ -100,7 +99,7 @@ void OnlineScoreService::sendScore(Leaderboards& store, const Leaderboard_Table&
     OutboxEntry entry;
     entry.board = table.onlineName();
     entry.score = score.bits;
-    entry.salt = random_u32();
+    entry.salt = freshPackageSalt();
     entry.mail = store.playerMail();
     if (!outbox_.add(entry))
         return;
@@ -141,7 +140,7 @@ void OnlineScoreService::Fetch(Leaderboards& store, Leaderboard_Table& table)
     command.format("cmd=xml&leaderboard=%s&start=1&count=25&timerange=%u&mail=%s",
         onlineEscaped(table.onlineName().c_str()).c_str(), sentRange,
         onlineEscaped(store.playerMail().c_str()).c_str());
-    const uint64_t id = submit(command.c_str(), random_u32());
+    const uint64_t id = submit(command.c_str(), freshPackageSalt());
     if (id == 0) {
         table.setOnlineStatus(Leaderboard_Table::Online_Failed);
         return;

@@ -19,6 +19,7 @@
 #include "game/rules/GameModes.h"
 #include "online/OnlineQuery.h"
 #include "online/Outbox.h"
+#include "server/ScoreStore.h"
 
 #include <gtest/gtest.h>
 
@@ -173,12 +174,16 @@ TEST_F(OnlineScriptTest, TheNetworkNeverHoldsTheGameAndEveryScoreArrivesOnce)
         + "&start=1&count=25&timerange=1&mail=x%40y";
     ASSERT_TRUE(JX::sendOnlineCommand(host.c_str(), JX::SealKey::defaultQueryKey, fetch.c_str(), &reply));
     const std::string rows = reply.c_str();
-    for (const char* score : {"5001", "5002", "5003"}) {
-        const std::string value = std::string("<score value=\"") + score + "\"/>";
-        const size_t first = rows.find(value);
-        EXPECT_NE(first, std::string::npos) << score << " reached the server\n" << rows;
-        EXPECT_EQ(rows.find(value, first + 1), std::string::npos) << score << " reached it once\n" << rows;
-    }
+    // The board shows a player's best score; the server's store counts every score it keeps.
+    EXPECT_NE(rows.find("<score value=\"5003\"/>"), std::string::npos) << rows;
+    std::string message;
+    const auto store = JX::openScoreStore((folder_ / "scores.sqlite").string(), message);
+    ASSERT_TRUE(store) << message;
+    int64_t scores = 0;
+    int64_t players = 0;
+    ASSERT_TRUE(store->count(scores, players));
+    EXPECT_EQ(scores, 3) << "5001, 5002 and 5003, each once";
+    EXPECT_EQ(players, 1);
     JX::TString saved(readFile(DataFolder() / JX::Outbox::fileName).c_str());
     JX::Outbox outbox;
     ASSERT_TRUE(outbox.parseFile(saved));

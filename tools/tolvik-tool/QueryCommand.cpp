@@ -3,14 +3,12 @@
 // and prints the reply body.
 #include "Commands.h"
 
-#include "core/Random.h"
 #include "data/SealKey.h"
 #include "online/OnlineQuery.h"
 #include "online/OnlineScoreService.h"
 
 #include <cstdio>
 #include <cstring>
-#include <random>
 
 int ToolCommands::query(int argc, char** argv)
 {
@@ -34,10 +32,6 @@ int ToolCommands::query(int argc, char** argv)
         return fail("query: --key must not be empty");
     if (!*command)
         return fail("query: the COMMAND is empty");
-    // A fresh salt for every run, as in the game, from the system's random
-    // source: two runs in one second would repeat a seed from the clock, and
-    // the server refuses a package it has seen.
-    JX::seed(std::random_device{}());
     JX::TString reply;
     if (!JX::sendOnlineCommand(host, key, command, &reply))
         return fail("query: the request to %s failed (no connection, time-out, refused, or a reply cut short or too large)", host);

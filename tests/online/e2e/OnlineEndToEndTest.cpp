@@ -5,7 +5,6 @@
 
 #include "appcore/Locale.h"
 #include "appcore/Settings.h"
-#include "core/Random.h"
 #include "game/rules/GameModes.h"
 #include "game/rules/ScoreTables.h"
 #include "online/Leaderboards.h"
@@ -100,9 +99,6 @@ class OnlineEndToEnd : public testing::Test {
 protected:
     void SetUp() override
     {
-        // The game seeds its generator when it starts, so its salts differ
-        // (the server refuses a package whose mail and salt it has seen).
-        JX::seed(20261213);
         seedOldScores();
         server_ = std::make_unique<ServerProcess>(
             std::vector<std::string> {"--database", database_, "--rate-limit", "100000"});
