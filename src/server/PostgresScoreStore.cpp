@@ -112,6 +112,7 @@ constexpr Prepared statements[] = {
         "INSERT INTO seen_packages (mail, salt, at) VALUES ($1, $2, $3) "
         "ON CONFLICT (mail, salt) DO UPDATE SET at = EXCLUDED.at WHERE seen_packages.at <= $4"},
     {"prune_packages", "DELETE FROM seen_packages WHERE at <= $1"},
+    {"forget_package", "DELETE FROM seen_packages WHERE mail = $1 AND salt = $2"},
     {"count", "SELECT (SELECT count(*) FROM scores), (SELECT count(*) FROM players)"},
 };
 
@@ -324,6 +325,14 @@ ScoreStore::PackageResult PostgresScoreStore::notePackage(std::string_view mail,
     if (!result.is(PGRES_COMMAND_OK))
         return PackageResult::Failed;
     return std::strcmp(result.changedRows(), "1") == 0 ? PackageResult::Fresh : PackageResult::Replayed;
+}
+
+bool PostgresScoreStore::forgetPackage(std::string_view mail, uint32_t salt)
+{
+    auto connection = pool_.acquire();
+    if (!connection)
+        return false;
+    return Result(runOn<2>(connection, "forget_package", {std::string(mail), number(salt)})).is(PGRES_COMMAND_OK);
 }
 
 bool PostgresScoreStore::topScores(const ScoreQuery& query, std::vector<ScoreRow>& out)

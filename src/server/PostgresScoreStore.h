@@ -23,6 +23,7 @@ public:
     bool registerPlayer(std::string_view mail, std::string_view name, int64_t now) override;
     AddResult addScore(std::string_view board, uint64_t score, std::string_view mail, int64_t at) override;
     PackageResult notePackage(std::string_view mail, uint32_t salt, bool playerNeeded, int64_t now) override;
+    bool forgetPackage(std::string_view mail, uint32_t salt) override;
     bool topScores(const ScoreQuery& query, std::vector<ScoreRow>& out) override;
     bool count(int64_t& scores, int64_t& players) override;
 

@@ -94,7 +94,7 @@ HttpReply RequestHandler::runCommand(const std::string& package, int64_t now) co
     switch (command.kind) {
     case ScoreCommand::Kind::Register:
         if (!store_.registerPlayer(command.mail, command.name, now))
-            return storageFailed();
+            return notStored(command);
         cache_.dropAll(); // a new name shows on every board
 
         return xmlReply(200, registerReply(command.mail, command.name));
@@ -103,16 +103,25 @@ HttpReply RequestHandler::runCommand(const std::string& package, int64_t now) co
         case ScoreStore::AddResult::Added:
             cache_.dropBoard(command.board);
             return xmlReply(200, addReply());
-        case ScoreStore::AddResult::UnknownPlayer: return refused(400, "unknown player");
+        case ScoreStore::AddResult::UnknownPlayer:
+            store_.forgetPackage(command.mail, command.salt);
+            return refused(400, "unknown player");
         case ScoreStore::AddResult::Failed: break;
         }
-        return storageFailed();
+        return notStored(command);
     case ScoreCommand::Kind::Fetch: break;
     }
     std::vector<ScoreRow> rows;
     if (!rowsOf({command.board, command.range, command.start, command.count}, now, rows))
         return storageFailed();
     return xmlReply(200, fetchReply(command.board, rows, command.start));
+}
+
+HttpReply RequestHandler::notStored(const ScoreCommand& command) const
+{
+    // The game sends the same package again later; it must then be stored, not refused as seen.
+    store_.forgetPackage(command.mail, command.salt);
+    return storageFailed();
 }
 
 HttpReply RequestHandler::showBoard(const QueryText& query, int64_t now) const

@@ -48,6 +48,9 @@ public:
     // not noted again); UnknownPlayer, with nothing noted, when playerNeeded and
     // mail is not registered. Notes older than the window are pruned.
     virtual PackageResult notePackage(std::string_view mail, uint32_t salt, bool playerNeeded, int64_t now) = 0;
+    // Forgets a noted package whose command could not be stored, so that the game's resend of it
+    // is stored rather than refused as seen; false when the database failed.
+    virtual bool forgetPackage(std::string_view mail, uint32_t salt) = 0;
     // The number of stored scores and players (for tests and the operator).
     virtual bool count(int64_t& scores, int64_t& players) = 0;
 

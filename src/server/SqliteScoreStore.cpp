@@ -249,6 +249,7 @@ public:
                 "INSERT INTO seen_packages (mail, salt, at) VALUES (?1, ?2, ?3) "
                 "ON CONFLICT (mail, salt) DO UPDATE SET at = excluded.at WHERE seen_packages.at <= ?4")
             && prunePackages.prepare(handle_.db, "DELETE FROM seen_packages WHERE at <= ?1")
+            && forgetPackage.prepare(handle_.db, "DELETE FROM seen_packages WHERE mail = ?1 AND salt = ?2")
             && countRows.prepare(handle_.db, "SELECT (SELECT count(*) FROM scores), (SELECT count(*) FROM players)");
     }
 
@@ -262,6 +263,7 @@ public:
     Statement playerExists;
     Statement notePackage;
     Statement prunePackages;
+    Statement forgetPackage;
     Statement countRows;
 
 private:
@@ -353,6 +355,17 @@ ScoreStore::PackageResult SqliteScoreStore::notePackage(std::string_view mail, u
     if (!done)
         return PackageResult::Failed;
     return connection->changes() == 1 ? PackageResult::Fresh : PackageResult::Replayed;
+}
+
+bool SqliteScoreStore::forgetPackage(std::string_view mail, uint32_t salt)
+{
+    auto connection = pool_.acquire();
+    if (!connection)
+        return false;
+    Statement& forget = connection->forgetPackage;
+    const bool done = forget.bind(mail, int64_t{salt}).step() == SQLITE_DONE;
+    forget.reset();
+    return done;
 }
 
 bool SqliteScoreStore::topScores(const ScoreQuery& query, std::vector<ScoreRow>& out)

@@ -19,6 +19,7 @@ public:
     bool registerPlayer(std::string_view, std::string_view, int64_t) override { return true; }
     AddResult addScore(std::string_view, uint64_t, std::string_view, int64_t) override { return AddResult::Added; }
     PackageResult notePackage(std::string_view, uint32_t, bool, int64_t) override { return PackageResult::Fresh; }
+    bool forgetPackage(std::string_view, uint32_t) override { return true; }
     bool topScores(const JX::ScoreQuery&, std::vector<JX::ScoreRow>& out) override
     {
         out = {{900, 1700000000, "Ann <&>"}, {5, 1700000001, "Bob"}};

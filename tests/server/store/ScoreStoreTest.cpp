@@ -177,6 +177,11 @@ TEST_P(ScoreStoreTest, PackagesAreRememberedForAWeekPerMail)
     // An add needs a registered player, a registration does not; neither is noted when refused.
     EXPECT_EQ(store_->notePackage("eve@example.org", 9, true, now), Result::UnknownPlayer);
     EXPECT_EQ(store_->notePackage("eve@example.org", 9, false, now), Result::Fresh);
+    // A package whose command could not be stored is forgotten, so its resend counts as fresh.
+    EXPECT_EQ(store_->notePackage("ann@example.org", 10, true, now + 7 * day + 3), Result::Fresh);
+    EXPECT_TRUE(store_->forgetPackage("ann@example.org", 10));
+    EXPECT_EQ(store_->notePackage("ann@example.org", 10, true, now + 7 * day + 4), Result::Fresh);
+    EXPECT_EQ(store_->notePackage("ann@example.org", 7, true, now + 7 * day + 4), Result::Replayed) << "only that one";
 }
 
 TEST_P(ScoreStoreTest, ManyThreadsNotingOnePackageFindItFreshOnce)

@@ -1,0 +1,90 @@
+// The request handler over a store that fails when told to: a command the store could not keep
+// is answered 503 and its package forgotten, so the game's resend of the same package is kept
+// instead of being refused as already seen.
+#include "ServerProcess.h"
+
+#include "data/SealKey.h"
+#include "server/RequestHandler.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+
+namespace {
+
+constexpr int64_t now = 1'800'000'000;
+
+// Keeps players, scores and noted packages in memory; failing makes the next writes fail.
+class FlakyStore final : public JX::ScoreStore {
+public:
+    bool registerPlayer(std::string_view mail, std::string_view, int64_t) override
+    {
+        if (failing)
+            return false;
+        players.emplace(mail);
+        return true;
+    }
+    AddResult addScore(std::string_view, uint64_t, std::string_view mail, int64_t) override
+    {
+        if (failing)
+            return AddResult::Failed;
+        if (!players.contains(std::string(mail)))
+            return AddResult::UnknownPlayer;
+        ++scores;
+        return AddResult::Added;
+    }
+    bool topScores(const JX::ScoreQuery&, std::vector<JX::ScoreRow>& out) override
+    {
+        out.clear();
+        return true;
+    }
+    PackageResult notePackage(std::string_view mail, uint32_t salt, bool playerNeeded, int64_t) override
+    {
+        if (playerNeeded && !players.contains(std::string(mail)))
+            return PackageResult::UnknownPlayer;
+        return seen.emplace(std::string(mail), salt).second ? PackageResult::Fresh : PackageResult::Replayed;
+    }
+    bool forgetPackage(std::string_view mail, uint32_t salt) override
+    {
+        seen.erase({std::string(mail), salt});
+        return true;
+    }
+    bool count(int64_t& storedScores, int64_t& storedPlayers) override
+    {
+        storedScores = scores;
+        storedPlayers = static_cast<int64_t>(players.size());
+        return true;
+    }
+
+    bool failing = false;
+    std::set<std::string> players;
+    std::set<std::pair<std::string, uint32_t>> seen;
+    int64_t scores = 0;
+};
+
+TEST(RequestHandler, ACommandTheStoreCouldNotKeepIsStoredWhenTheSamePackageComesAgain)
+{
+    const struct Case {
+        const char* name;
+        const char* command;
+    } cases[] = {
+        {"add", "cmd=add&leaderboard=casino&score=77&mail=ann@example.org"},
+        {"register", "cmd=register&mail=ann@example.org&name=Ann"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlakyStore store;
+        store.players.emplace("ann@example.org");
+        const JX::RequestHandler handler(store, JX::SealKey::defaultQueryKey);
+        const std::string target = queryTarget(packageOf(c.command, 5));
+        store.failing = true;
+        EXPECT_EQ(handler.handle(target, now).status, 503);
+        store.failing = false;
+        EXPECT_EQ(handler.handle(target, now + 60).status, 200) << "the resend is kept, not refused as seen";
+        EXPECT_EQ(handler.handle(target, now + 61).status, 409) << "once kept, it is a replay";
+    }
+}
+
+} // namespace
