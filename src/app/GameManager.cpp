@@ -174,9 +174,9 @@ void GameManager::Update()
 void GameManager::Draw()
 {
     if (fixedFrameStep_ > 0.0f && framesDrawn_ > 0 && ++framesSinceShown_ < showEvery_) {
+        // Nobody looks at this frame: it is drawn without filling a pixel and not shown.
         const RAL::UnfilledFrame unfilled;
         DrawStates();
-        RAL::swapBuffers();
         return;
     }
     framesSinceShown_ = 0;

@@ -7,7 +7,6 @@ namespace {
 void clearNothing(GLbitfield) { }
 void drawNoArrays(GLenum, GLint, GLsizei) { }
 void drawNoElements(GLenum, GLsizei, GLenum, const void*) { }
-void swapNothing(SDL_Window*) { }
 
 } // namespace
 
@@ -18,7 +17,6 @@ UnfilledFrame::UnfilledFrame()
     table_.clear = clearNothing;
     table_.drawArrays = drawNoArrays;
     table_.drawElements = drawNoElements;
-    table_.swapWindow = swapNothing;
     installDriver(&table_);
 }
 

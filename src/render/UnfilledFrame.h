@@ -1,5 +1,5 @@
 // UnfilledFrame: while one lives, the render layer draws as usual (every state change, upload
-// and readback goes to the driver) but its clears, draw calls and buffer swaps fill no pixel.
+// and readback goes to the driver) but its clears and draw calls fill no pixel.
 // Scripted play uses it for the frames nobody looks at: a software renderer spends nearly all
 // of a frame filling pixels. Main thread only; scopes nest.
 #pragma once
