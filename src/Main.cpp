@@ -7,6 +7,7 @@
 #include "appcore/LocaleManager.h"
 #include "appcore/Settings.h"
 #include "core/Closure.h"
+#include "core/DecimalText.h"
 #include "core/Random.h"
 #include "data/PathBuilder.h"
 #include "game/rules/AllStatistics.h"
@@ -36,7 +37,7 @@
 
 #include <SDL.h>
 
-#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -111,24 +112,19 @@ struct Options {
     uint32_t seed = 0;
 };
 
-// A decimal whole number from 0 to 4294967295, nothing else on the text.
-bool parseWholeNumber(const char* text, uint32_t& number)
+bool parseSeed(const char* text, uint32_t& seed)
 {
-    if (!text || *text < '0' || *text > '9')
+    uint64_t value = 0;
+    if (!text || !JX::parseDecimal(text, UINT32_MAX, value))
         return false;
-    char* end = nullptr;
-    errno = 0;
-    const unsigned long long value = std::strtoull(text, &end, 10);
-    if (errno != 0 || *end != '\0' || value > 0xFFFFFFFFull)
-        return false;
-    number = static_cast<uint32_t>(value);
+    seed = static_cast<uint32_t>(value);
     return true;
 }
 
 bool parseShowEvery(const char* text, int& showEvery)
 {
-    uint32_t value = 0;
-    if (!parseWholeNumber(text, value) || value < 1 || value > 60)
+    uint64_t value = 0;
+    if (!text || !JX::parseDecimal(text, 60, value) || value < 1)
         return false;
     showEvery = static_cast<int>(value);
     return true;
@@ -176,7 +172,7 @@ int parseOptions(int argc, char** argv, Options& options)
             options.mode = value[0] - '0';
             ++i;
         } else if (std::strcmp(option, "--seed") == 0) {
-            if (!parseWholeNumber(value, options.seed))
+            if (!parseSeed(value, options.seed))
                 return usageError("--seed needs a whole number from 0 to 4294967295, not ", value ? value : "nothing");
             options.seeded = true;
             ++i;

@@ -1,7 +1,5 @@
 #include "app/ScriptRunner.h"
 
-#include "layout/Tutorials.h"
-
 #include "app/GameManager.h"
 #include "app/GameState.h"
 #include "app/MainWindow.h"

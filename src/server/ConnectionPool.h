@@ -39,7 +39,6 @@ public:
         Connection& operator*() const { return *connection_; }
         // The connection is not given back (its link to the database failed).
         void markBroken() { broken_ = true; }
-        bool broken() const { return broken_; }
         // Swaps a broken connection for a new one; false when none could be opened.
         bool renew()
         {

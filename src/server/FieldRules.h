@@ -2,7 +2,7 @@
 // mail address, platform name or number in a query. Pure functions; any thread.
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <string_view>
 
 namespace JX {

@@ -96,7 +96,6 @@ HttpReply RequestHandler::runCommand(const std::string& package, int64_t now) co
         if (!store_.registerPlayer(command.mail, command.name, now))
             return notStored(command);
         cache_.dropAll(); // a new name shows on every board
-
         return xmlReply(200, registerReply(command.mail, command.name));
     case ScoreCommand::Kind::Add:
         switch (store_.addScore(command.board, command.score, command.mail, now)) {

@@ -1,11 +1,13 @@
 #include "server/ScoreCache.h"
 
+#include <algorithm>
+
 namespace JX {
 
 uint64_t ScoreCache::versionOf(const std::string& board) const
 {
     const auto found = boardVersions_.find(board);
-    return allVersion_ + (found == boardVersions_.end() ? 0 : found->second);
+    return found == boardVersions_.end() ? allVersion_ : std::max(allVersion_, found->second);
 }
 
 bool ScoreCache::find(const Key& key, int64_t now, std::vector<ScoreRow>& rows, uint64_t& version)
@@ -37,11 +39,11 @@ void ScoreCache::dropBoard(const std::string& board)
     if (boardVersions_.size() >= maxEntries) {
         // Board names come from clients: forget them all rather than grow.
         boardVersions_.clear();
-        ++allVersion_;
+        allVersion_ = ++changes_;
         entries_.clear();
         return;
     }
-    ++boardVersions_[board];
+    boardVersions_[board] = ++changes_;
     for (auto it = entries_.lower_bound(Key{board, TimeRange::AllTime, 0, 0});
          it != entries_.end() && it->first.board == board;)
         it = entries_.erase(it);
@@ -50,7 +52,7 @@ void ScoreCache::dropBoard(const std::string& board)
 void ScoreCache::dropAll()
 {
     std::lock_guard lock(mutex_);
-    ++allVersion_;
+    allVersion_ = ++changes_;
     entries_.clear();
 }
 

@@ -54,9 +54,11 @@ private:
 
     std::mutex mutex_;
     std::map<Key, Entry> entries_;
-    // Changes of each board (and of all at once) since the cache began.
+    // The number of the last change of each board and of all boards at once, counted by
+    // changes_, so a version never comes back after a change.
     std::unordered_map<std::string, uint64_t> boardVersions_;
     uint64_t allVersion_ = 0;
+    uint64_t changes_ = 0;
 };
 
 } // namespace JX

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "data/SealKey.h"
+#include "server/ScoreStore.h"
 #include "server/TrustedProxies.h"
 
 #include <string>
@@ -18,7 +19,7 @@ struct ServerOptions {
     std::string key = SealKey::defaultQueryKey;
     int threads = 64;
     // Database connections open at once (each server process; see the sizing note).
-    int databaseConnections = 16;
+    int databaseConnections = defaultDatabaseConnections;
     // Requests per second each address may make, with a burst of that many times burstSeconds.
     double rateLimit = 20.0;
     double burstSeconds = 5.0;

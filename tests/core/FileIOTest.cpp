@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -62,17 +61,8 @@ TEST_F(AtomicWrite, FailedWriteKeepsThePreviousFile)
 TEST_F(AtomicWrite, ProcessKilledBeforeTheRenameLeavesTheOldFileReadable)
 {
     ASSERT_TRUE(JX::writeFileAtomic(path.c_str(), "old contents", 12));
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        JX::setAtomicWriteHook([](const char*) { ::_exit(0); });
-        JX::writeFileAtomic(path.c_str(), "new", 3);
-        ::_exit(1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child must have died inside the write";
+    const pid_t child = test_support::killSaveHalfway(path, "new");
+    ASSERT_GE(child, 0) << "the child must have died inside the write";
     EXPECT_EQ(readAll(path), "old contents");
     std::remove((path + ".tmp" + std::to_string(child)).c_str());
 }

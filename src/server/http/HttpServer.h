@@ -1,5 +1,5 @@
 // HttpServer: the score server's HTTP front end on libmicrohttpd. The engine's
-// epoll thread pool reads requests without a thread per connection, bounds
+// poll thread pool reads requests without a thread per connection, bounds
 // each connection's memory, idle time and the number of connections; this
 // front end adds a deadline per request, a limit of connections and a request
 // rate per address, refuses what the protocol has no use for (bodies, methods
