@@ -380,9 +380,12 @@ TEST_F(ServerDefenceLimits, ConnectionsOverTheAddressLimitAreAnswered503)
     ASSERT_GT(server.port(), 0) << server.firstLine();
     const int first = connectTo(server.port(), "127.0.0.5");
     const int second = connectTo(server.port(), "127.0.0.5");
-    ASSERT_GE(first, 0);
-    ASSERT_GE(second, 0);
-    std::this_thread::sleep_for(100ms);
+    // A reply on each shows the server has counted both; they stay open (keep-alive).
+    for (const int socket : {first, second}) {
+        ASSERT_GE(socket, 0);
+        ASSERT_TRUE(sendAll(socket, getRequest(page)));
+        ASSERT_EQ(readResponse(socket).status, 200);
+    }
     const HttpResponse third = exchange(server.port(), getRequest(page), "127.0.0.5");
     EXPECT_EQ(third.status, 503);
     EXPECT_EQ(third.header("Retry-After"), "1");
@@ -444,9 +447,12 @@ TEST_F(ServerDefenceLimits, ATrustedProxyHasNoConnectionLimit)
     ServerProcess server({"--config", folder / "server.conf", "--database", database});
     ASSERT_GT(server.port(), 0) << server.firstLine();
     std::vector<int> held;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         held.push_back(connectTo(server.port()));
-    std::this_thread::sleep_for(100ms);
+        // Answered, so counted, and still open (keep-alive) while the next one comes.
+        ASSERT_TRUE(sendAll(held.back(), getRequest(page)));
+        ASSERT_EQ(readResponse(held.back()).status, 200);
+    }
     EXPECT_EQ(httpGet(server.port(), page).status, 200);
     for (const int socket : held)
         ::close(socket);
