@@ -70,6 +70,59 @@ constexpr const char* schemaSteps[] = {
     "  RETURN NULL;"
     "END $$;"
     "CREATE TRIGGER scores_keep_best AFTER INSERT ON scores FOR EACH ROW EXECUTE FUNCTION tolvik_keep_best();",
+    // Each player's best score of each board and time range (1 all time, 2 the
+    // last 7 days, 3 the last day), kept by the trigger on every new score and,
+    // as the moving ranges pass a score, by tolvik_advance_range: any page of
+    // any range is one range scan of best_in_range_by_rank. A range keeps the
+    // scores dated since its since. Adding takes the range lock shared and
+    // moving a range alone, so a move sees every score added before it and a
+    // score added after it sees the moved range.
+    "CREATE TABLE time_ranges ("
+    "  id INTEGER PRIMARY KEY,"
+    "  since BIGINT NOT NULL);"
+    // Every range starts with every score; the first read moves it on.
+    "INSERT INTO time_ranges VALUES (1, -9223372036854775808), (2, -9223372036854775808), (3, -9223372036854775808);"
+    "CREATE TABLE best_in_range ("
+    "  board TEXT NOT NULL,"
+    "  time_range INTEGER NOT NULL,"
+    "  player BIGINT NOT NULL,"
+    "  score_key BIGINT NOT NULL,"
+    "  at BIGINT NOT NULL,"
+    "  score_id BIGINT NOT NULL,"
+    "  PRIMARY KEY (board, time_range, player));"
+    "CREATE INDEX best_in_range_by_rank ON best_in_range (board, time_range, score_key DESC, at, score_id)"
+    "  INCLUDE (player);"
+    "CREATE INDEX best_in_range_by_age ON best_in_range (time_range, at);"
+    "CREATE INDEX scores_by_player ON scores (board, player, at) INCLUDE (score_key);"
+    "INSERT INTO best_in_range SELECT b.board, r.id, b.player, b.score_key, b.at, b.score_id FROM best_ever b, time_ranges r;"
+    "DROP TRIGGER scores_keep_best ON scores;"
+    "DROP FUNCTION tolvik_keep_best();"
+    "DROP TABLE best_ever;"
+    "DROP TABLE best_in_hour;"
+    "DROP INDEX scores_by_bucket;"
+    "DROP INDEX scores_by_rank;"
+    "CREATE FUNCTION tolvik_keep_best() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+    "  PERFORM pg_advisory_xact_lock_shared(7592017340);"
+    "  INSERT INTO best_in_range AS b SELECT NEW.board, r.id, NEW.player, NEW.score_key, NEW.at, NEW.id"
+    "    FROM time_ranges r WHERE NEW.at >= r.since"
+    "    ON CONFLICT (board, time_range, player) DO UPDATE"
+    "    SET score_key = EXCLUDED.score_key, at = EXCLUDED.at, score_id = EXCLUDED.score_id"
+    "    WHERE EXCLUDED.score_key > b.score_key OR (EXCLUDED.score_key = b.score_key AND EXCLUDED.at < b.at);"
+    "  RETURN NULL;"
+    "END $$;"
+    "CREATE TRIGGER scores_keep_best AFTER INSERT ON scores FOR EACH ROW EXECUTE FUNCTION tolvik_keep_best();"
+    // Each row the range has passed takes the player's best score since then, or goes.
+    "CREATE FUNCTION tolvik_advance_range(range_id INTEGER, new_since BIGINT) RETURNS void LANGUAGE plpgsql AS $$ BEGIN"
+    "  PERFORM pg_advisory_xact_lock(7592017340);"
+    "  UPDATE time_ranges SET since = new_since WHERE id = range_id AND since < new_since;"
+    "  IF NOT FOUND THEN RETURN; END IF;"
+    "  UPDATE best_in_range b SET (score_key, at, score_id) = (SELECT s.score_key, s.at, s.id FROM scores s"
+    "      WHERE s.board = b.board AND s.player = b.player AND s.at >= new_since"
+    "      ORDER BY s.score_key DESC, s.at, s.id LIMIT 1)"
+    "    WHERE b.time_range = range_id AND b.at < new_since AND EXISTS (SELECT 1 FROM scores s"
+    "      WHERE s.board = b.board AND s.player = b.player AND s.at >= new_since);"
+    "  DELETE FROM best_in_range WHERE time_range = range_id AND at < new_since;"
+    "END $$;",
 };
 
 // The advisory lock that serialises schema upgrades of servers starting together.
@@ -80,39 +133,25 @@ struct Prepared {
     const char* sql;
 };
 constexpr Prepared statements[] = {
+    // Each writing command notes its package in the same statement, so the
+    // note and the write are kept or lost together: a command retried after a
+    // commit whose reply was lost is then a replay, not stored twice.
     {"register",
-        "INSERT INTO players (mail, name, created) VALUES ($1, $2, $3) "
-        "ON CONFLICT (mail) DO UPDATE SET name = EXCLUDED.name"},
+        "WITH noted AS (INSERT INTO seen_packages AS s (mail, salt, at) VALUES ($1::text, $3::bigint, $4::bigint) "
+        "  ON CONFLICT (mail, salt) DO UPDATE SET at = EXCLUDED.at WHERE s.at <= $5::bigint RETURNING 1), "
+        "registered AS (INSERT INTO players (mail, name, created) SELECT $1::text, $2::text, $4::bigint FROM noted "
+        "  ON CONFLICT (mail) DO UPDATE SET name = EXCLUDED.name RETURNING 1) "
+        "SELECT count(*) FROM noted"},
     {"add",
-        "INSERT INTO scores (board, player, score_key, at, bucket) "
-        "SELECT $1, id, $2, $3, $4 FROM players WHERE mail = $5"},
-    {"top_all_time",
-        "SELECT b.score_key, b.at, p.name FROM best_ever b JOIN players p ON p.id = b.player "
-        "WHERE b.board = $1 ORDER BY b.score_key DESC, b.at, b.score_id LIMIT $2 OFFSET $3"},
-    // Each player's best row in the range: of the first hour, which is only
-    // partly in the range, from its own rows; of every later hour, from the
-    // best players of the hour (a few index seeks per hour). Each hour brings
-    // the best of offset + limit players, so every player of the window is
-    // among them with their best row.
-    {"top_in_range",
-        "WITH candidates AS ("
-        "  SELECT s.player, s.score_key, s.at, s.id FROM scores s "
-        "  WHERE s.board = $1 AND s.bucket = $2 AND s.at BETWEEN $4 AND $5 "
-        "  UNION ALL "
-        "  SELECT t.player, t.score_key, t.at, t.score_id FROM generate_series($2::bigint + 1, $3::bigint) AS h(bucket) "
-        "  CROSS JOIN LATERAL (SELECT b.player, b.score_key, b.at, b.score_id FROM best_in_hour b "
-        "    WHERE b.board = $1 AND b.bucket = h.bucket AND b.at BETWEEN $4 AND $5 "
-        "    ORDER BY b.score_key DESC, b.at, b.score_id LIMIT $6) t), "
-        "best AS (SELECT DISTINCT ON (player) player, score_key, at, id FROM candidates "
-        "  ORDER BY player, score_key DESC, at, id) "
-        "SELECT best.score_key, best.at, p.name FROM best JOIN players p ON p.id = best.player "
-        "ORDER BY best.score_key DESC, best.at, best.id LIMIT $7 OFFSET $8"},
-    {"player_exists", "SELECT 1 FROM players WHERE mail = $1"},
-    {"note_package",
-        "INSERT INTO seen_packages (mail, salt, at) VALUES ($1, $2, $3) "
-        "ON CONFLICT (mail, salt) DO UPDATE SET at = EXCLUDED.at WHERE seen_packages.at <= $4"},
+        "WITH player AS (SELECT id FROM players WHERE mail = $3::text), "
+        "noted AS (INSERT INTO seen_packages AS s (mail, salt, at) SELECT $3::text, $4::bigint, $5::bigint FROM player "
+        "  ON CONFLICT (mail, salt) DO UPDATE SET at = EXCLUDED.at WHERE s.at <= $7::bigint RETURNING 1), "
+        "added AS (INSERT INTO scores (board, player, score_key, at, bucket) "
+        "  SELECT $1::text, player.id, $2::bigint, $5::bigint, $6::bigint FROM player, noted RETURNING 1) "
+        "SELECT (SELECT count(*) FROM player), (SELECT count(*) FROM noted)"},
+    {"top", PostgresScoreStore::boardQuery},
+    {"advance_range", "SELECT tolvik_advance_range($1, $2)"},
     {"prune_packages", "DELETE FROM seen_packages WHERE at <= $1"},
-    {"forget_package", "DELETE FROM seen_packages WHERE mail = $1 AND salt = $2"},
     {"count", "SELECT (SELECT count(*) FROM scores), (SELECT count(*) FROM players)"},
 };
 
@@ -155,7 +194,8 @@ public:
         return true;
     }
 
-    bool upgradeSchema(std::string& message)
+    // Runs the schema steps up to version target (all of them when it is 0).
+    bool upgradeSchema(std::string& message, int64_t target = 0)
     {
         if (!run("SET client_min_messages TO warning", message) || !run("BEGIN", message) || !run(lockSchema, message)
             || !run("CREATE TABLE IF NOT EXISTS tolvik_schema (version INTEGER NOT NULL)", message))
@@ -164,7 +204,8 @@ public:
         if (!version.is(PGRES_TUPLES_OK))
             return rollBack(message);
         const int64_t current = version.rows() ? version.integer(0, 0) : 0;
-        const int64_t known = std::size(schemaSteps);
+        const auto all = static_cast<int64_t>(std::size(schemaSteps));
+        const int64_t known = target > 0 && target < all ? target : all;
         if (current > known) {
             message = "the database has a newer schema (version " + std::to_string(current) + ") than this server";
             return rollBack();
@@ -254,6 +295,13 @@ PGresult* runOn(ConnectionPool<PostgresConnection>::Lease& connection, const cha
     return result;
 }
 
+// Deletes the notes of packages older than the replay window, when due.
+void prunePackages(ConnectionPool<PostgresConnection>::Lease& connection, int64_t now, bool due)
+{
+    if (due)
+        Result(runOn<1>(connection, "prune_packages", {number(now - packageMemorySeconds)}));
+}
+
 } // namespace
 
 PostgresScoreStore::PostgresScoreStore(const std::string& uri, int connections)
@@ -270,6 +318,12 @@ PostgresScoreStore::PostgresScoreStore(const std::string& uri, int connections)
 
 PostgresScoreStore::~PostgresScoreStore() = default;
 
+bool PostgresScoreStore::upgradeOnly(const std::string& uri, int version, std::string& message)
+{
+    PostgresConnection connection;
+    return connection.open(uri, message) && connection.upgradeSchema(message, version);
+}
+
 std::unique_ptr<PostgresScoreStore> PostgresScoreStore::open(const std::string& uri, std::string& message, int connections)
 {
     PostgresConnection first;
@@ -285,70 +339,57 @@ std::unique_ptr<PostgresScoreStore> PostgresScoreStore::open(const std::string& 
     return store;
 }
 
-bool PostgresScoreStore::registerPlayer(std::string_view mail, std::string_view name, int64_t now)
+ScoreStore::RegisterResult PostgresScoreStore::registerPlayer(
+    std::string_view mail, std::string_view name, uint32_t salt, int64_t at)
 {
     auto connection = pool_.acquire();
     if (!connection)
-        return false;
-    const Result result(runOn<3>(connection, "register", {std::string(mail), std::string(name), number(now)}));
-    return result.is(PGRES_COMMAND_OK);
+        return RegisterResult::Failed;
+    prunePackages(connection, at, packagePruneDue(at));
+    const Result result(runOn<5>(connection, "register",
+        {std::string(mail), std::string(name), number(salt), number(at), number(at - packageMemorySeconds)}));
+    if (!result.is(PGRES_TUPLES_OK) || result.rows() != 1)
+        return RegisterResult::Failed;
+    return result.integer(0, 0) == 1 ? RegisterResult::Registered : RegisterResult::Replayed;
 }
 
-ScoreStore::AddResult PostgresScoreStore::addScore(std::string_view board, uint64_t score, std::string_view mail, int64_t at)
+ScoreStore::AddResult PostgresScoreStore::addScore(
+    std::string_view board, uint64_t score, std::string_view mail, uint32_t salt, int64_t at)
 {
     auto connection = pool_.acquire();
     if (!connection)
         return AddResult::Failed;
-    const Result result(runOn<5>(connection, "add",
-        {std::string(board), number(scoreKeyOf(score)), number(at), number(at / secondsPerBucket), std::string(mail)}));
-    if (!result.is(PGRES_COMMAND_OK))
+    prunePackages(connection, at, packagePruneDue(at));
+    const Result result(runOn<7>(connection, "add",
+        {std::string(board), number(scoreKeyOf(score)), std::string(mail), number(salt), number(at),
+            number(at / secondsPerBucket), number(at - packageMemorySeconds)}));
+    if (!result.is(PGRES_TUPLES_OK) || result.rows() != 1)
         return AddResult::Failed;
-    return std::strcmp(result.changedRows(), "1") == 0 ? AddResult::Added : AddResult::UnknownPlayer;
+    if (result.integer(0, 0) == 0)
+        return AddResult::UnknownPlayer;
+    return result.integer(0, 1) == 1 ? AddResult::Added : AddResult::Replayed;
 }
 
-ScoreStore::PackageResult PostgresScoreStore::notePackage(std::string_view mail, uint32_t salt, bool playerNeeded, int64_t now)
-{
-    auto connection = pool_.acquire();
-    if (!connection)
-        return PackageResult::Failed;
-    const std::string forgotten = number(now - packageMemorySeconds);
-    if (packagePruneDue(now))
-        Result(runOn<1>(connection, "prune_packages", {forgotten}));
-    if (playerNeeded) {
-        const Result exists(runOn<1>(connection, "player_exists", {std::string(mail)}));
-        if (!exists.is(PGRES_TUPLES_OK))
-            return PackageResult::Failed;
-        if (exists.rows() == 0)
-            return PackageResult::UnknownPlayer;
-    }
-    const Result result(runOn<4>(connection, "note_package", {std::string(mail), number(salt), number(now), forgotten}));
-    if (!result.is(PGRES_COMMAND_OK))
-        return PackageResult::Failed;
-    return std::strcmp(result.changedRows(), "1") == 0 ? PackageResult::Fresh : PackageResult::Replayed;
-}
-
-bool PostgresScoreStore::forgetPackage(std::string_view mail, uint32_t salt)
+bool PostgresScoreStore::advanceRange(TimeRange range, int64_t since)
 {
     auto connection = pool_.acquire();
     if (!connection)
         return false;
-    return Result(runOn<2>(connection, "forget_package", {std::string(mail), number(salt)})).is(PGRES_COMMAND_OK);
+    return Result(runOn<2>(connection, "advance_range", {number(static_cast<int64_t>(range)), number(since)}))
+        .is(PGRES_TUPLES_OK);
 }
 
 bool PostgresScoreStore::topScores(const ScoreQuery& query, std::vector<ScoreRow>& out)
 {
     out.clear();
+    if (!keepRangeCurrent(query.range, query.now))
+        return false;
     auto connection = pool_.acquire();
     if (!connection)
         return false;
-    const std::string board(query.board);
-    PGresult* raw = query.since == 0
-        ? runOn<3>(connection, "top_all_time", {board, number(query.limit), number(query.offset)})
-        : runOn<8>(connection, "top_in_range",
-            {board, number(query.since / secondsPerBucket), number(query.until / secondsPerBucket),
-                number(query.since), number(query.until), number(int64_t{query.offset} + query.limit),
-                number(query.limit), number(query.offset)});
-    const Result result(raw);
+    const Result result(runOn<4>(connection, "top",
+        {std::string(query.board), number(static_cast<int64_t>(query.range)), number(query.limit),
+            number(query.offset)}));
     if (!result.is(PGRES_TUPLES_OK))
         return false;
     for (int row = 0; row < result.rows(); ++row)

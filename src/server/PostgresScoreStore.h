@@ -19,16 +19,23 @@ public:
     static std::unique_ptr<PostgresScoreStore> open(
         const std::string& uri, std::string& message, int connections = defaultDatabaseConnections);
     ~PostgresScoreStore() override;
+    // Brings the schema up to version and no further (see upgradeScoreSchema).
+    static bool upgradeOnly(const std::string& uri, int version, std::string& message);
 
-    bool registerPlayer(std::string_view mail, std::string_view name, int64_t now) override;
-    AddResult addScore(std::string_view board, uint64_t score, std::string_view mail, int64_t at) override;
-    PackageResult notePackage(std::string_view mail, uint32_t salt, bool playerNeeded, int64_t now) override;
-    bool forgetPackage(std::string_view mail, uint32_t salt) override;
+    RegisterResult registerPlayer(std::string_view mail, std::string_view name, uint32_t salt, int64_t at) override;
+    AddResult addScore(std::string_view board, uint64_t score, std::string_view mail, uint32_t salt, int64_t at) override;
     bool topScores(const ScoreQuery& query, std::vector<ScoreRow>& out) override;
     bool count(int64_t& scores, int64_t& players) override;
 
+    // The query of every fetch and board page (board, time range, limit,
+    // offset): one range scan of an index, whatever the range and offset.
+    static constexpr const char* boardQuery
+        = "SELECT b.score_key, b.at, (SELECT p.name FROM players p WHERE p.id = b.player) FROM best_in_range b "
+      "WHERE b.board = $1 AND b.time_range = $2 ORDER BY b.score_key DESC, b.at, b.score_id LIMIT $3 OFFSET $4";
+
 private:
     PostgresScoreStore(const std::string& uri, int connections);
+    bool advanceRange(TimeRange range, int64_t since) override;
 
     std::string uri_;
     ConnectionPool<PostgresConnection> pool_;

@@ -13,8 +13,6 @@ namespace {
 constexpr const char* xmlType = "application/xml; charset=utf-8";
 constexpr const char* htmlType = "text/html; charset=utf-8";
 
-constexpr int64_t secondsPerDay = 86400;
-
 HttpReply xmlReply(int status, std::string body)
 {
     return {status, xmlType, std::move(body)};
@@ -25,25 +23,19 @@ HttpReply refused(int status, const std::string& message)
     return xmlReply(status, errorReply(status, message));
 }
 
+HttpReply alreadySeen()
+{
+    return refused(409, "already seen");
+}
+
 HttpReply storageFailed()
 {
     return refused(503, "the score store is not available");
 }
 
-// The first second of a time range ending now; 0 for all time.
-int64_t rangeStart(TimeRange range, int64_t now)
-{
-    switch (range) {
-    case TimeRange::Week: return now - 7 * secondsPerDay;
-    case TimeRange::Day: return now - secondsPerDay;
-    case TimeRange::AllTime: break;
-    }
-    return 0;
-}
-
 ScoreQuery queryOf(const ScoreCache::Key& key, int64_t now)
 {
-    return {key.board, rangeStart(key.range, now), now, key.start - 1, key.count};
+    return {key.board, key.range, now, key.start - 1, key.count};
 }
 
 } // namespace
@@ -81,46 +73,32 @@ HttpReply RequestHandler::runCommand(const std::string& package, int64_t now) co
     std::string reason;
     if (!decodeScorePackage(package, key_, command, reason))
         return refused(400, reason);
-    if (command.kind != ScoreCommand::Kind::Fetch) {
-        // A command that stores something runs once: its package cannot be replayed.
-        const bool playerNeeded = command.kind == ScoreCommand::Kind::Add;
-        switch (store_.notePackage(command.mail, command.salt, playerNeeded, now)) {
-        case ScoreStore::PackageResult::Fresh: break;
-        case ScoreStore::PackageResult::Replayed: return refused(409, "already seen");
-        case ScoreStore::PackageResult::UnknownPlayer: return refused(400, "unknown player");
-        case ScoreStore::PackageResult::Failed: return storageFailed();
-        }
-    }
+    // A command that stores something runs once: its package cannot be
+    // replayed. The store notes the package in the write's own transaction.
     switch (command.kind) {
     case ScoreCommand::Kind::Register:
-        if (!store_.registerPlayer(command.mail, command.name, now))
-            return notStored(command);
+        switch (store_.registerPlayer(command.mail, command.name, command.salt, now)) {
+        case ScoreStore::RegisterResult::Registered: break;
+        case ScoreStore::RegisterResult::Replayed: return alreadySeen();
+        case ScoreStore::RegisterResult::Failed: return storageFailed();
+        }
         cache_.dropAll(); // a new name shows on every board
         return xmlReply(200, registerReply(command.mail, command.name));
     case ScoreCommand::Kind::Add:
-        switch (store_.addScore(command.board, command.score, command.mail, now)) {
-        case ScoreStore::AddResult::Added:
-            cache_.dropBoard(command.board);
-            return xmlReply(200, addReply());
-        case ScoreStore::AddResult::UnknownPlayer:
-            store_.forgetPackage(command.mail, command.salt);
-            return refused(400, "unknown player");
-        case ScoreStore::AddResult::Failed: break;
+        switch (store_.addScore(command.board, command.score, command.mail, command.salt, now)) {
+        case ScoreStore::AddResult::Added: break;
+        case ScoreStore::AddResult::Replayed: return alreadySeen();
+        case ScoreStore::AddResult::UnknownPlayer: return refused(400, "unknown player");
+        case ScoreStore::AddResult::Failed: return storageFailed();
         }
-        return notStored(command);
+        cache_.dropBoard(command.board);
+        return xmlReply(200, addReply());
     case ScoreCommand::Kind::Fetch: break;
     }
     std::vector<ScoreRow> rows;
     if (!rowsOf({command.board, command.range, command.start, command.count}, now, rows))
         return storageFailed();
     return xmlReply(200, fetchReply(command.board, rows, command.start));
-}
-
-HttpReply RequestHandler::notStored(const ScoreCommand& command) const
-{
-    // The game sends the same package again later; it must then be stored, not refused as seen.
-    store_.forgetPackage(command.mail, command.salt);
-    return storageFailed();
 }
 
 HttpReply RequestHandler::showBoard(const QueryText& query, int64_t now) const

@@ -34,8 +34,6 @@ public:
 private:
     HttpReply runCommand(const std::string& package, int64_t now) const;
     HttpReply showBoard(const class QueryText& query, int64_t now) const;
-    // The reply when the store failed to keep a noted command.
-    HttpReply notStored(const struct ScoreCommand& command) const;
     // The rows of a fetch or page, from the cache or the store; false when the store failed.
     bool rowsOf(const ScoreCache::Key& key, int64_t now, std::vector<ScoreRow>& rows) const;
 

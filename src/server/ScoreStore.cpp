@@ -5,17 +5,61 @@
 
 namespace JX {
 
+namespace {
+
+bool namesPostgres(const std::string& database)
+{
+    return database.rfind("postgresql://", 0) == 0 || database.rfind("postgres://", 0) == 0;
+}
+
+} // namespace
+
 std::unique_ptr<ScoreStore> openScoreStore(const std::string& database, std::string& message, int connections)
 {
-    if (database.rfind("postgresql://", 0) == 0 || database.rfind("postgres://", 0) == 0)
+    if (namesPostgres(database))
         return PostgresScoreStore::open(database, message, connections);
     return SqliteScoreStore::open(database, message, connections);
+}
+
+bool upgradeScoreSchema(const std::string& database, int version, std::string& message)
+{
+    if (namesPostgres(database))
+        return PostgresScoreStore::upgradeOnly(database, version, message);
+    return SqliteScoreStore::upgradeOnly(database, version, message);
+}
+
+int64_t rangeSeconds(TimeRange range)
+{
+    constexpr int64_t day = 86400;
+    switch (range) {
+    case TimeRange::Week: return 7 * day;
+    case TimeRange::Day: return day;
+    case TimeRange::AllTime: break;
+    }
+    return 0;
 }
 
 bool ScoreStore::packagePruneDue(int64_t now)
 {
     int64_t last = lastPackagePrune_.load();
     return now - last >= packagePruneSeconds && lastPackagePrune_.compare_exchange_strong(last, now);
+}
+
+bool ScoreStore::keepRangeCurrent(TimeRange range, int64_t now)
+{
+    const int64_t seconds = rangeSeconds(range);
+    if (seconds == 0)
+        return true;
+    std::atomic<int64_t>& currentAt = rangeCurrentAt_[range == TimeRange::Week ? 0 : 1];
+    if (currentAt.load() >= now)
+        return true;
+    const std::lock_guard hold(rangeMutex_);
+    if (currentAt.load() >= now)
+        return true;
+    if (!advanceRange(range, now - seconds))
+        return false;
+    currentAt = now;
+    return true;
 }
 
 } // namespace JX

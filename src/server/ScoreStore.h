@@ -3,22 +3,24 @@
 // calls it from all its worker threads at once.
 #pragma once
 
+#include "server/ScoreCommand.h"
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace JX {
 
-// Which rows a fetch asks for: a table's rows dated from since to until (since
-// 0: all rows), best first, skipping offset rows. A ranged fetch costs a few
-// index seeks per hour of its range, so ranges are meant to be days or weeks.
+// Which rows a fetch asks for: a table's rows of a time range ending now, best
+// first, skipping offset rows. Every such read is one index range scan.
 struct ScoreQuery {
     std::string_view board;
-    int64_t since = 0;
-    int64_t until = 0;
+    TimeRange range = TimeRange::AllTime;
+    int64_t now = 0;
     int offset = 0;
     int limit = 25;
 };
@@ -31,35 +33,43 @@ struct ScoreRow {
 
 class ScoreStore {
 public:
-    enum class AddResult { Added, UnknownPlayer, Failed };
-    enum class PackageResult { Fresh, Replayed, UnknownPlayer, Failed };
+    // What became of a register or add package. Replayed: its (mail, salt)
+    // arrived within packageMemorySeconds before, and nothing was stored.
+    enum class AddResult { Added, Replayed, UnknownPlayer, Failed };
+    enum class RegisterResult { Registered, Replayed, Failed };
 
     virtual ~ScoreStore() = default;
 
-    // Creates or renames the player of mail; false when the database failed.
-    virtual bool registerPlayer(std::string_view mail, std::string_view name, int64_t now) = 0;
-    // Stores a score of the player of mail, dated at.
-    virtual AddResult addScore(std::string_view board, uint64_t score, std::string_view mail, int64_t at) = 0;
+    // Creates or renames the player of mail, and notes the package's salt at
+    // at, in one transaction: both are kept or neither.
+    virtual RegisterResult registerPlayer(std::string_view mail, std::string_view name, uint32_t salt, int64_t at) = 0;
+    // Stores a score of the player of mail, dated at, and notes the package's
+    // salt, in one transaction; an unknown player's package is not noted.
+    virtual AddResult addScore(std::string_view board, uint64_t score, std::string_view mail, uint32_t salt, int64_t at) = 0;
     // The rows a query asks for, best first (higher score, then earlier date,
-    // then earlier submission); false when the database failed.
+    // then earlier submission), each player once with their best of the
+    // range; false when the database failed.
     virtual bool topScores(const ScoreQuery& query, std::vector<ScoreRow>& out) = 0;
-    // Notes that a package of mail with salt arrived at now. Replayed when the
-    // same (mail, salt) arrived within packageMemorySeconds before (it is then
-    // not noted again); UnknownPlayer, with nothing noted, when playerNeeded and
-    // mail is not registered. Notes older than the window are pruned.
-    virtual PackageResult notePackage(std::string_view mail, uint32_t salt, bool playerNeeded, int64_t now) = 0;
-    // Forgets a noted package whose command could not be stored, so that the game's resend of it
-    // is stored rather than refused as seen; false when the database failed.
-    virtual bool forgetPackage(std::string_view mail, uint32_t salt) = 0;
     // The number of stored scores and players (for tests and the operator).
     virtual bool count(int64_t& scores, int64_t& players) = 0;
 
 protected:
     // True at most once per packagePruneSeconds, for the caller that should prune.
     bool packagePruneDue(int64_t now);
+    // Before a read of range at now: moves the range's kept rows up to now
+    // (advanceRange) unless that was done for this second; one thread at a
+    // time, the others wait for it. False when the database failed.
+    bool keepRangeCurrent(TimeRange range, int64_t now);
 
 private:
+    // Drops from the kept best rows of a moving range every row dated before
+    // since, putting in its place the player's best row dated since then.
+    virtual bool advanceRange(TimeRange range, int64_t since) = 0;
+
     std::atomic<int64_t> lastPackagePrune_{0};
+    std::mutex rangeMutex_;
+    // The time each moving range (the week, the day) was last brought up to.
+    std::atomic<int64_t> rangeCurrentAt_[2] = {0, 0};
 };
 
 // The database connections a store holds open at most, unless told otherwise.
@@ -71,6 +81,11 @@ inline constexpr int defaultDatabaseConnections = 16;
 // message when that fails.
 std::unique_ptr<ScoreStore> openScoreStore(
     const std::string& database, std::string& message, int connections = defaultDatabaseConnections);
+
+// Brings the schema of the database a database option names up to version
+// (the number of upgrade steps) and no further: the schema of an older server,
+// for tests of upgrading in place. False with a message on failure.
+bool upgradeScoreSchema(const std::string& database, int version, std::string& message);
 
 // Scores are unsigned 64-bit; the databases keep signed 64-bit integers, so the
 // stored key flips the top bit, which keeps the order.
@@ -88,8 +103,10 @@ inline constexpr int64_t packageMemorySeconds = 7 * 86400;
 // How often a store prunes the packages it no longer needs to remember.
 inline constexpr int64_t packagePruneSeconds = 60;
 
-// Rows of ranged fetches are looked up per hour of their date, which keeps a
-// fetch of the last day or week to a few index seeks however large the table.
+// The stored hour of a score (a column kept from older schemas).
 inline constexpr int64_t secondsPerBucket = 3600;
+
+// The length of a moving time range; 0 for all time.
+int64_t rangeSeconds(TimeRange range);
 
 } // namespace JX

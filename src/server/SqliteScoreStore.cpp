@@ -2,11 +2,8 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <mutex>
 #include <shared_mutex>
-#include <tuple>
-#include <unordered_set>
 
 namespace JX {
 
@@ -71,6 +68,39 @@ constexpr const char* schemaSteps[] = {
     "      AND b.player = NEW.player"
     "      AND (b.score_key > NEW.score_key OR (b.score_key = NEW.score_key AND b.at <= NEW.at)));"
     "END;",
+    // Each player's best score of each board and time range (1 all time, 2 the
+    // last 7 days, 3 the last day), kept by a trigger on every new score and,
+    // as the moving ranges pass a score, by advanceRange: any page of any
+    // range is one range scan of best_in_range_by_rank. A range keeps the
+    // scores dated since its since.
+    "CREATE TABLE time_ranges ("
+    "  id INTEGER PRIMARY KEY,"
+    "  since INTEGER NOT NULL);"
+    // Every range starts with every score; the first read moves it on.
+    "INSERT INTO time_ranges VALUES (1, -9223372036854775808), (2, -9223372036854775808), (3, -9223372036854775808);"
+    "CREATE TABLE best_in_range ("
+    "  board TEXT NOT NULL,"
+    "  time_range INTEGER NOT NULL,"
+    "  player INTEGER NOT NULL,"
+    "  score_key INTEGER NOT NULL,"
+    "  at INTEGER NOT NULL,"
+    "  score_id INTEGER NOT NULL,"
+    "  PRIMARY KEY (board, time_range, player)) WITHOUT ROWID;"
+    "CREATE INDEX best_in_range_by_rank ON best_in_range (board, time_range, score_key DESC, at, score_id, player);"
+    "CREATE INDEX best_in_range_by_age ON best_in_range (time_range, at);"
+    "CREATE INDEX scores_by_player ON scores (board, player, at, score_key);"
+    "INSERT INTO best_in_range SELECT b.board, r.id, b.player, b.score_key, b.at, b.score_id FROM best_ever b, time_ranges r;"
+    "DROP TRIGGER scores_keep_best;"
+    "DROP TABLE best_ever;"
+    "DROP TABLE best_in_hour;"
+    "DROP INDEX scores_by_bucket;"
+    "DROP INDEX scores_by_rank;"
+    "CREATE TRIGGER scores_keep_best AFTER INSERT ON scores BEGIN"
+    "  INSERT OR REPLACE INTO best_in_range SELECT NEW.board, r.id, NEW.player, NEW.score_key, NEW.at, NEW.id"
+    "    FROM time_ranges r WHERE NEW.at >= r.since AND NOT EXISTS (SELECT 1 FROM best_in_range b"
+    "      WHERE b.board = NEW.board AND b.time_range = r.id AND b.player = NEW.player"
+    "      AND (b.score_key > NEW.score_key OR (b.score_key = NEW.score_key AND b.at <= NEW.at)));"
+    "END;",
 };
 
 constexpr int busyTimeoutMs = 5000;
@@ -120,6 +150,13 @@ public:
         return *this;
     }
     int step() { return sqlite3_step(statement_); }
+    // Steps a statement that returns no rows to its end; true when it ran.
+    bool run()
+    {
+        const int result = step();
+        reset();
+        return result == SQLITE_DONE;
+    }
     int64_t integer(int column) const { return sqlite3_column_int64(statement_, column); }
     std::string text(int column) const
     {
@@ -142,33 +179,6 @@ private:
 bool execute(sqlite3* db, const char* sql)
 {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-}
-
-// A row of a bucketed fetch before the buckets are merged.
-struct RankedRow {
-    int64_t scoreKey;
-    int64_t at;
-    int64_t id;
-    int64_t player;
-    std::string name;
-};
-
-bool ranksBefore(const RankedRow& a, const RankedRow& b)
-{
-    return std::tie(b.scoreKey, a.at, a.id) < std::tie(a.scoreKey, b.at, b.id);
-}
-
-// Ranks the rows of several hours, keeps each player's first, then the window
-// of offset and limit. Each hour brings the best of offset + limit players, so
-// every player of the window is among them with their best row.
-void keepBestOfEachPlayer(std::vector<RankedRow>& rows, int offset, int limit)
-{
-    std::sort(rows.begin(), rows.end(), ranksBefore);
-    std::unordered_set<int64_t> seen;
-    std::erase_if(rows, [&seen](const RankedRow& row) { return !seen.insert(row.player).second; });
-    const auto skip = std::min(rows.size(), static_cast<size_t>(offset));
-    rows.erase(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(skip));
-    rows.resize(std::min(rows.size(), static_cast<size_t>(limit)));
 }
 
 } // namespace
@@ -199,7 +209,8 @@ public:
         return true;
     }
 
-    bool upgradeSchema(std::string& message)
+    // Runs the schema steps up to version target (all of them when it is 0).
+    bool upgradeSchema(std::string& message, int64_t target = 0)
     {
         if (!execute(handle_.db, "BEGIN IMMEDIATE"))
             return failed(message);
@@ -208,7 +219,8 @@ public:
             return failed(message);
         const int64_t current = version.integer(0);
         version.reset();
-        const int64_t known = std::size(schemaSteps);
+        const auto all = static_cast<int64_t>(std::size(schemaSteps));
+        const int64_t known = target > 0 && target < all ? target : all;
         if (current > known) {
             execute(handle_.db, "ROLLBACK");
             message = "the database has a newer schema (version " + std::to_string(current) + ") than this server";
@@ -225,45 +237,58 @@ public:
 
     bool prepareStatements()
     {
-        return registerPlayer.prepare(handle_.db,
-                   "INSERT INTO players (mail, name, created) VALUES (?1, ?2, ?3) "
-                   "ON CONFLICT (mail) DO UPDATE SET name = excluded.name")
+        return begin.prepare(handle_.db, "BEGIN IMMEDIATE") && commit.prepare(handle_.db, "COMMIT")
+            && rollBack.prepare(handle_.db, "ROLLBACK")
+            && registerPlayer.prepare(handle_.db,
+                "INSERT INTO players (mail, name, created) VALUES (?1, ?2, ?3) "
+                "ON CONFLICT (mail) DO UPDATE SET name = excluded.name")
             && addScore.prepare(handle_.db,
                 "INSERT INTO scores (board, player, score_key, at, bucket) "
                 "SELECT ?1, id, ?2, ?3, ?4 FROM players WHERE mail = ?5")
-            && topAllTime.prepare(handle_.db,
-                "SELECT b.score_key, b.at, b.score_id, b.player, p.name FROM best_ever b "
-                "JOIN players p ON p.id = b.player "
-                "WHERE b.board = ?1 ORDER BY b.score_key DESC, b.at, b.score_id LIMIT ?2 OFFSET ?3")
-            && topInHour.prepare(handle_.db,
-                "SELECT b.score_key, b.at, b.score_id, b.player, p.name FROM best_in_hour b "
-                "JOIN players p ON p.id = b.player "
-                "WHERE b.board = ?1 AND b.bucket = ?2 AND b.at BETWEEN ?3 AND ?4 "
-                "ORDER BY b.score_key DESC, b.at, b.score_id LIMIT ?5")
-            && topInPartHour.prepare(handle_.db,
-                "SELECT s.score_key, s.at, s.id, s.player, p.name FROM scores s JOIN players p ON p.id = s.player "
-                "WHERE s.board = ?1 AND s.bucket = ?2 AND s.at BETWEEN ?3 AND ?4 "
-                "ORDER BY s.score_key DESC, s.at, s.id")
-            && playerExists.prepare(handle_.db, "SELECT 1 FROM players WHERE mail = ?1")
+            && topScores.prepare(handle_.db, SqliteScoreStore::boardQuery)
+            && moveRange.prepare(handle_.db, "UPDATE time_ranges SET since = ?2 WHERE id = ?1 AND since < ?2")
+            // Each row the range has passed takes the player's best score since then, or goes.
+            && refreshPassed.prepare(handle_.db,
+                "UPDATE best_in_range SET (score_key, at, score_id) = (SELECT s.score_key, s.at, s.id FROM scores s "
+                "  WHERE s.board = best_in_range.board AND s.player = best_in_range.player AND s.at >= ?2 "
+                "  ORDER BY s.score_key DESC, s.at, s.id LIMIT 1) "
+                "WHERE time_range = ?1 AND at < ?2 AND EXISTS (SELECT 1 FROM scores s "
+                "  WHERE s.board = best_in_range.board AND s.player = best_in_range.player AND s.at >= ?2)")
+            && dropPassed.prepare(handle_.db, "DELETE FROM best_in_range WHERE time_range = ?1 AND at < ?2")
             && notePackage.prepare(handle_.db,
                 "INSERT INTO seen_packages (mail, salt, at) VALUES (?1, ?2, ?3) "
                 "ON CONFLICT (mail, salt) DO UPDATE SET at = excluded.at WHERE seen_packages.at <= ?4")
             && prunePackages.prepare(handle_.db, "DELETE FROM seen_packages WHERE at <= ?1")
-            && forgetPackage.prepare(handle_.db, "DELETE FROM seen_packages WHERE mail = ?1 AND salt = ?2")
             && countRows.prepare(handle_.db, "SELECT (SELECT count(*) FROM scores), (SELECT count(*) FROM players)");
     }
 
     int changes() const { return sqlite3_changes(handle_.db); }
 
+    // Runs body, which returns its outcome, in a write transaction that is
+    // committed only when the outcome is done; failed when the database failed.
+    template <class Outcome, class Body>
+    Outcome inTransaction(Outcome done, Outcome failed, Body body)
+    {
+        if (!begin.run())
+            return failed;
+        const Outcome outcome = body();
+        if (outcome == done && commit.run())
+            return done;
+        rollBack.run();
+        return outcome == done ? failed : outcome;
+    }
+
+    Statement begin;
+    Statement commit;
+    Statement rollBack;
     Statement registerPlayer;
     Statement addScore;
-    Statement topAllTime;
-    Statement topInHour;
-    Statement topInPartHour;
-    Statement playerExists;
+    Statement topScores;
+    Statement moveRange;
+    Statement refreshPassed;
+    Statement dropPassed;
     Statement notePackage;
     Statement prunePackages;
-    Statement forgetPackage;
     Statement countRows;
 
 private:
@@ -289,6 +314,17 @@ SqliteScoreStore::SqliteScoreStore(const std::string& path, int connections)
 
 SqliteScoreStore::~SqliteScoreStore() = default;
 
+bool SqliteScoreStore::upgradeOnly(const std::string& path, int version, std::string& message)
+{
+    SqliteConnection connection;
+    ReaderGate unshared;
+    if (!connection.open(path, unshared)) {
+        message = "cannot open the SQLite database " + path;
+        return false;
+    }
+    return connection.upgradeSchema(message, version);
+}
+
 std::unique_ptr<SqliteScoreStore> SqliteScoreStore::open(const std::string& path, std::string& message, int connections)
 {
     SqliteConnection first;
@@ -309,104 +345,88 @@ std::unique_ptr<SqliteScoreStore> SqliteScoreStore::open(const std::string& path
     return store;
 }
 
-bool SqliteScoreStore::registerPlayer(std::string_view mail, std::string_view name, int64_t now)
-{
-    auto connection = pool_.acquire();
-    if (!connection)
-        return false;
-    const bool done = connection->registerPlayer.bind(mail, name, now).step() == SQLITE_DONE;
-    connection->registerPlayer.reset();
-    return done;
-}
+namespace {
 
-ScoreStore::AddResult SqliteScoreStore::addScore(std::string_view board, uint64_t score, std::string_view mail, int64_t at)
-{
-    auto connection = pool_.acquire();
-    if (!connection)
-        return AddResult::Failed;
-    Statement& add = connection->addScore;
-    const bool done = add.bind(board, scoreKeyOf(score), at, at / secondsPerBucket, mail).step() == SQLITE_DONE;
-    add.reset();
-    if (!done)
-        return AddResult::Failed;
-    return connection->changes() == 1 ? AddResult::Added : AddResult::UnknownPlayer;
-}
+enum class Noted { Fresh, Replayed, Failed };
 
-ScoreStore::PackageResult SqliteScoreStore::notePackage(std::string_view mail, uint32_t salt, bool playerNeeded, int64_t now)
+// Notes a package of mail with salt at now on a connection in a transaction.
+Noted notePackage(SqliteConnection& connection, std::string_view mail, uint32_t salt, int64_t now, bool pruneDue)
 {
-    auto connection = pool_.acquire();
-    if (!connection)
-        return PackageResult::Failed;
     const int64_t forgotten = now - packageMemorySeconds;
-    if (packagePruneDue(now)) {
-        connection->prunePackages.bind(forgotten).step();
-        connection->prunePackages.reset();
-    }
-    if (playerNeeded) {
-        Statement& exists = connection->playerExists.bind(mail);
-        const int found = exists.step();
-        exists.reset();
-        if (found != SQLITE_ROW)
-            return found == SQLITE_DONE ? PackageResult::UnknownPlayer : PackageResult::Failed;
-    }
-    Statement& note = connection->notePackage;
-    const bool done = note.bind(mail, int64_t{salt}, now, forgotten).step() == SQLITE_DONE;
-    note.reset();
-    if (!done)
-        return PackageResult::Failed;
-    return connection->changes() == 1 ? PackageResult::Fresh : PackageResult::Replayed;
+    if (pruneDue && !connection.prunePackages.bind(forgotten).run())
+        return Noted::Failed;
+    if (!connection.notePackage.bind(mail, int64_t{salt}, now, forgotten).run())
+        return Noted::Failed;
+    return connection.changes() == 1 ? Noted::Fresh : Noted::Replayed;
 }
 
-bool SqliteScoreStore::forgetPackage(std::string_view mail, uint32_t salt)
+} // namespace
+
+ScoreStore::RegisterResult SqliteScoreStore::registerPlayer(
+    std::string_view mail, std::string_view name, uint32_t salt, int64_t at)
+{
+    auto connection = pool_.acquire();
+    if (!connection)
+        return RegisterResult::Failed;
+    return connection->inTransaction(RegisterResult::Registered, RegisterResult::Failed, [&] {
+        switch (notePackage(*connection, mail, salt, at, packagePruneDue(at))) {
+        case Noted::Fresh: break;
+        case Noted::Replayed: return RegisterResult::Replayed;
+        case Noted::Failed: return RegisterResult::Failed;
+        }
+        return connection->registerPlayer.bind(mail, name, at).run() ? RegisterResult::Registered
+                                                                      : RegisterResult::Failed;
+    });
+}
+
+ScoreStore::AddResult SqliteScoreStore::addScore(
+    std::string_view board, uint64_t score, std::string_view mail, uint32_t salt, int64_t at)
+{
+    auto connection = pool_.acquire();
+    if (!connection)
+        return AddResult::Failed;
+    return connection->inTransaction(AddResult::Added, AddResult::Failed, [&] {
+        switch (notePackage(*connection, mail, salt, at, packagePruneDue(at))) {
+        case Noted::Fresh: break;
+        case Noted::Replayed: return AddResult::Replayed;
+        case Noted::Failed: return AddResult::Failed;
+        }
+        if (!connection->addScore.bind(board, scoreKeyOf(score), at, at / secondsPerBucket, mail).run())
+            return AddResult::Failed;
+        return connection->changes() == 1 ? AddResult::Added : AddResult::UnknownPlayer;
+    });
+}
+
+bool SqliteScoreStore::advanceRange(TimeRange range, int64_t since)
 {
     auto connection = pool_.acquire();
     if (!connection)
         return false;
-    Statement& forget = connection->forgetPackage;
-    const bool done = forget.bind(mail, int64_t{salt}).step() == SQLITE_DONE;
-    forget.reset();
-    return done;
+    const int64_t id = static_cast<int64_t>(range);
+    return connection->inTransaction(true, false, [&] {
+        if (!connection->moveRange.bind(id, since).run())
+            return false;
+        return connection->changes() == 0
+            || (connection->refreshPassed.bind(id, since).run() && connection->dropPassed.bind(id, since).run());
+    });
 }
 
 bool SqliteScoreStore::topScores(const ScoreQuery& query, std::vector<ScoreRow>& out)
 {
     out.clear();
+    // Before the lease and the reader gate: moving the range writes, and may empty the log.
+    if (!keepRangeCurrent(query.range, query.now))
+        return false;
     auto connection = pool_.acquire();
     if (!connection)
         return false;
     const std::shared_lock reading(readerGate_);
-    std::vector<RankedRow> rows;
-    // Reads rows until the statement ends or wanted players have been seen.
-    auto collect = [&rows](Statement& statement, size_t wanted) {
-        std::unordered_set<int64_t> players;
-        int result = SQLITE_ROW;
-        while (players.size() < wanted && (result = statement.step()) == SQLITE_ROW) {
-            if (players.insert(statement.integer(3)).second)
-                rows.push_back({statement.integer(0), statement.integer(1), statement.integer(2), statement.integer(3),
-                    statement.text(4)});
-        }
-        statement.reset();
-        return result == SQLITE_ROW || result == SQLITE_DONE;
-    };
-    const auto wanted = static_cast<size_t>(query.offset) + static_cast<size_t>(query.limit);
-    if (query.since == 0) {
-        if (!collect(connection->topAllTime.bind(query.board, query.limit, query.offset), wanted))
-            return false;
-    } else {
-        // The first hour is only partly in the range: its own rows, each
-        // player's best of them. Every later hour: the best players of the hour.
-        const int64_t first = query.since / secondsPerBucket;
-        if (!collect(connection->topInPartHour.bind(query.board, first, query.since, query.until), wanted))
-            return false;
-        for (int64_t bucket = first + 1; bucket <= query.until / secondsPerBucket; ++bucket)
-            if (!collect(connection->topInHour.bind(query.board, bucket, query.since, query.until,
-                             static_cast<int64_t>(wanted)), wanted))
-                return false;
-        keepBestOfEachPlayer(rows, query.offset, query.limit);
-    }
-    for (RankedRow& row : rows)
-        out.push_back({scoreOfKey(row.scoreKey), row.at, std::move(row.name)});
-    return true;
+    Statement& top = connection->topScores.bind(query.board, static_cast<int64_t>(query.range), query.limit, query.offset);
+    int result = SQLITE_ROW;
+    while ((result = top.step()) == SQLITE_ROW)
+        out.push_back({scoreOfKey(top.integer(0)), top.integer(1), top.text(2)});
+    top.reset();
+    return result == SQLITE_DONE;
 }
 
 bool SqliteScoreStore::count(int64_t& scores, int64_t& players)

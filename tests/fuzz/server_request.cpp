@@ -16,10 +16,14 @@ namespace {
 // Answers every query with two rows and accepts every write.
 class FixedStore final : public JX::ScoreStore {
 public:
-    bool registerPlayer(std::string_view, std::string_view, int64_t) override { return true; }
-    AddResult addScore(std::string_view, uint64_t, std::string_view, int64_t) override { return AddResult::Added; }
-    PackageResult notePackage(std::string_view, uint32_t, bool, int64_t) override { return PackageResult::Fresh; }
-    bool forgetPackage(std::string_view, uint32_t) override { return true; }
+    RegisterResult registerPlayer(std::string_view, std::string_view, uint32_t, int64_t) override
+    {
+        return RegisterResult::Registered;
+    }
+    AddResult addScore(std::string_view, uint64_t, std::string_view, uint32_t, int64_t) override
+    {
+        return AddResult::Added;
+    }
     bool topScores(const JX::ScoreQuery&, std::vector<JX::ScoreRow>& out) override
     {
         out = {{900, 1700000000, "Ann <&>"}, {5, 1700000001, "Bob"}};
@@ -30,6 +34,9 @@ public:
         scores = players = 0;
         return true;
     }
+
+private:
+    bool advanceRange(JX::TimeRange, int64_t) override { return true; }
 };
 
 void check(const JX::HttpReply& reply)

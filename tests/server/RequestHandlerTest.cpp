@@ -1,6 +1,6 @@
 // The request handler over a store that fails when told to: a command the store could not keep
-// is answered 503 and its package forgotten, so the game's resend of the same package is kept
-// instead of being refused as already seen.
+// is answered 503, and the game's resend of the same package is kept instead of being refused as
+// already seen (the store notes a package only with its write).
 #include "ServerProcess.h"
 
 #include "data/SealKey.h"
@@ -16,39 +16,32 @@ namespace {
 
 constexpr int64_t now = 1'800'000'000;
 
-// Keeps players, scores and noted packages in memory; failing makes the next writes fail.
+// Keeps players, scores and noted packages in memory; failing makes the next writes fail, noting nothing.
 class FlakyStore final : public JX::ScoreStore {
 public:
-    bool registerPlayer(std::string_view mail, std::string_view, int64_t) override
+    RegisterResult registerPlayer(std::string_view mail, std::string_view, uint32_t salt, int64_t) override
     {
         if (failing)
-            return false;
+            return RegisterResult::Failed;
+        if (!seen.emplace(std::string(mail), salt).second)
+            return RegisterResult::Replayed;
         players.emplace(mail);
-        return true;
+        return RegisterResult::Registered;
     }
-    AddResult addScore(std::string_view, uint64_t, std::string_view mail, int64_t) override
+    AddResult addScore(std::string_view, uint64_t, std::string_view mail, uint32_t salt, int64_t) override
     {
         if (failing)
             return AddResult::Failed;
         if (!players.contains(std::string(mail)))
             return AddResult::UnknownPlayer;
+        if (!seen.emplace(std::string(mail), salt).second)
+            return AddResult::Replayed;
         ++scores;
         return AddResult::Added;
     }
     bool topScores(const JX::ScoreQuery&, std::vector<JX::ScoreRow>& out) override
     {
         out.clear();
-        return true;
-    }
-    PackageResult notePackage(std::string_view mail, uint32_t salt, bool playerNeeded, int64_t) override
-    {
-        if (playerNeeded && !players.contains(std::string(mail)))
-            return PackageResult::UnknownPlayer;
-        return seen.emplace(std::string(mail), salt).second ? PackageResult::Fresh : PackageResult::Replayed;
-    }
-    bool forgetPackage(std::string_view mail, uint32_t salt) override
-    {
-        seen.erase({std::string(mail), salt});
         return true;
     }
     bool count(int64_t& storedScores, int64_t& storedPlayers) override
@@ -62,6 +55,9 @@ public:
     std::set<std::string> players;
     std::set<std::pair<std::string, uint32_t>> seen;
     int64_t scores = 0;
+
+private:
+    bool advanceRange(JX::TimeRange, int64_t) override { return true; }
 };
 
 TEST(RequestHandler, ACommandTheStoreCouldNotKeepIsStoredWhenTheSamePackageComesAgain)

@@ -11,6 +11,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -85,7 +86,7 @@ int main(int argc, char** argv)
         return 1;
     }
     for (int player = 1; player <= players; ++player)
-        store->registerPlayer(mailOf(player), "Player " + std::to_string(player), now);
+        store->registerPlayer(mailOf(player), "Player " + std::to_string(player), UINT32_MAX, now);
     store.reset();
     if (!fillScores(path, count, now)) {
         std::fprintf(stderr, "filling %s failed\n", path.c_str());

@@ -113,10 +113,11 @@ protected:
         const auto store = JX::openScoreStore(database_, message);
         ASSERT_TRUE(store) << message;
         const int64_t now = std::time(nullptr);
-        ASSERT_TRUE(store->registerPlayer("old@example.org", "Old Timer", now - 40 * day));
-        ASSERT_EQ(store->addScore(firstBoard, 5000, "old@example.org", now - 30 * day),
+        ASSERT_EQ(store->registerPlayer("old@example.org", "Old Timer", 1, now - 40 * day),
+            JX::ScoreStore::RegisterResult::Registered);
+        ASSERT_EQ(store->addScore(firstBoard, 5000, "old@example.org", 2, now - 30 * day),
             JX::ScoreStore::AddResult::Added);
-        ASSERT_EQ(store->addScore(firstBoard, 3000, "old@example.org", now - 3 * day),
+        ASSERT_EQ(store->addScore(firstBoard, 3000, "old@example.org", 3, now - 3 * day),
             JX::ScoreStore::AddResult::Added);
     }
 

@@ -2,18 +2,27 @@
 // file and PostgreSQL in a cluster the test starts itself.
 #include "PostgresCluster.h"
 
+#include "server/PostgresScoreStore.h"
 #include "server/ScoreStore.h"
+#include "server/SqliteScoreStore.h"
+
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <thread>
 #include <tuple>
 
 namespace {
+
+using JX::TimeRange;
+using AddResult = JX::ScoreStore::AddResult;
+using RegisterResult = JX::ScoreStore::RegisterResult;
 
 constexpr int64_t now = 1'800'000'000;
 constexpr int64_t day = 86400;
@@ -22,6 +31,65 @@ const PostgresCluster& cluster()
 {
     static const PostgresCluster instance;
     return instance;
+}
+
+bool isPostgres(const std::string& database)
+{
+    return database.rfind("postgresql://", 0) == 0;
+}
+
+// Runs statements on the database beside the store; false when they failed.
+bool runSql(const std::string& database, const std::string& sql)
+{
+    if (isPostgres(database)) {
+        PGconn* connection = PQconnectdb(database.c_str());
+        PGresult* result = PQexec(connection, sql.c_str());
+        const bool done = PQresultStatus(result) == PGRES_COMMAND_OK || PQresultStatus(result) == PGRES_TUPLES_OK;
+        PQclear(result);
+        PQfinish(connection);
+        return done;
+    }
+    sqlite3* db = nullptr;
+    const bool done = sqlite3_open(database.c_str(), &db) == SQLITE_OK
+        && sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return done;
+}
+
+// The plan of the store's board query with these values, one line per step.
+std::vector<std::string> boardQueryPlan(const std::string& database, const std::string& board, TimeRange range,
+    int limit, int offset, const char* planMode)
+{
+    std::vector<std::string> plan;
+    if (isPostgres(database)) {
+        PGconn* connection = PQconnectdb(database.c_str());
+        PQclear(PQexec(connection, (std::string("SET plan_cache_mode = ") + planMode).c_str()));
+        PQclear(PQprepare(connection, "board", JX::PostgresScoreStore::boardQuery, 0, nullptr));
+        const std::string explain = "EXPLAIN EXECUTE board('" + board + "', " + std::to_string(static_cast<int>(range))
+            + ", " + std::to_string(limit) + ", " + std::to_string(offset) + ")";
+        PGresult* result = PQexec(connection, explain.c_str());
+        for (int row = 0; row < PQntuples(result); ++row)
+            plan.emplace_back(PQgetvalue(result, row, 0));
+        PQclear(result);
+        PQfinish(connection);
+        return plan;
+    }
+    sqlite3* db = nullptr;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_open(database.c_str(), &db) == SQLITE_OK
+        && sqlite3_prepare_v2(db, (std::string("EXPLAIN QUERY PLAN ") + JX::SqliteScoreStore::boardQuery).c_str(), -1,
+               &statement, nullptr)
+            == SQLITE_OK) {
+        sqlite3_bind_text(statement, 1, board.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(statement, 2, static_cast<int>(range));
+        sqlite3_bind_int(statement, 3, limit);
+        sqlite3_bind_int(statement, 4, offset);
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            plan.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 3)));
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return plan;
 }
 
 class ScoreStoreTest : public testing::TestWithParam<const char*> {
@@ -39,34 +107,51 @@ protected:
         std::string message;
         store_ = JX::openScoreStore(database_, message);
         ASSERT_TRUE(store_) << message;
-        ASSERT_TRUE(store_->registerPlayer("ann@example.org", "Ann", now));
-        ASSERT_TRUE(store_->registerPlayer("bob@example.org", "Bob", now));
+        registerPlayer("ann@example.org", "Ann");
+        registerPlayer("bob@example.org", "Bob");
     }
 
-    void add(uint64_t score, const char* mail, int64_t at, const char* board = "casino")
+    void registerPlayer(const std::string& mail, const std::string& name)
     {
-        ASSERT_EQ(store_->addScore(board, score, mail, at), JX::ScoreStore::AddResult::Added);
+        ASSERT_EQ(store_->registerPlayer(mail, name, ++salt_, now), RegisterResult::Registered);
     }
 
-    std::vector<std::string> top(int64_t since, int offset = 0, int limit = 25, const char* board = "casino")
+    void add(uint64_t score, const std::string& mail, int64_t at, const char* board = "casino")
+    {
+        ASSERT_EQ(store_->addScore(board, score, mail, ++salt_, at), AddResult::Added);
+    }
+
+    // The rows of a range read at time at, as "Name:score@age", the age counted from now.
+    std::vector<std::string> top(TimeRange range, int offset = 0, int limit = 25, const char* board = "casino",
+        int64_t at = now)
     {
         std::vector<JX::ScoreRow> rows;
-        EXPECT_TRUE(store_->topScores({board, since, now, offset, limit}, rows));
+        EXPECT_TRUE(store_->topScores({board, range, at, offset, limit}, rows));
         std::vector<std::string> out;
         for (const JX::ScoreRow& row : rows)
             out.push_back(row.name + ":" + std::to_string(row.score) + "@" + std::to_string(now - row.date));
         return out;
     }
 
+    int64_t storedScores()
+    {
+        int64_t scores = -1;
+        int64_t players = -1;
+        EXPECT_TRUE(store_->count(scores, players));
+        return scores;
+    }
+
     TempFolder folder_;
     std::string database_;
     std::unique_ptr<JX::ScoreStore> store_;
+    // Salts of the packages the fixture sends, apart from those a test picks.
+    uint32_t salt_ = 1000;
 };
 
 TEST_P(ScoreStoreTest, RanksByScoreThenDateThenSubmission)
 {
     for (const char* name : {"Cat", "Dan", "Eli", "Fay"})
-        ASSERT_TRUE(store_->registerPlayer(std::string(name) + "@example.org", name, now));
+        registerPlayer(std::string(name) + "@example.org", name);
     add(500, "ann@example.org", now - 50);
     add(500, "bob@example.org", now - 100);
     add(UINT64_MAX, "Cat@example.org", now - 10);
@@ -76,10 +161,12 @@ TEST_P(ScoreStoreTest, RanksByScoreThenDateThenSubmission)
     add(900, "ann@example.org", now - 1, "other");
     const std::vector<std::string> expected = {"Cat:18446744073709551615@10", "Dan:9223372036854775808@10",
         "Bob:500@100", "Fay:500@100", "Ann:500@50", "Eli:1@10"};
-    EXPECT_EQ(top(0), expected);
-    EXPECT_EQ(top(0, 2, 2), (std::vector<std::string>{"Bob:500@100", "Fay:500@100"}));
-    EXPECT_EQ(top(0, 0, 25, "other"), (std::vector<std::string>{"Ann:900@1"}));
-    EXPECT_TRUE(top(0, 0, 25, "none").empty());
+    for (const TimeRange range : {TimeRange::AllTime, TimeRange::Week, TimeRange::Day})
+        EXPECT_EQ(top(range), expected) << static_cast<int>(range);
+    EXPECT_EQ(top(TimeRange::AllTime, 2, 2), (std::vector<std::string>{"Bob:500@100", "Fay:500@100"}));
+    EXPECT_EQ(top(TimeRange::Day, 2, 2), (std::vector<std::string>{"Bob:500@100", "Fay:500@100"}));
+    EXPECT_EQ(top(TimeRange::AllTime, 0, 25, "other"), (std::vector<std::string>{"Ann:900@1"}));
+    EXPECT_TRUE(top(TimeRange::Week, 0, 25, "none").empty());
 }
 
 TEST_P(ScoreStoreTest, TimeRangesKeepOnlyTheirRows)
@@ -89,9 +176,13 @@ TEST_P(ScoreStoreTest, TimeRangesKeepOnlyTheirRows)
     add(80, "ann@example.org", now - day - 60);
     add(70, "bob@example.org", now - day + 60);
     add(60, "ann@example.org", now - 5);
-    EXPECT_EQ(top(now - 7 * day), (std::vector<std::string>{"Bob:90@518400", "Ann:80@86460"}));
-    EXPECT_EQ(top(now - day), (std::vector<std::string>{"Bob:70@86340", "Ann:60@5"}));
-    EXPECT_EQ(top(now - 7 * day, 1, 2), (std::vector<std::string>{"Ann:80@86460"}));
+    EXPECT_EQ(top(TimeRange::Week), (std::vector<std::string>{"Bob:90@518400", "Ann:80@86460"}));
+    EXPECT_EQ(top(TimeRange::Day), (std::vector<std::string>{"Bob:70@86340", "Ann:60@5"}));
+    EXPECT_EQ(top(TimeRange::Week, 1, 2), (std::vector<std::string>{"Ann:80@86460"}));
+    // A score dated before a range that has moved past it stays out of the range.
+    add(500, "bob@example.org", now - day - 1);
+    EXPECT_EQ(top(TimeRange::Day), (std::vector<std::string>{"Bob:70@86340", "Ann:60@5"}));
+    EXPECT_EQ(top(TimeRange::Week, 0, 1), (std::vector<std::string>{"Bob:500@86401"}));
 }
 
 TEST_P(ScoreStoreTest, EachPlayerShowsOnceWithTheirBestOfTheRange)
@@ -102,19 +193,27 @@ TEST_P(ScoreStoreTest, EachPlayerShowsOnceWithTheirBestOfTheRange)
     add(250, "bob@example.org", now - 3600);
     add(250, "bob@example.org", now - 1800); // equal and later: the earlier one stays
     add(50, "bob@example.org", now - 5);
-    EXPECT_EQ(top(0), (std::vector<std::string>{"Ann:300@259200", "Bob:250@3600"}));
-    EXPECT_EQ(top(now - 7 * day), (std::vector<std::string>{"Ann:300@259200", "Bob:250@3600"}));
-    EXPECT_EQ(top(now - day), (std::vector<std::string>{"Bob:250@3600", "Ann:200@7200"}));
-    EXPECT_EQ(top(now - day, 1, 1), (std::vector<std::string>{"Ann:200@7200"}));
-    // A range that starts inside an hour: the player's best of that hour lies
-    // before the start, a better score than their others within it.
+    EXPECT_EQ(top(TimeRange::AllTime), (std::vector<std::string>{"Ann:300@259200", "Bob:250@3600"}));
+    EXPECT_EQ(top(TimeRange::Week), (std::vector<std::string>{"Ann:300@259200", "Bob:250@3600"}));
+    EXPECT_EQ(top(TimeRange::Day), (std::vector<std::string>{"Bob:250@3600", "Ann:200@7200"}));
+    EXPECT_EQ(top(TimeRange::Day, 1, 1), (std::vector<std::string>{"Ann:200@7200"}));
+    // As the day moves on, a player's best that leaves it gives way to their
+    // best of what is left, and a player with nothing left leaves the range.
     add(400, "ann@example.org", now - day + 600);
     add(350, "ann@example.org", now - day + 2400);
-    EXPECT_EQ(top(now - day + 1800), (std::vector<std::string>{"Ann:350@84000", "Bob:250@3600"}));
-    EXPECT_EQ(top(0), (std::vector<std::string>{"Ann:400@85800", "Bob:250@3600"}));
+    EXPECT_EQ(top(TimeRange::Day), (std::vector<std::string>{"Ann:400@85800", "Bob:250@3600"}));
+    EXPECT_EQ(top(TimeRange::Day, 0, 25, "casino", now + 1800),
+        (std::vector<std::string>{"Ann:350@84000", "Bob:250@3600"}));
+    EXPECT_EQ(top(TimeRange::Day, 0, 25, "casino", now + 2401),
+        (std::vector<std::string>{"Bob:250@3600", "Ann:200@7200"}));
+    EXPECT_EQ(top(TimeRange::Day, 0, 25, "casino", now + day - 7199), (std::vector<std::string>{"Bob:250@3600"}));
+    EXPECT_EQ(top(TimeRange::Day, 0, 25, "casino", now + day - 3599), (std::vector<std::string>{"Bob:250@1800"}));
+    EXPECT_EQ(top(TimeRange::Day, 0, 25, "casino", now + day - 5), (std::vector<std::string>{"Bob:50@5"}));
+    EXPECT_TRUE(top(TimeRange::Day, 0, 25, "casino", now + day - 4).empty());
+    EXPECT_EQ(top(TimeRange::AllTime), (std::vector<std::string>{"Ann:400@85800", "Bob:250@3600"}));
 }
 
-TEST_P(ScoreStoreTest, RangedFetchesMatchAFullSort)
+TEST_P(ScoreStoreTest, RangedFetchesMatchAFullSortAsTheRangesMove)
 {
     struct Row {
         uint64_t score;
@@ -124,39 +223,53 @@ TEST_P(ScoreStoreTest, RangedFetchesMatchAFullSort)
     };
     constexpr int players = 40;
     for (int player = 0; player < players; ++player)
-        ASSERT_TRUE(store_->registerPlayer("p" + std::to_string(player) + "@example.org", "P" + std::to_string(player), now));
+        registerPlayer("p" + std::to_string(player) + "@example.org", "P" + std::to_string(player));
     std::mt19937 random(7);
     std::vector<Row> rows;
-    for (int i = 0; i < 600; ++i) {
-        const Row row{random() % 50 + 1, now - static_cast<int64_t>(random() % (9 * day)), i, static_cast<int>(random() % players)};
-        rows.push_back(row);
-        add(row.score, ("p" + std::to_string(row.player) + "@example.org").c_str(), row.at);
-    }
-    std::sort(rows.begin(), rows.end(),
-        [](const Row& a, const Row& b) { return std::tie(b.score, a.at, a.order) < std::tie(a.score, b.at, b.order); });
-    for (const int64_t since : {int64_t{0}, now - 9 * day, now - 7 * day, now - day - 1234, now - 3600})
-        for (const auto& [offset, limit] : {std::pair{0, 25}, std::pair{20, 25}, std::pair{30, 1}}) {
-            std::vector<std::string> expected;
-            std::vector<bool> shown(players, false);
-            int skipped = 0;
-            for (const Row& row : rows) {
-                if (row.at < since || shown[static_cast<size_t>(row.player)])
-                    continue;
-                shown[static_cast<size_t>(row.player)] = true;
-                if (skipped++ >= offset && static_cast<int>(expected.size()) < limit)
-                    expected.push_back("P" + std::to_string(row.player) + ":" + std::to_string(row.score) + "@"
-                        + std::to_string(now - row.at));
-            }
-            EXPECT_EQ(top(since, offset, limit), expected) << "since now-" << now - since << " offset " << offset;
+    // Half the scores, then reads at now, then the other half (some dated
+    // before the ranges read), then reads as the ranges move on.
+    const struct Phase {
+        int scores;
+        std::vector<int64_t> readAt;
+    } phases[] = {{300, {now}}, {300, {now, now + 5 * 3600, now + 2 * day, now + 6 * day + 1234}}};
+    for (const Phase& phase : phases) {
+        for (int i = 0; i < phase.scores; ++i) {
+            const Row row{random() % 50 + 1, now - static_cast<int64_t>(random() % (9 * day)),
+                static_cast<int>(rows.size()), static_cast<int>(random() % players)};
+            rows.push_back(row);
+            add(row.score, "p" + std::to_string(row.player) + "@example.org", row.at);
         }
+        std::vector<Row> sorted = rows;
+        std::sort(sorted.begin(), sorted.end(),
+            [](const Row& a, const Row& b) { return std::tie(b.score, a.at, a.order) < std::tie(a.score, b.at, b.order); });
+        for (const int64_t at : phase.readAt)
+            for (const TimeRange range : {TimeRange::AllTime, TimeRange::Week, TimeRange::Day})
+                for (const auto& [offset, limit] : {std::pair{0, 25}, std::pair{20, 25}, std::pair{30, 1}}) {
+                    const int64_t seconds = JX::rangeSeconds(range);
+                    std::vector<std::string> expected;
+                    std::vector<bool> shown(players, false);
+                    int skipped = 0;
+                    for (const Row& row : sorted) {
+                        if ((seconds && row.at < at - seconds) || shown[static_cast<size_t>(row.player)])
+                            continue;
+                        shown[static_cast<size_t>(row.player)] = true;
+                        if (skipped++ >= offset && static_cast<int>(expected.size()) < limit)
+                            expected.push_back("P" + std::to_string(row.player) + ":" + std::to_string(row.score) + "@"
+                                + std::to_string(now - row.at));
+                    }
+                    EXPECT_EQ(top(range, offset, limit, "casino", at), expected)
+                        << "range " << static_cast<int>(range) << " read at now+" << at - now << " offset " << offset;
+                }
+    }
 }
 
 TEST_P(ScoreStoreTest, RegisteringAgainRenamesAndUnknownPlayersAreRefused)
 {
     add(10, "ann@example.org", now);
-    ASSERT_TRUE(store_->registerPlayer("ann@example.org", "Annie", now));
-    EXPECT_EQ(top(0), (std::vector<std::string>{"Annie:10@0"}));
-    EXPECT_EQ(store_->addScore("casino", 5, "eve@example.org", now), JX::ScoreStore::AddResult::UnknownPlayer);
+    registerPlayer("ann@example.org", "Annie");
+    EXPECT_EQ(top(TimeRange::AllTime), (std::vector<std::string>{"Annie:10@0"}));
+    EXPECT_EQ(top(TimeRange::Day), (std::vector<std::string>{"Annie:10@0"}));
+    EXPECT_EQ(store_->addScore("casino", 5, "eve@example.org", 1, now), AddResult::UnknownPlayer);
     int64_t scores = 0;
     int64_t players = 0;
     ASSERT_TRUE(store_->count(scores, players));
@@ -166,36 +279,87 @@ TEST_P(ScoreStoreTest, RegisteringAgainRenamesAndUnknownPlayersAreRefused)
 
 TEST_P(ScoreStoreTest, PackagesAreRememberedForAWeekPerMail)
 {
-    using Result = JX::ScoreStore::PackageResult;
-    EXPECT_EQ(store_->notePackage("ann@example.org", 7, true, now), Result::Fresh);
-    EXPECT_EQ(store_->notePackage("ann@example.org", 7, true, now + 1), Result::Replayed);
-    EXPECT_EQ(store_->notePackage("ann@example.org", 7, false, now + 6 * day), Result::Replayed);
-    EXPECT_EQ(store_->notePackage("bob@example.org", 7, true, now), Result::Fresh);
-    EXPECT_EQ(store_->notePackage("ann@example.org", 8, true, now), Result::Fresh);
-    EXPECT_EQ(store_->notePackage("ann@example.org", 7, true, now + 7 * day + 1), Result::Fresh) << "kept past the week";
-    EXPECT_EQ(store_->notePackage("ann@example.org", 7, true, now + 7 * day + 2), Result::Replayed);
-    // An add needs a registered player, a registration does not; neither is noted when refused.
-    EXPECT_EQ(store_->notePackage("eve@example.org", 9, true, now), Result::UnknownPlayer);
-    EXPECT_EQ(store_->notePackage("eve@example.org", 9, false, now), Result::Fresh);
-    // A package whose command could not be stored is forgotten, so its resend counts as fresh.
-    EXPECT_EQ(store_->notePackage("ann@example.org", 10, true, now + 7 * day + 3), Result::Fresh);
-    EXPECT_TRUE(store_->forgetPackage("ann@example.org", 10));
-    EXPECT_EQ(store_->notePackage("ann@example.org", 10, true, now + 7 * day + 4), Result::Fresh);
-    EXPECT_EQ(store_->notePackage("ann@example.org", 7, true, now + 7 * day + 4), Result::Replayed) << "only that one";
+    EXPECT_EQ(store_->addScore("casino", 1, "ann@example.org", 7, now), AddResult::Added);
+    EXPECT_EQ(store_->addScore("casino", 2, "ann@example.org", 7, now + 1), AddResult::Replayed);
+    EXPECT_EQ(store_->registerPlayer("ann@example.org", "Anna", 7, now + 6 * day), RegisterResult::Replayed);
+    EXPECT_EQ(store_->addScore("casino", 3, "bob@example.org", 7, now), AddResult::Added);
+    EXPECT_EQ(store_->addScore("casino", 4, "ann@example.org", 8, now), AddResult::Added);
+    EXPECT_EQ(store_->addScore("casino", 5, "ann@example.org", 7, now + 7 * day + 1), AddResult::Added)
+        << "kept past the week";
+    EXPECT_EQ(store_->addScore("casino", 6, "ann@example.org", 7, now + 7 * day + 2), AddResult::Replayed);
+    // An add needs a registered player, a registration does not; a refused add is not noted.
+    EXPECT_EQ(store_->addScore("casino", 7, "eve@example.org", 9, now), AddResult::UnknownPlayer);
+    EXPECT_EQ(store_->registerPlayer("eve@example.org", "Eve", 9, now), RegisterResult::Registered);
+    EXPECT_EQ(storedScores(), 4) << "a replay stores nothing";
+    EXPECT_EQ(top(TimeRange::AllTime, 0, 1), (std::vector<std::string>{"Ann:5@-604801"})) << "nor renames";
 }
 
-TEST_P(ScoreStoreTest, ManyThreadsNotingOnePackageFindItFreshOnce)
+// What became of a write: "stored", "replayed" or "failed".
+using Write = std::function<std::string(JX::ScoreStore&, int64_t at)>;
+
+TEST_P(ScoreStoreTest, AWriteThatFailsNotesNothingAndARetryAfterItsCommitStoresNothing)
 {
-    std::atomic<int> fresh{0};
+    const struct Case {
+        const char* name;
+        const char* table;
+        Write write;
+    } cases[] = {
+        {"add", "scores",
+            [](JX::ScoreStore& store, int64_t at) {
+                switch (store.addScore("casino", 77, "ann@example.org", 5, at)) {
+                case AddResult::Added: return "stored";
+                case AddResult::Replayed: return "replayed";
+                default: return "failed";
+                }
+            }},
+        {"register", "players",
+            [](JX::ScoreStore& store, int64_t at) {
+                switch (store.registerPlayer("cat@example.org", "Cat", 5, at)) {
+                case RegisterResult::Registered: return "stored";
+                case RegisterResult::Replayed: return "replayed";
+                default: return "failed";
+                }
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The write fails after its package was noted in the same transaction.
+        const std::string table = c.table;
+        const bool postgres = isPostgres(database_);
+        const std::string refuse = postgres
+            ? "CREATE OR REPLACE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+              " RAISE EXCEPTION 'refused'; END $$;"
+              "CREATE TRIGGER refuse BEFORE INSERT ON " + table + " FOR EACH ROW EXECUTE FUNCTION refuse()"
+            : "CREATE TRIGGER refuse BEFORE INSERT ON " + table + " BEGIN SELECT RAISE(ABORT, 'refused'); END";
+        ASSERT_TRUE(runSql(database_, refuse));
+        int64_t scoresBefore = 0;
+        int64_t playersBefore = 0;
+        ASSERT_TRUE(store_->count(scoresBefore, playersBefore));
+        EXPECT_EQ(c.write(*store_, now), "failed");
+        ASSERT_TRUE(runSql(database_, postgres ? "DROP TRIGGER refuse ON " + table : "DROP TRIGGER refuse"));
+        EXPECT_EQ(c.write(*store_, now + 60), "stored") << "the package of the failed write was not noted";
+        // The same package once more, as after a commit whose reply was lost.
+        EXPECT_EQ(c.write(*store_, now + 61), "replayed");
+        int64_t scores = 0;
+        int64_t players = 0;
+        ASSERT_TRUE(store_->count(scores, players));
+        EXPECT_EQ(scores + players, scoresBefore + playersBefore + 1) << "one row stored";
+    }
+}
+
+TEST_P(ScoreStoreTest, ManyThreadsSendingOnePackageStoreItOnce)
+{
+    std::atomic<int> added{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; ++t)
-        threads.emplace_back([this, &fresh] {
+        threads.emplace_back([this, &added] {
             for (uint32_t salt = 0; salt < 20; ++salt)
-                fresh += store_->notePackage("bob@example.org", salt, true, now) == JX::ScoreStore::PackageResult::Fresh;
+                added += store_->addScore("casino", salt + 1, "bob@example.org", salt, now) == AddResult::Added;
         });
     for (std::thread& thread : threads)
         thread.join();
-    EXPECT_EQ(fresh, 20);
+    EXPECT_EQ(added, 20);
+    EXPECT_EQ(storedScores(), 20);
 }
 
 TEST_P(ScoreStoreTest, ManyThreadsAddAtOnceAndAReopenedStoreKeepsEverything)
@@ -204,8 +368,9 @@ TEST_P(ScoreStoreTest, ManyThreadsAddAtOnceAndAReopenedStoreKeepsEverything)
     for (int t = 0; t < 8; ++t)
         threads.emplace_back([this, t] {
             for (int i = 0; i < 50; ++i)
-                EXPECT_EQ(store_->addScore("casino", static_cast<uint64_t>(t * 100 + i + 1), "bob@example.org", now),
-                    JX::ScoreStore::AddResult::Added);
+                EXPECT_EQ(store_->addScore("casino", static_cast<uint64_t>(t * 100 + i + 1), "bob@example.org",
+                              static_cast<uint32_t>(t * 100 + i), now),
+                    AddResult::Added);
         });
     for (std::thread& thread : threads)
         thread.join();
@@ -213,11 +378,79 @@ TEST_P(ScoreStoreTest, ManyThreadsAddAtOnceAndAReopenedStoreKeepsEverything)
     std::string message;
     store_ = JX::openScoreStore(database_, message);
     ASSERT_TRUE(store_) << message;
-    int64_t scores = 0;
-    int64_t players = 0;
-    ASSERT_TRUE(store_->count(scores, players));
-    EXPECT_EQ(scores, 400);
-    EXPECT_EQ(top(0, 0, 1), (std::vector<std::string>{"Bob:750@0"}));
+    EXPECT_EQ(storedScores(), 400);
+    EXPECT_EQ(top(TimeRange::AllTime, 0, 1), (std::vector<std::string>{"Bob:750@0"}));
+}
+
+TEST_P(ScoreStoreTest, EveryBoardQueryIsOneIndexRangeScan)
+{
+    // Enough players and scores that a planner with statistics would rather
+    // scan and sort a table than walk an index, were the index not the answer.
+    const bool postgres = isPostgres(database_);
+    const std::string numbers = postgres ? "generate_series(1, 20000) AS n(i)" : "n";
+    const std::string fill = std::string(postgres ? "" : "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) ")
+        + "INSERT INTO players (mail, name, created) SELECT 'p' || i || '@example.org', 'P' || i, 0 FROM " + numbers
+        + " WHERE i <= 2000;" + (postgres ? "" : "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) ")
+        + "INSERT INTO scores (board, player, score_key, at, bucket) SELECT 'casino', 1 + i % 2002, i * 7919 % 100000, "
+        + std::to_string(now) + " - i * 104729 % (9 * 86400), 0 FROM " + numbers + ";";
+    ASSERT_TRUE(runSql(database_, fill));
+    for (const TimeRange range : {TimeRange::AllTime, TimeRange::Week, TimeRange::Day})
+        EXPECT_EQ(top(range, 99, 25).size(), 25u);
+    const std::vector<std::string> forbidden = postgres
+        ? std::vector<std::string>{"Seq Scan", "Sort", "Aggregate", "Hash", "Bitmap", "Materialize", "Append", "Unique"}
+        : std::vector<std::string>{"SCAN ", "TEMP B-TREE", "AUTOMATIC", "MATERIALIZE", "UNION", "MERGE"};
+    const std::vector<const char*> modes = postgres
+        ? std::vector<const char*>{"force_generic_plan", "force_custom_plan"} : std::vector<const char*>{"", "analysed"};
+    for (const char* mode : modes) {
+        if (postgres ? mode == modes.front() : std::string(mode) == "analysed") {
+            ASSERT_TRUE(runSql(database_, "ANALYZE"));
+        }
+        for (const TimeRange range : {TimeRange::AllTime, TimeRange::Week, TimeRange::Day})
+            for (const int offset : {0, 99}) {
+                std::string plan;
+                for (const std::string& line : boardQueryPlan(database_, "casino", range, 25, offset, mode))
+                    plan += line + "\n";
+                SCOPED_TRACE("range " + std::to_string(static_cast<int>(range)) + " offset " + std::to_string(offset)
+                    + " " + mode + ":\n" + plan);
+                EXPECT_NE(plan.find("best_in_range_by_rank"), std::string::npos);
+                EXPECT_NE(plan.find(postgres ? "players_pkey" : "INTEGER PRIMARY KEY"), std::string::npos);
+                for (const std::string& word : forbidden)
+                    EXPECT_EQ(plan.find(word), std::string::npos) << word;
+            }
+    }
+}
+
+TEST_P(ScoreStoreTest, AnUpgradedDatabaseKeepsEveryScoreAndPackage)
+{
+    // The schema and rows of the previous server, whose boards read each hour's best.
+    database_ = isPostgres(database_) ? cluster().createDatabase("upgraded") : folder_ / "upgraded.sqlite";
+    std::string message;
+    ASSERT_TRUE(JX::upgradeScoreSchema(database_, 3, message)) << message;
+    std::string rows = "INSERT INTO players (mail, name, created) VALUES ('ann@example.org', 'Ann', 0), "
+                       "('bob@example.org', 'Bob', 0); INSERT INTO scores (board, player, score_key, at, bucket) VALUES ";
+    const struct {
+        const char* board;
+        int player;
+        uint64_t score;
+        int64_t age;
+    } scores[] = {{"casino", 1, 100, 10 * day}, {"casino", 1, 300, 3 * day}, {"casino", 1, 200, 7200},
+        {"casino", 2, 400, 8 * day}, {"casino", 2, 250, 3600}, {"other", 1, 50, 5}};
+    for (const auto& score : scores)
+        rows += std::string(&score == scores ? "" : ", ") + "('" + score.board + "', " + std::to_string(score.player)
+            + ", " + std::to_string(JX::scoreKeyOf(score.score)) + ", " + std::to_string(now - score.age) + ", "
+            + std::to_string((now - score.age) / JX::secondsPerBucket) + ")";
+    rows += "; INSERT INTO seen_packages VALUES ('ann@example.org', 7, " + std::to_string(now - 60) + ")";
+    ASSERT_TRUE(runSql(database_, rows));
+    store_ = JX::openScoreStore(database_, message);
+    ASSERT_TRUE(store_) << message;
+    EXPECT_EQ(storedScores(), 6);
+    EXPECT_EQ(top(TimeRange::AllTime), (std::vector<std::string>{"Bob:400@691200", "Ann:300@259200"}));
+    EXPECT_EQ(top(TimeRange::Week), (std::vector<std::string>{"Ann:300@259200", "Bob:250@3600"}));
+    EXPECT_EQ(top(TimeRange::Day), (std::vector<std::string>{"Bob:250@3600", "Ann:200@7200"}));
+    EXPECT_EQ(top(TimeRange::Day, 0, 25, "other"), (std::vector<std::string>{"Ann:50@5"}));
+    EXPECT_EQ(store_->addScore("casino", 900, "ann@example.org", 7, now), AddResult::Replayed);
+    add(260, "bob@example.org", now);
+    EXPECT_EQ(top(TimeRange::Day), (std::vector<std::string>{"Bob:260@0", "Ann:200@7200"}));
 }
 
 TEST(PostgresScoreStore, ARestartedDatabaseFailsNoRequest)
@@ -227,21 +460,24 @@ TEST(PostgresScoreStore, ARestartedDatabaseFailsNoRequest)
     std::string message;
     auto store = JX::openScoreStore(cluster().createDatabase("restarted"), message, 4);
     ASSERT_TRUE(store) << message;
-    ASSERT_TRUE(store->registerPlayer("ann@example.org", "Ann", now));
+    ASSERT_EQ(store->registerPlayer("ann@example.org", "Ann", 0, now), RegisterResult::Registered);
     // Four connections open and idle in the pool.
     std::vector<std::thread> threads;
     for (int i = 0; i < 4; ++i)
-        threads.emplace_back([&store] {
+        threads.emplace_back([&store, i] {
             for (int k = 0; k < 20; ++k)
-                EXPECT_EQ(store->addScore("casino", 5, "ann@example.org", now), JX::ScoreStore::AddResult::Added);
+                EXPECT_EQ(store->addScore("casino", 5, "ann@example.org", static_cast<uint32_t>(i * 20 + k + 1), now),
+                    AddResult::Added);
         });
     for (std::thread& thread : threads)
         thread.join();
     ASSERT_TRUE(cluster().restart());
     std::vector<JX::ScoreRow> rows;
     for (int i = 0; i < 8; ++i) {
-        EXPECT_TRUE(store->topScores({"casino", 0, now, 0, 25}, rows)) << "request " << i;
-        EXPECT_EQ(store->addScore("casino", 6, "ann@example.org", now), JX::ScoreStore::AddResult::Added) << "request " << i;
+        EXPECT_TRUE(store->topScores({"casino", TimeRange::AllTime, now, 0, 25}, rows)) << "request " << i;
+        EXPECT_TRUE(store->topScores({"casino", TimeRange::Week, now + i, 0, 25}, rows)) << "request " << i;
+        EXPECT_EQ(store->addScore("casino", 6, "ann@example.org", static_cast<uint32_t>(100 + i), now), AddResult::Added)
+            << "request " << i;
     }
 }
 
@@ -251,14 +487,15 @@ TEST(SqliteScoreStore, ALimitedPoolServesManyThreads)
     std::string message;
     auto store = JX::openScoreStore(folder / "scores.sqlite", message, 2);
     ASSERT_TRUE(store) << message;
-    ASSERT_TRUE(store->registerPlayer("ann@example.org", "Ann", now));
+    ASSERT_EQ(store->registerPlayer("ann@example.org", "Ann", 0, now), RegisterResult::Registered);
     std::vector<std::thread> threads;
     for (int i = 0; i < 8; ++i)
-        threads.emplace_back([&store] {
+        threads.emplace_back([&store, i] {
             std::vector<JX::ScoreRow> rows;
             for (int k = 0; k < 20; ++k) {
-                EXPECT_EQ(store->addScore("casino", 5, "ann@example.org", now), JX::ScoreStore::AddResult::Added);
-                EXPECT_TRUE(store->topScores({"casino", 0, now, 0, 25}, rows));
+                EXPECT_EQ(store->addScore("casino", 5, "ann@example.org", static_cast<uint32_t>(i * 20 + k + 1), now + k),
+                    AddResult::Added);
+                EXPECT_TRUE(store->topScores({"casino", TimeRange::Day, now + k, 0, 25}, rows));
             }
         });
     for (std::thread& thread : threads)
@@ -276,19 +513,20 @@ TEST(SqliteScoreStore, TheWriteAheadLogStaysBoundedUnderSteadyReaders)
     std::string message;
     auto store = JX::openScoreStore(database, message);
     ASSERT_TRUE(store) << message;
-    ASSERT_TRUE(store->registerPlayer("ann@example.org", "Ann", now));
+    ASSERT_EQ(store->registerPlayer("ann@example.org", "Ann", 0, now), RegisterResult::Registered);
     std::atomic<bool> done{false};
     std::vector<std::thread> readers;
     for (int i = 0; i < 4; ++i)
         readers.emplace_back([&] {
             std::vector<JX::ScoreRow> rows;
             while (!done)
-                store->topScores({"casino", 0, now, 0, 25}, rows);
+                store->topScores({"casino", TimeRange::AllTime, now, 0, 25}, rows);
         });
     uintmax_t largest = 0;
     std::error_code ignored;
     for (int i = 0; i < 3000; ++i) {
-        ASSERT_EQ(store->addScore("casino", static_cast<uint64_t>(i + 1), "ann@example.org", now), JX::ScoreStore::AddResult::Added);
+        ASSERT_EQ(store->addScore("casino", static_cast<uint64_t>(i + 1), "ann@example.org", static_cast<uint32_t>(i + 1), now),
+            AddResult::Added);
         if (i % 100 == 0)
             largest = std::max(largest, std::filesystem::file_size(database + "-wal", ignored));
     }
