@@ -2,6 +2,7 @@
 
 #include "core/ByteCursor.h"
 #include "core/DecimalText.h"
+#include "data/BoardName.h"
 #include "data/FileData.h"
 #include "data/PathBuilder.h"
 #include "data/SealedText.h"
@@ -14,22 +15,6 @@ namespace JX {
 namespace {
 
 constexpr std::string_view header = "outbox 1";
-
-bool isBoardCharacter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'
-        || c == '.';
-}
-
-bool isValidBoard(std::string_view board)
-{
-    if (board.empty() || board.size() > Outbox::maxBoardLength)
-        return false;
-    for (const char c : board)
-        if (!isBoardCharacter(c))
-            return false;
-    return true;
-}
 
 // Printable ASCII, blanks allowed inside (the service checks the rest).
 bool isValidMail(std::string_view mail)
@@ -90,7 +75,7 @@ bool parseEntry(std::string_view line, OutboxEntry& entry)
 
 bool Outbox::isValid(const OutboxEntry& entry)
 {
-    return entry.score != 0 && isValidBoard(std::string_view(entry.board.c_str(), entry.board.length()))
+    return entry.score != 0 && isValidBoardName(std::string_view(entry.board.c_str(), entry.board.length()))
         && isValidMail(std::string_view(entry.mail.c_str(), entry.mail.length()));
 }
 

@@ -28,7 +28,6 @@ public:
     static constexpr size_t capacity = 256;
     // The largest file read (a full outbox takes about a third of it).
     static constexpr size_t maxFileSize = 128 * 1024;
-    static constexpr size_t maxBoardLength = 64;
     static constexpr size_t maxMailLength = 254;
 
     // Adds a score at the end, dropping the oldest when full; false for an

@@ -7,16 +7,6 @@ namespace JX {
 
 namespace {
 
-bool isAsciiAlnum(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
-
-bool isBoardCharacter(char c)
-{
-    return isAsciiAlnum(c) || c == '_' || c == '-' || c == '.';
-}
-
 // Reads one UTF-8 sequence at text[i]; the code point, or -1 for a bad sequence.
 long readCodePoint(std::string_view text, size_t& i)
 {
@@ -73,11 +63,6 @@ bool isRefusedInNames(long point)
 
 } // namespace
 
-bool isValidBoardName(std::string_view text)
-{
-    return !text.empty() && text.size() <= maxBoardLength && std::all_of(text.begin(), text.end(), isBoardCharacter);
-}
-
 bool isValidPlayerName(std::string_view text)
 {
     if (text.empty() || text.size() > maxPlayerNameLength)
@@ -101,7 +86,7 @@ bool isValidMail(std::string_view text)
 bool isValidPlatform(std::string_view text)
 {
     return !text.empty() && text.size() <= maxPlatformLength
-        && std::all_of(text.begin(), text.end(), [](char c) { return isBoardCharacter(c) || c == ' '; });
+        && std::all_of(text.begin(), text.end(), [](char c) { return isBoardNameCharacter(c) || c == ' '; });
 }
 
 } // namespace JX

@@ -11,6 +11,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +20,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -66,6 +69,37 @@ bool fillScores(const std::string& path, long count, int64_t now)
     return done;
 }
 
+// The store's own cost of a board page (no reply cache, no HTTP) at rank 1 and
+// at rank 100 of each time range: the median of several reads, in ms.
+bool printPageCosts(const std::string& path, int64_t now)
+{
+    std::string message;
+    const auto store = JX::openScoreStore(path, message);
+    if (!store)
+        return false;
+    constexpr int reads = 15;
+    const char* names[] = {"all time", "last 7 days", "last day"};
+    std::printf("| board read (store, no cache) | rank 1 ms | rank 100 ms |\n|---|---|---|\n");
+    for (const JX::TimeRange range : {JX::TimeRange::AllTime, JX::TimeRange::Week, JX::TimeRange::Day}) {
+        double medians[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            std::vector<JX::ScoreRow> rows;
+            if (!store->topScores({"casino", range, now, i * 99, 25}, rows)) // moves the range on first
+                return false;
+            std::vector<double> times;
+            for (int k = 0; k < reads; ++k) {
+                const auto start = std::chrono::steady_clock::now();
+                store->topScores({"casino", range, now, i * 99, 25}, rows);
+                times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            }
+            std::nth_element(times.begin(), times.begin() + reads / 2, times.end());
+            medians[i] = times[reads / 2];
+        }
+        std::printf("| %s | %.3f | %.3f |\n", names[static_cast<int>(range) - 1], medians[0], medians[1]);
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -90,6 +124,11 @@ int main(int argc, char** argv)
     store.reset();
     if (!fillScores(path, count, now)) {
         std::fprintf(stderr, "filling %s failed\n", path.c_str());
+        return 1;
+    }
+
+    if (!printPageCosts(path, now)) {
+        std::fprintf(stderr, "reading %s failed\n", path.c_str());
         return 1;
     }
 
