@@ -347,17 +347,37 @@ std::unique_ptr<SqliteScoreStore> SqliteScoreStore::open(const std::string& path
 
 namespace {
 
-enum class Noted { Fresh, Replayed, Failed };
+struct PackageNote {
+    std::string_view mail;
+    uint32_t salt;
+    int64_t at;
+    bool pruneDue; // the notes past the replay window are to be deleted first
+};
 
-// Notes a package of mail with salt at now on a connection in a transaction.
-Noted notePackage(SqliteConnection& connection, std::string_view mail, uint32_t salt, int64_t now, bool pruneDue)
+template <class Outcome>
+struct Outcomes {
+    Outcome done;
+    Outcome replayed;
+    Outcome failed;
+};
+
+// Notes a package and runs its write (which returns its outcome) in one
+// transaction: both are kept, or neither.
+template <class Outcome, class Write>
+Outcome writeNoted(ConnectionPool<SqliteConnection>& pool, const PackageNote& note, Outcomes<Outcome> outcomes, Write write)
 {
-    const int64_t forgotten = now - packageMemorySeconds;
-    if (pruneDue && !connection.prunePackages.bind(forgotten).run())
-        return Noted::Failed;
-    if (!connection.notePackage.bind(mail, int64_t{salt}, now, forgotten).run())
-        return Noted::Failed;
-    return connection.changes() == 1 ? Noted::Fresh : Noted::Replayed;
+    auto connection = pool.acquire();
+    if (!connection)
+        return outcomes.failed;
+    return connection->inTransaction(outcomes.done, outcomes.failed, [&] {
+        const int64_t forgotten = note.at - packageMemorySeconds;
+        if ((note.pruneDue && !connection->prunePackages.bind(forgotten).run())
+            || !connection->notePackage.bind(note.mail, int64_t{note.salt}, note.at, forgotten).run())
+            return outcomes.failed;
+        if (connection->changes() != 1)
+            return outcomes.replayed;
+        return write(*connection);
+    });
 }
 
 } // namespace
@@ -365,36 +385,23 @@ Noted notePackage(SqliteConnection& connection, std::string_view mail, uint32_t 
 ScoreStore::RegisterResult SqliteScoreStore::registerPlayer(
     std::string_view mail, std::string_view name, uint32_t salt, int64_t at)
 {
-    auto connection = pool_.acquire();
-    if (!connection)
-        return RegisterResult::Failed;
-    return connection->inTransaction(RegisterResult::Registered, RegisterResult::Failed, [&] {
-        switch (notePackage(*connection, mail, salt, at, packagePruneDue(at))) {
-        case Noted::Fresh: break;
-        case Noted::Replayed: return RegisterResult::Replayed;
-        case Noted::Failed: return RegisterResult::Failed;
-        }
-        return connection->registerPlayer.bind(mail, name, at).run() ? RegisterResult::Registered
-                                                                      : RegisterResult::Failed;
-    });
+    using enum RegisterResult;
+    return writeNoted(pool_, {mail, salt, at, packagePruneDue(at)}, Outcomes<RegisterResult>{Registered, Replayed, Failed},
+        [&](SqliteConnection& connection) {
+            return connection.registerPlayer.bind(mail, name, at).run() ? Registered : Failed;
+        });
 }
 
 ScoreStore::AddResult SqliteScoreStore::addScore(
     std::string_view board, uint64_t score, std::string_view mail, uint32_t salt, int64_t at)
 {
-    auto connection = pool_.acquire();
-    if (!connection)
-        return AddResult::Failed;
-    return connection->inTransaction(AddResult::Added, AddResult::Failed, [&] {
-        switch (notePackage(*connection, mail, salt, at, packagePruneDue(at))) {
-        case Noted::Fresh: break;
-        case Noted::Replayed: return AddResult::Replayed;
-        case Noted::Failed: return AddResult::Failed;
-        }
-        if (!connection->addScore.bind(board, scoreKeyOf(score), at, at / secondsPerBucket, mail).run())
-            return AddResult::Failed;
-        return connection->changes() == 1 ? AddResult::Added : AddResult::UnknownPlayer;
-    });
+    using enum AddResult;
+    return writeNoted(pool_, {mail, salt, at, packagePruneDue(at)}, Outcomes<AddResult>{Added, Replayed, Failed},
+        [&](SqliteConnection& connection) {
+            if (!connection.addScore.bind(board, scoreKeyOf(score), at, at / secondsPerBucket, mail).run())
+                return Failed;
+            return connection.changes() == 1 ? Added : UnknownPlayer;
+        });
 }
 
 bool SqliteScoreStore::advanceRange(TimeRange range, int64_t since)
