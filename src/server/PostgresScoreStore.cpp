@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdlib>
-#include <cstring>
 
 namespace JX {
 
@@ -169,7 +168,6 @@ public:
     {
         return std::string(PQgetvalue(result_, row, column), static_cast<size_t>(PQgetlength(result_, row, column)));
     }
-    const char* changedRows() const { return PQcmdTuples(result_); }
 
 private:
     PGresult* result_;
@@ -382,8 +380,7 @@ bool PostgresScoreStore::advanceRange(TimeRange range, int64_t since)
 bool PostgresScoreStore::topScores(const ScoreQuery& query, std::vector<ScoreRow>& out)
 {
     out.clear();
-    if (!keepRangeCurrent(query.range, query.now))
-        return false;
+    keepRangeCurrent(query.range, query.now);
     auto connection = pool_.acquire();
     if (!connection)
         return false;

@@ -31,7 +31,7 @@ public:
     // offset): one range scan of an index, whatever the range and offset.
     static constexpr const char* boardQuery
         = "SELECT b.score_key, b.at, (SELECT p.name FROM players p WHERE p.id = b.player) FROM best_in_range b "
-      "WHERE b.board = $1 AND b.time_range = $2 ORDER BY b.score_key DESC, b.at, b.score_id LIMIT $3 OFFSET $4";
+          "WHERE b.board = $1 AND b.time_range = $2 ORDER BY b.score_key DESC, b.at, b.score_id LIMIT $3 OFFSET $4";
 
 private:
     PostgresScoreStore(const std::string& uri, int connections);

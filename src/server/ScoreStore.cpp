@@ -45,21 +45,17 @@ bool ScoreStore::packagePruneDue(int64_t now)
     return now - last >= packagePruneSeconds && lastPackagePrune_.compare_exchange_strong(last, now);
 }
 
-bool ScoreStore::keepRangeCurrent(TimeRange range, int64_t now)
+void ScoreStore::keepRangeCurrent(TimeRange range, int64_t now)
 {
     const int64_t seconds = rangeSeconds(range);
     if (seconds == 0)
-        return true;
+        return;
     std::atomic<int64_t>& currentAt = rangeCurrentAt_[range == TimeRange::Week ? 0 : 1];
     if (currentAt.load() >= now)
-        return true;
+        return;
     const std::lock_guard hold(rangeMutex_);
-    if (currentAt.load() >= now)
-        return true;
-    if (!advanceRange(range, now - seconds))
-        return false;
-    currentAt = now;
-    return true;
+    if (currentAt.load() < now && advanceRange(range, now - seconds))
+        currentAt = now;
 }
 
 } // namespace JX

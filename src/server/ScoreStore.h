@@ -40,11 +40,11 @@ public:
 
     virtual ~ScoreStore() = default;
 
-    // Creates or renames the player of mail, and notes the package's salt at
-    // at, in one transaction: both are kept or neither.
+    // Creates or renames the player of mail and notes the package (mail, salt)
+    // as arrived at at, in one transaction: both are kept or neither.
     virtual RegisterResult registerPlayer(std::string_view mail, std::string_view name, uint32_t salt, int64_t at) = 0;
-    // Stores a score of the player of mail, dated at, and notes the package's
-    // salt, in one transaction; an unknown player's package is not noted.
+    // Stores a score of the player of mail, dated at, and notes the package
+    // the same way; an unknown player's package is not noted.
     virtual AddResult addScore(std::string_view board, uint64_t score, std::string_view mail, uint32_t salt, int64_t at) = 0;
     // The rows a query asks for, best first (higher score, then earlier date,
     // then earlier submission), each player once with their best of the
@@ -58,8 +58,10 @@ protected:
     bool packagePruneDue(int64_t now);
     // Before a read of range at now: moves the range's kept rows up to now
     // (advanceRange) unless that was done for this second; one thread at a
-    // time, the others wait for it. False when the database failed.
-    bool keepRangeCurrent(TimeRange range, int64_t now);
+    // time, the others wait for it. When the database cannot be written (a
+    // full disk, say), the range stays where it was last moved, the read goes
+    // on, and the next read tries again.
+    void keepRangeCurrent(TimeRange range, int64_t now);
 
 private:
     // Drops from the kept best rows of a moving range every row dated before

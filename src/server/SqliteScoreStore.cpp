@@ -422,8 +422,7 @@ bool SqliteScoreStore::topScores(const ScoreQuery& query, std::vector<ScoreRow>&
 {
     out.clear();
     // Before the lease and the reader gate: moving the range writes, and may empty the log.
-    if (!keepRangeCurrent(query.range, query.now))
-        return false;
+    keepRangeCurrent(query.range, query.now);
     auto connection = pool_.acquire();
     if (!connection)
         return false;

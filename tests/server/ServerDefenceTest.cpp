@@ -365,6 +365,7 @@ TEST_F(ServerDefenceLimits, AFileSizeLimitIsAStorageFailureThatEndsWhenSpaceRetu
         status = httpGet(server.port(), addTarget(++salt)).status;
     EXPECT_EQ(status, 503) << "the file-size limit was never reached";
     EXPECT_EQ(httpGet(server.port(), page).status, 200) << "the server did not survive the limit";
+    EXPECT_EQ(httpGet(server.port(), page + "&timerange=2").status, 200) << "a moving range is still read";
     const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
     rlimit current{};
     ASSERT_EQ(prlimit(server.pid(), RLIMIT_FSIZE, nullptr, &current), 0);

@@ -56,6 +56,21 @@ bool runSql(const std::string& database, const std::string& sql)
     return done;
 }
 
+// Statements that make every statement of kind (INSERT, UPDATE) on table fail, as a full disk would.
+std::string refusal(const std::string& database, const std::string& kind, const std::string& table)
+{
+    if (isPostgres(database))
+        return "CREATE OR REPLACE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+               " RAISE EXCEPTION 'refused'; END $$;"
+               "CREATE TRIGGER refuse BEFORE " + kind + " ON " + table + " FOR EACH ROW EXECUTE FUNCTION refuse()";
+    return "CREATE TRIGGER refuse BEFORE " + kind + " ON " + table + " BEGIN SELECT RAISE(ABORT, 'refused'); END";
+}
+
+std::string endOfRefusal(const std::string& database, const std::string& table)
+{
+    return isPostgres(database) ? "DROP TRIGGER refuse ON " + table : "DROP TRIGGER refuse";
+}
+
 // The plan of the store's board query with these values, one line per step.
 std::vector<std::string> boardQueryPlan(const std::string& database, const std::string& board, TimeRange range,
     int limit, int offset, const char* planMode)
@@ -324,19 +339,12 @@ TEST_P(ScoreStoreTest, AWriteThatFailsNotesNothingAndARetryAfterItsCommitStoresN
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // The write fails after its package was noted in the same transaction.
-        const std::string table = c.table;
-        const bool postgres = isPostgres(database_);
-        const std::string refuse = postgres
-            ? "CREATE OR REPLACE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
-              " RAISE EXCEPTION 'refused'; END $$;"
-              "CREATE TRIGGER refuse BEFORE INSERT ON " + table + " FOR EACH ROW EXECUTE FUNCTION refuse()"
-            : "CREATE TRIGGER refuse BEFORE INSERT ON " + table + " BEGIN SELECT RAISE(ABORT, 'refused'); END";
-        ASSERT_TRUE(runSql(database_, refuse));
+        ASSERT_TRUE(runSql(database_, refusal(database_, "INSERT", c.table)));
         int64_t scoresBefore = 0;
         int64_t playersBefore = 0;
         ASSERT_TRUE(store_->count(scoresBefore, playersBefore));
         EXPECT_EQ(c.write(*store_, now), "failed");
-        ASSERT_TRUE(runSql(database_, postgres ? "DROP TRIGGER refuse ON " + table : "DROP TRIGGER refuse"));
+        ASSERT_TRUE(runSql(database_, endOfRefusal(database_, c.table)));
         EXPECT_EQ(c.write(*store_, now + 60), "stored") << "the package of the failed write was not noted";
         // The same package once more, as after a commit whose reply was lost.
         EXPECT_EQ(c.write(*store_, now + 61), "replayed");
@@ -345,6 +353,18 @@ TEST_P(ScoreStoreTest, AWriteThatFailsNotesNothingAndARetryAfterItsCommitStoresN
         ASSERT_TRUE(store_->count(scores, players));
         EXPECT_EQ(scores + players, scoresBefore + playersBefore + 1) << "one row stored";
     }
+}
+
+TEST_P(ScoreStoreTest, ARangeThatCannotMoveOnIsStillRead)
+{
+    add(300, "ann@example.org", now - day + 100);
+    add(200, "bob@example.org", now - 5);
+    EXPECT_EQ(top(TimeRange::Day), (std::vector<std::string>{"Ann:300@86300", "Bob:200@5"}));
+    ASSERT_TRUE(runSql(database_, refusal(database_, "UPDATE", "time_ranges")));
+    EXPECT_EQ(top(TimeRange::Day, 0, 25, "casino", now + 200), (std::vector<std::string>{"Ann:300@86300", "Bob:200@5"}))
+        << "read as the range was last moved";
+    ASSERT_TRUE(runSql(database_, endOfRefusal(database_, "time_ranges")));
+    EXPECT_EQ(top(TimeRange::Day, 0, 25, "casino", now + 200), (std::vector<std::string>{"Bob:200@5"}));
 }
 
 TEST_P(ScoreStoreTest, ManyThreadsSendingOnePackageStoreItOnce)
