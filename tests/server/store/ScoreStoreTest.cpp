@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <random>
+#include <set>
 #include <thread>
 #include <tuple>
 
@@ -228,19 +229,46 @@ TEST_P(ScoreStoreTest, EachPlayerShowsOnceWithTheirBestOfTheRange)
     EXPECT_EQ(top(TimeRange::AllTime), (std::vector<std::string>{"Ann:400@85800", "Bob:250@3600"}));
 }
 
+// A stored score as the tests of ranges see it; order is its place in submission.
+struct StoredScore {
+    uint64_t score;
+    int64_t at;
+    int order;
+    int player;
+};
+
+std::string mailOf(int player)
+{
+    return "p" + std::to_string(player) + "@example.org";
+}
+
+// The rows of a range read at time at, worked out from every stored score by a full sort.
+std::vector<std::string> expectedTop(std::vector<StoredScore> rows, TimeRange range, int64_t at, int offset, int limit)
+{
+    std::sort(rows.begin(), rows.end(), [](const StoredScore& a, const StoredScore& b) {
+        return std::tie(b.score, a.at, a.order) < std::tie(a.score, b.at, b.order);
+    });
+    const int64_t seconds = JX::rangeSeconds(range);
+    std::vector<std::string> expected;
+    std::set<int> shown;
+    int skipped = 0;
+    for (const StoredScore& row : rows) {
+        if ((seconds && row.at < at - seconds) || !shown.insert(row.player).second)
+            continue;
+        if (skipped++ >= offset && static_cast<int>(expected.size()) < limit)
+            expected.push_back(
+                "P" + std::to_string(row.player) + ":" + std::to_string(row.score) + "@" + std::to_string(now - row.at));
+    }
+    return expected;
+}
+
 TEST_P(ScoreStoreTest, RangedFetchesMatchAFullSortAsTheRangesMove)
 {
-    struct Row {
-        uint64_t score;
-        int64_t at;
-        int order;
-        int player;
-    };
     constexpr int players = 40;
     for (int player = 0; player < players; ++player)
-        registerPlayer("p" + std::to_string(player) + "@example.org", "P" + std::to_string(player));
+        registerPlayer(mailOf(player), "P" + std::to_string(player));
     std::mt19937 random(7);
-    std::vector<Row> rows;
+    std::vector<StoredScore> rows;
     // Half the scores, then reads at now, then the other half (some dated
     // before the ranges read), then reads as the ranges move on.
     const struct Phase {
@@ -249,33 +277,59 @@ TEST_P(ScoreStoreTest, RangedFetchesMatchAFullSortAsTheRangesMove)
     } phases[] = {{300, {now}}, {300, {now, now + 5 * 3600, now + 2 * day, now + 6 * day + 1234}}};
     for (const Phase& phase : phases) {
         for (int i = 0; i < phase.scores; ++i) {
-            const Row row{random() % 50 + 1, now - static_cast<int64_t>(random() % (9 * day)),
+            const StoredScore row{random() % 50 + 1, now - static_cast<int64_t>(random() % (9 * day)),
                 static_cast<int>(rows.size()), static_cast<int>(random() % players)};
             rows.push_back(row);
-            add(row.score, "p" + std::to_string(row.player) + "@example.org", row.at);
+            add(row.score, mailOf(row.player), row.at);
         }
-        std::vector<Row> sorted = rows;
-        std::sort(sorted.begin(), sorted.end(),
-            [](const Row& a, const Row& b) { return std::tie(b.score, a.at, a.order) < std::tie(a.score, b.at, b.order); });
         for (const int64_t at : phase.readAt)
             for (const TimeRange range : {TimeRange::AllTime, TimeRange::Week, TimeRange::Day})
-                for (const auto& [offset, limit] : {std::pair{0, 25}, std::pair{20, 25}, std::pair{30, 1}}) {
-                    const int64_t seconds = JX::rangeSeconds(range);
-                    std::vector<std::string> expected;
-                    std::vector<bool> shown(players, false);
-                    int skipped = 0;
-                    for (const Row& row : sorted) {
-                        if ((seconds && row.at < at - seconds) || shown[static_cast<size_t>(row.player)])
-                            continue;
-                        shown[static_cast<size_t>(row.player)] = true;
-                        if (skipped++ >= offset && static_cast<int>(expected.size()) < limit)
-                            expected.push_back("P" + std::to_string(row.player) + ":" + std::to_string(row.score) + "@"
-                                + std::to_string(now - row.at));
-                    }
-                    EXPECT_EQ(top(range, offset, limit, "casino", at), expected)
+                for (const auto& [offset, limit] : {std::pair{0, 25}, std::pair{20, 25}, std::pair{30, 1}})
+                    EXPECT_EQ(top(range, offset, limit, "casino", at), expectedTop(rows, range, at, offset, limit))
                         << "range " << static_cast<int>(range) << " read at now+" << at - now << " offset " << offset;
-                }
     }
+}
+
+TEST_P(ScoreStoreTest, AddsWhileTheRangesMoveLeaveTheRangesRight)
+{
+    constexpr int players = 20;
+    constexpr int writers = 4;
+    constexpr int addsEach = 50;
+    constexpr int64_t step = 60;
+    for (int player = 0; player < players; ++player)
+        registerPlayer(mailOf(player), "P" + std::to_string(player));
+    // Distinct scores, so that the order of submission never decides a rank.
+    auto scoreOf = [](int n) { return StoredScore{static_cast<uint64_t>(1 + n * 37 % (writers * addsEach)),
+                                   now + (n % addsEach) * step - n * 7919 % (2 * day), n, n % players}; };
+    std::atomic<bool> writing{true};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < writers; ++t)
+        threads.emplace_back([this, t, &scoreOf] {
+            for (int i = 0; i < addsEach; ++i) {
+                const StoredScore row = scoreOf(t * addsEach + i);
+                EXPECT_EQ(store_->addScore("casino", row.score, mailOf(row.player), static_cast<uint32_t>(row.order), row.at),
+                    AddResult::Added);
+            }
+        });
+    // Readers move the ranges on up to the time of the last read.
+    const int64_t last = now + addsEach * step;
+    for (const TimeRange range : {TimeRange::Week, TimeRange::Day})
+        threads.emplace_back([this, range, last, &writing] {
+            std::vector<JX::ScoreRow> rows;
+            for (int64_t at = now; writing; at = std::min(at + step / 4, last))
+                EXPECT_TRUE(store_->topScores({"casino", range, at, 0, 25}, rows));
+        });
+    for (int t = 0; t < writers; ++t)
+        threads[static_cast<size_t>(t)].join();
+    writing = false;
+    for (std::thread& thread : threads)
+        if (thread.joinable())
+            thread.join();
+    std::vector<StoredScore> rows;
+    for (int n = 0; n < writers * addsEach; ++n)
+        rows.push_back(scoreOf(n));
+    for (const TimeRange range : {TimeRange::AllTime, TimeRange::Week, TimeRange::Day})
+        EXPECT_EQ(top(range, 0, 25, "casino", last), expectedTop(rows, range, last, 0, 25)) << static_cast<int>(range);
 }
 
 TEST_P(ScoreStoreTest, RegisteringAgainRenamesAndUnknownPlayersAreRefused)
