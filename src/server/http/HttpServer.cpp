@@ -77,8 +77,11 @@ MHD_Result tallyHeader(void* tally, MHD_ValueKind, const char* name, const char*
 MHD_Result collectForwardedFor(void* joined, MHD_ValueKind, const char* name, const char* value)
 {
     auto& text = *static_cast<std::string*>(joined);
-    if (value && strcasecmp(name, "X-Forwarded-For") == 0)
-        text += (text.empty() ? "" : ",") + std::string(value);
+    if (!value || strcasecmp(name, "X-Forwarded-For") != 0)
+        return MHD_YES;
+    if (!text.empty())
+        text += ',';
+    text += value;
     return MHD_YES;
 }
 
