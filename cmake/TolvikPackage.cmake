@@ -51,8 +51,12 @@ and connections of each address.
 The package runs it as a systemd service under a user of its own, with
 its SQLite file in /var/lib/tolvik-server and its settings in
 /etc/tolvik-server/tolvik-server.conf.")
-# The config is the operator's: dpkg keeps their changes across upgrades.
-set(CPACK_DEBIAN_SERVER_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/dist/debian/conffiles)
+# The config is the operator's: dpkg keeps their changes across upgrades. The maintainer
+# scripts tell systemd of the unit and stop or restart a running server; they enable nothing.
+set(CPACK_DEBIAN_SERVER_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/dist/debian/tolvik-server/conffiles
+  ${PROJECT_SOURCE_DIR}/dist/debian/tolvik-server/postinst ${PROJECT_SOURCE_DIR}/dist/debian/tolvik-server/prerm
+  ${PROJECT_SOURCE_DIR}/dist/debian/tolvik-server/postrm)
+set(CPACK_DEBIAN_SERVER_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 # Each package's copyright file and change log in /usr/share/doc/PACKAGE, the log's entry made
 # from the version and its release date.

@@ -12,6 +12,7 @@
 #include <regex>
 #include <set>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -96,8 +97,16 @@ TEST_F(PackageTest, EachPackageHoldsItsFilesWhereDebianKeepsThem)
             "/usr/share/doc/tolvik-server/copyright", "/usr/share/doc/tolvik-server/changelog.gz"}));
 
     // The config is the operator's (kept across upgrades) and may hold a password.
-    const ScriptRun control = Command("dpkg-deb", {"--info", debOf(server).string(), "conffiles"});
-    EXPECT_EQ(control.out, "/etc/tolvik-server/tolvik-server.conf\n");
+    const ScriptRun conffiles = Command("dpkg-deb", {"--info", debOf(server).string(), "conffiles"});
+    EXPECT_EQ(conffiles.out, "/etc/tolvik-server/tolvik-server.conf\n");
+    // The maintainer scripts are shell scripts sh can read.
+    const fs::path control = folder_ / "control";
+    ASSERT_EQ(Command("dpkg-deb", {"--control", debOf(server).string(), control.string()}).exitCode, 0);
+    for (const char* script : {"postinst", "prerm", "postrm"}) {
+        const ScriptRun check = Command("sh", {"-n", (control / script).string()});
+        EXPECT_EQ(check.exitCode, 0) << script << ": " << check.err;
+        EXPECT_EQ(access((control / script).c_str(), X_OK), 0) << script;
+    }
     struct stat config {};
     ASSERT_EQ(stat((root / "etc/tolvik-server/tolvik-server.conf").c_str(), &config), 0);
     EXPECT_EQ(config.st_mode & 07777, 0600u);
