@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
