@@ -5,6 +5,7 @@ BUILD       ?= build
 ASAN_BUILD  ?= build-asan
 BENCH_BUILD ?= build-bench
 FUZZ_BUILD  ?= build-fuzz
+DEB_BUILD   ?= build-deb
 FUZZ_SECONDS ?= 60
 JOBS        ?= $(shell nproc)
 # Where `make install` puts the game (DESTDIR, when given, is put before it).
@@ -12,7 +13,7 @@ PREFIX      ?= /usr/local
 
 CMAKE_GEN := -G Ninja
 
-.PHONY: all deps build run install uninstall server test test-debug test-asan bench bench-server fuzz clean format
+.PHONY: all deps build run install uninstall deb server test test-debug test-asan bench bench-server fuzz clean format
 
 all: build
 
@@ -28,11 +29,12 @@ run: build
 	./$(BUILD)/tolvik
 
 # The game in PREFIX/games, the tool in PREFIX/bin, the resources in PREFIX/share/tolvik, the
-# desktop entry, icons and manual pages (docs/architecture.md). The list of what went where
+# desktop entry, icons, metadata and manual pages (docs/architecture.md): the install
+# component "game" (the score server is the component "server"). The list of what went where
 # is kept for `make uninstall`.
 install: build
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
-	cp $(BUILD)/install_manifest.txt $(BUILD)/installed-files.txt
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --component game
+	cp $(BUILD)/install_manifest_game.txt $(BUILD)/installed-files.txt
 
 # Removes what the last `make install` put in place (give it the same DESTDIR), then the
 # folders of the game's own that are left empty.
@@ -42,6 +44,22 @@ uninstall:
 	@for folder in "$(DESTDIR)$(PREFIX)/share/tolvik" "$(DESTDIR)$(PREFIX)/share/doc/tolvik"; do \
 		[ ! -d "$$folder" ] || find "$$folder" -depth -type d -empty -delete; done
 	rm -f $(BUILD)/installed-files.txt
+
+# The Debian packages tolvik and tolvik-server (docs/packaging.md), in $(DEB_BUILD)/: a build of
+# their own for the prefix /usr with Debian's hardening flags (dpkg-buildflags), without the
+# tests, packed by CPack and checked by lintian (which fails on an error; the warnings that
+# remain are explained in docs/packaging.md).
+DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+deb: deps
+	cmake -S . -B $(DEB_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVIK_WERROR=ON \
+		-DTOLVIK_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr \
+		-DCMAKE_C_FLAGS="$$($(DEB_FLAGS) CFLAGS) $$($(DEB_FLAGS) CPPFLAGS)" \
+		-DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CXXFLAGS) $$($(DEB_FLAGS) CPPFLAGS)" \
+		-DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)" >/dev/null
+	cmake --build $(DEB_BUILD) -j $(JOBS)
+	cd $(DEB_BUILD) && cpack
+	lintian --fail-on error $(DEB_BUILD)/tolvik_*.deb $(DEB_BUILD)/tolvik-server_*.deb
+	@ls $(DEB_BUILD)/*.deb
 
 # The score server on 127.0.0.1:8080 with its SQLite file in the player-data folder.
 server: deps
@@ -89,4 +107,4 @@ format:
 	clang-format -i $$(git ls-files '*.h' '*.cpp')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)

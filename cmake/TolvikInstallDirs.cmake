@@ -16,3 +16,9 @@ endfunction()
 tolvik_resources_from(${TOLVIK_INSTALL_GAMESDIR} TOLVIK_RES_FROM_GAMES_DIR)
 tolvik_resources_from(${CMAKE_INSTALL_BINDIR} TOLVIK_RES_FROM_BIN_DIR)
 set(TOLVIK_RES_INSTALLED ${CMAKE_INSTALL_PREFIX}/${TOLVIK_INSTALL_RESDIR}/)
+
+# The game's name for software centres (AppStream), and where its screenshots are published:
+# the metadata names each picture of dist/screenshots/ under that address.
+set(TOLVIK_APPSTREAM_ID com.quorvane.tolvik)
+set(TOLVIK_SCREENSHOTS_URL "https://quorvane.example/tolvik/screenshots" CACHE STRING
+  "Where the pictures of dist/screenshots/ are published, for the AppStream metadata")

@@ -36,10 +36,11 @@ function(tolvik_library name folder)
   target_compile_options(${name} PRIVATE -fno-exceptions)
 endfunction()
 
-# tolvik_tests(NAME FOLDER DEPS target...)
-# One GoogleTest program per test folder; each test case is a ctest test.
+# tolvik_tests(NAME FOLDER DEPS target... [TEST_PROPERTIES name value...])
+# One GoogleTest program per test folder; each test case is a ctest test, with the ctest
+# properties given (a fixture the cases need, say).
 function(tolvik_tests name)
-  cmake_parse_arguments(arg "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(arg "" "" "DEPS;TEST_PROPERTIES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -51,5 +52,5 @@ function(tolvik_tests name)
     TOLVIK_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
     TOLVIK_SOURCE_RES="${PROJECT_SOURCE_DIR}/res")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests PROPERTIES ${arg_TEST_PROPERTIES})
 endfunction()

@@ -103,16 +103,25 @@ TEST_F(InstallTest, TheDesktopEntryAndTheManualPagesPassTheirCheckers)
     EXPECT_EQ(desktop.exitCode, 0);
     EXPECT_EQ(desktop.out + desktop.err, "");
 
-    for (const char* page : {"man6/tolvik.6", "man1/tolvik-tool.1"}) {
-        const fs::path file = Installed(std::string("share/man/") + page);
+    // Each page names a place of this install, as its prefix says: the folder the resources
+    // went to, or the server's config (in /etc for the prefix /usr).
+    const struct Page {
+        const char* path;
+        const char* place;
+    } pages[] = {
+        {"man6/tolvik.6", "/usr/share/tolvik/"},
+        {"man1/tolvik-tool.1", "/usr/share/tolvik/"},
+        {"man1/tolvik-server.1", "/etc/tolvik-server/tolvik-server.conf"},
+    };
+    for (const Page& page : pages) {
+        const fs::path file = Installed(std::string("share/man/") + page.path);
         // -ww: every warning groff knows; -z: check only.
         const ScriptRun groff = runProgram("groff", {"-man", "-ww", "-z", file.string()}, folder_);
-        EXPECT_EQ(groff.exitCode, 0) << page;
-        EXPECT_EQ(groff.err, "") << page;
-        // The page names the folder the resources went to, as the prefix of the install says.
+        EXPECT_EQ(groff.exitCode, 0) << page.path;
+        EXPECT_EQ(groff.err, "") << page.path;
         const std::string text = script_test::readFile(file);
-        EXPECT_TRUE(contains(text, "/usr/share/tolvik/")) << page;
-        EXPECT_FALSE(contains(text, "@")) << page << ": a placeholder left unfilled";
+        EXPECT_TRUE(contains(text, page.place)) << page.path;
+        EXPECT_FALSE(contains(text, "@")) << page.path << ": a placeholder left unfilled";
     }
 }
 
