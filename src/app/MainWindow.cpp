@@ -257,6 +257,7 @@ void MainWindow::HandleEvent(const SDL_Event& event)
             break;
         pointerX_ = event.motion.x;
         pointerY_ = event.motion.y;
+        manager_.GetInput().setHover(static_cast<float>(pointerX_), static_cast<float>(pointerY_));
         if (event.motion.state & SDL_BUTTON_LMASK)
             AddPointerEvent(PointerEvent::Drag, pointerX_, pointerY_, 1);
         break;
@@ -290,6 +291,9 @@ void MainWindow::HandleWindowEvent(const SDL_Event& event)
         break;
     case SDL_WINDOWEVENT_CLOSE:
         Close();
+        break;
+    case SDL_WINDOWEVENT_LEAVE:
+        manager_.GetInput().clearHover();
         break;
     default:
         break;

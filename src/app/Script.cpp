@@ -73,6 +73,7 @@ constexpr CommandName commandNames[] = {
     {"click", ScriptCommand::Click},
     {"hold", ScriptCommand::Hold},
     {"release", ScriptCommand::Release},
+    {"point", ScriptCommand::Point},
     {"key", ScriptCommand::Key},
     {"set", ScriptCommand::Set},
     {"print", ScriptCommand::Print},
@@ -161,6 +162,13 @@ bool Script::ParseLine(int line, const std::string& text)
         command.name = first;
         extra = rest(text, at);
         break;
+    case ScriptCommand::Point: {
+        const std::string second = nextWord(text, at);
+        if (!parseSeconds(first, 1.0, command.x) || !parseSeconds(second, 1.0, command.y))
+            return Fail(line, "point needs two fractions of the window from 0 to 1, not '" + first + " " + second + "'");
+        extra = rest(text, at);
+        break;
+    }
     case ScriptCommand::Key:
         if (!isScriptKeyName(first))
             return Fail(line,

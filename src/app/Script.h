@@ -15,6 +15,7 @@ struct ScriptCommand {
         Click,
         Hold,
         Release,
+        Point,
         Key,
         Set,
         Print,
@@ -37,6 +38,9 @@ struct ScriptCommand {
     double seconds = 0.0;
     // The screen id of `until`.
     int screen = 0;
+    // The place of `point`, in fractions of the window's width and height.
+    double x = 0.0;
+    double y = 0.0;
 };
 
 class Script {

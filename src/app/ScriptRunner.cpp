@@ -117,6 +117,8 @@ bool ScriptRunner::Execute(const ScriptCommand& command, std::string& reason)
     case ScriptCommand::Hold:
     case ScriptCommand::Release:
         return Pointer(command, reason);
+    case ScriptCommand::Point:
+        return Point(command.x, command.y, reason);
     case ScriptCommand::Key:
         Key(command.name);
         return true;
@@ -214,6 +216,20 @@ bool ScriptRunner::Pointer(const ScriptCommand& command, std::string& reason)
     }
     SendButton(false, x, y);
     holding_ = false;
+    Frame();
+    return true;
+}
+
+bool ScriptRunner::Point(double x, double y, std::string& reason)
+{
+    if (holding_) {
+        reason = "the pointer is held; release it first";
+        return false;
+    }
+    const int width = manager_.GetWidth();
+    const int height = manager_.GetHeight();
+    SendMove(std::min(static_cast<int>(std::lround(x * width)), width - 1),
+        std::min(static_cast<int>(std::lround(y * height)), height - 1));
     Frame();
     return true;
 }

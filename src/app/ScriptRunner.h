@@ -51,6 +51,8 @@ private:
     bool Until(int screen, double seconds, std::string& reason);
     // Presses (and releases) the left button on the centre of the named item.
     bool Pointer(const ScriptCommand& command, std::string& reason);
+    // Moves the mouse to that place of the window without pressing and runs one frame.
+    bool Point(double x, double y, std::string& reason);
     void Key(const std::string& name);
     bool SetVariable(const ScriptCommand& command, std::string& reason);
     bool PrintVariable(const ScriptCommand& command, std::string& reason);

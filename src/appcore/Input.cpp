@@ -20,6 +20,22 @@ void PointerRecord::apply(const PointerEvent& event)
     active = event.kind == PointerEvent::Press || event.kind == PointerEvent::Drag;
 }
 
+void Input::setHover(float x, float y)
+{
+    if (mapper_)
+        mapper_(x, y);
+    hoverX_ = x;
+    hoverY_ = y;
+    hovering_ = true;
+}
+
+bool Input::hover(float& x, float& y) const
+{
+    x = hoverX_;
+    y = hoverY_;
+    return hovering_;
+}
+
 void Input::addPointerEvent(PointerEvent event)
 {
     ++eventsThisFrame_;

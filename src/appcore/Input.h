@@ -90,6 +90,13 @@ public:
     // No pointer pressed or active, no pointer event this or last frame, no code.
     bool isIdle() const;
 
+    // Where the mouse is over the window, pressed or not (window pixels, mapped as pointer
+    // events are); the layouts show what it rests on. Cleared when it leaves the window.
+    void setHover(float x, float y);
+    void clearHover() { hovering_ = false; }
+    // False while the mouse is not over the window.
+    bool hover(float& x, float& y) const;
+
     // A layout moved its keyboard focus this frame.
     void notifyFocusChanged() { focusChanged_ = true; }
     bool focusChanged() const { return focusChanged_; }
@@ -103,6 +110,9 @@ private:
     int lastCode_ = Code_None;
     int frameCode_ = Code_None;
     bool focusChanged_ = false;
+    float hoverX_ = 0.0f;
+    float hoverY_ = 0.0f;
+    bool hovering_ = false;
 };
 
 } // namespace JX

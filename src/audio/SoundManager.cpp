@@ -4,6 +4,7 @@
 #include "core/NameHash.h"
 #include "data/Resources.h"
 
+#include <AL/al.h>
 #include <AL/alc.h>
 
 #include <new>
@@ -18,6 +19,7 @@ bool SoundManager::init()
     if (device_)
         context_ = alcCreateContext(device_, nullptr);
     if (context_ && alcMakeContextCurrent(context_)) {
+        alListenerf(AL_GAIN, mixGain);
         lines_.reset(new (std::nothrow) SoundLine[lineCount]);
         for (int i = 0; lines_ && i < lineCount; ++i)
             if (!lines_[i].create())

@@ -19,6 +19,10 @@ namespace JX {
 class SoundManager {
 public:
     static constexpr int lineCount = 32;
+    // The gain of the whole mix (the listener's), -3 dB: music and effects are each levelled
+    // close to full scale, so together they would clip; this keeps a win's fanfare over the
+    // music under -1 dBFS.
+    static constexpr float mixGain = 0.71f;
 
     SoundManager() = default;
     SoundManager(const SoundManager&) = delete;

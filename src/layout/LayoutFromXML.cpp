@@ -58,6 +58,8 @@ constexpr uint32_t eventElements[LayoutEvent_Count] = {
     h("on_right"),
     h("on_up"),
     h("on_down"),
+    h("on_hover"),
+    h("on_unhover"),
 };
 
 // Element names in the order of the event types their sounds belong to.
@@ -919,6 +921,11 @@ void LayoutFromXML::addEvent(int type, const Element& e)
     }
     Layout_EventsContainer& events = section_ ? section_->events : animationItem_->events;
     events.Add(type, e.id.c_str(), e.value.c_str(), target);
+    if (type == LayoutEvent_Hover || type == LayoutEvent_Unhover) {
+        // Showing a hint changes nothing, so a picture that lets presses through keeps doing so.
+        animationItem_->hoverable = true;
+        return;
+    }
     animationItem_->interactive = true;
 }
 

@@ -87,6 +87,7 @@ void LayoutInputHandler::Run()
         input_.clearFrameCode();
     if (animation_.focusedItem != focusBefore)
         input_.notifyFocusChanged();
+    UpdateHover();
 }
 
 void LayoutInputHandler::MapToLayout(float x, float y, float p[2]) const
@@ -94,6 +95,45 @@ void LayoutInputHandler::MapToLayout(float x, float y, float p[2]) const
     const float* viewport = animation_.layout->viewport;
     p[0] = viewport[0] + (viewport[2] - viewport[0]) * x;
     p[1] = viewport[1] + (viewport[3] - viewport[1]) * y;
+}
+
+// ---- Hover ----
+
+void LayoutInputHandler::UpdateHover()
+{
+    const Layout_AnimationItem* hovered = HoveredItem();
+    for (Layout_AnimationItem* animationItem : animation_.items) {
+        if (!animationItem->hoverable)
+            continue;
+        const bool pointedAt = animationItem == hovered || animationItem == animation_.focusedItem;
+        if (pointedAt == animationItem->pointedAt)
+            continue;
+        animationItem->pointedAt = pointedAt;
+        animationItem->FireEvent(pointedAt ? LayoutEvent_Hover : LayoutEvent_Unhover);
+    }
+}
+
+const Layout_AnimationItem* LayoutInputHandler::HoveredItem() const
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    if (!input_.hover(x, y))
+        return nullptr;
+    float p[2];
+    MapToLayout(x, y, p);
+    const auto& order = animation_.drawOrder;
+    for (size_t k = order.count(); k-- > 0;) {
+        const Layout_AnimationItem* candidate = order[k];
+        if (!candidate->item || candidate->current.alpha.value <= 0.0f)
+            continue;
+        float rect[4];
+        candidate->Rect(rect);
+        if (candidate->hoverable && contains(rect, p))
+            return candidate;
+        if (candidate->HitTest(p[0], p[1], nullptr) != 0)
+            return nullptr;
+    }
+    return nullptr;
 }
 
 // ---- Tracked touches ----

@@ -38,6 +38,12 @@ private:
     // The input's position (0..1 across the viewport) in layout coordinates.
     void MapToLayout(float x, float y, float p[2]) const;
     void UpdateTrackedTouches();
+    // Fires on_hover / on_unhover where an item came to be, or stopped being, under the
+    // resting mouse or in the focus.
+    void UpdateHover();
+    // The topmost item with hover events under the mouse, unless an item that takes touches
+    // lies over it; null when none.
+    const Layout_AnimationItem* HoveredItem() const;
     // Handles one occupied slot; false when its touch has gone from the input.
     bool UpdateTrackedTouch(int slot);
     void FreeSlot(int slot);

@@ -47,6 +47,9 @@ public:
     bool keepTouch = true;
     bool hittable = true;
     bool canFocus = true;
+    // Has an on_hover or on_unhover event; pointedAt: the mouse rests on it or it has the focus.
+    bool hoverable = false;
+    bool pointedAt = false;
     // Maximum text length when the item's text can be typed into; 0 = not editable.
     int editable = 0;
     uint32_t shortcut = 0;

@@ -23,7 +23,10 @@ enum LayoutEvent : int {
     LayoutEvent_Right = 7,
     LayoutEvent_Up = 8,
     LayoutEvent_Down = 9,
-    LayoutEvent_Count = 10,
+    // The mouse comes to rest over the item or the item takes the keyboard focus; and the end of both.
+    LayoutEvent_Hover = 10,
+    LayoutEvent_Unhover = 11,
+    LayoutEvent_Count = 12,
 };
 
 struct Layout_VariableEvent {

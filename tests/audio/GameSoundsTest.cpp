@@ -1,6 +1,6 @@
-// The game's own sound effects and the poker table's music, as committed in res/: each
+// The game's own sound effects and the table's and menus' music, as committed in res/: each
 // sound is a file the sound loader takes, loud enough to hear and never clipping; the
-// reel loops and the table music start over without a step in the waveform.
+// reel loops and the table and menu music start over without a step in the waveform.
 #include "audio/OggDecoder.h"
 #include "audio/WavData.h"
 
@@ -97,9 +97,19 @@ INSTANTIATE_TEST_SUITE_P(SideGames, GameSound,
     testing::Values(SoundCase{"roulette_sfx", false}, SoundCase{"card_flip", false}),
     [](const testing::TestParamInfo<SoundCase>& info) { return std::string(info.param.name); });
 
-TEST(TableMusic, IsFortySecondsToTheSampleAndStartsOverWithoutAStep)
+struct LoopCase {
+    const char* name;
+    unsigned seconds;
+};
+
+class MusicLoop : public testing::TestWithParam<LoopCase> {};
+
+// Long enough not to repeat soon, whole beats to the sample (so the loop keeps its tempo),
+// levelled with headroom, and starting over without a step.
+TEST_P(MusicLoop, LastsItsLengthToTheSampleAndStartsOverWithoutAStep)
 {
-    const std::string file = resource("table_loop.ogg");
+    const LoopCase& c = GetParam();
+    const std::string file = resource(std::string(c.name) + ".ogg");
     TString bytes;
     bytes.assign(file.data(), file.size());
     OggDecoder decoder;
@@ -108,18 +118,24 @@ TEST(TableMusic, IsFortySecondsToTheSampleAndStartsOverWithoutAStep)
     ASSERT_EQ(decoder.rate(), 44100);
 
     std::vector<int16_t> values;
+    values.reserve(2u * c.seconds * 44100u);
     uint8_t chunk[8192];
     for (long n; (n = decoder.read(chunk, sizeof chunk)) > 0;) {
         for (long i = 0; i + 1 < n; i += 2)
             values.push_back(static_cast<int16_t>(chunk[i] | (chunk[i + 1] << 8)));
     }
-    EXPECT_EQ(values.size(), 2u * 40u * 44100u) << "whole beats to the sample: the loop keeps its tempo";
+    EXPECT_EQ(values.size(), 2u * c.seconds * 44100u);
     ASSERT_GT(values.size(), 4u);
-    EXPECT_LT(decibels(peak(values)), -1.0);
+    EXPECT_LT(decibels(peak(values)), -5.0) << "music stays below the effects";
     for (int channel = 0; channel < 2; ++channel) {
         const int join = std::abs(values[channel] - values[values.size() - 2 + channel]);
         EXPECT_LE(join, largestStep(values, 2, channel) / 4) << "channel " << channel;
     }
 }
+
+// The table's tune comes round only after two minutes; the menus' after 80 s.
+INSTANTIATE_TEST_SUITE_P(Loops, MusicLoop,
+    testing::Values(LoopCase{"table_loop", 120}, LoopCase{"menu_loop", 80}),
+    [](const testing::TestParamInfo<LoopCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -53,6 +53,20 @@ TEST_F(SoundManagerTest, PlayedToneReachesTheOutput)
     EXPECT_GT(level.peak, 1000) << "the output is not silent";
 }
 
+TEST_F(SoundManagerTest, TheMixKeepsItsHeadroom)
+{
+    // The tone's peak is 12000; OpenAL Soft puts a centred mono source into each channel of
+    // its stereo output at about 0.6, and the mix's gain comes on top of that.
+    const uint32_t tone = addSound("tone", audio_test::makeToneWav(0.1));
+    ASSERT_EQ(sound.registerSound("tone"), tone);
+    sound.play(tone);
+    ASSERT_TRUE(waitUntil([&] { return linesPlayingAnything() == 0; }));
+    sound.shutdown();
+    const int peak = readOutputLevel().peak;
+    EXPECT_LE(peak, 12000 * 0.7 * SoundManager::mixGain);
+    EXPECT_GT(peak, 12000 * 0.5 * SoundManager::mixGain);
+}
+
 TEST_F(SoundManagerTest, MutedManagerWritesSilence)
 {
     sound.setVolume(-0.2f);

@@ -453,13 +453,15 @@ TEST(LayoutFromXML, SectionElements)
 TEST(LayoutFromXML, EventsAndSounds)
 {
     const char* elements[LayoutEvent_Count] = {"on_enter", "on_leave", "on_click", "on_inside", "on_outside",
-        "on_drag", "on_left", "on_right", "on_up", "on_down"};
+        "on_drag", "on_left", "on_right", "on_up", "on_down", "on_hover", "on_unhover"};
     for (int type = 0; type < LayoutEvent_Count; ++type) {
         const std::string element = std::string("<") + elements[type] + " id='hit' value='+1' name='other'/>";
         auto layout = LoadText(inAnimationItem(element).c_str(), false);
         ASSERT_TRUE(layout) << elements[type];
         const Layout_AnimationItem& item = *AnimationItem(*layout, "a");
-        EXPECT_TRUE(item.interactive) << elements[type];
+        const bool hover = type == LayoutEvent_Hover || type == LayoutEvent_Unhover;
+        EXPECT_EQ(item.interactive, !hover) << elements[type];
+        EXPECT_EQ(item.hoverable, hover) << elements[type];
         ASSERT_EQ(item.events.Count(), 1u) << elements[type];
         const Layout_VariableEvent& event = item.events.At(0);
         EXPECT_EQ(event.type, static_cast<uint32_t>(type)) << elements[type];

@@ -550,3 +550,68 @@ TEST(LayoutTextEditingConsume, TypedCharacters)
     EXPECT_EQ(target, "kept");
     EXPECT_EQ(inactive.pending, 'x') << "without text input the character waits";
 }
+
+// Hover hints: an item with on_hover / on_unhover learns when the resting mouse comes onto it
+// or leaves it, and when it takes or loses the keyboard focus; an item that takes touches
+// lying over it hides it from the mouse, a picture that lets touches through does not.
+namespace {
+
+// shown_NAME is 1 while the item is pointed at; hovers_NAME counts how often it came to be.
+std::string hoverEvents(const std::string& name, const std::string& extra = "")
+{
+    return "<item value='" + name + "'><on_hover id='shown_" + name + "' value='1'/><on_unhover id='shown_" + name
+        + "' value='0'/><on_hover id='hovers_" + name + "' value='+1'/>" + extra + "</item>";
+}
+
+class LayoutHover : public LayoutInput {
+protected:
+    void Rest(float x, float y)
+    {
+        input.setHover(x / 480.0f, y / 270.0f);
+        Frame();
+    }
+};
+
+} // namespace
+
+TEST_F(LayoutHover, TheRestingMouseShowsAndHidesTheHint)
+{
+    Load("button(badge,100,100,<no_touches/>)<animation>" + hoverEvents("badge") + "</animation>");
+    EXPECT_EQ(Count("shown_badge"), 0) << "nothing before the mouse comes";
+    Rest(120, 120);
+    EXPECT_EQ(Count("shown_badge"), 1);
+    Rest(130, 125);
+    EXPECT_EQ(Count("hovers_badge"), 1) << "moving over the item fires once";
+    Rest(300, 200);
+    EXPECT_EQ(Count("shown_badge"), 0);
+    Rest(120, 120);
+    input.clearHover();
+    Frame();
+    EXPECT_EQ(Count("shown_badge"), 0) << "the mouse left the window";
+    EXPECT_EQ(Count("hovers_badge"), 2);
+}
+
+TEST_F(LayoutHover, AHoverEventLetsTouchesThroughAndAButtonOverTheItemHidesIt)
+{
+    Load("button(badge,100,100,<no_touches/>)button(cover,110,110,)<animation>" + hoverEvents("badge")
+        + "<item value='cover'><on_click id='clicked' value='1'/></item></animation>");
+    EXPECT_FALSE(Named("badge")->interactive);
+    Rest(105, 105);
+    EXPECT_EQ(Count("shown_badge"), 1) << "the part the button leaves free";
+    Rest(130, 130);
+    EXPECT_EQ(Count("shown_badge"), 0) << "the button lies over the item there";
+}
+
+TEST_F(LayoutHover, TheKeyboardFocusShowsTheHintToo)
+{
+    Load("button(first,100,100,)button(second,200,100,)<animation>"
+        + hoverEvents("first", "<on_click id='a' value='1'/>") + hoverEvents("second", "<on_click id='b' value='1'/>")
+        + "</animation>");
+    Code(Input::Code_FocusNext);
+    const bool firstFocused = Count("shown_first") == 1;
+    EXPECT_NE(firstFocused, Count("shown_second") == 1) << "one hint, the focused item's";
+    Code(Input::Code_None); // a key held down repeats nothing: it is let go first
+    Code(Input::Code_FocusNext);
+    EXPECT_NE(firstFocused, Count("shown_first") == 1) << "the hint follows the focus";
+    EXPECT_NE(Count("shown_first"), Count("shown_second"));
+}

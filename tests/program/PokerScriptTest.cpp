@@ -16,6 +16,8 @@ using script_test::ScriptRun;
 using script_test::ScriptTest;
 
 constexpr int phaseWaiting = 3;
+// -1 dBFS as a 16-bit sample: 32768 x 10^(-1/20).
+constexpr int minusOneDecibel = 29204;
 
 // The table after the splash, ready for the deal.
 const std::string toTheTable = "until 10\nwait 1\n";
@@ -166,6 +168,11 @@ TEST_F(ScriptTest, AutoholdHoldsTheWinningDealAndAHighPairIsPaidAfterTheLastDraw
     const GameLine& collected = game[4];
     EXPECT_EQ(collected.cash, drawn.cash + before.bet * script_test::payMultiplier(won.rank) * won.mult2)
         << "the cash grows by bet x pay multiplier x multipliers";
+
+    // Music, reels, the win's fanfare and the coins together keep 1 dB of headroom.
+    const int peak = script_test::wavePeak(script_test::readFile(soundFile_));
+    EXPECT_GT(peak, 3000) << "the table and its win were heard";
+    EXPECT_LE(peak, minusOneDecibel) << "the mix's peak";
 }
 
 class ResultScreenTest : public ScriptTest, public testing::WithParamInterface<const char*> {

@@ -45,6 +45,20 @@ void writeFile(const fs::path& path, const std::string& text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
+int wavePeak(const std::string& wave)
+{
+    const size_t data = wave.find("data");
+    if (data == std::string::npos)
+        return -1;
+    int peak = 0;
+    for (size_t at = data + 8; at + 1 < wave.size(); at += 2) {
+        const auto sample = static_cast<int16_t>(
+            static_cast<uint8_t>(wave[at]) | (static_cast<uint8_t>(wave[at + 1]) << 8));
+        peak = std::max(peak, std::abs(static_cast<int>(sample)));
+    }
+    return peak;
+}
+
 std::string shotPath(const std::string& name)
 {
     const fs::path folder = fs::path(TOLVIK_TEST_OUTPUT) / "script";

@@ -20,7 +20,8 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 RES = os.path.join(ROOT, "res")
 SHEET = os.path.join(ROOT, "docs", "art-contact-sheet.png")
 
-PICTURES = ["splash_background", "splash_cards", "splash_rule"]
+# The splash's cards are the table's deck, drawn by make-splash-cards.py.
+PICTURES = ["splash_background", "splash_rule"]
 
 # The palette of docs/art.md, in its order.
 PALETTE = [

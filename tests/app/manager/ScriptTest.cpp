@@ -97,6 +97,22 @@ TEST(Script, TheFirstBadLineIsReportedWithItsNumberAndNothingIsKept)
     }
 }
 
+TEST(Script, PointTakesTwoFractionsOfTheWindow)
+{
+    Script script;
+    ASSERT_TRUE(script.Parse("point 0.88 0.05\npoint 0 1")) << script.Error();
+    ASSERT_EQ(script.Commands().size(), 2u);
+    EXPECT_EQ(script.Commands()[0].kind, ScriptCommand::Point);
+    EXPECT_DOUBLE_EQ(script.Commands()[0].x, 0.88);
+    EXPECT_DOUBLE_EQ(script.Commands()[0].y, 0.05);
+    EXPECT_DOUBLE_EQ(script.Commands()[1].y, 1.0);
+    for (const char* bad : {"point", "point 0.5", "point 1.5 0.5", "point 0.5 -0.1", "point 0.5 0.5 0.5"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(script.Parse(bad));
+        EXPECT_EQ(script.ErrorLine(), 1);
+    }
+}
+
 TEST(Script, AnEmptyScriptHasNoCommands)
 {
     for (const char* text : {"", "\n\n", "# only a comment\n   \t\n"}) {
