@@ -240,10 +240,11 @@ bool LayoutInputHandler::HandleCode(int code)
     }
     case Input::Code_Confirm: {
         Layout_AnimationItem* focused = animation_.focusedItem;
-        Layout_AnimationItem* target
-            = focused && focused->item && (focused->IsClickable() || focused->editable > 0)
-            ? focused
-            : FindShortcut(shortcutPrimary);
+        const bool focusTakesKeys = focused && focused->item && (focused->IsClickable() || focused->editable > 0);
+        // A slider's click sets it where the pointer is: a key leaves it as it is.
+        if (focusTakesKeys && !focused->keyClicks)
+            return true;
+        Layout_AnimationItem* target = focusTakesKeys ? focused : FindShortcut(shortcutPrimary);
         if (!target)
             return false;
         Activate(*target);

@@ -47,6 +47,9 @@ public:
     bool keepTouch = true;
     bool hittable = true;
     bool canFocus = true;
+    // Enter and Space click it while it has the focus; cleared by no_key_click for an item
+    // whose click reads the pointer's place (a slider), which a key has not got.
+    bool keyClicks = true;
     // Maximum text length when the item's text can be typed into; 0 = not editable.
     int editable = 0;
     uint32_t shortcut = 0;
