@@ -341,6 +341,8 @@ TEST_F(ShellTest, KeysIncludingSpaceReachTheStatesAsTheNextFramesCodeAndTypedCha
         EXPECT_TRUE(log->codes.empty()) << "not before the frame";
         window->RunOnce();
         EXPECT_EQ(log->codes, c.codes);
+        // The same key on the very next frame would read as held; the next case waits one.
+        window->RunOnce();
     }
     textInput.active = false;
 
