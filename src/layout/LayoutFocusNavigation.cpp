@@ -43,8 +43,9 @@ float LayoutFocusNavigation::AngleBetween(float a, float b)
     return d > 180.0f ? 360.0f - d : d;
 }
 
-float LayoutFocusNavigation::Distance(const float from[4], const float to[4], float angle)
+LayoutFocusNavigation::Placement LayoutFocusNavigation::Place(const float from[4], const float to[4], float angle)
 {
+    Placement placement;
     // The direction as a unit vector in y-down coordinates, and the axis across it.
     const float ax = std::sin(angle * degreesToRadians);
     const float ay = -std::cos(angle * degreesToRadians);
@@ -54,7 +55,7 @@ float LayoutFocusNavigation::Distance(const float from[4], const float to[4], fl
     const float toCentre[2] = {(to[0] + to[2]) * 0.5f, (to[1] + to[3]) * 0.5f};
     const float ahead = (toCentre[0] - fromCentre[0]) * ax + (toCentre[1] - fromCentre[1]) * ay;
     if (ahead < minimumAhead)
-        return -1.0f;
+        return placement;
     float fromLow = 0.0f;
     float fromHigh = 0.0f;
     float toLow = 0.0f;
@@ -64,12 +65,27 @@ float LayoutFocusNavigation::Distance(const float from[4], const float to[4], fl
     const float alongGap = std::max(0.0f, toLow - fromHigh);
     project(from, bx, by, fromLow, fromHigh);
     project(to, bx, by, toLow, toHigh);
-    const float acrossGap = std::max(0.0f, std::max(toLow - fromHigh, fromLow - toHigh));
-    float unused = 0.0f;
-    if (acrossGap > 0.0f && AngleBetween(DirectionOf(fromCentre, toCentre, unused), angle) >= maxAngle)
-        return -1.0f;
+    const float overlap = std::min(fromHigh, toHigh) - std::max(fromLow, toLow);
+    const float smaller = std::min(fromHigh - fromLow, toHigh - toLow);
+    placement.inLine = overlap > 0.0f && overlap >= lineOverlap * smaller;
+    // Off the row, the nearest point of the candidate must lie within the angle of the direction.
+    const float nearest[2] = {std::clamp(fromCentre[0], to[0], to[2]), std::clamp(fromCentre[1], to[1], to[3])};
+    float distanceSquared = 0.0f;
+    const float nearestAngle = DirectionOf(fromCentre, nearest, distanceSquared);
+    if (!placement.inLine && distanceSquared > 0.0f && AngleBetween(nearestAngle, angle) >= maxAngle)
+        return placement;
+    placement.ahead = true;
+    const float acrossGap = std::max(0.0f, -overlap);
     const float acrossOffset = std::fabs((toCentre[0] - fromCentre[0]) * bx + (toCentre[1] - fromCentre[1]) * by);
-    return alongGap + acrossGapWeight * acrossGap + acrossOffsetWeight * acrossOffset;
+    placement.distance = alongGap + acrossGapWeight * acrossGap + acrossOffsetWeight * acrossOffset;
+    return placement;
+}
+
+bool LayoutFocusNavigation::Nearer(const Placement& a, const Placement& b)
+{
+    if (a.inLine != b.inLine)
+        return a.inLine;
+    return a.distance < b.distance;
 }
 
 void LayoutFocusNavigation::Move(Layout_Animation& animation, float angle)
@@ -82,16 +98,16 @@ void LayoutFocusNavigation::Move(Layout_Animation& animation, float angle)
     float from[4];
     focused->Rect(from);
     Layout_AnimationItem* chosen = nullptr;
-    float best = 0.0f;
+    Placement best;
     for (Layout_AnimationItem* candidate : animation.items) {
         if (candidate == focused || !candidate->item || !candidate->canFocus || !candidate->IsClickable())
             continue;
         float to[4];
         candidate->Rect(to);
-        const float distance = Distance(from, to, angle);
-        if (distance >= 0.0f && (!chosen || distance < best)) {
+        const Placement placement = Place(from, to, angle);
+        if (placement.ahead && (!chosen || Nearer(placement, best))) {
             chosen = candidate;
-            best = distance;
+            best = placement;
         }
     }
     if (chosen)

@@ -11,9 +11,23 @@ class Layout_AnimationItem;
 
 class LayoutFocusNavigation {
 public:
-    // Items whose centre lies farther than this from the wanted direction (degrees) are
-    // passed over unless they share the focused item's row or column.
-    static constexpr float maxAngle = 75.0f;
+    // Items off the focused item's row (or column) whose nearest point lies farther than this
+    // from the wanted direction (degrees, seen from the focused item's centre) are passed over.
+    static constexpr float maxAngle = 60.0f;
+    // Two items share a row (or column) when their extents across the direction overlap by at
+    // least this share of the smaller one.
+    static constexpr float lineOverlap = 1.0f / 3.0f;
+
+    // How a candidate lies from the focused item in a direction.
+    struct Placement {
+        // The candidate lies in that direction at all.
+        bool ahead = false;
+        // It shares the focused item's row (or column): such items come before all others.
+        bool inLine = false;
+        // Smaller is nearer: the gap along the direction, plus twice the gap across it, plus a
+        // quarter of the offset of the centres across it.
+        float distance = 0.0f;
+    };
 
     // Direction in degrees: 0 up, 90 right, 180 down, -90 left (layout coordinates, y down).
     // Without a focused item the focus goes to the first eligible item (cycle from the start).
@@ -25,11 +39,10 @@ public:
     // The difference of two directions on the circle, 0..180.
     static float AngleBetween(float a, float b);
 
-    // How far the rectangle `to` (x0, y0, x1, y1) lies from `from` in the direction (degrees):
-    // the gap along the direction, plus twice the gap across it (0 for items in the same row
-    // or column), plus a quarter of the offset of the centres across it. Negative when `to`
-    // does not lie in that direction at all.
-    static float Distance(const float from[4], const float to[4], float angle);
+    // Where the rectangle `to` (x0, y0, x1, y1) lies from `from` in the direction (degrees).
+    static Placement Place(const float from[4], const float to[4], float angle);
+    // a is a better choice than b.
+    static bool Nearer(const Placement& a, const Placement& b);
 };
 
 } // namespace JX

@@ -240,10 +240,10 @@ bool LayoutInputHandler::HandleCode(int code)
     }
     case Input::Code_Confirm: {
         Layout_AnimationItem* focused = animation_.focusedItem;
-        const bool focusTakesKeys = focused && focused->item && (focused->IsClickable() || focused->editable > 0);
-        // A slider's click sets it where the pointer is: a key leaves it as it is.
-        if (focusTakesKeys && !focused->keyClicks)
-            return true;
+        // A slider's click sets it where the pointer is: a key leaves it as it is and goes to
+        // the primary button, as from an item that takes no clicks.
+        const bool focusTakesKeys = focused && focused->item && focused->keyClicks
+            && (focused->IsClickable() || focused->editable > 0);
         Layout_AnimationItem* target = focusTakesKeys ? focused : FindShortcut(shortcutPrimary);
         if (!target)
             return false;

@@ -380,18 +380,25 @@ TEST_F(LayoutInput, ArrowsKeepToTheRowAndGoToTheNearestAlignedItemAcrossRows)
     }
 }
 
-// Enter on a slider, whose click sets it where the pointer is, leaves it alone; its arrows
-// still move it.
-TEST_F(LayoutInput, EnterOnAnItemWithoutKeyClicksDoesNothing)
+// Enter on a slider, whose click sets it where the pointer is, leaves it alone and goes to the
+// primary button, if any; its arrows still move it.
+TEST_F(LayoutInput, EnterOnAnItemWithoutKeyClicksLeavesItAloneAndGoesToThePrimaryButton)
 {
-    Load("button(slider,100,100,)button(go,300,100,)<animation>events(slider,<no_key_click/>"
-         "<on_right id='slider_right' value='+1'/>)events(go,<shortcut value='primary'/>)</animation>");
+    Load("button(slider,100,100,)button(go,300,100,)button(other,300,200,)<animation>events(slider,<no_key_click/>"
+         "<on_right id='slider_right' value='+1'/>)events(other,)</animation>");
     Animation().focusedItem = Named("slider");
     Code(Input::Code_Confirm);
     EXPECT_EQ(Count("slider_click"), 0);
-    EXPECT_EQ(Count("go_click"), 0) << "not the primary button either";
+    EXPECT_EQ(Count("other_click"), 0);
     Code(Input::Code_Right);
     EXPECT_EQ(Count("slider_right"), 1);
+
+    Load("button(slider,100,100,)button(go,300,100,)<animation>events(slider,<no_key_click/>)"
+         "events(go,<shortcut value='primary'/>)</animation>");
+    Animation().focusedItem = Named("slider");
+    Code(Input::Code_Confirm);
+    EXPECT_EQ(Count("slider_click"), 0);
+    EXPECT_EQ(Count("go_click"), 1);
 }
 
 TEST_F(LayoutInput, TabAndShiftTabCycleTheFocusInItemOrder)
