@@ -397,6 +397,9 @@ bool MainWindow::HandleKey(const SDL_Event& event)
         return TakeCode(Input::Code_Back);
     case SDLK_PAUSE:
         return TakeCode(Input::Code_Pause);
+    case SDLK_p:
+        // In a text field it is a letter (its typed character follows).
+        return textInput.active || TakeCode(Input::Code_PayTable);
     case SDLK_SPACE:
         // Space confirms as Enter does, except in a text field, which takes it as typed.
         return textInput.active || TakeCode(Input::Code_Confirm);

@@ -15,6 +15,7 @@ LayoutInputHandler::UrlOpener urlOpener = nullptr;
 constexpr uint32_t shortcutPause = nameHash("pause");
 constexpr uint32_t shortcutCancel = nameHash("cancel");
 constexpr uint32_t shortcutPrimary = nameHash("primary");
+constexpr uint32_t shortcutPayTable = nameHash("paytable");
 
 bool contains(const float rect[4], const float p[2])
 {
@@ -230,9 +231,11 @@ bool LayoutInputHandler::HandleCode(int code)
 {
     switch (code) {
     case Input::Code_Pause:
-    case Input::Code_Back: {
-        Layout_AnimationItem* target
-            = FindShortcut(code == Input::Code_Pause ? shortcutPause : shortcutCancel);
+    case Input::Code_Back:
+    case Input::Code_PayTable: {
+        Layout_AnimationItem* target = FindShortcut(code == Input::Code_Pause ? shortcutPause
+                : code == Input::Code_Back                                     ? shortcutCancel
+                                                                               : shortcutPayTable);
         if (!target)
             return false;
         Activate(*target);

@@ -241,10 +241,12 @@ TEST_F(LayoutInput, CodesClickItemsByShortcut)
         {"back clicks the cancel shortcut", Input::Code_Back, "no"},
         {"pause clicks the pause shortcut", Input::Code_Pause, "hold"},
         {"confirm clicks the focused item", Input::Code_Confirm, "ok"},
+        {"P clicks the pay-table shortcut", Input::Code_PayTable, "table"},
     };
     for (const Case& c : cases) {
-        Load("button(ok,10,10,)button(no,60,10,)button(hold,110,10,)<animation>events(ok,)"
-             "events(no,<shortcut value='cancel'/>)events(hold,<shortcut value='pause'/>)</animation>");
+        Load("button(ok,10,10,)button(no,60,10,)button(hold,110,10,)button(table,160,10,)<animation>events(ok,)"
+             "events(no,<shortcut value='cancel'/>)events(hold,<shortcut value='pause'/>)"
+             "events(table,<shortcut value='paytable'/>)</animation>");
         EXPECT_EQ(Focused(), Named("ok")) << "the first focusable item has the focus";
         Code(c.code);
         EXPECT_EQ(Count(std::string(c.clicked) + "_click"), 1) << c.name;

@@ -318,6 +318,8 @@ TEST_F(ShellTest, KeysIncludingSpaceReachTheStatesAsTheNextFramesCodeAndTypedCha
         {"Backspace", SDLK_BACKSPACE, KMOD_NONE, true, {}, 8},
         {"Backspace outside a text field", SDLK_BACKSPACE, KMOD_NONE, false, {}, 0},
         {"Pause", SDLK_PAUSE, KMOD_NONE, false, {Input::Code_Pause}, 0},
+        {"P", SDLK_p, KMOD_NONE, false, {Input::Code_PayTable}, 0},
+        {"P in a text field is a letter only", SDLK_p, KMOD_NONE, true, {}, 0},
         {"Up", SDLK_UP, KMOD_NONE, false, {Input::Code_WheelForward}, 0},
         {"Down", SDLK_DOWN, KMOD_NONE, false, {Input::Code_WheelBackward}, 0},
         {"Page Up", SDLK_PAGEUP, KMOD_NONE, false, {Input::Code_WheelForward}, 0},
