@@ -1,6 +1,7 @@
 // The arrows on the casino's real layouts: from an item, an arrow moves the focus to the nearest
 // item in that direction, keeps it in its row, and never wraps round to the other side of the
-// screen. One table of moves per layout.
+// screen. One table of moves per layout. And wherever Tab takes the focus on a screen played with
+// the keys, a focus glow shows it.
 #include "ScreenTestSupport.h"
 
 #include "app/GameState_Layouts.h"
@@ -154,6 +155,40 @@ TEST_F(FocusNavigationScreensTest, ArrowsGoToTheNearestItemInTheirDirectionAndNe
                 Key(key);
             EXPECT_EQ(NameOf(animation.focusedItem, names), move.expected)
                 << "from " << move.from << " with " << move.keys.size() << " key(s)";
+        }
+    }
+}
+
+// The screens of a hand and its end, played with the keys alone: the focus starts where Enter
+// does what the screen is for, and every item Tab reaches draws a glow round it.
+TEST_F(FocusNavigationScreensTest, EveryItemTabReachesShowsTheFocus)
+{
+    const struct Screen {
+        const char* file;
+        const char* first;
+    } screens[] = {
+        {"layout_poker.xml", "play"},
+        {"layout_adjust_bet.xml", "betfactor"},
+        {"layout_you_win.xml", "cashin"},
+        {"layout_you_win2.xml", "cashin"},
+        {"layout_gameover.xml", "close"},
+        {"layout_timeover_10.xml", "close"},
+        {"layout_timeover_30.xml", "close"},
+        {"layout_timeover_marathon.xml", "close"},
+        {"layout_quit_question.xml", "quit"},
+        {"layout_mainmenu.xml", "mode0"},
+    };
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(screen.file);
+        JX::Layout_Animation& animation = Show(screen.file);
+        ASSERT_NE(animation.focusedItem, nullptr);
+        EXPECT_EQ(animation.focusedItem->name, JX::nameHash(screen.first));
+        for (int tab = 0; tab < 8; ++tab) {
+            const JX::Layout_AnimationItem* focused = animation.focusedItem;
+            ASSERT_NE(focused, nullptr);
+            EXPECT_NE(focused->focusMarker, 0u) << "no glow after " << tab << " Tab(s)";
+            EXPECT_NE(animation.FindItem(focused->focusMarker), nullptr) << "the glow is missing";
+            Key(Input::Code_FocusNext);
         }
     }
 }
