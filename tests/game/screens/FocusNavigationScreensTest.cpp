@@ -92,6 +92,17 @@ const LayoutMoves layouts[] = {
             {"stay", {right}, "stay"},
             {"quit", {left}, "quit"},
         }},
+    {"layout_feedback.xml",
+        {
+            {"positive_face", {right}, "negative_face"},
+            {"negative_face", {left}, "positive_face"},
+            {"positive_face", {down}, "dontask"},
+            {"negative_face", {down}, "later"},
+            {"dontask", {right}, "later"},
+            {"later", {up}, "negative_face"},
+            {"positive_face", {left}, "positive_face"},
+            {"later", {down}, "later"},
+        }},
     {"layout_adjust_bet.xml",
         {
             {"minus_button", {right}, "plus_button"},
