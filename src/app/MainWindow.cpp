@@ -127,7 +127,8 @@ bool MainWindow::Open()
 bool MainWindow::RunOnce()
 {
     SDL_Event event;
-    while (window_ && SDL_PollEvent(&event))
+    // With the waiting room full, the rest stays in the window system's queue until there is room.
+    while (window_ && waitingCount_ < waitingCapacity && SDL_PollEvent(&event))
         if (!scripted_ || !IsPlayerInput(event))
             HandleEvent(event);
     if (closeRequested) {
@@ -158,10 +159,12 @@ bool MainWindow::RunOnce()
     if (IsActive()) {
         const int code = pendingCode_;
         pendingCode_ = Input::Code_None;
+        previousCode_ = code;
         manager_.DispatchEvent(code);
     }
     manager_.Update();
     manager_.Draw();
+    StartInputFrame();
     if (!manager_.IsRunning())
         Close();
     return window_ != nullptr;
@@ -249,36 +252,114 @@ void MainWindow::HandleEvent(const SDL_Event& event)
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        AddPointerEvent(event.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Press : PointerEvent::Release,
-            event.button.x, event.button.y, event.button.button == SDL_BUTTON_LEFT ? 1 : 2);
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEWHEEL:
+    case SDL_TEXTINPUT:
+    case SDL_KEYDOWN:
+        OfferInput(event);
         break;
+    default:
+        break;
+    }
+}
+
+// ---- Input between frames ----
+
+void MainWindow::OfferInput(const SDL_Event& event)
+{
+    if (!InputWaiting() && ApplyInput(event))
+        return;
+    // A key the keyboard repeats while held is not worth waiting for: it would run on after
+    // the key is let go.
+    if (event.type == SDL_KEYDOWN && event.key.repeat)
+        return;
+    if (waitingCount_ == waitingCapacity) {
+        // Only a script can get here (the loop stops reading when the room is full).
+        ApplyInput(event);
+        return;
+    }
+    waiting_[(waitingHead_ + waitingCount_) % waitingCapacity] = event;
+    ++waitingCount_;
+}
+
+void MainWindow::StartInputFrame()
+{
+    taken_ = pendingCode_ != Input::Code_None ? unsigned(Taken_Code) : 0u;
+    while (InputWaiting() && ApplyInput(waiting_[waitingHead_])) {
+        waitingHead_ = (waitingHead_ + 1) % waitingCapacity;
+        --waitingCount_;
+    }
+}
+
+bool MainWindow::ApplyInput(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        return HandleButton(event);
     case SDL_MOUSEMOTION:
         if (!IsActive())
-            break;
+            return true;
         pointerX_ = event.motion.x;
         pointerY_ = event.motion.y;
         manager_.GetInput().setHover(static_cast<float>(pointerX_), static_cast<float>(pointerY_));
         if (event.motion.state & SDL_BUTTON_LMASK)
             AddPointerEvent(PointerEvent::Drag, pointerX_, pointerY_, 1);
-        break;
+        return true;
     case SDL_MOUSEWHEEL: {
         const int turn = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
-        // A later turn before the next frame replaces an earlier one.
-        if (turn != 0)
-            pendingCode_ = turn > 0 ? Input::Code_WheelForward : Input::Code_WheelBackward;
-        break;
+        if (turn == 0)
+            return true;
+        // A later turn before the next frame replaces an earlier one; a turn is a motion, not
+        // a press, so the same turn on the next frame may read as held. Only a key's code or a
+        // typed character makes it wait.
+        const bool replaces = codeFromWheel_ && pendingCode_ != Input::Code_None;
+        if (!replaces && (taken_ & (Taken_Code | Taken_Character)))
+            return false;
+        taken_ |= Taken_Code;
+        pendingCode_ = turn > 0 ? Input::Code_WheelForward : Input::Code_WheelBackward;
+        codeFromWheel_ = true;
+        return true;
     }
     case SDL_TEXTINPUT:
-        if (IsActive())
-            HandleText(event.text.text);
-        break;
+        return !IsActive() || HandleText(event);
     case SDL_KEYDOWN:
-        if (IsActive())
-            HandleKey(event);
-        break;
+        return !IsActive() || HandleKey(event);
     default:
-        break;
+        return true;
     }
+}
+
+bool MainWindow::TakeCode(int code)
+{
+    if (taken_ != 0 || code == previousCode_)
+        return false;
+    taken_ |= Taken_Code;
+    pendingCode_ = code;
+    codeFromWheel_ = false;
+    return true;
+}
+
+bool MainWindow::TakeCharacter(char c)
+{
+    if (taken_ != 0)
+        return false;
+    taken_ |= Taken_Character;
+    LayoutTextInput::instance().pending = c;
+    return true;
+}
+
+// A press and its release (a quick tap) go to two frames, so the game sees the press.
+bool MainWindow::HandleButton(const SDL_Event& event)
+{
+    const int id = event.button.button == SDL_BUTTON_LEFT ? 1 : 2;
+    const unsigned pointer = Taken_Pointer << id;
+    if (taken_ & (Taken_Code | Taken_Character | pointer))
+        return false;
+    taken_ |= pointer;
+    AddPointerEvent(event.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Press : PointerEvent::Release,
+        event.button.x, event.button.y, id);
+    return true;
 }
 
 void MainWindow::HandleWindowEvent(const SDL_Event& event)
@@ -300,77 +381,69 @@ void MainWindow::HandleWindowEvent(const SDL_Event& event)
     }
 }
 
-void MainWindow::HandleKey(const SDL_Event& event)
+bool MainWindow::HandleKey(const SDL_Event& event)
 {
-    LayoutTextInput& textInput = LayoutTextInput::instance();
+    const LayoutTextInput& textInput = LayoutTextInput::instance();
     const SDL_Keycode key = event.key.keysym.sym;
     const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
     if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
         if (!event.key.repeat)
             ToggleFullScreen();
-        return;
+        return true;
     }
     switch (key) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
         // Enter ends typing into a text field; otherwise it confirms (the focused item or the
         // layout's primary button).
-        if (textInput.active)
-            textInput.pending = enterKey;
-        else
-            pendingCode_ = Input::Code_Confirm;
-        break;
+        return textInput.active ? TakeCharacter(enterKey) : TakeCode(Input::Code_Confirm);
     case SDLK_ESCAPE:
-        pendingCode_ = Input::Code_Back;
-        break;
+        return TakeCode(Input::Code_Back);
     case SDLK_PAUSE:
-        pendingCode_ = Input::Code_Pause;
-        break;
+        return TakeCode(Input::Code_Pause);
+    case SDLK_p:
+        // In a text field it is a letter (its typed character follows).
+        return textInput.active || TakeCode(Input::Code_PayTable);
     case SDLK_SPACE:
         // Space confirms as Enter does, except in a text field, which takes it as typed.
-        if (!textInput.active)
-            pendingCode_ = Input::Code_Confirm;
-        break;
+        return textInput.active || TakeCode(Input::Code_Confirm);
     case SDLK_BACKSPACE:
         // Kept only for a field being edited: a character left pending would keep every
         // layout that waits for idle input from ever taking input.
-        if (textInput.active)
-            textInput.pending = LayoutTextEditing::backspace;
-        break;
+        return !textInput.active || TakeCharacter(LayoutTextEditing::backspace);
     // The arrows and Tab move the keyboard focus; Page Up and Page Down go with the arrows, so
     // that a list turns its pages with either.
     case SDLK_UP:
     case SDLK_PAGEUP:
-        pendingCode_ = Input::Code_WheelForward;
-        break;
+        return TakeCode(Input::Code_WheelForward);
     case SDLK_DOWN:
     case SDLK_PAGEDOWN:
-        pendingCode_ = Input::Code_WheelBackward;
-        break;
+        return TakeCode(Input::Code_WheelBackward);
     case SDLK_LEFT:
-        pendingCode_ = Input::Code_Left;
-        break;
+        return TakeCode(Input::Code_Left);
     case SDLK_RIGHT:
-        pendingCode_ = Input::Code_Right;
-        break;
+        return TakeCode(Input::Code_Right);
     case SDLK_TAB:
-        pendingCode_ = (event.key.keysym.mod & KMOD_SHIFT) ? Input::Code_FocusPrevious : Input::Code_FocusNext;
-        break;
+        return TakeCode((event.key.keysym.mod & KMOD_SHIFT) ? Input::Code_FocusPrevious : Input::Code_FocusNext);
     default:
-        break;
+        return true;
     }
 }
 
-// Text fields take printable ASCII, one character per frame: the last one typed wins. Without
-// a field being edited the characters go nowhere.
-void MainWindow::HandleText(const char* text)
+// Text fields take printable ASCII, one character per frame; the characters after it wait for
+// the frames after. Without a field being edited the characters go nowhere.
+bool MainWindow::HandleText(const SDL_Event& event)
 {
-    LayoutTextInput& textInput = LayoutTextInput::instance();
-    if (!textInput.active)
-        return;
-    for (const char* c = text; *c; ++c)
-        if (*c >= 32 && *c <= 126)
-            textInput.pending = *c;
+    const char* text = event.text.text;
+    for (; text[textOffset_] != 0; ++textOffset_) {
+        const char c = text[textOffset_];
+        if (!LayoutTextInput::instance().active || c < 32 || c > 126)
+            continue;
+        if (!TakeCharacter(c))
+            return false;
+    }
+    textOffset_ = 0;
+    return true;
 }
 
 void MainWindow::AddPointerEvent(int kind, int x, int y, int id)

@@ -7,8 +7,12 @@
 #include "appcore/PlayerFolderLock.h"
 #include "core/TString.h"
 
+#include <SDL_events.h>
+
+#include <array>
+#include <cstddef>
+
 struct SDL_Window;
-union SDL_Event;
 
 namespace JX {
 
@@ -106,8 +110,20 @@ private:
     // A pointer, wheel or key event, which scripted play takes from the script only.
     static bool IsPlayerInput(const SDL_Event& event);
     void HandleWindowEvent(const SDL_Event& event);
-    void HandleKey(const SDL_Event& event);
-    void HandleText(const char* text);
+    // Player input goes to the frame now when it fits, else waits in order for later frames.
+    void OfferInput(const SDL_Event& event);
+    // Hands one pointer, wheel, key or text event to the game; false (nothing done) when it
+    // must wait for the next frame.
+    bool ApplyInput(const SDL_Event& event);
+    bool HandleKey(const SDL_Event& event);
+    bool HandleText(const SDL_Event& event);
+    bool HandleButton(const SDL_Event& event);
+    // The frame's code and typed character; false when the frame has its input already.
+    bool TakeCode(int code);
+    bool TakeCharacter(char c);
+    // After a frame: the input that waited goes to the next one, as much as fits.
+    void StartInputFrame();
+    bool InputWaiting() const { return waitingCount_ > 0; }
     void AddPointerEvent(int kind, int x, int y, int id);
     // Places the drawing area at the rectangle when it lies on a display; false otherwise.
     bool PlaceAt(const int rect[4]);
@@ -122,10 +138,27 @@ private:
     // The drawing area's size last reported to the game.
     int drawnWidth_ = 0;
     int drawnHeight_ = 0;
-    // The code of the wheel's last turn or the last key (Enter, Escape, arrows, Tab) since
-    // the previous frame (Input::Code). The frame hands it to the screens and then to the
-    // layouts as the frame's code; a later one replaces an earlier one.
+    // The code of the wheel's turn or the key (Enter, Escape, arrows, Tab) for the next frame
+    // (Input::Code). The frame hands it to the screens and then to the layouts as the frame's
+    // code; a later wheel turn replaces an earlier one, a key waits for a later frame.
     int pendingCode_ = 0;
+    // The code the last frame handed to the game: the same code on the very next frame reads
+    // as a key held, so a second press waits one frame more.
+    int previousCode_ = 0;
+    bool codeFromWheel_ = false;
+    // What this frame has taken: a code, a typed character, or a press or release per pointer
+    // (Taken_Pointer << id). A frame takes one code or one character, and neither together with
+    // a press or release, so that none of them overwrites or cancels another before the game
+    // has seen it.
+    enum Taken : unsigned { Taken_Code = 1, Taken_Character = 2, Taken_Pointer = 4 };
+    unsigned taken_ = 0;
+    // Player input that arrived while its frame was full, oldest first (a ring); the head's
+    // text may be partly typed already (textOffset_ bytes).
+    static constexpr size_t waitingCapacity = 256;
+    std::array<SDL_Event, waitingCapacity> waiting_ {};
+    size_t waitingHead_ = 0;
+    size_t waitingCount_ = 0;
+    size_t textOffset_ = 0;
     bool scripted_ = false;
     float aspect_ = 4.0f / 3.0f;
     int pointerX_ = 0;

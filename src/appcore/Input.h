@@ -54,6 +54,8 @@ public:
         // The Tab key and Shift+Tab: the keyboard focus moves on or back.
         Code_FocusNext = 8,
         Code_FocusPrevious = 9,
+        // The P key: the layout's pay-table button (shortcut "paytable").
+        Code_PayTable = 10,
     };
 
     // Turns window pixels into viewport units in place; installed by the layer that owns the viewport.

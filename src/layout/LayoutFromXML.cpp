@@ -779,6 +779,7 @@ bool LayoutFromXML::animationItemElement(const Element& e)
          }},
         {h("no_touches"), [](LayoutFromXML&, Layout_AnimationItem& item, const Element&) { item.hittable = false; }},
         {h("keep_touch"), [](LayoutFromXML&, Layout_AnimationItem& item, const Element&) { item.keepTouch = false; }},
+        {h("no_key_click"), [](LayoutFromXML&, Layout_AnimationItem& item, const Element&) { item.keyClicks = false; }},
         {h("eat_touches"), [](LayoutFromXML&, Layout_AnimationItem& item, const Element&) { item.interactive = true; }},
         {h("behind"), [](LayoutFromXML& r, Layout_AnimationItem&, const Element& e) { r.moveInDrawOrder(e, false); }},
         {h("infront"), [](LayoutFromXML& r, Layout_AnimationItem&, const Element& e) { r.moveInDrawOrder(e, true); }},

@@ -15,6 +15,7 @@ LayoutInputHandler::UrlOpener urlOpener = nullptr;
 constexpr uint32_t shortcutPause = nameHash("pause");
 constexpr uint32_t shortcutCancel = nameHash("cancel");
 constexpr uint32_t shortcutPrimary = nameHash("primary");
+constexpr uint32_t shortcutPayTable = nameHash("paytable");
 
 bool contains(const float rect[4], const float p[2])
 {
@@ -270,9 +271,11 @@ bool LayoutInputHandler::HandleCode(int code)
 {
     switch (code) {
     case Input::Code_Pause:
-    case Input::Code_Back: {
-        Layout_AnimationItem* target
-            = FindShortcut(code == Input::Code_Pause ? shortcutPause : shortcutCancel);
+    case Input::Code_Back:
+    case Input::Code_PayTable: {
+        Layout_AnimationItem* target = FindShortcut(code == Input::Code_Pause ? shortcutPause
+                : code == Input::Code_Back                                     ? shortcutCancel
+                                                                               : shortcutPayTable);
         if (!target)
             return false;
         Activate(*target);
@@ -280,10 +283,11 @@ bool LayoutInputHandler::HandleCode(int code)
     }
     case Input::Code_Confirm: {
         Layout_AnimationItem* focused = animation_.focusedItem;
-        Layout_AnimationItem* target
-            = focused && focused->item && (focused->IsClickable() || focused->editable > 0)
-            ? focused
-            : FindShortcut(shortcutPrimary);
+        // A slider's click sets it where the pointer is: a key leaves it as it is and goes to
+        // the primary button, as from an item that takes no clicks.
+        const bool focusTakesKeys = focused && focused->item && focused->keyClicks
+            && (focused->IsClickable() || focused->editable > 0);
+        Layout_AnimationItem* target = focusTakesKeys ? focused : FindShortcut(shortcutPrimary);
         if (!target)
             return false;
         Activate(*target);

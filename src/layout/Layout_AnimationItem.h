@@ -50,6 +50,9 @@ public:
     // Has an on_hover or on_unhover event; pointedAt: the mouse rests on it or it has the focus.
     bool hoverable = false;
     bool pointedAt = false;
+    // Enter and Space click it while it has the focus; cleared by no_key_click for an item
+    // whose click reads the pointer's place (a slider), which a key has not got.
+    bool keyClicks = true;
     // Maximum text length when the item's text can be typed into; 0 = not editable.
     int editable = 0;
     uint32_t shortcut = 0;

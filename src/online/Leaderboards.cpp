@@ -10,6 +10,7 @@
 #include "online/Facebook.h"
 #include "online/LeaderboardsXML.h"
 
+#include <cstring>
 #include <new>
 
 namespace JX {
@@ -264,6 +265,21 @@ void Leaderboards::storeMail(const char* mail)
         settings_->set(mailSetting, mail);
 }
 
+bool Leaderboards::IsPlayerName(const char* name)
+{
+    TString cleaned(name ? name : "");
+    cleanPlayerText(cleaned);
+    return !cleaned.empty();
+}
+
+bool Leaderboards::IsMailAddress(const char* mail)
+{
+    TString cleaned(mail ? mail : "");
+    cleanPlayerText(cleaned);
+    const char* at = std::strchr(cleaned.c_str(), '@');
+    return at && at != cleaned.c_str() && at[1] != '\0';
+}
+
 bool Leaderboards::Register(const char* name, const char* mail)
 {
     const TString newName(name ? name : "");
@@ -279,14 +295,15 @@ bool Leaderboards::Register(const char* name, const char* mail)
     }
     cleanPlayerText(playerName_);
     cleanPlayerText(playerMail_);
+    const bool hasMail = IsMailAddress(playerMail_.c_str());
     // A missing name or mail fails every time, so the player always hears why.
-    if (!changed && !playerName_.empty() && !playerMail_.empty())
+    if (!changed && !playerName_.empty() && hasMail)
         return IsRegistered();
     dirty_ = true;
     ++attempts_;
     if (playerName_.empty())
         return failSignIn(SignInFailure::NoName);
-    if (playerMail_.empty())
+    if (!hasMail)
         return failSignIn(SignInFailure::NoMail);
     signingIn_ = true;
     failure_ = SignInFailure::None;

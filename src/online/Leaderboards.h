@@ -97,11 +97,15 @@ public:
     enum class SignIn { Off, SigningIn, On, Failed };
 
     // Stores the player's name and mail and, when either changed, registers
-    // them with the service. A player needs both: without, nothing is sent and
-    // the sign-in fails at once. A failed registration leaves the player
+    // them with the service. A player needs both (a mail address with an "@"):
+    // without, nothing is sent and the sign-in fails at once. A failed registration leaves the player
     // unregistered but keeps the mail setting (what the player typed). Answers
     // IsRegistered (true while a registration the service answers later runs).
     bool Register(const char* name, const char* mail);
+    // What a sign-in needs, as far as the game can tell: a name (not only blanks and quotes),
+    // and a mail address with text before and after an "@".
+    static bool IsPlayerName(const char* name);
+    static bool IsMailAddress(const char* mail);
     // The service's answer to a registration (or its failure to answer).
     void RegistrationAnswered(bool registered, SignInFailure failure);
     // Registers the same player again (the service answered that it does not know them).

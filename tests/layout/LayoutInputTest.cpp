@@ -241,10 +241,12 @@ TEST_F(LayoutInput, CodesClickItemsByShortcut)
         {"back clicks the cancel shortcut", Input::Code_Back, "no"},
         {"pause clicks the pause shortcut", Input::Code_Pause, "hold"},
         {"confirm clicks the focused item", Input::Code_Confirm, "ok"},
+        {"P clicks the pay-table shortcut", Input::Code_PayTable, "table"},
     };
     for (const Case& c : cases) {
-        Load("button(ok,10,10,)button(no,60,10,)button(hold,110,10,)<animation>events(ok,)"
-             "events(no,<shortcut value='cancel'/>)events(hold,<shortcut value='pause'/>)</animation>");
+        Load("button(ok,10,10,)button(no,60,10,)button(hold,110,10,)button(table,160,10,)<animation>events(ok,)"
+             "events(no,<shortcut value='cancel'/>)events(hold,<shortcut value='pause'/>)"
+             "events(table,<shortcut value='paytable'/>)</animation>");
         EXPECT_EQ(Focused(), Named("ok")) << "the first focusable item has the focus";
         Code(c.code);
         EXPECT_EQ(Count(std::string(c.clicked) + "_click"), 1) << c.name;
@@ -314,17 +316,91 @@ TEST_F(LayoutInput, DirectionEventsComeBeforeNavigation)
     EXPECT_FALSE(input.focusChanged());
 }
 
-TEST_F(LayoutInput, NavigationWithoutCandidateCyclesTheFocus)
+TEST_F(LayoutInput, NavigationWithoutCandidateKeepsTheFocus)
 {
     Load("button(a,10,100,)button(b,300,100,)button(c,300,200,)<animation>events(a,)events(b,)events(c,)"
          "</animation>");
-    Animation().focusedItem = Named("b");
-    Code(Input::Code_WheelForward);
-    EXPECT_EQ(Focused(), Named("a")) << "nothing above: the focus cycles backward";
-    Code(Input::Code_None);
-    Animation().focusedItem = Named("c");
+    const struct Case {
+        const char* name;
+        const char* from;
+        int code;
+    } cases[] = {
+        {"nothing above b", "b", Input::Code_WheelForward},
+        {"nothing to the right of c", "c", Input::Code_Right},
+        {"nothing to the left of a", "a", Input::Code_Left},
+        {"nothing below c", "c", Input::Code_WheelBackward},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Animation().focusedItem = Named(c.from);
+        input.takeCode(Input::Code_None);
+        Code(c.code);
+        EXPECT_EQ(Focused(), Named(c.from)) << "no wrap round to the other side";
+        EXPECT_EQ(input.frameCode(), Input::Code_None) << "the key is used all the same";
+    }
+}
+
+// A row of four cards over a row of three buttons, as on the main menu: the arrows go to the
+// neighbour in the row, and up and down to the best aligned item of the other row.
+TEST_F(LayoutInput, ArrowsKeepToTheRowAndGoToTheNearestAlignedItemAcrossRows)
+{
+    Load("<item id='c0'><position value='20,40'/><size value='80,110'/><alpha value='1'/></item>"
+         "<item id='c1'><position value='130,40'/><size value='80,110'/><alpha value='1'/></item>"
+         "<item id='c2'><position value='240,40'/><size value='80,110'/><alpha value='1'/></item>"
+         "<item id='c3'><position value='350,40'/><size value='80,110'/><alpha value='1'/></item>"
+         "<item id='b0'><position value='40,200'/><size value='100,36'/><alpha value='1'/></item>"
+         "<item id='b1'><position value='190,200'/><size value='100,36'/><alpha value='1'/></item>"
+         "<item id='b2'><position value='340,200'/><size value='100,36'/><alpha value='1'/></item>"
+         "<animation>events(c0,)events(c1,)events(c2,)events(c3,)events(b0,)events(b1,)events(b2,)"
+         "</animation>");
+    const struct Case {
+        const char* from;
+        int code;
+        const char* expected;
+    } cases[] = {
+        {"c2", Input::Code_Left, "c1"},
+        {"c1", Input::Code_Left, "c0"},
+        {"c0", Input::Code_Left, "c0"},
+        {"c0", Input::Code_Right, "c1"},
+        {"c3", Input::Code_Right, "c3"},
+        {"c0", Input::Code_WheelBackward, "b0"},
+        {"c1", Input::Code_WheelBackward, "b1"},
+        {"c3", Input::Code_WheelBackward, "b2"},
+        {"b0", Input::Code_WheelForward, "c0"},
+        {"b2", Input::Code_WheelForward, "c3"},
+        {"b0", Input::Code_Right, "b1"},
+        {"b2", Input::Code_Right, "b2"},
+        {"b1", Input::Code_WheelBackward, "b1"},
+        {"c1", Input::Code_WheelForward, "c1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " code " + std::to_string(c.code));
+        Animation().focusedItem = Named(c.from);
+        input.takeCode(Input::Code_None);
+        Code(c.code);
+        EXPECT_EQ(Focused(), Named(c.expected));
+    }
+}
+
+// Enter on a slider, whose click sets it where the pointer is, leaves it alone and goes to the
+// primary button, if any; its arrows still move it.
+TEST_F(LayoutInput, EnterOnAnItemWithoutKeyClicksLeavesItAloneAndGoesToThePrimaryButton)
+{
+    Load("button(slider,100,100,)button(go,300,100,)button(other,300,200,)<animation>events(slider,<no_key_click/>"
+         "<on_right id='slider_right' value='+1'/>)events(other,)</animation>");
+    Animation().focusedItem = Named("slider");
+    Code(Input::Code_Confirm);
+    EXPECT_EQ(Count("slider_click"), 0);
+    EXPECT_EQ(Count("other_click"), 0);
     Code(Input::Code_Right);
-    EXPECT_EQ(Focused(), Named("a")) << "nothing to the right: the focus cycles forward from c";
+    EXPECT_EQ(Count("slider_right"), 1);
+
+    Load("button(slider,100,100,)button(go,300,100,)<animation>events(slider,<no_key_click/>)"
+         "events(go,<shortcut value='primary'/>)</animation>");
+    Animation().focusedItem = Named("slider");
+    Code(Input::Code_Confirm);
+    EXPECT_EQ(Count("slider_click"), 0);
+    EXPECT_EQ(Count("go_click"), 1);
 }
 
 TEST_F(LayoutInput, TabAndShiftTabCycleTheFocusInItemOrder)

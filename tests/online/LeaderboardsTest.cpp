@@ -289,6 +289,10 @@ TEST(LeaderboardsRegistration, NeedsANameAndAMail)
         {"", "a@b.c", Leaderboards::SignInFailure::NoName},
         {" '' ", "a@b.c", Leaderboards::SignInFailure::NoName},
         {"Ann", "", Leaderboards::SignInFailure::NoMail},
+        {"Ann", "ann", Leaderboards::SignInFailure::NoMail},
+        {"Ann", "@example.org", Leaderboards::SignInFailure::NoMail},
+        {"Ann", "ann@", Leaderboards::SignInFailure::NoMail},
+        {"Ann", " 'ann@' ", Leaderboards::SignInFailure::NoMail},
     };
     for (const Case& c : cases) {
         Store store;

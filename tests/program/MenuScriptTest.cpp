@@ -2,8 +2,8 @@
 // mode on the command line): the splash leads to the main menu, a mode's card opens its
 // information, play leads to the table in that mode and the in-game options' way out back to
 // the menu, which saves the game; the online time span chosen in one run is there in the next.
-// The welcome comes on the menu's first show in every run; Escape closes it. Screenshots of the
-// menus go to the output folder.
+// The welcome comes on the menu's first show in every run; Escape closes it. Escape on the menu
+// asks before quitting. Screenshots of the menus go to the output folder.
 #include "ScriptSupport.h"
 
 #include <gtest/gtest.h>
@@ -30,11 +30,16 @@ TEST_F(ScriptTest, TheSplashLeadsToTheMenuWhoseModeLeadsToTheTableAndTheOptionsB
         + shot("16x9-main-menu")
         + "key Right\nwait 0.1\nkey Right\nkey Enter\nuntil 4 5\nwait 0.8\nscreens\nprint titlepic\nprint localname0\n"
         + shot("16x9-game-info") + "key Enter\nuntil 10 10\nwait 1\ngame\n"
-        + "key Escape\nuntil 5 10\nwait 0.5\nclick exit\nuntil 3 10\nwait 0.5\nscreens\ngame\nkey Escape\nuntil 2 10\n");
+        + "key Escape\nuntil 5 10\nwait 0.5\nclick exit\nuntil 3 10\nwait 0.5\nscreens\ngame\n"
+        // Escape on the menu asks first; Escape again stays, and Enter on the question quits.
+        + "key Escape\nuntil 29 5\nwait 0.5\nscreens\n" + shot("16x9-quit-question")
+        + "key Escape\nwait 1\nscreens\nkey Escape\nuntil 29 5\nwait 0.5\nkey Enter\nuntil 2 10\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("screens 3 25\n"), std::string::npos) << "the welcome on the first show\n" << run.out;
     EXPECT_NE(run.out.find("screens 3\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("screens 3 4\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("screens 3 29\nscreens 3\n"), std::string::npos)
+        << "Escape on the menu asks, and Escape in the question stays\n" << run.out;
     EXPECT_NE(run.out.find("titlepic=card_header2\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("localname0=1.\t"), std::string::npos) << "the mode's score table is there\n" << run.out;
     const std::vector<GameLine> game = gameLines(run.out);

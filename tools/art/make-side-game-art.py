@@ -30,6 +30,12 @@ GLOSS = ('<linearGradient id="gloss" x1="0" y1="0" x2="0" y2="1"><stop offset="0
 DEFS = gold_gradient("gold") + GLOSS + blur("soft", 4) + blur("glow", 9, 60)
 
 
+def focus_glow(x, y, width, height, radius):
+    # The menus' focus glow (tools/art/make-menu-art.py): a soft wide gold line under a thin one.
+    rect = f'x="{x}" y="{y}" width="{width}" height="{height}" rx="{radius}" fill="none" stroke="{GOLD_LIGHT}"'
+    return f'<rect {rect} stroke-width="9" filter="url(#glow)"/><rect {rect} stroke-width="3"/>'
+
+
 def emit(name, width, height, body, comment, scale=PX):
     svg = svg_document(round(width * scale), round(height * scale), width, height,
                        f"<defs>{DEFS}</defs>{body}", comment)
@@ -135,14 +141,12 @@ def roulette_fields():
                           "A suit on a field of the roulette's bet board: ivory in a thin gold line, 52 x 52 units."))
     names.append(emit("roulette_field_lit", 216, 136, body,
                       "The glow round the chosen field: gold light behind it, centred on the field."))
-    body = (f'<rect x="6" y="6" width="184" height="104" rx="20" fill="none" stroke="{IVORY}" stroke-width="4" '
-            'stroke-dasharray="14 8"/>')
-    names.append(emit("roulette_field_focus", 196, 116, body,
-                      "The keyboard focus on a field: a dashed ivory ring round it."))
-    body = (f'<rect x="6" y="6" width="276" height="108" rx="54" fill="none" stroke="{IVORY}" stroke-width="4" '
-            'stroke-dasharray="16 9"/>')
-    names.append(emit("button_focus", 288, 120, body,
-                      "The keyboard focus on a button of the side games: a dashed ivory ring round its face."))
+    # The keyboard focus looks as everywhere else: a light gold glow round the face.
+    names.append(emit("roulette_field_focus", 196, 116, focus_glow(6, 6, 184, 104, 20),
+                      "The keyboard focus on a field: a light gold glow round it, as on every screen."))
+    names.append(emit("button_focus", 288, 120, focus_glow(6, 6, 276, 108, 54),
+                      "The keyboard focus on a button of the side games: a light gold glow round its face, "
+                      "as on every screen."))
     return names
 
 

@@ -318,6 +318,8 @@ TEST_F(ShellTest, KeysIncludingSpaceReachTheStatesAsTheNextFramesCodeAndTypedCha
         {"Backspace", SDLK_BACKSPACE, KMOD_NONE, true, {}, 8},
         {"Backspace outside a text field", SDLK_BACKSPACE, KMOD_NONE, false, {}, 0},
         {"Pause", SDLK_PAUSE, KMOD_NONE, false, {Input::Code_Pause}, 0},
+        {"P", SDLK_p, KMOD_NONE, false, {Input::Code_PayTable}, 0},
+        {"P in a text field is a letter only", SDLK_p, KMOD_NONE, true, {}, 0},
         {"Up", SDLK_UP, KMOD_NONE, false, {Input::Code_WheelForward}, 0},
         {"Down", SDLK_DOWN, KMOD_NONE, false, {Input::Code_WheelBackward}, 0},
         {"Page Up", SDLK_PAGEUP, KMOD_NONE, false, {Input::Code_WheelForward}, 0},
@@ -341,6 +343,8 @@ TEST_F(ShellTest, KeysIncludingSpaceReachTheStatesAsTheNextFramesCodeAndTypedCha
         EXPECT_TRUE(log->codes.empty()) << "not before the frame";
         window->RunOnce();
         EXPECT_EQ(log->codes, c.codes);
+        // The same key on the very next frame would read as held; the next case waits one.
+        window->RunOnce();
     }
     textInput.active = false;
 

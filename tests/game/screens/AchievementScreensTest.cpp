@@ -5,6 +5,7 @@
 // reward; the statistics chart of the bankrupt and time-over screens.
 #include "ScreenTestSupport.h"
 
+
 #include "appcore/Input.h"
 #include "appcore/LocaleManager.h"
 #include "core/NameHash.h"
@@ -19,6 +20,7 @@
 #include "game/screens/poker/Poker.h"
 #include "game/screens/results/GameFinished.h"
 #include "game/screens/results/GameOver.h"
+#include "layout/Layout_Animation.h"
 #include "online/Facebook.h"
 
 #include <array>
@@ -279,6 +281,28 @@ TEST_F(AchievementScreensTest, TheListPagesWithTheWheelTheKeysAndItsButtonsAndEs
 
     Key(JX::Input::Code_Back);
     EXPECT_TRUE(PlayUntil([&] { return CurrentId() == screen_main_menu; }));
+}
+
+// Enter on "next" turns the pages; at the last page the dimmed "next" gives the focus up to
+// "prev", so Enter never presses a button that does nothing.
+TEST_F(AchievementScreensTest, TheFocusLeavesAPageButtonWhenItDims)
+{
+    RegisterGame();
+    manager->SwitchTo(screen_achievements);
+    ASSERT_TRUE(PlayUntil([&] { return CurrentId() == screen_achievements && !manager->GetStates().IsSwitching(); }));
+    PlayFor(1.0);
+    JX::Layout_Animation& animation = *Main(*achievements).current;
+    animation.focusedItem = animation.FindItem(JX::nameHash("next"));
+    for (uint32_t page = 1; page <= 3; ++page) {
+        Key(JX::Input::Code_Confirm);
+        Frame();
+        EXPECT_EQ(achievements->page(), page);
+    }
+    ASSERT_NE(animation.focusedItem, nullptr);
+    EXPECT_EQ(animation.focusedItem->name, JX::nameHash("prev")) << "off the dimmed next";
+    Key(JX::Input::Code_Confirm);
+    Frame();
+    EXPECT_EQ(achievements->page(), 2u) << "Enter now turns back";
 }
 
 TEST_F(AchievementScreensTest, ALevelUpOpensItsScreenWithTheRewardForSharing)

@@ -5,6 +5,7 @@
 // until it is answered.
 #include "ScreenTestSupport.h"
 
+#include "appcore/Input.h"
 #include "appcore/LocaleManager.h"
 #include "appcore/Settings.h"
 #include "core/Closure.h"
@@ -204,6 +205,33 @@ TEST_F(MenuScreensTest, TheOptionsOpenOverTheMenuAndAchievementsAreSwitchedTo)
     Set(*menu, "selected", MainMenu::select_achievements);
     ASSERT_TRUE(PlayUntil([&] { return CurrentId() == screen_achievements && !manager->GetStates().IsSwitching(); }));
     EXPECT_EQ(saves, 0);
+}
+
+// One Escape too many after closing the welcome must not end the game: Escape asks first,
+// Escape (or stay) again keeps the menu, and quit (or Enter) leads through the quit screen.
+TEST_F(MenuScreensTest, EscapeOnTheMenuAsksBeforeQuitting)
+{
+    Register(screen_quit);
+    const auto question_open = [&] {
+        return menu->Children().CurrentId() == screen_quit_question && !menu->Children().IsSwitching();
+    };
+    const auto escape = [&] {
+        manager->DispatchEvent(JX::Input::Code_Back);
+        Frame();
+        manager->DispatchEvent(JX::Input::Code_None);
+    };
+    escape();
+    ASSERT_TRUE(PlayUntil(question_open, 2.0));
+    PlayFor(0.5);
+    escape();
+    ASSERT_TRUE(PlayUntil([&] { return menu->Children().CurrentOrPending() == nullptr; }, 2.0));
+    EXPECT_EQ(CurrentId(), screen_main_menu) << "Escape in the question stays";
+
+    escape();
+    ASSERT_TRUE(PlayUntil(question_open, 2.0));
+    PlayFor(0.5);
+    manager->DispatchEvent(JX::Input::Code_Confirm);
+    EXPECT_TRUE(PlayUntil([&] { return CurrentId() == screen_quit; }, 3.0)) << "Enter quits";
 }
 
 TEST_F(MenuScreensTest, TheTimeSpanCyclesOneTwoThreeAndIsKeptInTheSettings)

@@ -53,7 +53,8 @@ protected:
         ScreenTest::SetUp();
         WriteResource("locale_en.xml",
             "<locale><options_title value='Options'/><poker_hold value='Hold'/>"
-            "<online_state_online value='online'/><online_state_noname value='no name'/></locale>");
+            "<online_state_online value='online'/><online_state_noname value='no name'/>"
+            "<online_state_nomail value='no mail'/><online_state_offline value='offline'/></locale>");
         WriteResource("locale_de.xml", "<locale><options_title value='Optionen'/><poker_hold value='Halten'/></locale>");
         manager->GetLeaderboards().setService(&service);
         // The game builds every screen at start, so their settings exist before a test sets them.
@@ -275,6 +276,92 @@ TEST_F(OptionsScreensTest, TheOnlineScoresAskForANameFirstAndKeepWhatWasTyped)
 
 // The options' "Top scores" from the main menu, where no mode is current, opens the board of the
 // mode chosen last, or the casino's before any.
+// With or without a score service, turning the online scores on without a name or a mail
+// address with an "@" leaves them off and says what is missing, until the player has typed it.
+TEST_F(OptionsScreensTest, TheWelcomeSaysWhatIsMissingAndLeavesTheOnlineScoresOff)
+{
+    const struct Case {
+        const char* name;
+        bool configured;
+        const char* username;
+        const char* email;
+        const char* says;
+    } cases[] = {
+        {"no name", true, "", "eve@example.org", "no name"},
+        {"blanks for a name", false, "  ", "eve@example.org", "no name"},
+        {"a bare word for a mail", true, "Eve", "eve", "no mail"},
+        {"a bare word without a service", false, "Eve", "eve", "no mail"},
+        {"nothing after the @", false, "Eve", "eve@", "no mail"},
+    };
+    Welcome* welcome = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.configured = c.configured;
+        if (!welcome) {
+            welcome = OpenUnderMenu(new Welcome);
+        } else {
+            menu->Children().SwitchTo(screen_welcome);
+            Frame();
+        }
+        Main(*welcome).GetVariable("username") = c.username;
+        Main(*welcome).GetVariable("email") = c.email;
+        Set(*welcome, "useonlinescores", 1);
+        Set(*welcome, "useonlinescores_click", 1);
+        Frame();
+        Frame();
+        EXPECT_EQ(Int(*welcome, "useonlinescores"), 0);
+        EXPECT_EQ(Setting("useonlinescores"), "0");
+        EXPECT_EQ(Text(*welcome, "onlinestate"), c.says);
+        EXPECT_TRUE(service.registered.empty());
+        // Typed in full, the line no longer complains.
+        Main(*welcome).GetVariable("username") = "Eve";
+        Main(*welcome).GetVariable("email") = "eve@example.org";
+        Frame();
+        Frame();
+        EXPECT_NE(Text(*welcome, "onlinestate"), c.says);
+        Set(*welcome, "back_click", 1);
+        ASSERT_TRUE(PlayUntil([&] { return Child(*menu) == nullptr; }, 2.0));
+        Settings().set("username", "");
+        Settings().set("online_score_mail", "");
+    }
+}
+
+// The sign-in screen says what is still missing while the player types; closed without it, the
+// options leave the online scores off and say why.
+TEST_F(OptionsScreensTest, TheSignInScreenSaysWhatIsMissingAndTheOptionsStayOffWithoutIt)
+{
+    service.configured = false;
+    auto* options = OpenUnderMenu(new Options(false));
+    Set(*options, "useonlinescores", 1);
+    ASSERT_TRUE(PlayUntil([&] { return Child(*options) && Child(*options)->Id() == screen_login; }, 1.0));
+    JX::GameState* login = Child(*options);
+    const struct Step {
+        const char* username;
+        const char* email;
+        const char* says;
+    } steps[] = {
+        {"", "", "no name"},
+        {"Fay", "", "no mail"},
+        {"Fay", "fay", "no mail"},
+        {"Fay", "fay@example.org", ""},
+        {"Fay", "fay.example.org", "no mail"},
+    };
+    for (const Step& step : steps) {
+        Main(*login).GetVariable("username") = step.username;
+        Main(*login).GetVariable("email") = step.email;
+        Frame();
+        EXPECT_EQ(Text(*login, "onlinestate"), step.says) << step.username << " " << step.email;
+    }
+    Set(*login, "back_click", 1);
+    ASSERT_TRUE(PlayUntil([&] { return Child(*options) == nullptr; }, 2.0));
+    Frame();
+    EXPECT_EQ(Int(*options, "useonlinescores"), 0);
+    EXPECT_EQ(Setting("useonlinescores"), "0");
+    EXPECT_EQ(Text(*options, "onlinestate"), "no mail");
+    PlayFor(0.5);
+    EXPECT_EQ(Child(*options), nullptr) << "the sign-in screen does not come back by itself";
+}
+
 TEST_F(OptionsScreensTest, TopScoresFromTheMenuOpenTheBoardOfTheModeChosenLast)
 {
     StartMenu();

@@ -4,6 +4,8 @@
 // and the exit transitions the screens choose.
 #include "ScreenTestSupport.h"
 
+#include "appcore/Input.h"
+#include "core/NameHash.h"
 #include "game/rules/HandInfo.h"
 #include "game/screens/base/GambleLost.h"
 #include "game/screens/poker/AdjustBet.h"
@@ -183,6 +185,39 @@ TEST_F(ResultScreensTest, HeldPlusStepsAtOnceThenRepeatsFasterAndFaster)
     Set(*bet, "plus", 0);
     Set(*bet, "okay_click", 1);
     EXPECT_TRUE(PlayUntil([&] { return !Open(); }, 2.0));
+}
+
+// The keyboard alone: the focus starts on the slider, whose arrows step the bet once each,
+// and Enter there is okay (not a jump of the slider to where the pointer last was).
+TEST_F(ResultScreensTest, TheBetScreensArrowsStepTheBetAndEnterIsOkay)
+{
+    Game().game().cash = 1'000'000;
+    Game().update_bet_limit();
+    Game().game().bet = 1;
+    auto* bet = Open(new AdjustBet);
+    PlayFor(0.5);
+    const JX::Layout_AnimationItem* focused = Main(*bet).current->focusedItem;
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->name, JX::nameHash("betfactor"));
+    const auto key = [&](int code) {
+        manager->DispatchEvent(code);
+        Frame();
+        manager->DispatchEvent(JX::Input::Code_None);
+        Frame();
+    };
+    const int64_t start = Game().game().bet;
+    key(JX::Input::Code_Right);
+    const int64_t one_up = Game().game().bet;
+    EXPECT_GT(one_up, start);
+    key(JX::Input::Code_WheelForward);
+    EXPECT_GT(Game().game().bet, one_up) << "Up steps it too";
+    key(JX::Input::Code_Left);
+    EXPECT_EQ(Game().game().bet, one_up);
+    key(JX::Input::Code_WheelBackward);
+    EXPECT_EQ(Game().game().bet, start) << "Down steps it back";
+    key(JX::Input::Code_Confirm);
+    EXPECT_EQ(Game().game().bet, start) << "Enter leaves the bet as it is";
+    EXPECT_TRUE(PlayUntil([&] { return !Open(); }, 2.0)) << "and closes the screen";
 }
 
 TEST_F(ResultScreensTest, ThePayTableShowsEveryHandsMultiplier)

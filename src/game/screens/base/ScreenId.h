@@ -37,6 +37,7 @@ enum ScreenId : int {
     screen_welcome = 25,
     screen_feedback = 27,
     screen_login = 28,
+    screen_quit_question = 29,
 };
 
 // The menus, and no screen at all: a game entered from one of them continues from its saved

@@ -1,5 +1,6 @@
 #include "game/screens/menus/Login.h"
 
+#include "appcore/LocaleManager.h"
 #include "appcore/Settings.h"
 #include "game/screens/menus/OnlineSignIn.h"
 #include "layout/Layout.h"
@@ -34,8 +35,12 @@ void Login::Update()
         close();
         return;
     }
-    if (JX::Layout* layout = main_layout())
+    if (JX::Layout* layout = main_layout()) {
         write_player_settings(*layout, *settings);
+        // Says what is still missing while the player types.
+        const char* missing = missing_player_detail(*settings);
+        layout->GetVariable("onlinestate") = missing ? JX::LocaleManager::instance().textOf(missing) : JX::TString();
+    }
 }
 
 void Login::Leave()

@@ -1,12 +1,14 @@
 #include "game/screens/menus/MainMenu.h"
 
 #include "app/GameManager.h"
+#include "appcore/Input.h"
 #include "audio/MusicManager.h"
 #include "core/NameHash.h"
 #include "game/rules/GameModes.h"
 #include "game/rules/GameplayController.h"
 #include "game/screens/menus/GameInfo.h"
 #include "game/screens/menus/Options.h"
+#include "game/screens/menus/QuitQuestion.h"
 #include "game/screens/menus/Welcome.h"
 #include "layout/Layout.h"
 
@@ -24,6 +26,7 @@ MainMenu::MainMenu()
     Children().RegisterState(new (std::nothrow) GameInfo);
     Children().RegisterState(new (std::nothrow) Options(false));
     Children().RegisterState(new (std::nothrow) Welcome);
+    Children().RegisterState(new (std::nothrow) QuitQuestion);
 }
 
 MainMenu::Arrival MainMenu::arrival_from(int previous)
@@ -113,6 +116,14 @@ bool MainMenu::PrepareLeave(int target)
     if (target != screen_quit)
         return StateWithButtons::PrepareLeave(target);
     set_exit_layout("layout_exit_fade.xml");
+    return true;
+}
+
+bool MainMenu::HandleEvent(int code)
+{
+    if (code != JX::Input::Code_Back || sub_screen_open() || switching_screens())
+        return false;
+    open_if_registered(screen_quit_question);
     return true;
 }
 

@@ -31,6 +31,8 @@ public:
     void Update() override;
     // Leaving for the quit screen fades out; any other target as every screen does.
     bool PrepareLeave(int target) override;
+    // Escape asks whether to quit (the question is a sub-screen) rather than quitting at once.
+    bool HandleEvent(int code) override;
 
     bool first_show() const { return first_show_; }
 

@@ -93,13 +93,35 @@ bool sign_in_failed_since(const JX::Leaderboards* leaderboards, unsigned& seen)
     return leaderboards->signInState() != JX::Leaderboards::SignIn::On;
 }
 
-void show_online_state(JX::Layout& layout, JX::GameManager& manager, unsigned& seen)
+const char* missing_player_detail(const JX::Settings& settings)
+{
+    if (!JX::Leaderboards::IsPlayerName(settings.get(username_setting).c_str()))
+        return "online_state_noname";
+    if (!JX::Leaderboards::IsMailAddress(settings.get(JX::Leaderboards::mailSetting).c_str()))
+        return "online_state_nomail";
+    return nullptr;
+}
+
+const char* refuse_online_without_details(JX::Layout& layout, JX::Settings& settings)
+{
+    if (layout.GetVariable(online_switch).toInt() == 0)
+        return nullptr;
+    const char* missing = missing_player_detail(settings);
+    if (missing) {
+        layout.SetVariableInt(online_switch, 0);
+        settings.setInt(online_scores_setting, 0);
+    }
+    return missing;
+}
+
+void show_online_state(JX::Layout& layout, JX::GameManager& manager, unsigned& seen, const char* missing)
 {
     JX::Leaderboards& leaderboards = manager.GetLeaderboards();
     if (sign_in_failed_since(&leaderboards, seen))
         layout.SetVariableInt(online_switch, 0);
     const bool reached = manager.GetOnlineScores().link(leaderboards) == JX::OnlineScoreService::Link::Online;
-    layout.GetVariable(online_state_line) = JX::LocaleManager::instance().textOf(online_state_text_key(&leaderboards, reached));
+    layout.GetVariable(online_state_line)
+        = JX::LocaleManager::instance().textOf(missing ? missing : online_state_text_key(&leaderboards, reached));
 }
 
 void toggle_sharing(JX::Facebook& sharing)

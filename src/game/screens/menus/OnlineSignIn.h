@@ -42,9 +42,20 @@ const char* online_state_text_key(const JX::Leaderboards* leaderboards, bool rea
 // screen turns its online switch back off for its own failure only.
 bool sign_in_failed_since(const JX::Leaderboards* leaderboards, unsigned& seen);
 
+// The key of the text that says what a sign-in lacks ("online_state_noname" or
+// "online_state_nomail"), from the settings "username" and "online_score_mail"; null when the
+// name and a mail address with an "@" are there.
+const char* missing_player_detail(const JX::Settings& settings);
+
+// The online switch ("useonlinescores") turned on without the name or the mail address: the
+// switch and the setting go back off, and the answer is the key of what is missing (null when
+// the switch is off or nothing is missing). Without a configured service nobody else would say.
+const char* refuse_online_without_details(JX::Layout& layout, JX::Settings& settings);
+
 // The online switch ("useonlinescores") back off after a sign-in tried since `seen` failed, and
-// the status line ("onlinestate", a text of the layout) in the player's language.
-void show_online_state(JX::Layout& layout, JX::GameManager& manager, unsigned& seen);
+// the status line ("onlinestate", a text of the layout) in the player's language: what is
+// missing when `missing` names it, else where the online scores stand.
+void show_online_state(JX::Layout& layout, JX::GameManager& manager, unsigned& seen, const char* missing = nullptr);
 
 // The sharing switch: signs the sharing service in when it is out, out when it is in.
 void toggle_sharing(JX::Facebook& sharing);

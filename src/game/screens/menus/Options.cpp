@@ -59,6 +59,8 @@ bool Options::Enter()
     if (in_game_ && sound)
         sound->stopAll();
     seen_sign_in_ = leaderboards->signInAttempts();
+    missing_ = nullptr;
+    signing_in_ = false;
     if (JX::Layout* layout = main_layout())
         copy_settings_into_layout(*layout);
     return entered && loaded;
@@ -82,8 +84,16 @@ void Options::Update()
     if (!layout)
         return;
     layout->SetVariableInt(sharing_on, sharing->IsConnected() ? 1 : 0);
-    if (layout->HasVariable(online_scores))
-        show_online_state(*layout, *manager, seen_sign_in_);
+    if (layout->HasVariable(online_scores)) {
+        if (signing_in_ && !sub_screen_open()) {
+            // Back from the sign-in screen without a name or mail address: the online scores stay off.
+            signing_in_ = false;
+            missing_ = refuse_online_without_details(*layout, *settings);
+        } else if (missing_) {
+            missing_ = missing_player_detail(*settings);
+        }
+        show_online_state(*layout, *manager, seen_sign_in_, missing_);
+    }
     // The boards are online pages: their button shows while the online scores are on.
     set_button_state("showboard", layout->GetVariable(online_scores).toInt() != 0 ? 1 : 0);
     slider_sound_timer_ = std::max(0.0f, slider_sound_timer_ - step);
@@ -113,6 +123,7 @@ void Options::Update()
         sign_in_wanted_ = true;
     if (sign_in_wanted_) {
         sign_in_wanted_ = false;
+        signing_in_ = true;
         open(screen_login);
     }
 }

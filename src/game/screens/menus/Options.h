@@ -36,6 +36,10 @@ private:
     bool sign_in_wanted_ = false;
     float slider_sound_timer_ = 0.0f;
     unsigned seen_sign_in_ = 0;
+    // The key of what the online scores lacked when they were turned on, while it still lacks.
+    const char* missing_ = nullptr;
+    // The sign-in screen opened by turning the online scores on has not closed yet.
+    bool signing_in_ = false;
 };
 
 } // namespace Tolvik

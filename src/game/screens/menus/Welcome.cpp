@@ -28,6 +28,7 @@ bool Welcome::Enter()
         = LoadLayouts("layout_enter_sub.xml", "layout_welcome.xml", "layout_exit_sub.xml", nullptr, nullptr);
     const bool entered = StateWithButtons::Enter();
     seen_sign_in_ = leaderboards->signInAttempts();
+    missing_ = nullptr;
     if (JX::Layout* layout = main_layout()) {
         copy_player_into_layout(*settings, *layout);
         layout->GetVariable(language) = settings->get("language");
@@ -43,7 +44,10 @@ void Welcome::Update()
     if (!layout)
         return;
     layout->SetVariableInt(sharing_on, sharing->IsConnected() ? 1 : 0);
-    show_online_state(*layout, *manager, seen_sign_in_);
+    // What was missing is said until the player has typed it.
+    if (missing_)
+        missing_ = missing_player_detail(*settings);
+    show_online_state(*layout, *manager, seen_sign_in_, missing_);
     set_button_state("back", 1);
     if (GameState* parent = Parent(); parent && parent->Children().IsSwitching())
         return;
@@ -60,6 +64,7 @@ void Welcome::Update()
     // The toggle has just changed the layout's value: apply what the player now sees.
     if (clicked("useonlinescores")) {
         reset_button("useonlinescores", false);
+        missing_ = refuse_online_without_details(*layout, *settings);
         apply_online_setting(*settings, leaderboards);
     }
 }

@@ -23,6 +23,8 @@ private:
     void write_settings(JX::Layout& layout);
 
     unsigned seen_sign_in_ = 0;
+    // The key of what the online scores lacked when they were turned on, while it still lacks.
+    const char* missing_ = nullptr;
 };
 
 } // namespace Tolvik

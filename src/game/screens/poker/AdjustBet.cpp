@@ -16,6 +16,8 @@ namespace Tolvik {
 namespace {
 constexpr uint32_t bet_factor = JX::nameHash("betfactor");
 constexpr uint32_t cash_pulse = JX::nameHash("cashpulse");
+// An arrow on the slider: -1 or 1 steps the bet once.
+constexpr uint32_t arrow_step = JX::nameHash("betstep");
 } // namespace
 
 AdjustBet::AdjustBet()
@@ -75,6 +77,10 @@ void AdjustBet::Update()
         controller().set_bet_factor(JX::LayoutTextToFloat(layout->GetVariable(bet_factor)));
     }
     repeat_steps();
+    if (const int key_step = variable_int(arrow_step); key_step != 0) {
+        layout->SetVariableInt(arrow_step, 0);
+        step_bet(key_step > 0 ? 1 : -1);
+    }
     layout->GetVariable(bet_factor).format("%f", static_cast<double>(controller().game().bet_factor));
 }
 
@@ -97,11 +103,16 @@ void AdjustBet::repeat_steps()
         return;
     while (repeat_timer_ <= 0.0f) {
         repeat_timer_ += repeat_interval;
-        controller().step_bet(direction_);
-        if (sound)
-            sound->play(sound_id(0));
+        step_bet(direction_);
     }
     repeat_speed_ = std::min(repeat_speed_ + repeat_speed_up, max_repeat_speed);
+}
+
+void AdjustBet::step_bet(int direction)
+{
+    controller().step_bet(direction);
+    if (sound)
+        sound->play(sound_id(0));
 }
 
 } // namespace Tolvik

@@ -1,5 +1,6 @@
-// AdjustBet: the bet screen over the poker table ("layout_adjust_bet.xml"): a slider, minus
-// and plus buttons that repeat faster the longer they are held, and "okay". Opened only while
+// AdjustBet: the bet screen over the poker table ("layout_adjust_bet.xml"): a slider (whose
+// arrows step the bet), minus and plus buttons that repeat faster the longer they are held,
+// and "okay". Opened only while
 // the table waits for the deal. Registered with and owned by the poker table; user-interface
 // thread only.
 #pragma once
@@ -28,6 +29,8 @@ private:
     void set_cash_pulse(bool on);
     // One frame of the minus and plus buttons.
     void repeat_steps();
+    // One step of the bet up (1) or down (-1), with its sound.
+    void step_bet(int direction);
 
     int direction_ = 0;
     float repeat_speed_ = 1.0f;
