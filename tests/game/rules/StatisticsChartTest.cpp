@@ -39,14 +39,25 @@ void expect_pixels(const Canvas& canvas, std::initializer_list<Pixel> pixels)
         EXPECT_EQ(canvas.pixel(p.x, p.y), p.colour) << p.what << " at " << p.x << "," << p.y;
 }
 
-TEST(StatisticsChart, FewerThanTwoSamplesLeaveItTransparent)
+TEST(StatisticsChart, NoSamplesLeaveItTransparent)
 {
-    for (std::initializer_list<int64_t> cash : {std::initializer_list<int64_t> {}, {500}}) {
-        const Canvas canvas = chart_of(cash);
-        ASSERT_EQ(canvas.width(), 512);
-        ASSERT_EQ(canvas.height(), 128);
-        expect_pixels(canvas, {{0, 0, 0, "corner"}, {4, 124, 0, "line start"}, {300, 60, 0, "middle"}});
-    }
+    const Canvas canvas = chart_of({});
+    ASSERT_EQ(canvas.width(), 512);
+    ASSERT_EQ(canvas.height(), 128);
+    expect_pixels(canvas, {{0, 0, 0, "corner"}, {4, 124, 0, "line start"}, {300, 60, 0, "middle"}});
+}
+
+TEST(StatisticsChart, OneSampleIsALevelLineAcrossTheChart)
+{
+    const Canvas canvas = chart_of({500});
+    expect_pixels(canvas,
+        {
+            {0, 0, black, "the border"},
+            {4, 124, black, "line start"},
+            {300, 124, black, "middle"},
+            {508, 124, black, "line end"},
+            {300, 123, background, "above the line"},
+        });
 }
 
 TEST(StatisticsChart, EqualCashLiesOnRow124)

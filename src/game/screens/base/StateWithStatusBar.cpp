@@ -90,8 +90,15 @@ void StateWithStatusBar::present_achievements()
 {
     // Achievements earned during a hand or a side game wait here until play is idle again.
     leaderboards->CheckAchievements();
-    if (achievement_popups_)
+    if (!achievement_popups_)
+        return;
+    // Everything queued by now goes into one pop-up: the presenter takes each unlock until it
+    // refuses one.
+    for (size_t queued = leaderboards->notificationCount(); queued > 0; queued = leaderboards->notificationCount()) {
         leaderboards->PopNotification();
+        if (leaderboards->notificationCount() == queued)
+            break;
+    }
 }
 
 void StateWithStatusBar::check_end_of_game(bool idle, bool between)
