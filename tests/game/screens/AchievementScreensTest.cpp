@@ -161,6 +161,13 @@ protected:
         Frame();
         return screen;
     }
+    // 800 $ in cash at level 3, the achievement pop-up telling of the royal flush.
+    void PrepareNews()
+    {
+        Game().game().cash = 800;
+        Game().set_experience(3);
+        AchievementPresenter::set_presented(aid_royal_flush);
+    }
     bool ParentShows(int id) const { return parent->Children().CurrentId() == id && !parent->Children().IsSwitching(); }
 
     std::unique_ptr<GameRecords> records;
@@ -330,20 +337,11 @@ TEST_F(AchievementScreensTest, ALevelUpListsTheAchievementOfItsLevelWhichGetsNoP
 TEST_F(AchievementScreensTest, WithoutAConnectedSharingServiceNothingIsOfferedForSharing)
 {
     platform.connected = false;
-    Game().game().cash = 800;
-    Game().set_experience(3);
-    AchievementPresenter::set_presented(aid_royal_flush);
-    struct Case {
-        const char* name;
-        std::function<SharedRewardScreen*()> open;
-    };
-    const Case cases[] = {
-        {"achievement", [&] { return OpenOverParent(new GotAchievement); }},
-        {"level-up", [&] { return OpenOverParent(new LevelUp); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SharedRewardScreen* screen = c.open();
+    PrepareNews();
+    for (const bool level_up : {false, true}) {
+        SCOPED_TRACE(level_up ? "level-up" : "achievement");
+        SharedRewardScreen* screen
+            = level_up ? static_cast<SharedRewardScreen*>(OpenOverParent(new LevelUp)) : OpenOverParent(new GotAchievement);
         EXPECT_EQ(screen->reward(), 0);
         EXPECT_EQ(Int(*screen, "share_state"), SharedRewardScreen::share_hidden);
         EXPECT_EQ(Text(*screen, "exp_share"), "");
@@ -357,9 +355,7 @@ TEST_F(AchievementScreensTest, WithoutAConnectedSharingServiceNothingIsOfferedFo
 
 TEST_F(AchievementScreensTest, TheShareButtonsPostTheNewsAndAPostPaysTheRewardOnce)
 {
-    Game().game().cash = 800;
-    Game().set_experience(3);
-    AchievementPresenter::set_presented(aid_royal_flush);
+    PrepareNews();
     struct Case {
         const char* name;
         std::function<SharedRewardScreen*()> open;
