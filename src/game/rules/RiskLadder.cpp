@@ -317,6 +317,9 @@ float RiskLadder::picture_alpha(unsigned picture) const
         return 0.0f;
     if (phase_ == phase_setup || phase_ == phase_intro)
         return picture == rung_ ? 1.0f : dimmed_alpha;
+    // A lost press lights the loss alone.
+    if (phase_ == phase_lost)
+        return picture == 0 ? 1.0f : dimmed_alpha;
     if (phase_ == phase_blink) {
         if (picture + 1 != rung_)
             return dimmed_alpha;

@@ -363,6 +363,8 @@ TEST_F(RiskLadderTest, ALostPressShowsTheLossOnceTheNeedleIsLowThenLeavesForTheT
     }
     EXPECT_EQ(view.losses_shown, 1);
     EXPECT_EQ(ladder->phase(), RiskLadder::phase_lost);
+    EXPECT_EQ(ladder->picture_alpha(0), 1.0f) << "the loss alone is lit";
+    EXPECT_FLOAT_EQ(ladder->picture_alpha(1), RiskLadder::dimmed_alpha) << "the rung reached is lost";
     // A collect click after the loss does not pay back the bet.
     view.cashin_click = true;
     frames(1);
