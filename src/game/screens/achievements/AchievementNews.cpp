@@ -27,7 +27,8 @@ void AchievementNews::write_lines(JX::TString& out, const char* line_format, boo
     JX::TString line;
     out.clear();
     for (uint32_t i = 0; i < count_; ++i) {
-        format_with_argument(line, line_format, texts.textOf(achievement_title_key(items_[i]).c_str()).c_str());
+        format_with_argument(
+            line, line_format, texts.textOf(achievement_title_key(items_[i]).c_str()).c_str());
         if (i > 0)
             out.append("\n");
         out.append(line.c_str());

@@ -1,8 +1,8 @@
 // AchievementPresenter: shows earned achievements over the playing screen. The leaderboards
 // store offers it each queued unlock; it opens the pop-up (GotAchievement) on the running
 // top-level screen when that screen is quiet, takes every further unlock offered before the
-// pop-up has opened into the same pop-up, and remembers which achievements the pop-up shows. Owned by the achievements screen, which installs it at start-up; user-interface
-// thread only.
+// pop-up has opened into the same pop-up, and remembers which achievements the pop-up shows.
+// Owned by the achievements screen, which installs it at start-up; user-interface thread only.
 #pragma once
 
 #include "game/screens/achievements/AchievementNews.h"

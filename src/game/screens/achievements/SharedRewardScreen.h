@@ -1,8 +1,9 @@
 // SharedRewardScreen: the base of the pop-ups that pay a reward for sharing their news (the
 // earned achievements, the level reached): the reward and its offer "exp_share", the "share"
 // button that hands the news to the sharing service, the payment once the service reports a
-// post, and "continue". Sharing is offered only while the sharing service is connected. A modal sub-screen of every playing screen, created at start-up and
-// owned by that screen's stack; user-interface thread only.
+// post, and "continue". Sharing is offered only while the sharing service is connected. A
+// modal sub-screen of every playing screen, created at start-up and owned by that screen's
+// stack; user-interface thread only.
 #pragma once
 
 #include "game/screens/base/StateWithButtons.h"

@@ -94,10 +94,13 @@ void StateWithStatusBar::present_achievements()
         return;
     // Everything queued by now goes into one pop-up: the presenter takes each unlock until it
     // refuses one.
-    for (size_t queued = leaderboards->notificationCount(); queued > 0; queued = leaderboards->notificationCount()) {
+    size_t queued = leaderboards->notificationCount();
+    while (queued > 0) {
         leaderboards->PopNotification();
-        if (leaderboards->notificationCount() == queued)
+        const size_t left = leaderboards->notificationCount();
+        if (left == queued)
             break;
+        queued = left;
     }
 }
 
