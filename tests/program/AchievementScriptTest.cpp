@@ -1,8 +1,9 @@
 // Achievements and level-ups played by scripts through the real program: an achievement earned
 // by a hand pops up over the table once the hand is over, and a level reached shows its screen,
 // which also tells of the achievement of the level (no pop-up of its own follows). No sharing
-// service is connected here, so no share is offered. Keys alone close them. The seed makes every deal the same on every run; the cards each test relies on
-// are named beside it. Screenshots go to the output folder.
+// service is connected here, so no share is offered. Keys alone close them. The seed makes
+// every deal the same on every run; the cards each test relies on are named beside it.
+// Screenshots go to the output folder.
 #include "ScriptSupport.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +66,8 @@ TEST_F(ScriptTest, ALevelReachedShowsItsScreenWithTheAchievementOfTheLevel)
     // player is still at level 0.
     WriteGameplay(0, 5400, 0.0f, 0.1f, 0);
     const ScriptRun run = Play(toTheTable + "until 21 30\nwait 1.5\nscreens\nprint exp\nprint exp_reached\n"
-        + "print bet_limit\nprint arch_list\nprint share_state\n" + shot("4x3-level-up")
+        + "print bet_limit\nprint arch_list\nprint share_state\n"
+        + shot("4x3-level-up")
         // Escape closes it; the achievement of the level does not pop up after it.
         + "key Escape\nuntil 10 10\nwait 3\nscreens\ngame\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;

@@ -200,7 +200,8 @@ TEST_F(AchievementScreensTest, AnAchievementEarnedInAHandPopsUpBetweenHandsAndIs
     Set(Sub(), "cashin_click", 1);
 
     // Between hands both come as one pop-up that lists them in the order they were earned.
-    ASSERT_TRUE(PlayUntil([&] { return SubScreen() == screen_got_achievement && !table->Children().IsSwitching(); }));
+    ASSERT_TRUE(
+        PlayUntil([&] { return SubScreen() == screen_got_achievement && !table->Children().IsSwitching(); }));
     EXPECT_TRUE(WaitingFor(PokerRules::draws_at_deal)) << "the table is between hands";
     EXPECT_EQ(Int(Sub(), "arch_count"), 2);
     EXPECT_EQ(Text(Sub(), "arch_list"), "Two Pairs: Win with two pairs.\nWarming Up: Play 5 hands of poker.");
@@ -319,7 +320,8 @@ TEST_F(AchievementScreensTest, ALevelUpListsTheAchievementOfItsLevelWhichGetsNoP
     // 5.400 $ reach level 10, which earns "exp_10": one screen tells of both, and sharing it
     // would pay the two rewards their own screens paid (250 $ each).
     Game().game().cash = 5400;
-    ASSERT_TRUE(PlayUntil([&] { return SubScreen() == screen_level_up && !table->Children().IsSwitching(); }));
+    ASSERT_TRUE(
+        PlayUntil([&] { return SubScreen() == screen_level_up && !table->Children().IsSwitching(); }));
     EXPECT_TRUE(Earned(aid_exp_10));
     EXPECT_EQ(Text(Sub(), "arch_list"), "Achievement earned: Level 10");
     EXPECT_EQ(static_cast<LevelUp&>(Sub()).reward(), 500);
@@ -340,8 +342,8 @@ TEST_F(AchievementScreensTest, WithoutAConnectedSharingServiceNothingIsOfferedFo
     PrepareNews();
     for (const bool level_up : {false, true}) {
         SCOPED_TRACE(level_up ? "level-up" : "achievement");
-        SharedRewardScreen* screen
-            = level_up ? static_cast<SharedRewardScreen*>(OpenOverParent(new LevelUp)) : OpenOverParent(new GotAchievement);
+        SharedRewardScreen* screen = level_up ? static_cast<SharedRewardScreen*>(OpenOverParent(new LevelUp))
+                                              : OpenOverParent(new GotAchievement);
         EXPECT_EQ(screen->reward(), 0);
         EXPECT_EQ(Int(*screen, "share_state"), SharedRewardScreen::share_hidden);
         EXPECT_EQ(Text(*screen, "exp_share"), "");
