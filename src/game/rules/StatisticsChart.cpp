@@ -53,9 +53,11 @@ void draw_line(const Statistics& history, Canvas& canvas)
     const float yscale = rise / (span ? static_cast<float>(span) : 18446744073709551616.0f);
     const float xstep = run / static_cast<float>(history.count());
 
-    // One sample is a game of one hand: its cash shows as a level line across the chart.
+    // One sample is a game of one hand: its cash shows as a level line across the middle of
+    // the chart, between two grid lines (at the bottom it would vanish in the border).
     if (history.count() == 1) {
-        draw_segment(canvas, 0, 0, static_cast<int>(run), 0);
+        const int middle = base_row - (chart_height / 2 + grid_step / 2);
+        draw_segment(canvas, 0, middle, static_cast<int>(run), middle);
         return;
     }
     float xpos = 0.0f;

@@ -47,16 +47,18 @@ TEST(StatisticsChart, NoSamplesLeaveItTransparent)
     expect_pixels(canvas, {{0, 0, 0, "corner"}, {4, 124, 0, "line start"}, {300, 60, 0, "middle"}});
 }
 
-TEST(StatisticsChart, OneSampleIsALevelLineAcrossTheChart)
+TEST(StatisticsChart, OneSampleIsALevelLineAcrossTheMiddle)
 {
     const Canvas canvas = chart_of({500});
+    // Row 80, halfway between the grid lines of rows 64 and 96.
     expect_pixels(canvas,
         {
             {0, 0, black, "the border"},
-            {4, 124, black, "line start"},
-            {300, 124, black, "middle"},
-            {508, 124, black, "line end"},
-            {300, 123, background, "above the line"},
+            {4, 80, black, "line start"},
+            {300, 80, black, "middle"},
+            {508, 80, black, "line end"},
+            {300, 78, background, "above the line"},
+            {300, 120, background, "nothing at the bottom"},
         });
 }
 
