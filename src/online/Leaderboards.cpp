@@ -258,6 +258,17 @@ void Leaderboards::PopNotification()
         notifications_.removeAt(0);
 }
 
+bool Leaderboards::TakeNotification(uint32_t id)
+{
+    for (size_t i = 0; i < notifications_.count(); ++i) {
+        if (notifications_[i]->id == id) {
+            notifications_.removeAt(i);
+            return true;
+        }
+    }
+    return false;
+}
+
 void Leaderboards::storeMail(const char* mail)
 {
     playerMail_ = mail;

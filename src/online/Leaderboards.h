@@ -90,6 +90,9 @@ public:
     // Offers the first queued achievement to the notification callback and
     // drops it from the queue when the callback shows it.
     void PopNotification();
+    // Drops a queued achievement from the queue, as a screen that tells of it itself does;
+    // false when it was not queued.
+    bool TakeNotification(uint32_t id);
     size_t notificationCount() const { return notifications_.count(); }
 
     // Why the last sign-in failed.

@@ -339,6 +339,25 @@ TEST(LeaderboardsAchievements, UnlockQueuesOnceAndPopsWhenShown)
     EXPECT_EQ(store.leaderboards.notificationCount(), 0u);
 }
 
+TEST(LeaderboardsAchievements, ATakenNotificationLeavesTheQueueAndTheRestKeepTheirOrder)
+{
+    Store store;
+    Notifier notifier;
+    notifier.accept = true;
+    store.leaderboards.setNotificationCallback(Leaderboards::AchievementCallback(&notifier, &Notifier::show));
+    store.leaderboards.UnlockAchievement(0);
+    store.leaderboards.UnlockAchievement(2);
+    store.leaderboards.UnlockAchievement(1);
+    EXPECT_TRUE(store.leaderboards.TakeNotification(2));
+    EXPECT_FALSE(store.leaderboards.TakeNotification(2)) << "taken once";
+    EXPECT_FALSE(store.leaderboards.TakeNotification(77)) << "never queued";
+    EXPECT_TRUE(store.leaderboards.FindAchievement(2)->unlocked) << "taking it keeps it earned";
+    store.leaderboards.PopNotification();
+    store.leaderboards.PopNotification();
+    EXPECT_EQ(notifier.shown, (std::vector<uint32_t> {0, 1}));
+    EXPECT_EQ(store.leaderboards.notificationCount(), 0u);
+}
+
 TEST(LeaderboardsAchievements, NothingQueuedWithoutANotificationCallback)
 {
     Store store;

@@ -1,8 +1,9 @@
 // Achievements and level-ups played by scripts through the real program: an achievement earned
-// by a hand pops up over the table once the hand is over, and a level reached shows its screen
-// with the reward for sharing, then the achievement of the level. Keys alone close and move
-// through them. The seed makes every deal the same on every run; the cards each test relies on
-// are named beside it. Screenshots go to the output folder.
+// by a hand pops up over the table once the hand is over, and a level reached shows its screen,
+// which also tells of the achievement of the level (no pop-up of its own follows). No sharing
+// service is connected here, so no share is offered. Keys alone close them. The seed makes
+// every deal the same on every run; the cards each test relies on are named beside it.
+// Screenshots go to the output folder.
 #include "ScriptSupport.h"
 
 #include <gtest/gtest.h>
@@ -49,37 +50,35 @@ TEST_F(ScriptTest, ThreeOfAKindPopsUpItsAchievementOnceTheHandIsCollected)
     EXPECT_TRUE(Has(run, "screens 10 22")) << run.out;
     EXPECT_TRUE(Has(run, "arch_title=Three of a Kind")) << run.out;
     EXPECT_TRUE(Has(run, "arch_desc=Win with three of a kind.")) << run.out;
-    // 99 $ in cash after collecting: sharing would pay 100 $.
-    EXPECT_TRUE(Has(run, "exp_share=Share the news and get 100 $.")) << run.out;
-    EXPECT_TRUE(Has(run, "share_state=1")) << run.out;
+    // No sharing service is connected: neither the share button nor its reward shows.
+    EXPECT_TRUE(Has(run, "exp_share=")) << run.out;
+    EXPECT_TRUE(Has(run, "share_state=0")) << run.out;
     EXPECT_TRUE(Has(run, "screens 10")) << "Enter closes the pop-up, once\n" << run.out;
     const auto game = gameLines(run.out);
     ASSERT_EQ(game.size(), 1u) << run.out;
     EXPECT_EQ(game[0].cash, 99) << "no reward without a share";
 }
 
-TEST_F(ScriptTest, ALevelReachedShowsItsScreenThenTheAchievementOfTheLevel)
+TEST_F(ScriptTest, ALevelReachedShowsItsScreenWithTheAchievementOfTheLevel)
 {
     WriteSettings(1024, 768, "1");
     // 5.400 $ are the cash of level 10, which also earns "exp_10" and raises the bet limit; the
     // player is still at level 0.
     WriteGameplay(0, 5400, 0.0f, 0.1f, 0);
     const ScriptRun run = Play(toTheTable + "until 21 30\nwait 1.5\nscreens\nprint exp\nprint exp_reached\n"
-        + "print bet_limit\nprint exp_share\n" + shot("4x3-level-up")
-        // Tab moves the focus from "continue" to "share"; Enter shares, which pays only once a
-        // post went out (none does here), so the screen stays; Escape closes it.
-        + "key Tab\nkey Enter\nwait 1\nscreens\nkey Escape\n"
-        + "until 22 10\nwait 1.5\nprint arch_desc\n" + shot("4x3-got-achievement-level") + "key Enter\n"
-        + "until 10 10\nwait 2\nscreens\ngame\n");
+        + "print bet_limit\nprint arch_list\nprint share_state\n"
+        + shot("4x3-level-up")
+        // Escape closes it; the achievement of the level does not pop up after it.
+        + "key Escape\nuntil 10 10\nwait 3\nscreens\ngame\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(Has(run, "exp=10")) << run.out;
     EXPECT_TRUE(Has(run, "exp_reached=You reached level 10!")) << run.out;
-    EXPECT_TRUE(Has(run, "exp_share=Share the news and get 250 $.")) << run.out;
+    EXPECT_TRUE(Has(run, "arch_list=Achievement earned: Level 10")) << run.out;
+    EXPECT_TRUE(Has(run, "share_state=0")) << run.out;
     EXPECT_NE(run.out.find("bet_limit=Highest bet at your level:"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("2.000 $\n"), std::string::npos) << run.out;
     EXPECT_TRUE(Has(run, "screens 10 21")) << run.out;
-    EXPECT_TRUE(Has(run, "arch_desc=Reach level 10: bets up to 2.000 $.")) << run.out;
-    EXPECT_TRUE(Has(run, "screens 10")) << run.out;
+    EXPECT_TRUE(Has(run, "screens 10")) << "no pop-up follows the level-up\n" << run.out;
     const auto game = gameLines(run.out);
     ASSERT_EQ(game.size(), 1u) << run.out;
     EXPECT_EQ(game[0].level, 10);

@@ -6,7 +6,8 @@
 // (bet × multiplier × multiplier2, paid once); a loss drains through the loss screen back to
 // the table with the win gone; a loss of the last cash ends on the bankrupt screen. Each side
 // game is photographed in play at 16:9 (the wins) and at 4:3 (the losses). The roulette is
-// also played with the achievement pop-ups the wins earn on the way, closed as a person would.
+// also played with the achievement pop-up the way there earns (one listing both achievements
+// of entering it), closed as a person would.
 #include "ScriptSupport.h"
 
 #include <gtest/gtest.h>
@@ -201,10 +202,12 @@ TEST_F(SideGameScriptTest, ARouletteWinIsCollectedOnceAtTheTable)
 {
     Prepare(true);
     const ScriptRun run = Play(toTheSideGameLadderPastThePopUps
-        + "click cashin\nuntil 22 10\nwait 1\nclick continue\nwait 1\n"
-        + "until 22 5\nwait 1\nclick continue\nuntil 16 10\nwait 1\nset bet red_1\nwait 0.2\nclick start\n"
+        // Entering the roulette earns two achievements: one pop-up lists both.
+        + "click cashin\nuntil 22 10\nwait 1\nprint arch_count\nclick continue\n"
+        + "until 16 10\nwait 1\nset bet red_1\nwait 0.2\nclick start\n"
         + "until 23 20\nwait 1\nscreens\ngame\nclick cashin\nuntil 10 10\nwait 1\ngame\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("arch_count=2\n"), std::string::npos) << run.out;
     const std::vector<GameLine> game = gameLines(run.out);
     ASSERT_EQ(game.size(), 4u) << run.out;
     EXPECT_NE(run.out.find("screens 16 23\n"), std::string::npos) << run.out;

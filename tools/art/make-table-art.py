@@ -299,8 +299,8 @@ def round_buttons():
 # ---------------------------------------------------------------------------------------------
 # Panels of the winning table and the result screens: 800 x 520 units drawn into 832 x 552.
 
-def panel(name, fill_defs, fill, accent, comment, header_band=True, rows=0):
-    x, y, w, h = 16, 12, 800, 520
+def panel(name, fill_defs, fill, accent, comment, header_band=True, rows=0, w=800, h=520):
+    x, y = 16, 12
     parts = [f'<defs>{fill_defs}</defs>',
              f'<rect x="{x + 2}" y="{y + 8}" width="{w - 4}" height="{h}" rx="28" fill="#000000" opacity="0.55" filter="url(#soft)"/>',
              f'<rect x="{x}" y="{y}" width="{w}" height="{h}" rx="28" fill="{fill}"/>']
@@ -317,12 +317,13 @@ def panel(name, fill_defs, fill, accent, comment, header_band=True, rows=0):
               f'<rect x="{x + 2}" y="{y + 2}" width="{w - 4}" height="{h - 4}" rx="26" fill="none" stroke="url(#gold)" stroke-width="4"/>',
               f'<rect x="{x + 13}" y="{y + 13}" width="{w - 26}" height="{h - 26}" rx="18" fill="none" stroke="{GOLD}" stroke-opacity="0.55" stroke-width="1.5"/>',
               f'<rect x="{x}" y="{y}" width="{w}" height="{h}" rx="28" fill="none" stroke="#2B1D05" stroke-opacity="0.6"/>']
-    return emit(name, 832, 552, "".join(parts), comment)
+    return emit(name, w + 32, h + 32, "".join(parts), comment)
 
 
-def corner_suits(opacity):
-    return "".join(suit(s, x, y, 22, GOLD, f'fill-opacity="{opacity}"') for s, x, y in
-                   [("pik", 44, 40), ("herz", 766, 40), ("karo", 44, 482), ("kreuz", 766, 482)])
+def corner_suits(opacity, w=800, h=520, size=22):
+    right, bottom = w - 34, h - 38
+    return "".join(suit(s, x, y, size, GOLD, f'fill-opacity="{opacity}"') for s, x, y in
+                   [("pik", 44, 40), ("herz", right, 40), ("karo", 44, bottom), ("kreuz", right, bottom)])
 
 
 def panels():
@@ -361,6 +362,28 @@ def panels():
     names.append(panel("panel_timeover", fade_h + time_fill, "url(#time)", clock + corner_suits(0.35),
                        "The time-over screen's panel, 832 x 552 units: night blue with a gold clock face behind the texts."))
     return names
+
+
+# Banners of the results shown over a table: as slim as the texts and buttons they hold, so
+# that the cards that decided stay in view above them.
+BANNER_W, BANNER_H = 600, 216
+
+
+def banners():
+    fade_h = (f'<linearGradient id="goldH" x1="0" y1="0" x2="1" y2="0"><stop offset="0" stop-color="{GOLD}" stop-opacity="0"/>'
+              f'<stop offset="0.5" stop-color="{GOLD_LIGHT}"/><stop offset="1" stop-color="{GOLD}" stop-opacity="0"/></linearGradient>')
+    w, h = BANNER_W, BANNER_H
+    win_fill = ('<radialGradient id="win" cx="0.5" cy="0.2" r="0.9"><stop offset="0" stop-color="#1A9A60"/>'
+                f'<stop offset="1" stop-color="{FELT_SHADE}"/></radialGradient>')
+    lost_fill = ('<radialGradient id="lost" cx="0.5" cy="0.2" r="0.9"><stop offset="0" stop-color="#3A2A2C"/>'
+                 '<stop offset="1" stop-color="#120A0B"/></radialGradient>')
+    size = f"{w + 32} x {h + 32} units (the banner is {w} x {h} from (16, 12))"
+    return [panel("banner_win", fade_h + win_fill, "url(#win)", corner_suits(0.7, w, h, 16),
+                  f"The win banner over a table, {size}: bright felt under a gold double border.",
+                  header_band=False, w=w, h=h),
+            panel("banner_lost", fade_h + lost_fill, "url(#lost)", corner_suits(0.25, w, h, 16),
+                  f"The loss banner over a table, {size}: dim smoke grey, the gold subdued.",
+                  header_band=False, w=w, h=h)]
 
 
 # ---------------------------------------------------------------------------------------------
@@ -438,7 +461,7 @@ def wipes():
 def main():
     names = [table_felt(), reel_frame(), reel_glass()]
     names += hold_buttons() + play_buttons() + lamps() + bet_slider() + status_bar()
-    names += panels() + coins_and_chips() + wipes()
+    names += panels() + banners() + coins_and_chips() + wipes()
     print(f"make-table-art: wrote {len(names)} pictures into res/ (sources in tools/art/table/)")
 
 

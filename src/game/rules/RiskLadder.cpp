@@ -317,18 +317,21 @@ float RiskLadder::picture_alpha(unsigned picture) const
         return 0.0f;
     if (phase_ == phase_setup || phase_ == phase_intro)
         return picture == rung_ ? 1.0f : dimmed_alpha;
+    // A lost press lights the loss alone.
+    if (phase_ == phase_lost)
+        return picture == 0 ? 1.0f : dimmed_alpha;
     if (phase_ == phase_blink) {
         if (picture + 1 != rung_)
             return dimmed_alpha;
         return 0.5f + 0.5f * std::fabs(std::sin(20.0f * blink_timer_));
     }
-    // The next rung and the loss take turns with the needle; the rung reached stays lit.
+    // Only the rung reached is lit (none on rung 1, whose stake has no picture); the next rung
+    // and the loss take turns with the needle, a step above the dimmed pictures.
+    if (picture != 0 && picture + 1 == rung_)
+        return 1.0f;
     const bool high = needle_ > needle_middle;
-    if (picture == 0)
-        return high ? 0.4f : 1.0f;
-    if (picture == rung_)
-        return high ? 1.0f : 0.4f;
-    return picture + 1 == rung_ ? 1.0f : dimmed_alpha;
+    const unsigned pointed = high ? rung_ : 0;
+    return picture == pointed ? pointed_alpha : dimmed_alpha;
 }
 
 } // namespace Tolvik

@@ -35,6 +35,9 @@ public:
     static constexpr unsigned picture_count = 5;
     static constexpr float picture_scale = 0.75f;
     static constexpr float dimmed_alpha = 0.2f;
+    // The picture the needle points at (the next rung or the loss): brighter than the others
+    // but well below the one lit rung.
+    static constexpr float pointed_alpha = 0.4f;
 
     // draws is where the ladder takes its random numbers (the engine's generator in the game).
     RiskLadder(RiskLadderKind kind, GameplayController& controller, RiskLadderView& view, RiskDraws& draws);
@@ -49,7 +52,8 @@ public:
     // The visit ends: a collected win is paid now.
     void leave();
 
-    // The alpha of picture i (0..4) as the phase, rung and needle show it.
+    // The alpha of picture i (0..4) as the phase, rung and needle show it: one picture at most
+    // is lit (the light of the intro, the rung reached, or the one blinking).
     float picture_alpha(unsigned picture) const;
 
     RiskLadderKind kind() const { return kind_; }

@@ -53,6 +53,13 @@ void draw_line(const Statistics& history, Canvas& canvas)
     const float yscale = rise / (span ? static_cast<float>(span) : 18446744073709551616.0f);
     const float xstep = run / static_cast<float>(history.count());
 
+    // One sample is a game of one hand: its cash shows as a level line across the middle of
+    // the chart, between two grid lines (at the bottom it would vanish in the border).
+    if (history.count() == 1) {
+        const int middle = base_row - (chart_height / 2 + grid_step / 2);
+        draw_segment(canvas, 0, middle, static_cast<int>(run), middle);
+        return;
+    }
     float xpos = 0.0f;
     int px = 0;
     int py = 0;
@@ -74,7 +81,7 @@ void draw_statistics_chart(const Statistics& history, Canvas& canvas)
 {
     if (!canvas.resize(chart_width, chart_height))
         return;
-    if (history.count() < 2) {
+    if (history.count() == 0) {
         canvas.fill(transparent);
         return;
     }

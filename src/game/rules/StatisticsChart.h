@@ -13,8 +13,8 @@ class Statistics;
 constexpr int chart_width = 512;
 constexpr int chart_height = 128;
 
-// Resizes the canvas to the chart's size and draws the history; with fewer
-// than two samples the canvas is left transparent.
+// Resizes the canvas to the chart's size and draws the history; one sample is a level line
+// across the middle of the chart, and without samples the canvas is left transparent.
 void draw_statistics_chart(const Statistics& history, Canvas& canvas);
 
 } // namespace Tolvik

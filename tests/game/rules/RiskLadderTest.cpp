@@ -363,6 +363,8 @@ TEST_F(RiskLadderTest, ALostPressShowsTheLossOnceTheNeedleIsLowThenLeavesForTheT
     }
     EXPECT_EQ(view.losses_shown, 1);
     EXPECT_EQ(ladder->phase(), RiskLadder::phase_lost);
+    EXPECT_EQ(ladder->picture_alpha(0), 1.0f) << "the loss alone is lit";
+    EXPECT_FLOAT_EQ(ladder->picture_alpha(1), RiskLadder::dimmed_alpha) << "the rung reached is lost";
     // A collect click after the loss does not pay back the bet.
     view.cashin_click = true;
     frames(1);
@@ -396,19 +398,19 @@ TEST_F(RiskLadderTest, CollectIsOnlyTakenWhileTheLadderWaitsOnARungThatPays)
     EXPECT_FALSE(view.cashin_click) << "the click is used up";
 }
 
-TEST_F(RiskLadderTest, ThePicturesShowTheRungTheNextRungAndTheLossWithTheNeedle)
+TEST_F(RiskLadderTest, OnlyTheRungReachedIsLitAndTheNeedlePointsAtTheNextRungOrTheLoss)
 {
     make(RiskLadderKind::all_or_nothing);
     climb_from(0.9f);
     win_press();
     ASSERT_EQ(ladder->rung(), 2u);
     ASSERT_GT(ladder->needle(), 0.5f);
-    const float high[] = {0.4f, 1.0f, 1.0f, 0.2f, 0.2f};
+    const float high[] = {0.2f, 1.0f, 0.4f, 0.2f, 0.2f};
     for (unsigned i = 0; i < 5; ++i)
         EXPECT_FLOAT_EQ(ladder->picture_alpha(i), high[i]) << "needle high, picture " << i;
     while (ladder->needle() > 0.5f)
         frames(1);
-    const float low[] = {1.0f, 1.0f, 0.4f, 0.2f, 0.2f};
+    const float low[] = {0.4f, 1.0f, 0.2f, 0.2f, 0.2f};
     for (unsigned i = 0; i < 5; ++i)
         EXPECT_FLOAT_EQ(ladder->picture_alpha(i), low[i]) << "needle low, picture " << i;
     EXPECT_EQ(ladder->picture_alpha(5), 0.0f);

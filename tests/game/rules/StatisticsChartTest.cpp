@@ -39,14 +39,27 @@ void expect_pixels(const Canvas& canvas, std::initializer_list<Pixel> pixels)
         EXPECT_EQ(canvas.pixel(p.x, p.y), p.colour) << p.what << " at " << p.x << "," << p.y;
 }
 
-TEST(StatisticsChart, FewerThanTwoSamplesLeaveItTransparent)
+TEST(StatisticsChart, NoSamplesLeaveItTransparent)
 {
-    for (std::initializer_list<int64_t> cash : {std::initializer_list<int64_t> {}, {500}}) {
-        const Canvas canvas = chart_of(cash);
-        ASSERT_EQ(canvas.width(), 512);
-        ASSERT_EQ(canvas.height(), 128);
-        expect_pixels(canvas, {{0, 0, 0, "corner"}, {4, 124, 0, "line start"}, {300, 60, 0, "middle"}});
-    }
+    const Canvas canvas = chart_of({});
+    ASSERT_EQ(canvas.width(), 512);
+    ASSERT_EQ(canvas.height(), 128);
+    expect_pixels(canvas, {{0, 0, 0, "corner"}, {4, 124, 0, "line start"}, {300, 60, 0, "middle"}});
+}
+
+TEST(StatisticsChart, OneSampleIsALevelLineAcrossTheMiddle)
+{
+    const Canvas canvas = chart_of({500});
+    // Row 80, halfway between the grid lines of rows 64 and 96.
+    expect_pixels(canvas,
+        {
+            {0, 0, black, "the border"},
+            {4, 80, black, "line start"},
+            {300, 80, black, "middle"},
+            {508, 80, black, "line end"},
+            {300, 78, background, "above the line"},
+            {300, 120, background, "nothing at the bottom"},
+        });
 }
 
 TEST(StatisticsChart, EqualCashLiesOnRow124)

@@ -44,11 +44,14 @@ constexpr Card C(int32_t suit, int32_t rank)
 constexpr Hand5 two_pairs {C(1, 11), C(2, 11), C(0, 4), C(3, 4), C(0, 9)};
 constexpr Hand5 four_aces {C(0, 14), C(1, 14), C(2, 14), C(3, 14), C(0, 9)};
 
-// The sharing platform as a test sees it: every post, and a shared flag the test sets.
+// The sharing platform as a test sees it: every post, and the connection and shared flag the
+// test sets.
 struct RecordingPlatform final : JX::SharingPlatform {
     std::vector<std::vector<std::string>> posts;
+    bool connected = true;
     bool shared = false;
 
+    bool isConnected() const override { return connected; }
     bool isShared() const override { return shared; }
     void clearShared() override { shared = false; }
     void post(const char* description, const char* caption, const char* message, const char* link,
@@ -80,7 +83,10 @@ protected:
     {
         AddText("aid_two_pairs", "Two Pairs");
         AddText("aid_two_pairs_desc", "Win with two pairs.");
+        AddText("aid_play_5_poker_hands", "Warming Up");
         AddText("aid_play_5_poker_hands_desc", "Play 5 hands of poker.");
+        AddText("aid_exp_10", "Level 10");
+        AddText("got_with_level", "Achievement earned: %s");
         AddText("aid_royal_flush", "Royal Flush");
         AddText("aid_royal_flush_desc", "Win with a royal flush.");
         AddText("exp_share", "Share the news and get %s.");
@@ -157,6 +163,13 @@ protected:
         Frame();
         return screen;
     }
+    // 800 $ in cash at level 3, the achievement pop-up telling of the royal flush.
+    void PrepareNews()
+    {
+        Game().game().cash = 800;
+        Game().set_experience(3);
+        AchievementPresenter::set_presented(aid_royal_flush);
+    }
     bool ParentShows(int id) const { return parent->Children().CurrentId() == id && !parent->Children().IsSwitching(); }
 
     std::unique_ptr<GameRecords> records;
@@ -188,20 +201,19 @@ TEST_F(AchievementScreensTest, AnAchievementEarnedInAHandPopsUpBetweenHandsAndIs
     EXPECT_EQ(SubScreen(), screen_poker_won) << "no pop-up over the win screen";
     Set(Sub(), "cashin_click", 1);
 
-    // Between hands both pop up, one after the other, in the order they were earned.
-    const std::vector<std::string> expected = {"Win with two pairs.", "Play 5 hands of poker."};
-    for (const std::string& description : expected) {
-        ASSERT_TRUE(PlayUntil([&] { return SubScreen() == screen_got_achievement && !table->Children().IsSwitching(); }))
-            << description;
-        EXPECT_TRUE(WaitingFor(PokerRules::draws_at_deal)) << "the table is between hands";
-        EXPECT_EQ(Text(Sub(), "arch_desc"), description);
-        // Enter takes the focused button, "continue".
-        PlayFor(0.5);
-        Key(JX::Input::Code_Confirm);
-        ASSERT_TRUE(PlayUntil([&] { return SubScreen() != screen_got_achievement; })) << description;
-    }
+    // Between hands both come as one pop-up that lists them in the order they were earned.
+    ASSERT_TRUE(
+        PlayUntil([&] { return SubScreen() == screen_got_achievement && !table->Children().IsSwitching(); }));
+    EXPECT_TRUE(WaitingFor(PokerRules::draws_at_deal)) << "the table is between hands";
+    EXPECT_EQ(Int(Sub(), "arch_count"), 2);
+    EXPECT_EQ(Text(Sub(), "arch_list"), "Two Pairs: Win with two pairs.\nWarming Up: Play 5 hands of poker.");
+    EXPECT_EQ(manager->GetLeaderboards().notificationCount(), 0u);
+    // Enter takes the focused button, "continue".
+    PlayFor(0.5);
+    Key(JX::Input::Code_Confirm);
+    ASSERT_TRUE(PlayUntil([&] { return SubScreen() != screen_got_achievement; }));
     PlayFor(1.0);
-    EXPECT_LT(SubScreen(), 0) << "each achievement pops up once";
+    EXPECT_LT(SubScreen(), 0) << "one pop-up for both";
     EXPECT_TRUE(manager->GetLeaderboards().isDirty()) << "the earned achievements are saved";
 
     manager->SwitchTo(screen_achievements);
@@ -325,11 +337,51 @@ TEST_F(AchievementScreensTest, ALevelUpOpensItsScreenWithTheRewardForSharing)
     EXPECT_EQ(Game().game().cash, 5000) << "no reward without a share";
 }
 
+TEST_F(AchievementScreensTest, ALevelUpListsTheAchievementOfItsLevelWhichGetsNoPopUpOfItsOwn)
+{
+    RegisterGame();
+    EnterTable();
+    // 5.400 $ reach level 10, which earns "exp_10": one screen tells of both, and sharing it
+    // would pay the two rewards their own screens paid (250 $ each).
+    Game().game().cash = 5400;
+    ASSERT_TRUE(
+        PlayUntil([&] { return SubScreen() == screen_level_up && !table->Children().IsSwitching(); }));
+    EXPECT_TRUE(Earned(aid_exp_10));
+    EXPECT_EQ(Text(Sub(), "arch_list"), "Achievement earned: Level 10");
+    EXPECT_EQ(static_cast<LevelUp&>(Sub()).reward(), 500);
+    platform.posts.clear();
+    static_cast<LevelUp&>(Sub()).share();
+    ASSERT_EQ(platform.posts.size(), 2u) << "the level and its achievement";
+    EXPECT_EQ(platform.posts[1][1], "Level 10");
+    Set(Sub(), "continue_click", 1);
+    ASSERT_TRUE(PlayUntil([&] { return SubScreen() < 0; }));
+    PlayFor(1.0);
+    EXPECT_LT(SubScreen(), 0) << "the achievement of the level does not pop up after it";
+    EXPECT_EQ(manager->GetLeaderboards().notificationCount(), 0u);
+}
+
+TEST_F(AchievementScreensTest, WithoutAConnectedSharingServiceNothingIsOfferedForSharing)
+{
+    platform.connected = false;
+    PrepareNews();
+    for (const bool level_up : {false, true}) {
+        SCOPED_TRACE(level_up ? "level-up" : "achievement");
+        SharedRewardScreen* screen = level_up ? static_cast<SharedRewardScreen*>(OpenOverParent(new LevelUp))
+                                              : OpenOverParent(new GotAchievement);
+        EXPECT_EQ(screen->reward(), 0);
+        EXPECT_EQ(Int(*screen, "share_state"), SharedRewardScreen::share_hidden);
+        EXPECT_EQ(Text(*screen, "exp_share"), "");
+        EXPECT_EQ(Int(*screen, "continue_x"), 640) << "continue alone, in the middle";
+        screen->share();
+        EXPECT_TRUE(platform.posts.empty());
+        Set(*screen, "continue_click", 1);
+        EXPECT_TRUE(PlayUntil([&] { return parent->Children().CurrentOrPending() == nullptr; }));
+    }
+}
+
 TEST_F(AchievementScreensTest, TheShareButtonsPostTheNewsAndAPostPaysTheRewardOnce)
 {
-    Game().game().cash = 800;
-    Game().set_experience(3);
-    AchievementPresenter::set_presented(aid_royal_flush);
+    PrepareNews();
     struct Case {
         const char* name;
         std::function<SharedRewardScreen*()> open;

@@ -105,6 +105,7 @@ TEST_F(PokerTableTest, AHandWithTwoPairsIsPaidAfterTheLastDrawAsBetTimesTheirMul
 {
     Game().game().bet = 5;
     const int64_t cash = Game().game().cash;
+    EXPECT_EQ(Int(*table, "haswin"), 0) << "no win shows before a hand";
     PlayAndSettle(two_pairs);
     EXPECT_EQ(Game().game().cash, cash - 5) << "the bet is taken at the deal";
     ASSERT_TRUE(Waiting(1)) << "two pairs are not paid before the last draw";
@@ -117,9 +118,11 @@ TEST_F(PokerTableTest, AHandWithTwoPairsIsPaidAfterTheLastDrawAsBetTimesTheirMul
     EXPECT_EQ(Game().game().cash, cash - 5) << "no bet at a draw";
     ASSERT_TRUE(PlayUntil([&] { return SubScreen() == screen_poker_won; }));
     EXPECT_EQ(Game().win_sum(), 5 * hand_info(hand_two_pairs).pay_multiplier);
+    EXPECT_EQ(Int(*table, "haswin"), 1) << "the win shows beside the win screen";
     Collect();
     EXPECT_EQ(Game().game().cash, cash - 5 + 5 * int64_t(hand_info(hand_two_pairs).pay_multiplier));
     EXPECT_TRUE(WaitForDeal());
+    EXPECT_EQ(Int(*table, "haswin"), 0) << "collected: no win until the next one";
 }
 
 TEST_F(PokerTableTest, AHighPairAfterTheFirstDrawWaitsForTheLastDraw)
@@ -152,6 +155,7 @@ TEST_F(PokerTableTest, ALowPairAfterTheLastDrawLosesAndTheLossScreenClosesByItse
     PlayAndSettle(low_pair);
     ASSERT_TRUE(PlayUntil([&] { return SubScreen() == screen_poker_lost; }));
     EXPECT_EQ(Game().game().cash, cash - 1);
+    EXPECT_EQ(Int(*table, "haswin"), 0) << "a lost hand shows no win";
     ASSERT_TRUE(PlayUntil([&] { return SubScreen() < 0; }, 5.0)) << "the loss screen stays";
     EXPECT_TRUE(WaitForDeal());
 }

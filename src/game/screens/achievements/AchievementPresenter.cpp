@@ -10,17 +10,18 @@
 namespace Tolvik {
 
 namespace {
-uint32_t presented_achievement = no_achievement;
+AchievementNews presented_achievements;
 } // namespace
 
-uint32_t AchievementPresenter::presented()
+const AchievementNews& AchievementPresenter::presented_news()
 {
-    return presented_achievement;
+    return presented_achievements;
 }
 
 void AchievementPresenter::set_presented(uint32_t achievement)
 {
-    presented_achievement = achievement;
+    presented_achievements.clear();
+    presented_achievements.add(achievement);
 }
 
 bool AchievementPresenter::present(JX::Leaderboard_Achievement* achievement)
@@ -30,6 +31,12 @@ bool AchievementPresenter::present(JX::Leaderboard_Achievement* achievement)
     if (!achievement || states.IsSwitching() || !screen)
         return false;
     JX::GameStates& sub_screens = screen->Children();
+    // Achievements earned together (in one hand) come as one pop-up.
+    const JX::GameState* pending = sub_screens.Pending();
+    if (pending && !sub_screens.Current() && pending->Id() == screen_got_achievement) {
+        presented_achievements.add(achievement->id);
+        return true;
+    }
     if (sub_screens.CurrentOrPending() || sub_screens.IsSwitching() || TutorialHints::current().showing())
         return false;
     // A screen without the pop-up would drop the achievement unseen; it waits for one that has it.

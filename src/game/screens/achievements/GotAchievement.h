@@ -1,7 +1,9 @@
-// GotAchievement: the pop-up of an earned achievement over the playing screen
-// ("layout_gotachievement.xml"): its medal, title and description, the reward for sharing it
-// and "continue". Opened by the achievement presenter between hands; a modal sub-screen of
-// every playing screen, owned by that screen's stack; user-interface thread only.
+// GotAchievement: the pop-up of earned achievements over the playing screen
+// ("layout_gotachievement.xml"): one achievement with its medal, title and description, or
+// several earned together as one list ("arch_count" says how many, "arch_list" lists them),
+// the reward for sharing them and "continue". Opened by the achievement presenter between
+// hands; a modal sub-screen of every playing screen, owned by that screen's stack;
+// user-interface thread only.
 #pragma once
 
 #include "game/screens/achievements/SharedRewardScreen.h"
@@ -17,8 +19,11 @@ public:
     bool Enter() override;
 
 protected:
-    // The achievement's title and description, with the medal picture.
+    // Each achievement's title and description, with the medal picture.
     void post_news() override;
+
+private:
+    JX::TString list_;
 };
 
 } // namespace Tolvik

@@ -14,17 +14,19 @@ SharedRewardScreen::SharedRewardScreen(int id)
     flags |= Flag_Modal;
 }
 
-bool SharedRewardScreen::enter_with_reward(bool loaded)
+bool SharedRewardScreen::enter_with_reward(bool loaded, uint32_t pieces_of_news)
 {
-    reward_ = controller().achievement_reward();
+    // Without a connected sharing service a share could never be paid: nothing is offered.
+    reward_ = sharing->IsConnected() ? controller().achievement_reward() * pieces_of_news : 0;
+    offer_.clear();
     if (reward_ != 0) {
         // The money text opens with a blank of its own; in a sentence the sentence's blank does.
         const char* money = controller().format_money(reward_).c_str();
         while (*money == ' ')
             ++money;
         format_with_argument(offer_, locale->textOf("exp_share").c_str(), money);
-        set_text("exp_share", offer_.c_str());
     }
+    set_text("exp_share", offer_.c_str());
     set_button_state("share", reward_ != 0 ? share_shown : share_hidden);
     sharing->ClearShared();
     return StateWithButtons::Enter() && loaded;

@@ -1,8 +1,9 @@
 // SharedRewardScreen: the base of the pop-ups that pay a reward for sharing their news (the
-// earned achievement, the level reached): the reward and its offer "exp_share", the "share"
+// earned achievements, the level reached): the reward and its offer "exp_share", the "share"
 // button that hands the news to the sharing service, the payment once the service reports a
-// post, and "continue". A modal sub-screen of every playing screen, created at start-up and
-// owned by that screen's stack; user-interface thread only.
+// post, and "continue". Sharing is offered only while the sharing service is connected. A
+// modal sub-screen of every playing screen, created at start-up and owned by that screen's
+// stack; user-interface thread only.
 #pragma once
 
 #include "game/screens/base/StateWithButtons.h"
@@ -13,7 +14,8 @@ namespace Tolvik {
 
 class SharedRewardScreen : public StateWithButtons {
 public:
-    // Button states of "share": hidden while there is nothing to win by sharing.
+    // Button states of "share": hidden while there is nothing to win by sharing (no cash, or
+    // no sharing service connected).
     static constexpr int share_hidden = 0;
     static constexpr int share_shown = 1;
 
@@ -30,9 +32,9 @@ public:
 protected:
     explicit SharedRewardScreen(int id);
 
-    // After the screen's layouts are loaded: the reward, its offer, a cleared shared flag and
-    // the buttons' enter.
-    bool enter_with_reward(bool loaded);
+    // After the screen's layouts are loaded: the reward (one for each piece of news, as when
+    // each had a pop-up of its own), its offer, a cleared shared flag and the buttons' enter.
+    bool enter_with_reward(bool loaded, uint32_t pieces_of_news);
     // Hands this screen's news to the sharing service.
     virtual void post_news() = 0;
 

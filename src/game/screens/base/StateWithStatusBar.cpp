@@ -90,8 +90,18 @@ void StateWithStatusBar::present_achievements()
 {
     // Achievements earned during a hand or a side game wait here until play is idle again.
     leaderboards->CheckAchievements();
-    if (achievement_popups_)
+    if (!achievement_popups_)
+        return;
+    // Everything queued by now goes into one pop-up: the presenter takes each unlock until it
+    // refuses one.
+    size_t queued = leaderboards->notificationCount();
+    while (queued > 0) {
         leaderboards->PopNotification();
+        const size_t left = leaderboards->notificationCount();
+        if (left == queued)
+            break;
+        queued = left;
+    }
 }
 
 void StateWithStatusBar::check_end_of_game(bool idle, bool between)

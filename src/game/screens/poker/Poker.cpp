@@ -28,6 +28,7 @@ constexpr uint32_t play_down_name = JX::nameHash("play_down");
 constexpr uint32_t play_click_name = JX::nameHash("play_click");
 constexpr uint32_t allow_adjust = JX::nameHash("allow_adjust");
 constexpr uint32_t poker_mix = JX::nameHash("pokermix");
+constexpr uint32_t has_win = JX::nameHash("haswin");
 
 constexpr std::array<const char*, hand_size> hold_buttons = {"hold0", "hold1", "hold2", "hold3", "hold4"};
 constexpr std::array<uint32_t, hand_size> hold_down = {JX::nameHash("hold0_down"), JX::nameHash("hold1_down"),
@@ -89,8 +90,11 @@ void Poker::Update()
     }
     if (JX::Layout* bar = status_bar().layout())
         bar->SetVariableInt(poker_mix, static_cast<int>(rules_.poker_mix()));
-    if (JX::Layout* layout = main_layout())
+    if (JX::Layout* layout = main_layout()) {
         layout->inputEnabled = rules_.idle();
+        // The win shows only while the hand wins (the bet alone is no win).
+        layout->SetVariableInt(has_win, rules_.hand().winning ? 1 : 0);
+    }
     StateWithStatusBar::Update();
     offer_feedback();
 }

@@ -9,6 +9,7 @@
 #include "appcore/Input.h"
 #include "appcore/LocaleManager.h"
 #include "appcore/Settings.h"
+#include "core/NameHash.h"
 #include "game/rules/AchievementTable.h"
 #include "game/rules/AllStatistics.h"
 #include "game/rules/GameModes.h"
@@ -118,27 +119,32 @@ void AchievementScreenshotTest::ShootTheAchievements(const char* language)
     OpenAt(shape.size);
     JX::Settings::instance().set("language", language);
 
-    // A pair of jacks, a fifth hand and level 10 earned at once: they pop up one by one.
+    // A pair of jacks: its pop-up with the medal.
     records->unlock_achievement(aid_one_pair);
-    GameplayController::live().game().poker_hands_count = 5;
     WaitForPopUp(screen_got_achievement);
     const auto got = Shot("got_achievement" + suffix);
     EXPECT_TRUE(Felt(At(got, 420, 260))) << "the pop-up's felt";
-    EXPECT_TRUE(Gold(At(got, 640, 236))) << "the medal's gold rosette";
+    EXPECT_TRUE(Gold(At(got, 640, 206))) << "the medal's gold rosette";
     ClosePopUp();
+    // Two pairs and a fifth hand earned at once: one pop-up lists both.
+    records->unlock_achievement(aid_two_pairs);
+    GameplayController::live().game().poker_hands_count = 5;
     WaitForPopUp(screen_got_achievement);
+    EXPECT_EQ(SubLayout().GetVariable(JX::nameHash("arch_count")).toInt(), 2);
+    const auto both = Shot("got_achievements" + suffix);
+    EXPECT_TRUE(Felt(At(both, 640, 206))) << "no medal over the list";
     ClosePopUp();
 
     GameplayController::live().game().cash = 5600;
     WaitForPopUp(screen_level_up);
     const auto level = Shot("levelup" + suffix);
     EXPECT_TRUE(DeepRed(At(level, 420, 300))) << "the level-up panel's red";
-    EXPECT_TRUE(Gold(At(level, 640, 204))) << "the badge's gold rosette";
+    EXPECT_TRUE(Gold(At(level, 640, 172))) << "the badge's gold rosette";
+    // Level 10 earns its achievement, which the level-up lists: no pop-up follows.
+    EXPECT_FALSE(SubLayout().GetVariable(JX::nameHash("arch_list")).empty());
     ClosePopUp();
-    // Level 10 earns its achievement, which pops up next.
-    WaitForPopUp(screen_got_achievement);
-    Shot("got_achievement_level" + suffix);
-    ClosePopUp();
+    RunFor(1.0f);
+    EXPECT_LT(SubScreen(), 0);
 
     SwitchTo(screen_achievements);
     RunFor(1.0f);

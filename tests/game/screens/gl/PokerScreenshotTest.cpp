@@ -118,7 +118,8 @@ TEST_P(PokerScreenshotTest, AHandFromTheDealToTheWinAndEveryScreenOfTheTable)
 
         ASSERT_TRUE(RunUntil([&] { return SubScreen() == screen_poker_won; }));
         RunFor(0.6f);
-        Shot("you_win2" + suffix);
+        const auto won = Shot("you_win2" + suffix);
+        EXPECT_TRUE(Ivory(At(won, 640, 150))) << "the winning hand stays in view above the result";
         Sub()->GetLayout(JX::GameState::Slot_Main)->SetVariableInt("cashin_click", 1);
         ASSERT_TRUE(RunUntil([&] { return SubScreen() < 0 && WaitingFor(PokerRules::draws_at_deal); }));
 
@@ -141,11 +142,16 @@ TEST_P(PokerScreenshotTest, AHandFromTheDealToTheWinAndEveryScreenOfTheTable)
         RunFor(0.4f);
         const auto dealt = Shot("table_dealt" + suffix);
         EXPECT_TRUE(Ivory(At(dealt, 640, 150)));
+        EXPECT_TRUE(Ivory(At(dealt, 580, 392))) << "the lower part of the card, not held";
         HoldAll();
+        RunFor(0.3f);
+        const auto held = Shot("table_held" + suffix);
+        EXPECT_TRUE(DeepRed(At(held, 580, 392))) << "a held card wears its tag";
         Play(low_pair);
         ASSERT_TRUE(RunUntil([&] { return SubScreen() == screen_poker_lost; }));
         RunFor(0.5f);
-        Shot("you_lost" + suffix);
+        const auto lost = Shot("you_lost" + suffix);
+        EXPECT_TRUE(Ivory(At(lost, 640, 150))) << "the losing hand stays in view above the result";
         ASSERT_TRUE(RunUntil([&] { return SubScreen() < 0 && WaitingFor(PokerRules::draws_at_deal); }));
 
         // The side games' result screens over the table.

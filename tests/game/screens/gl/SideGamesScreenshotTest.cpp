@@ -122,16 +122,19 @@ TEST_P(SideGamesScreenshotTest, BothGamesFromTheChoiceToTheResult)
     set_gamble_lost(false);
     auto* shuffle = Enter<StreetShuffle>(screen_street_shuffle);
     const auto ready = Shot("streetshuffle_ready" + suffix);
-    // The middle card's back is dark with its red medallion; the cloth is felt.
-    EXPECT_TRUE(DeepRed(At(ready, 640, 330)));
-    EXPECT_TRUE(Dark(At(ready, 600, 240)));
+    // Before the start the cards lie face up: the red queen in the middle, ivory round her
+    // red portrait, so the player sees where she starts.
+    EXPECT_TRUE(DeepRed(At(ready, 640, 370)));
+    EXPECT_TRUE(Ivory(At(ready, 700, 240)));
     Main().SetVariableInt(StreetShuffle::start_trigger, StreetShuffle::started);
     ASSERT_TRUE(RunUntil([&] { return shuffle->phase() == StreetShuffle::phase_shuffling; }, 2.0f));
     RunFor(1.13f);
     Shot("streetshuffle_shuffling" + suffix);
     ASSERT_TRUE(RunUntil([&] { return shuffle->phase() == StreetShuffle::phase_choose; }));
     RunFor(0.5f);
-    Shot("streetshuffle_choose" + suffix);
+    const auto chosen = Shot("streetshuffle_choose" + suffix);
+    // The shuffle turned the cards face down: the middle one's back is dark.
+    EXPECT_TRUE(Dark(At(chosen, 600, 240)));
     Main().SetVariableInt("selected_card", CardShuffle::queen);
     RunFor(1.5f);
     const auto open = Shot("streetshuffle_open" + suffix);
