@@ -73,6 +73,8 @@ constexpr float designAspect = ScreenMetrics::designAspect;
 
 // Starts SDL's video subsystem. A display connection now and then fails for a moment
 // (seen with a busy virtual X server), so the start is tried a few times before giving up.
+// SDL installs no signal handlers: SIGINT and SIGTERM keep their usual effect unless the
+// program sets its own.
 bool startVideo();
 // Asks SDL for the pixel format the game needs (double buffer, 8 bits per colour channel,
 // 24-bit depth, 8-bit stencil). Call before creating the window that will hold the context.

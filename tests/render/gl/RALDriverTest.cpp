@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace RAL = JX::RAL;
 
@@ -236,6 +240,26 @@ TEST_F(RALDriverTest, DesignAspectIsLetterboxedInATallerWindow)
     expectPixel(shot, 160, 120, {255, 255, 255, 255}, "middle");
     expectPixel(shot, 160, 209, {255, 255, 255, 255}, "bottom row of the viewport");
     expectPixel(shot, 160, 230, {0, 0, 0, 255}, "bar below");
+}
+
+// A program drawing without an event loop (a tool, a benchmark) must stop on SIGINT and
+// SIGTERM rather than have SDL turn them into quit events nobody reads.
+TEST(RALStartVideoTest, TerminationSignalsStillEndTheProgram)
+{
+    for (const int signal : {SIGTERM, SIGINT}) {
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            if (!RAL::startVideo())
+                _exit(2);
+            raise(signal);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "signal " << signal << ": the program went on";
+        EXPECT_EQ(WTERMSIG(status), signal);
+    }
 }
 
 } // namespace
