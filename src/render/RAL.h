@@ -132,6 +132,13 @@ void resetState();
 unsigned getError();
 // Reads RGBA bytes (rows bottom-up) from the current read buffer; false without a context.
 [[nodiscard]] bool readPixels(int x, int y, int width, int height, uint8_t* rgba);
+// Starts counting the pixels the driver fills (blended or not, covered later or not), for the
+// overdraw of a frame; false without a context, without the driver's support or while a count
+// runs. Finish the count before the context goes.
+[[nodiscard]] bool beginPixelCount();
+// Ends the count and answers the pixels filled since it began, waiting for the driver; -1 when
+// no count ran.
+int64_t endPixelCount();
 
 // ---- Matrices: each call multiplies the current matrix on the right, like OpenGL ----
 

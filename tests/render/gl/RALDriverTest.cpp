@@ -242,6 +242,29 @@ TEST_F(RALDriverTest, DesignAspectIsLetterboxedInATallerWindow)
     expectPixel(shot, 160, 230, {0, 0, 0, 255}, "bar below");
 }
 
+// Every pixel filled counts, a blended quad over another as much as the first: 100 × 70 twice.
+TEST_F(RALDriverTest, PixelCountCountsOverdraw)
+{
+    ASSERT_NO_FATAL_FAILURE(openWindow(320, 180));
+    screenProjection(320, 180);
+    RAL::clear(RAL::ClearAllBuffers);
+    JX::VertexList_P2T2 quad;
+    ASSERT_TRUE(quad.reserve(4));
+    quad.setPrimitive(RAL::Primitive::TriangleStrip);
+    addQuad(quad, 10, 10, 110, 80);
+    RAL::disable(RAL::Capability::Texture2D);
+    RAL::enable(RAL::Capability::Blend);
+    RAL::setColor(255, 0, 0, 128);
+    quad.bind();
+    EXPECT_EQ(RAL::endPixelCount(), -1) << "no count ran";
+    ASSERT_TRUE(RAL::beginPixelCount());
+    EXPECT_FALSE(RAL::beginPixelCount()) << "one count at a time";
+    quad.draw();
+    quad.draw();
+    EXPECT_EQ(RAL::endPixelCount(), 2 * 100 * 70);
+    EXPECT_EQ(RAL::endPixelCount(), -1);
+}
+
 // A program drawing without an event loop (a tool, a benchmark) must stop on SIGINT and
 // SIGTERM rather than have SDL turn them into quit events nobody reads.
 TEST(RALStartVideoTest, TerminationSignalsStillEndTheProgram)
