@@ -94,12 +94,7 @@ void BM_SplashFrame(benchmark::State& state)
         manager.SetFixedFrameStep(bench_game::frameStep);
         // Past the fade-in, so that every item is drawn.
         bench_game::playUntil(manager, [&manager] { return manager.GetTotalTime() >= 3.0f; });
-        for (auto _ : state) {
-            manager.Update();
-            manager.Draw();
-            finishDrawing();
-        }
-        state.counters["overdraw"] = measureOverdraw(960, 640, [&manager] {
+        timeFrames(state, 960, 640, [&manager] {
             manager.Update();
             manager.Draw();
         });

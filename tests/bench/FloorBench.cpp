@@ -182,12 +182,8 @@ bool floorWithTexture()
 
 void BM_FloorPeakMemory(benchmark::State& state)
 {
-    double megabytes = -1.0;
-    for (auto _ : state)
-        megabytes = bench_memory::peakMegabytes("floor-texture");
-    if (megabytes < 0.0)
-        state.SkipWithError("the bare window with its texture did not run (a display is needed)");
-    state.counters["peak MB"] = megabytes;
+    bench_memory::measurePeak(
+        state, "floor-texture", "the bare window with its texture did not run (a display is needed)");
 }
 BENCHMARK(BM_FloorPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 

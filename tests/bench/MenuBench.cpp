@@ -84,6 +84,13 @@ public:
         for (int i = 0; i < 30; ++i)
             Frame();
     }
+    // The menu as a player finds it, then the mode's information open over it.
+    void StartUpToInfo(int32_t mode)
+    {
+        StartUp();
+        CloseWelcome();
+        OpenInfo(mode);
+    }
     // Clicks play and plays until the table's first frame is drawn.
     void Play()
     {
@@ -99,10 +106,6 @@ public:
     {
         manager_->Update();
         manager_->Draw();
-    }
-    double Overdraw()
-    {
-        return measureOverdraw(width, height, [this] { Frame(); });
     }
     // Null while everything went as planned, else what went wrong.
     const char* failure() const { return failure_; }
@@ -160,11 +163,7 @@ void BM_MainMenuFrame(benchmark::State& state)
     game.CloseWelcome();
     if (!fine(game, state))
         return;
-    for (auto _ : state) {
-        game.Frame();
-        finishDrawing();
-    }
-    state.counters["overdraw"] = game.Overdraw();
+    timeFrames(state, width, height, [&game] { game.Frame(); });
 }
 BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMillisecond);
 
@@ -172,16 +171,10 @@ BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMillisecond);
 void BM_ModeInformationFrame(benchmark::State& state)
 {
     MenuGame game;
-    game.StartUp();
-    game.CloseWelcome();
-    game.OpenInfo(Tolvik::open_mode);
+    game.StartUpToInfo(Tolvik::open_mode);
     if (!fine(game, state))
         return;
-    for (auto _ : state) {
-        game.Frame();
-        finishDrawing();
-    }
-    state.counters["overdraw"] = game.Overdraw();
+    timeFrames(state, width, height, [&game] { game.Frame(); });
 }
 BENCHMARK(BM_ModeInformationFrame)->Unit(benchmark::kMillisecond);
 
@@ -191,9 +184,7 @@ void BM_MainMenuToPokerTable(benchmark::State& state)
         state.PauseTiming();
         {
             MenuGame game;
-            game.StartUp();
-            game.CloseWelcome();
-            game.OpenInfo(Tolvik::open_mode);
+            game.StartUpToInfo(Tolvik::open_mode);
             if (!fine(game, state))
                 return;
             state.ResumeTiming();

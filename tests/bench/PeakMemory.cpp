@@ -88,4 +88,14 @@ double peakMegabytes(const char* name)
     return kilobytes > 0 ? double(kilobytes) / 1024.0 : -1.0;
 }
 
+void measurePeak(benchmark::State& state, const char* name, const char* failure)
+{
+    double megabytes = -1.0;
+    for (auto _ : state)
+        megabytes = peakMegabytes(name);
+    if (megabytes < 0.0)
+        state.SkipWithError(failure);
+    state.counters["peak MB"] = megabytes;
+}
+
 } // namespace bench_memory

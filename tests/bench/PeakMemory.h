@@ -2,6 +2,8 @@
 // whose peak only grows, so each measured case gets its own. Benchmark thread only.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 namespace bench_memory {
 
 // A case: true when it ran to its end.
@@ -16,5 +18,8 @@ int runRequestedCase(int argc, char** argv);
 // Runs the case in a child copy of this program: the peak resident size of the child's own
 // memory in megabytes, or a negative value when it could not start or did not run to its end.
 double peakMegabytes(const char* name);
+// The benchmark of a case: its peak in the counter "peak MB", or the benchmark marked skipped
+// with the failure when the case did not run to its end.
+void measurePeak(benchmark::State& state, const char* name, const char* failure);
 
 } // namespace bench_memory

@@ -31,8 +31,6 @@ using bench_game::unpaced;
 class Table {
 public:
     Table(int width, int height)
-        : width_(width)
-        , height_(height)
     {
         setenv("ALSOFT_DRIVERS", "null", 1);
         JX::Settings::instance().registerKey("fullscreen", "0");
@@ -98,10 +96,6 @@ public:
             ? static_cast<Tolvik::Poker*>(manager_->GetStates().Current())
             : nullptr;
     }
-    double Overdraw()
-    {
-        return measureOverdraw(width_, height_, [this] { Frame(); });
-    }
     // Null while everything went as planned, else what went wrong.
     const char* failure() const { return failure_; }
 
@@ -116,8 +110,6 @@ private:
 
     JX::HiddenWindow window_;
     std::unique_ptr<JX::GameManager> manager_;
-    int width_;
-    int height_;
     const char* failure_ = nullptr;
 };
 
@@ -136,11 +128,7 @@ void BM_PokerTableSpinningFrame(benchmark::State& state)
     table.SpinReels();
     if (!fine(table, state))
         return;
-    for (auto _ : state) {
-        table.Frame();
-        finishDrawing();
-    }
-    state.counters["overdraw"] = table.Overdraw();
+    timeFrames(state, int(state.range(0)), int(state.range(1)), [&table] { table.Frame(); });
 }
 BENCHMARK(BM_PokerTableSpinningFrame)->Args({960, 640})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
@@ -160,12 +148,8 @@ bool tableSpinning()
 
 void BM_PokerTablePeakMemory(benchmark::State& state)
 {
-    double megabytes = -1.0;
-    for (auto _ : state)
-        megabytes = bench_memory::peakMegabytes("poker-table");
-    if (megabytes < 0.0)
-        state.SkipWithError("the table did not run (a display and the resource folder are needed)");
-    state.counters["peak MB"] = megabytes;
+    bench_memory::measurePeak(
+        state, "poker-table", "the table did not run (a display and the resource folder are needed)");
 }
 BENCHMARK(BM_PokerTablePeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 

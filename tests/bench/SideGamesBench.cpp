@@ -76,10 +76,6 @@ public:
         return bench_game::playUntil(*manager_, done);
     }
     void SetFrameStep(float seconds) { manager_->SetFixedFrameStep(seconds); }
-    double Overdraw(int width, int height)
-    {
-        return measureOverdraw(width, height, [this] { Frame(); });
-    }
     Screen& screen() const { return *static_cast<Screen*>(manager_->GetStates().Current()); }
     JX::Layout& layout() const { return *screen().GetLayout(JX::GameState::Slot_Main); }
     bool ready() const { return ready_; }
@@ -102,14 +98,12 @@ void BM_RouletteSpinningFrame(benchmark::State& state)
         state.SkipWithError("the wheel did not start");
         return;
     }
-    for (auto _ : state) {
+    timeFrames(state, int(state.range(0)), int(state.range(1)), [&game] {
         // Kept turning at full speed, whatever the number of frames.
         if (game.screen().wheel().speed() < 150.0f)
             game.screen().wheel().spin(180.0f);
         game.Frame();
-        finishDrawing();
-    }
-    state.counters["overdraw"] = game.Overdraw(int(state.range(0)), int(state.range(1)));
+    });
 }
 BENCHMARK(BM_RouletteSpinningFrame)->Args({960, 640})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
@@ -125,13 +119,9 @@ void BM_StreetShuffleSwappingFrame(benchmark::State& state)
     }
     // Short frames of game time, so that one game's swaps outlast the measurement.
     game.SetFrameStep(1.0f / 600.0f);
-    for (auto _ : state) {
-        game.Frame();
-        finishDrawing();
-    }
+    timeFrames(state, int(state.range(0)), int(state.range(1)), [&game] { game.Frame(); });
     if (game.screen().phase() != Tolvik::StreetShuffle::phase_shuffling)
         state.SkipWithError("the shuffle ended while it was measured");
-    state.counters["overdraw"] = game.Overdraw(int(state.range(0)), int(state.range(1)));
 }
 BENCHMARK(BM_StreetShuffleSwappingFrame)->Args({960, 640})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 

@@ -28,6 +28,15 @@ protected:
         list.addVertex(x0, y1, 0, 0, 1, 0, 0, 0);
         list.addVertex(x1, y1, 0, 1, 1, 0, 0, 0);
     }
+    // A strip of one quad from (x0, y0) to (x1, y1); false when its memory could not be had.
+    static bool makeQuad(JX::VertexList_P2T2& quad, float x0, float y0, float x1, float y1)
+    {
+        if (!quad.reserve(4))
+            return false;
+        quad.setPrimitive(RAL::Primitive::TriangleStrip);
+        addQuad(quad, x0, y0, x1, y1);
+        return true;
+    }
 };
 
 void expectPixel(const Screenshot& shot, int x, int y, Screenshot::Pixel expected, const char* what)
@@ -103,9 +112,7 @@ TEST_F(RALDriverTest, DrawsColouredAndTexturedGeometry)
 
     // A flat red quad without texture.
     JX::VertexList_P2T2 quad;
-    ASSERT_TRUE(quad.reserve(4));
-    quad.setPrimitive(RAL::Primitive::TriangleStrip);
-    addQuad(quad, 10, 10, 110, 80);
+    ASSERT_TRUE(makeQuad(quad, 10, 10, 110, 80));
     RAL::disable(RAL::Capability::Texture2D);
     RAL::setColor(255, 0, 0, 255);
     quad.bind();
@@ -191,9 +198,7 @@ TEST_F(RALDriverTest, PaddedTextureShowsOnlyTheImage)
     RAL::setTextureWrap(RAL::TextureWrap::ClampToEdge, RAL::TextureWrap::ClampToEdge);
     RAL::texImage2D(RAL::PixelFormat::RGBA, 4, 4, RAL::PixelType::UnsignedByte, texels);
     JX::VertexList_P2T2 quad;
-    ASSERT_TRUE(quad.reserve(4));
-    quad.setPrimitive(RAL::Primitive::TriangleStrip);
-    addQuad(quad, 0, 0, 128, 128);
+    ASSERT_TRUE(makeQuad(quad, 0, 0, 128, 128));
     quad.bind();
     quad.draw();
     RAL::bindTexture(0);
@@ -228,9 +233,7 @@ TEST_F(RALDriverTest, DesignAspectIsLetterboxedInATallerWindow)
     RAL::disable(RAL::Capability::Texture2D);
     RAL::setColor(255, 255, 255, 255);
     JX::VertexList_P2T2 quad;
-    ASSERT_TRUE(quad.reserve(4));
-    quad.setPrimitive(RAL::Primitive::TriangleStrip);
-    addQuad(quad, 0, 0, 1, 1);
+    ASSERT_TRUE(makeQuad(quad, 0, 0, 1, 1));
     quad.bind();
     quad.draw();
 
@@ -249,9 +252,7 @@ TEST_F(RALDriverTest, PixelCountCountsOverdraw)
     screenProjection(320, 180);
     RAL::clear(RAL::ClearAllBuffers);
     JX::VertexList_P2T2 quad;
-    ASSERT_TRUE(quad.reserve(4));
-    quad.setPrimitive(RAL::Primitive::TriangleStrip);
-    addQuad(quad, 10, 10, 110, 80);
+    ASSERT_TRUE(makeQuad(quad, 10, 10, 110, 80));
     RAL::disable(RAL::Capability::Texture2D);
     RAL::enable(RAL::Capability::Blend);
     RAL::setColor(255, 0, 0, 128);
