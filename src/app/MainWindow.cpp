@@ -42,13 +42,6 @@ void requestForward(int)
     forwardRequested = 1;
 }
 
-bool startVideo()
-{
-    // The program handles SIGINT and SIGTERM itself, so that the player's data is saved.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    return RAL::startVideo();
-}
-
 // SDL falls back to drivers that show nothing when no window system answers; the player must
 // hear about it rather than face a game nobody can see.
 bool hasDisplay()
@@ -93,7 +86,7 @@ bool MainWindow::Open()
 {
     if (window_)
         return true;
-    if (!videoStarted_ && !startVideo())
+    if (!videoStarted_ && !RAL::startVideo())
         return false;
     videoStarted_ = true;
     if (!hasDisplay() || !LockPlayerFolder())

@@ -73,6 +73,8 @@ constexpr float designAspect = ScreenMetrics::designAspect;
 
 // Starts SDL's video subsystem. A display connection now and then fails for a moment
 // (seen with a busy virtual X server), so the start is tried a few times before giving up.
+// SDL installs no signal handlers: SIGINT and SIGTERM keep their usual effect unless the
+// program sets its own.
 bool startVideo();
 // Asks SDL for the pixel format the game needs (double buffer, 8 bits per colour channel,
 // 24-bit depth, 8-bit stencil). Call before creating the window that will hold the context.
@@ -130,6 +132,13 @@ void resetState();
 unsigned getError();
 // Reads RGBA bytes (rows bottom-up) from the current read buffer; false without a context.
 [[nodiscard]] bool readPixels(int x, int y, int width, int height, uint8_t* rgba);
+// Starts counting the pixels the driver fills (blended or not, covered later or not), for the
+// overdraw of a frame; false without a context, without the driver's support or while a count
+// runs. Finish the count before the context goes.
+[[nodiscard]] bool beginPixelCount();
+// Ends the count and answers the pixels filled since it began, waiting for the driver; -1 when
+// no count ran.
+int64_t endPixelCount();
 
 // ---- Matrices: each call multiplies the current matrix on the right, like OpenGL ----
 

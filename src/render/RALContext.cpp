@@ -125,6 +125,10 @@ const char* versionText()
 
 bool startVideo()
 {
+    // SDL's own SIGINT and SIGTERM handlers only queue a quit event, which a program drawing
+    // without an event loop (a tool, a benchmark) never reads: the signals would be lost. The
+    // game's window installs handlers of its own.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     constexpr int attempts = 3;
     for (int i = 0; i < attempts; ++i) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace JX::RAL {
@@ -85,6 +86,15 @@ void exitWithCode(int code)
     std::exit(code);
 }
 
+// GLEW's entry points are loaded with the context, so the table calls them through these.
+void genGlQueries(GLsizei n, GLuint* ids)
+{
+    if (GLEW_VERSION_1_5)
+        glGenQueries(n, ids);
+    else
+        std::fill_n(ids, n, 0u);
+}
+
 const Driver systemTable = {
     glEnable,
     glDisable,
@@ -122,6 +132,11 @@ const Driver systemTable = {
     glHint,
     glPixelStorei,
     glReadPixels,
+    genGlQueries,
+    [](GLsizei n, const GLuint* ids) { glDeleteQueries(n, ids); },
+    [](GLenum target, GLuint id) { glBeginQuery(target, id); },
+    [](GLenum target) { glEndQuery(target); },
+    [](GLuint id, GLenum pname, GLuint* params) { glGetQueryObjectuiv(id, pname, params); },
     createSdlContext,
     deleteSdlContext,
     makeSdlCurrent,

@@ -51,6 +51,12 @@ struct Driver {
     void (*pixelStorei)(GLenum pname, GLint param);
     void (*readPixels)(
         GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, void* pixels);
+    // Occlusion queries (OpenGL 1.5); without them genQueries gives the name 0.
+    void (*genQueries)(GLsizei n, GLuint* ids);
+    void (*deleteQueries)(GLsizei n, const GLuint* ids);
+    void (*beginQuery)(GLenum target, GLuint id);
+    void (*endQuery)(GLenum target);
+    void (*getQueryObjectuiv)(GLuint id, GLenum pname, GLuint* params);
 
     // Window system. A context of version 0.0 is whatever the driver gives by default.
     void* (*createContext)(SDL_Window* window, int major, int minor);

@@ -394,6 +394,34 @@ bool readPixels(int x, int y, int width, int height, uint8_t* rgba)
     return true;
 }
 
+namespace {
+// The occlusion query of the running pixel count (0: none).
+GLuint pixelQuery = 0;
+} // namespace
+
+bool beginPixelCount()
+{
+    if (!hasContext() || pixelQuery != 0)
+        return false;
+    driver().genQueries(1, &pixelQuery);
+    if (pixelQuery == 0)
+        return false;
+    driver().beginQuery(GL_SAMPLES_PASSED, pixelQuery);
+    return true;
+}
+
+int64_t endPixelCount()
+{
+    if (pixelQuery == 0)
+        return -1;
+    driver().endQuery(GL_SAMPLES_PASSED);
+    GLuint pixels = 0;
+    driver().getQueryObjectuiv(pixelQuery, GL_QUERY_RESULT, &pixels);
+    driver().deleteQueries(1, &pixelQuery);
+    pixelQuery = 0;
+    return pixels;
+}
+
 void drawArrays(Primitive primitive, int first, int count)
 {
     flush();

@@ -1,7 +1,9 @@
 // The game's frame and start-up on the real driver: one Update plus Draw of the splash screen
 // (without the pacing sleep or waiting for the display), and the time from creating the window to its first
 // drawn frame. Both need a display (xvfb-run -a) and the resource folder beside the program.
+#include "BenchGame.h"
 #include "BenchWindow.h"
+#include "Overdraw.h"
 
 #include "app/GameManager.h"
 #include "app/GameState_Layouts.h"
@@ -13,7 +15,6 @@
 #include "data/PathBuilder.h"
 #include "data/Resources.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -21,38 +22,16 @@
 
 namespace {
 
+using bench_game::readResourceList;
+using bench_game::unpaced;
+
 constexpr int splashId = 1;
-
-uint64_t steadyMicroseconds()
-{
-    const auto since = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(since).count());
-}
-
-uint64_t microsecondsPerSecond()
-{
-    return 1000000;
-}
-
-void noSleep(int) { }
-
-// The system's counter without the frame pacing, so that only the work is timed.
-const JX::FrameClock unpaced {steadyMicroseconds, microsecondsPerSecond, noSleep};
 
 void registerSplash(JX::GameManager& manager)
 {
     JX::GameState_Layouts::Files files;
     files.main = "layout_quorvane.xml";
     manager.RegisterState(new JX::GameState_Layouts(splashId, files));
-}
-
-// The registry emptied and filled again from res.xml, as on a fresh start of the program.
-bool readResourceList(int viewportWidth, int viewportHeight)
-{
-    JX::Resources::instance().clear();
-    JX::TString list;
-    return JX::readWholeFile("res.xml", JX::PathBuilder::Slot_Resources, list)
-        && JX::Resources::instance().define(list, viewportWidth, viewportHeight);
 }
 
 // The player's files go to a temporary folder for the length of a benchmark.
@@ -112,16 +91,13 @@ void BM_SplashFrame(benchmark::State& state)
         registerSplash(manager);
         // Presenting does not wait for the display either.
         JX::RAL::setSwapInterval(false);
+        manager.SetFixedFrameStep(bench_game::frameStep);
         // Past the fade-in, so that every item is drawn.
-        while (manager.GetTotalTime() < 3.0f) {
+        bench_game::playUntil(manager, [&manager] { return manager.GetTotalTime() >= 3.0f; });
+        timeFrames(state, 960, 640, [&manager] {
             manager.Update();
             manager.Draw();
-        }
-        for (auto _ : state) {
-            manager.Update();
-            manager.Draw();
-            finishDrawing();
-        }
+        });
     }
     JX::Resources::instance().clear();
 }
@@ -157,8 +133,12 @@ void BM_StartUpToFirstFrame(benchmark::State& state)
             return;
         }
         readResourceList(960, 540);
-        while (manager->GetFramesDrawn() == 0 && window->RunOnce()) { }
+        for (int turn = 0; manager->GetFramesDrawn() == 0 && turn < bench_game::frameLimit && window->RunOnce(); ++turn) { }
         finishDrawing();
+        if (manager->GetFramesDrawn() == 0) {
+            state.SkipWithError("the window drew no frame");
+            return;
+        }
         state.PauseTiming();
         window.reset();
         manager.reset();

@@ -1,5 +1,7 @@
-// What the benchmarks of the casino's screens share: a frame clock that never waits, and the
-// resource list of the folder beside the program read for a window size. Benchmark thread only.
+// What the benchmarks of the casino's screens share: a frame clock that never waits, the
+// resource list of the folder beside the program read for a window size, and frames played
+// until a screen is where a benchmark wants it, in a bounded number of fixed steps (a busy
+// machine makes them slower, never more numerous). Benchmark thread only.
 #pragma once
 
 #include "app/GameManager.h"
@@ -28,6 +30,25 @@ inline void noSleep(int) { }
 
 // Frames as fast as they come.
 inline const JX::FrameClock unpaced {steadyMicroseconds, microsecondsPerSecond, noSleep};
+
+// Every frame moves the game on by this, whatever it cost.
+constexpr float frameStep = 1.0f / 60.0f;
+// No wait of a benchmark lasts more frames than this (a minute of game time).
+constexpr int frameLimit = 3600;
+
+// Plays frames (Update, then Draw) until done() holds, at most frameLimit of them; false when
+// it never did.
+template <typename Done>
+bool playUntil(JX::GameManager& manager, Done done)
+{
+    for (int frame = 0; frame < frameLimit; ++frame) {
+        if (done())
+            return true;
+        manager.Update();
+        manager.Draw();
+    }
+    return done();
+}
 
 inline bool readResourceList(int viewportWidth, int viewportHeight)
 {

@@ -1,15 +1,19 @@
 // The main menu on the real driver: start-up to the menu's first drawn frame (the game manager,
-// the screens, the resource list and the menu's layouts, pictures and song), and the way from
-// the menu through a mode's information to the poker table, timed from the click on play until
-// the table's first frame is drawn. They need a display (xvfb-run -a) and the resource folder
+// the screens, the resource list and the menu's layouts, pictures and song); a frame of the menu
+// and of a mode's information, with their overdraw; and the way from the menu through a mode's
+// information to the poker table, timed from the click on play until the table's first frame
+// is drawn. The game moves on by fixed steps and every wait is bounded, so a busy machine makes
+// them slower but never endless. They need a display (xvfb-run -a) and the resource folder
 // beside the program.
 #include "BenchGame.h"
 #include "BenchWindow.h"
+#include "Overdraw.h"
 
 #include "app/GameManager.h"
 #include "appcore/Settings.h"
 #include "game/rules/GameModes.h"
 #include "game/rules/GameplayController.h"
+#include "game/screens/base/ScreenId.h"
 #include "game/screens/menus/MainMenu.h"
 #include "game/screens/poker/Poker.h"
 #include "layout/Layout.h"
@@ -22,14 +26,15 @@ namespace {
 constexpr int width = 960;
 constexpr int height = 640;
 
-// The game as the program starts it, without the splash: the menu first, then the table.
+// The game as the program starts it, without the splash: the menu first, then the table. A
+// step that does not come about within the frame limit leaves the reason in failure().
 class MenuGame {
 public:
-    explicit MenuGame(benchmark::State& state)
+    MenuGame()
     {
         setenv("ALSOFT_DRIVERS", "null", 1);
         JX::Settings::instance().registerKey("fullscreen", "0");
-        ready_ = openBenchWindow(window_, state, width, height);
+        failure_ = openWindow(window_, width, height);
         JX::RAL::setSwapInterval(false);
     }
     ~MenuGame()
@@ -39,87 +44,155 @@ public:
     }
 
     // Builds the manager and the screens and plays until the menu's first frame is drawn.
-    bool StartUp(benchmark::State& state)
+    void StartUp()
     {
+        if (failure_)
+            return;
         manager_ = std::make_unique<JX::GameManager>(bench_game::unpaced);
         manager_->SetScreen(width, height, float(width) / float(height), 1.0f, 1.0f);
+        manager_->SetFixedFrameStep(bench_game::frameStep);
         if (!bench_game::readResourceList(width, height)) {
-            state.SkipWithError("no res.xml in the resource folder beside the program");
-            return false;
+            failure_ = "no res.xml in the resource folder beside the program";
+            return;
         }
         Tolvik::GameplayController::live().set_current_mode(Tolvik::no_mode);
         manager_->RegisterState(new Tolvik::MainMenu);
         manager_->RegisterState(new Tolvik::Poker);
         Frame();
-        while (manager_->GetStates().CurrentId() != Tolvik::screen_main_menu)
+        if (Played([this] { return manager_->GetStates().CurrentId() == Tolvik::screen_main_menu; },
+                "the main menu did not open"))
             Frame();
-        Frame();
-        return true;
+    }
+    // Closes the welcome the menu opens on its first showing, as its back button does, and
+    // waits until the menu stands alone.
+    void CloseWelcome()
+    {
+        if (failure_ || !Played([this] { return SubScreenStanding(Tolvik::screen_welcome); }, "no welcome came"))
+            return;
+        Menu().Children().Current()->GetLayout(JX::GameState::Slot_Main)->SetVariableInt("back_click", 1);
+        Played([this] { return !Menu().Children().CurrentOrPending(); }, "the welcome did not close");
     }
     // Opens the mode's information as a click on its card does, and waits until it stands.
     void OpenInfo(int32_t mode)
     {
-        JX::GameState* menu = manager_->GetStates().Current();
-        menu->GetLayout(JX::GameState::Slot_Main)->SetVariableInt("selected", mode + 1);
-        while (!menu->Children().Current() || menu->Children().IsSwitching())
-            Frame();
+        if (failure_)
+            return;
+        Menu().GetLayout(JX::GameState::Slot_Main)->SetVariableInt("selected", mode + 1);
+        if (!Played([this] { return SubScreenStanding(Tolvik::screen_game_info); },
+                "the mode's information did not open"))
+            return;
         for (int i = 0; i < 30; ++i)
             Frame();
+    }
+    // The menu as a player finds it, then the mode's information open over it.
+    void StartUpToInfo(int32_t mode)
+    {
+        StartUp();
+        CloseWelcome();
+        OpenInfo(mode);
     }
     // Clicks play and plays until the table's first frame is drawn.
     void Play()
     {
-        JX::GameState* info = manager_->GetStates().Current()->Children().Current();
-        info->GetLayout(JX::GameState::Slot_Main)->SetVariableInt("play_click", 1);
-        while (manager_->GetStates().CurrentId() != Tolvik::screen_poker || manager_->GetStates().IsSwitching())
+        if (failure_)
+            return;
+        Menu().Children().Current()->GetLayout(JX::GameState::Slot_Main)->SetVariableInt("play_click", 1);
+        JX::GameStates& states = manager_->GetStates();
+        if (Played([&states] { return states.CurrentId() == Tolvik::screen_poker && !states.IsSwitching(); },
+                "the table did not open"))
             Frame();
-        Frame();
     }
     void Frame()
     {
         manager_->Update();
         manager_->Draw();
     }
-    bool ready() const { return ready_; }
+    // Null while everything went as planned, else what went wrong.
+    const char* failure() const { return failure_; }
 
 private:
+    JX::GameState& Menu() const { return *manager_->GetStates().Current(); }
+    bool SubScreenStanding(int id) const
+    {
+        return Menu().Children().CurrentId() == id && !Menu().Children().IsSwitching();
+    }
+    template <typename Done>
+    bool Played(Done done, const char* failure)
+    {
+        if (!bench_game::playUntil(*manager_, done))
+            failure_ = failure;
+        return !failure_;
+    }
+
     JX::HiddenWindow window_;
     std::unique_ptr<JX::GameManager> manager_;
-    bool ready_ = false;
+    const char* failure_ = nullptr;
 };
+
+// False, with the benchmark marked skipped, when the game went wrong.
+bool fine(const MenuGame& game, benchmark::State& state)
+{
+    if (game.failure())
+        state.SkipWithError(game.failure());
+    return !game.failure();
+}
 
 void BM_StartUpToTheMainMenu(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
         {
-            MenuGame game(state);
-            if (!game.ready())
-                return;
+            MenuGame game;
             state.ResumeTiming();
-            if (!game.StartUp(state))
-                return;
+            game.StartUp();
             finishDrawing();
             state.PauseTiming();
+            if (!fine(game, state))
+                return;
         }
         state.ResumeTiming();
     }
 }
 BENCHMARK(BM_StartUpToTheMainMenu)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// One frame of the menu alone, past its arrival.
+void BM_MainMenuFrame(benchmark::State& state)
+{
+    MenuGame game;
+    game.StartUp();
+    game.CloseWelcome();
+    if (!fine(game, state))
+        return;
+    timeFrames(state, width, height, [&game] { game.Frame(); });
+}
+BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMillisecond);
+
+// One frame of the menu with a mode's information open over it.
+void BM_ModeInformationFrame(benchmark::State& state)
+{
+    MenuGame game;
+    game.StartUpToInfo(Tolvik::open_mode);
+    if (!fine(game, state))
+        return;
+    timeFrames(state, width, height, [&game] { game.Frame(); });
+}
+BENCHMARK(BM_ModeInformationFrame)->Unit(benchmark::kMillisecond);
+
 void BM_MainMenuToPokerTable(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
         {
-            MenuGame game(state);
-            if (!game.ready() || !game.StartUp(state))
+            MenuGame game;
+            game.StartUpToInfo(Tolvik::open_mode);
+            if (!fine(game, state))
                 return;
-            game.OpenInfo(Tolvik::open_mode);
             state.ResumeTiming();
             game.Play();
             finishDrawing();
             state.PauseTiming();
+            if (!fine(game, state))
+                return;
         }
         state.ResumeTiming();
     }

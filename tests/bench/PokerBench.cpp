@@ -1,10 +1,13 @@
 // The poker table on the real driver: one Update plus Draw with all five reels spinning, at
-// 960 x 640 and 1920 x 1080, beside the floor of the same window (a frame that only clears and
-// presents) measured in the same run; and the switch from the splash to the table, timed
-// until the table's first frame is drawn. They need a display (xvfb-run -a) and the resource
+// 960 x 640 and 1920 x 1080, with the frame's overdraw, beside the floor of the same window (a
+// frame that only clears and presents) measured in the same run; the peak memory of a copy of
+// the program at the table; and the switch from the splash to the table, timed until the
+// table's first frame is drawn. They need a display (xvfb-run -a) and the resource
 // folder beside the program.
 #include "BenchGame.h"
 #include "BenchWindow.h"
+#include "Overdraw.h"
+#include "PeakMemory.h"
 
 #include "app/GameManager.h"
 #include "app/GameState_Layouts.h"
@@ -19,22 +22,26 @@
 
 namespace {
 
+using bench_game::playUntil;
 using bench_game::readResourceList;
 using bench_game::unpaced;
 
-// A manager with the splash (an empty screen) and the poker table, on an open window.
+// A manager with the splash (an empty screen) and the poker table, on an open window, moving
+// on by fixed steps.
 class Table {
 public:
-    Table(benchmark::State& state, int width, int height)
+    Table(int width, int height)
     {
         setenv("ALSOFT_DRIVERS", "null", 1);
         JX::Settings::instance().registerKey("fullscreen", "0");
-        if (!openBenchWindow(window_, state, width, height))
+        failure_ = openWindow(window_, width, height);
+        if (failure_)
             return;
         manager_ = std::make_unique<JX::GameManager>(unpaced);
         manager_->SetScreen(width, height, float(width) / float(height), 1.0f, 1.0f);
+        manager_->SetFixedFrameStep(bench_game::frameStep);
         if (!readResourceList(width, height)) {
-            state.SkipWithError("no res.xml in the resource folder beside the program");
+            failure_ = "no res.xml in the resource folder beside the program";
             return;
         }
         Tolvik::GameplayController::live().set_current_mode(Tolvik::open_mode);
@@ -42,7 +49,6 @@ public:
         manager_->RegisterState(new Tolvik::Poker);
         JX::RAL::setSwapInterval(false);
         Frame();
-        ready_ = true;
     }
     ~Table()
     {
@@ -55,20 +61,26 @@ public:
         manager_->Update();
         manager_->Draw();
     }
-    // Switches to the table and plays until its first frame is drawn.
+    // Switches to the table and plays until its first frame is drawn (nothing after a failure).
     void EnterTable()
     {
+        if (failure_)
+            return;
         manager_->SwitchTo(Tolvik::screen_poker);
-        while (!Poker())
-            Frame();
+        if (!Played([this] { return Poker() != nullptr; }, "the table did not open"))
+            return;
         Frame();
     }
-    // Plays until the table waits for the deal, deals and keeps every reel spinning.
+    // Plays until the table waits for the deal, deals and keeps every reel spinning (nothing
+    // after a failure).
     void SpinReels()
     {
+        if (failure_)
+            return;
         Tolvik::PokerRules& rules = Poker()->rules();
-        while (!(rules.phase() == Tolvik::PokerRules::phase_waiting && rules.idle()))
-            Frame();
+        if (!Played([&rules] { return rules.phase() == Tolvik::PokerRules::phase_waiting && rules.idle(); },
+                "the table never waited for the deal"))
+            return;
         manager_->GetStates().Current()->GetLayout(0)->SetVariableInt("play_down", 1);
         Frame();
         for (Tolvik::Slot& reel : rules.reels())
@@ -84,27 +96,62 @@ public:
             ? static_cast<Tolvik::Poker*>(manager_->GetStates().Current())
             : nullptr;
     }
-    bool ready() const { return ready_; }
+    // Null while everything went as planned, else what went wrong.
+    const char* failure() const { return failure_; }
 
 private:
+    template <typename Done>
+    bool Played(Done done, const char* failure)
+    {
+        if (!playUntil(*manager_, done))
+            failure_ = failure;
+        return !failure_;
+    }
+
     JX::HiddenWindow window_;
     std::unique_ptr<JX::GameManager> manager_;
-    bool ready_ = false;
+    const char* failure_ = nullptr;
 };
+
+// False, with the benchmark marked skipped, when the table went wrong.
+bool fine(const Table& table, benchmark::State& state)
+{
+    if (table.failure())
+        state.SkipWithError(table.failure());
+    return !table.failure();
+}
 
 void BM_PokerTableSpinningFrame(benchmark::State& state)
 {
-    Table table(state, int(state.range(0)), int(state.range(1)));
-    if (!table.ready())
-        return;
+    Table table(int(state.range(0)), int(state.range(1)));
     table.EnterTable();
     table.SpinReels();
-    for (auto _ : state) {
-        table.Frame();
-        finishDrawing();
-    }
+    if (!fine(table, state))
+        return;
+    timeFrames(state, int(state.range(0)), int(state.range(1)), [&table] { table.Frame(); });
 }
 BENCHMARK(BM_PokerTableSpinningFrame)->Args({960, 640})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+
+// The memory case: the table at 960 x 640 with its reels spinning for a second.
+bool tableSpinning()
+{
+    Table table(960, 640);
+    table.EnterTable();
+    table.SpinReels();
+    if (table.failure())
+        return false;
+    for (int i = 0; i < 60; ++i)
+        table.Frame();
+    return true;
+}
+[[maybe_unused]] const bool tableSpinningAdded = bench_memory::addCase("poker-table", tableSpinning);
+
+void BM_PokerTablePeakMemory(benchmark::State& state)
+{
+    bench_memory::measurePeak(
+        state, "poker-table", "the table did not run (a display and the resource folder are needed)");
+}
+BENCHMARK(BM_PokerTablePeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The same window only cleared and presented: what any frame costs on this machine.
 void BM_ClearAndPresentFloor(benchmark::State& state)
@@ -129,12 +176,14 @@ void BM_SplashToPokerTable(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         {
-            Table table(state, 960, 640);
-            if (!table.ready())
+            Table table(960, 640);
+            if (!fine(table, state))
                 return;
             state.ResumeTiming();
             table.EnterTable();
             finishDrawing();
+            if (!fine(table, state))
+                return;
             state.PauseTiming();
         }
         state.ResumeTiming();

@@ -4,6 +4,7 @@
 // resource folder beside the program.
 #include "BenchGame.h"
 #include "BenchWindow.h"
+#include "Overdraw.h"
 
 #include "app/GameManager.h"
 #include "app/GameState_Layouts.h"
@@ -45,10 +46,14 @@ public:
         manager_->RegisterState(new Tolvik::Poker);
         manager_->RegisterState(new Screen);
         JX::RAL::setSwapInterval(false);
+        manager_->SetFixedFrameStep(bench_game::frameStep);
         Frame();
         manager_->SwitchTo(Screen::id);
-        while (manager_->GetStates().CurrentId() != Screen::id || manager_->GetStates().IsSwitching())
-            Frame();
+        JX::GameStates& states = manager_->GetStates();
+        if (!PlayUntil([&states] { return states.CurrentId() == Screen::id && !states.IsSwitching(); })) {
+            state.SkipWithError("the side game did not open");
+            return;
+        }
         // Past the enter transition and the fades.
         for (int i = 0; i < 60; ++i)
             Frame();
@@ -64,6 +69,11 @@ public:
     {
         manager_->Update();
         manager_->Draw();
+    }
+    template <typename Done>
+    bool PlayUntil(Done done)
+    {
+        return bench_game::playUntil(*manager_, done);
     }
     void SetFrameStep(float seconds) { manager_->SetFixedFrameStep(seconds); }
     Screen& screen() const { return *static_cast<Screen*>(manager_->GetStates().Current()); }
@@ -84,15 +94,16 @@ void BM_RouletteSpinningFrame(benchmark::State& state)
     game.layout().GetVariable("bet") = "red_1";
     game.Frame();
     game.layout().SetVariableInt("start_click", 1);
-    while (game.screen().phase() != Tolvik::Roulette::phase_spinning)
-        game.Frame();
-    for (auto _ : state) {
+    if (!game.PlayUntil([&game] { return game.screen().phase() == Tolvik::Roulette::phase_spinning; })) {
+        state.SkipWithError("the wheel did not start");
+        return;
+    }
+    timeFrames(state, int(state.range(0)), int(state.range(1)), [&game] {
         // Kept turning at full speed, whatever the number of frames.
         if (game.screen().wheel().speed() < 150.0f)
             game.screen().wheel().spin(180.0f);
         game.Frame();
-        finishDrawing();
-    }
+    });
 }
 BENCHMARK(BM_RouletteSpinningFrame)->Args({960, 640})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
@@ -102,14 +113,13 @@ void BM_StreetShuffleSwappingFrame(benchmark::State& state)
     if (!game.ready())
         return;
     game.layout().SetVariableInt(Tolvik::StreetShuffle::start_trigger, Tolvik::StreetShuffle::started);
-    while (game.screen().phase() != Tolvik::StreetShuffle::phase_shuffling)
-        game.Frame();
+    if (!game.PlayUntil([&game] { return game.screen().phase() == Tolvik::StreetShuffle::phase_shuffling; })) {
+        state.SkipWithError("the shuffle did not start");
+        return;
+    }
     // Short frames of game time, so that one game's swaps outlast the measurement.
     game.SetFrameStep(1.0f / 600.0f);
-    for (auto _ : state) {
-        game.Frame();
-        finishDrawing();
-    }
+    timeFrames(state, int(state.range(0)), int(state.range(1)), [&game] { game.Frame(); });
     if (game.screen().phase() != Tolvik::StreetShuffle::phase_shuffling)
         state.SkipWithError("the shuffle ended while it was measured");
 }

@@ -2,6 +2,7 @@
 
 #include "render/RAL.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -82,6 +83,8 @@ const char* enumName(GLenum value)
         {GL_FASTEST, "GL_FASTEST"},
         {GL_UNPACK_ALIGNMENT, "GL_UNPACK_ALIGNMENT"},
         {GL_INVALID_VALUE, "GL_INVALID_VALUE"},
+        {GL_SAMPLES_PASSED, "GL_SAMPLES_PASSED"},
+        {GL_QUERY_RESULT, "GL_QUERY_RESULT"},
     };
     const auto found = names.find(value);
     return found != names.end() ? found->second : nullptr;
@@ -217,6 +220,17 @@ const JX::RAL::Driver table = {
     [](GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type, void*) {
         log("readPixels(" + n(x) + "," + n(y) + "," + n(w) + "," + n(h) + "," + e(format) + "," + e(type)
             + ")");
+    },
+    [](GLsizei count, GLuint* ids) {
+        log("genQueries(" + n(count) + ")");
+        std::fill_n(ids, count, 7u);
+    },
+    [](GLsizei count, const GLuint* ids) { log("deleteQueries(" + n(count) + "," + n(ids[0]) + ")"); },
+    [](GLenum target, GLuint id) { log("beginQuery(" + e(target) + "," + n(id) + ")"); },
+    [](GLenum target) { log("endQuery(" + e(target) + ")"); },
+    [](GLuint id, GLenum pname, GLuint* params) {
+        log("getQueryObjectuiv(" + n(id) + "," + e(pname) + ")");
+        *params = 1234;
     },
     [](SDL_Window*, int major, int minor) -> void* {
         const std::string version = major > 0 ? n(major) + "." + n(minor) : "default";

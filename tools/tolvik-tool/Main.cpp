@@ -35,7 +35,7 @@ const Command commands[] = {
     {"render-layout", ToolCommands::renderLayout,
         "render-layout LAYOUT [--res DIR] [--size WxH] [--time T] [--step S] [--set VAR=VALUE]... "
         "[--at T VAR=VALUE]... [--touch T X Y down|up]... [--key T CODE]... [--print VAR]... [--callbacks] "
-        "[--out OUT.png]"},
+        "[--overdraw] [--out OUT.png]"},
     {"render-text", ToolCommands::renderText,
         "render-text --font FILE [--size N] [--color #RRGGBBAA] [--end-color #RRGGBBAA] [--shadow #RRGGBBAA] "
         "[--char-width W] [--tab W] [--premultiply] [--wrap W] [--scale S] (--out OUT.png | --measure) TEXT"},

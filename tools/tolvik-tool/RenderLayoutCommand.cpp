@@ -59,6 +59,7 @@ struct Options {
     std::vector<Action> actions;
     std::vector<std::string> printed;
     bool callbacks = false;
+    bool overdraw = false;
     const char* out = nullptr;
 };
 
@@ -246,6 +247,8 @@ int parseOptions(int argc, char** argv, Options& options)
             options.printed.emplace_back(argv[++i]);
         } else if (std::strcmp(arg, "--callbacks") == 0) {
             options.callbacks = true;
+        } else if (std::strcmp(arg, "--overdraw") == 0) {
+            options.overdraw = true;
         } else if (std::strcmp(arg, "--out") == 0 && has(i, 1)) {
             options.out = argv[++i];
         } else {
@@ -307,23 +310,35 @@ public:
         for (int n = 0; n < frames; ++n) {
             if (stopRequested)
                 return false;
-            const float t = static_cast<float>(n) * options_.step;
-            CallbackPrinter::setFrameTime(t);
-            input_.takeCode(applyActionsUntil(t));
-            input_.beginFrame();
-            layout_.Update(options_.step, &input_);
-            RAL::setClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-            RAL::clear(RAL::ClearAllBuffers);
-            layout_.Draw();
+            const bool last = n + 1 == frames;
+            const bool counted = last && options_.overdraw && RAL::beginPixelCount();
+            playFrame(static_cast<float>(n) * options_.step);
+            if (counted)
+                overdraw_ = static_cast<double>(RAL::endPixelCount())
+                    / (static_cast<double>(options_.width) * static_cast<double>(options_.height));
             // A frame that is never shown would keep its drawing commands queued in the driver;
             // the last one stays in the back buffer to be read.
-            if (n + 1 < frames)
+            if (!last)
                 RAL::swapBuffers();
         }
         return true;
     }
+    // The last frame's pixels filled per window pixel, when --overdraw asked for it (-1: the
+    // driver cannot count them).
+    double overdraw() const { return overdraw_; }
 
 private:
+    void playFrame(float t)
+    {
+        CallbackPrinter::setFrameTime(t);
+        input_.takeCode(applyActionsUntil(t));
+        input_.beginFrame();
+        layout_.Update(options_.step, &input_);
+        RAL::setClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        RAL::clear(RAL::ClearAllBuffers);
+        layout_.Draw();
+    }
+
     // Applies the actions due by time t; answers the code of the frame (0: none).
     int applyActionsUntil(float t)
     {
@@ -363,6 +378,7 @@ private:
     JX::Input input_;
     size_t next_ = 0;
     bool pressed_ = false;
+    double overdraw_ = -1.0;
 };
 
 void useResourceFolder(const char* folder)
@@ -404,10 +420,13 @@ int play(const Options& options, const JX::HiddenWindow& window)
         layout.SetEventSink(JX::Layout::EventSink(&printer, &CallbackPrinter::called));
         JX::LayoutInputHandler::SetUrlOpener(CallbackPrinter::openUrl);
     }
-    if (!Player(layout, options).run())
+    Player player(layout, options);
+    if (!player.run())
         return fail("render-layout: stopped by a signal");
     for (const std::string& name : options.printed)
         std::printf("%s=%s\n", name.c_str(), layout.GetVariable(name.c_str()).c_str());
+    if (options.overdraw)
+        std::printf("overdraw=%.3f\n", player.overdraw());
     if (options.out && !ToolCommands::writeFrame(window, options.out))
         return fail("render-layout: cannot write %s", options.out);
     return 0;

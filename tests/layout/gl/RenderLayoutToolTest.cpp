@@ -128,6 +128,24 @@ TEST(RenderLayoutTool, TouchesKeysAndThePicture)
     EXPECT_EQ(picture.rgb(10, 10), (std::array<int, 3> {0x20, 0x20, 0x40}));
 }
 
+// The full-window background, then a 100 x 50 button, and a second one only once it shows:
+// 129600 + 5000 (+ 5000) pixels filled in a window of 129600.
+TEST(RenderLayoutTool, OverdrawCountsEveryPixelDrawn)
+{
+    const struct {
+        const char* arguments;
+        const char* output;
+    } cases[] = {
+        {" --overdraw", "overdraw=1.039\n"},
+        {" --time 0.1 --set cancel_alpha=1 --print cancel_alpha --overdraw", "cancel_alpha=1\noverdraw=1.077\n"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = runTool(buttons + c.arguments);
+        EXPECT_EQ(run.exitCode, 0) << c.arguments;
+        EXPECT_EQ(run.output, c.output) << c.arguments;
+    }
+}
+
 TEST(RenderLayoutTool, ScheduledWritesWaitForTheirTime)
 {
     const std::string out = outputPath("render-layout-scheduled");

@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace RAL = JX::RAL;
 
@@ -23,6 +27,15 @@ protected:
         list.addVertex(x1, y0, 0, 1, 0, 0, 0, 0);
         list.addVertex(x0, y1, 0, 0, 1, 0, 0, 0);
         list.addVertex(x1, y1, 0, 1, 1, 0, 0, 0);
+    }
+    // A strip of one quad from (x0, y0) to (x1, y1); false when its memory could not be had.
+    static bool makeQuad(JX::VertexList_P2T2& quad, float x0, float y0, float x1, float y1)
+    {
+        if (!quad.reserve(4))
+            return false;
+        quad.setPrimitive(RAL::Primitive::TriangleStrip);
+        addQuad(quad, x0, y0, x1, y1);
+        return true;
     }
 };
 
@@ -99,9 +112,7 @@ TEST_F(RALDriverTest, DrawsColouredAndTexturedGeometry)
 
     // A flat red quad without texture.
     JX::VertexList_P2T2 quad;
-    ASSERT_TRUE(quad.reserve(4));
-    quad.setPrimitive(RAL::Primitive::TriangleStrip);
-    addQuad(quad, 10, 10, 110, 80);
+    ASSERT_TRUE(makeQuad(quad, 10, 10, 110, 80));
     RAL::disable(RAL::Capability::Texture2D);
     RAL::setColor(255, 0, 0, 255);
     quad.bind();
@@ -187,9 +198,7 @@ TEST_F(RALDriverTest, PaddedTextureShowsOnlyTheImage)
     RAL::setTextureWrap(RAL::TextureWrap::ClampToEdge, RAL::TextureWrap::ClampToEdge);
     RAL::texImage2D(RAL::PixelFormat::RGBA, 4, 4, RAL::PixelType::UnsignedByte, texels);
     JX::VertexList_P2T2 quad;
-    ASSERT_TRUE(quad.reserve(4));
-    quad.setPrimitive(RAL::Primitive::TriangleStrip);
-    addQuad(quad, 0, 0, 128, 128);
+    ASSERT_TRUE(makeQuad(quad, 0, 0, 128, 128));
     quad.bind();
     quad.draw();
     RAL::bindTexture(0);
@@ -224,9 +233,7 @@ TEST_F(RALDriverTest, DesignAspectIsLetterboxedInATallerWindow)
     RAL::disable(RAL::Capability::Texture2D);
     RAL::setColor(255, 255, 255, 255);
     JX::VertexList_P2T2 quad;
-    ASSERT_TRUE(quad.reserve(4));
-    quad.setPrimitive(RAL::Primitive::TriangleStrip);
-    addQuad(quad, 0, 0, 1, 1);
+    ASSERT_TRUE(makeQuad(quad, 0, 0, 1, 1));
     quad.bind();
     quad.draw();
 
@@ -236,6 +243,47 @@ TEST_F(RALDriverTest, DesignAspectIsLetterboxedInATallerWindow)
     expectPixel(shot, 160, 120, {255, 255, 255, 255}, "middle");
     expectPixel(shot, 160, 209, {255, 255, 255, 255}, "bottom row of the viewport");
     expectPixel(shot, 160, 230, {0, 0, 0, 255}, "bar below");
+}
+
+// Every pixel filled counts, a blended quad over another as much as the first: 100 × 70 twice.
+TEST_F(RALDriverTest, PixelCountCountsOverdraw)
+{
+    ASSERT_NO_FATAL_FAILURE(openWindow(320, 180));
+    screenProjection(320, 180);
+    RAL::clear(RAL::ClearAllBuffers);
+    JX::VertexList_P2T2 quad;
+    ASSERT_TRUE(makeQuad(quad, 10, 10, 110, 80));
+    RAL::disable(RAL::Capability::Texture2D);
+    RAL::enable(RAL::Capability::Blend);
+    RAL::setColor(255, 0, 0, 128);
+    quad.bind();
+    EXPECT_EQ(RAL::endPixelCount(), -1) << "no count ran";
+    ASSERT_TRUE(RAL::beginPixelCount());
+    EXPECT_FALSE(RAL::beginPixelCount()) << "one count at a time";
+    quad.draw();
+    quad.draw();
+    EXPECT_EQ(RAL::endPixelCount(), 2 * 100 * 70);
+    EXPECT_EQ(RAL::endPixelCount(), -1);
+}
+
+// A program drawing without an event loop (a tool, a benchmark) must stop on SIGINT and
+// SIGTERM rather than have SDL turn them into quit events nobody reads.
+TEST(RALStartVideoTest, TerminationSignalsStillEndTheProgram)
+{
+    for (const int signal : {SIGTERM, SIGINT}) {
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            if (!RAL::startVideo())
+                _exit(2);
+            raise(signal);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "signal " << signal << ": the program went on";
+        EXPECT_EQ(WTERMSIG(status), signal);
+    }
 }
 
 } // namespace
