@@ -2,6 +2,7 @@
 
 #include "app/GameState.h"
 #include "appcore/LocaleManager.h"
+#include "appcore/GameSpeed.h"
 #include "appcore/Settings.h"
 #include "audio/AudioResources.h"
 #include "audio/MusicManager.h"
@@ -105,6 +106,7 @@ GameManager::GameManager(const FrameClock& clock)
     ResetFrameTimer();
     for (const char* key : windowKeys)
         settings_.registerKey(key, nullptr);
+    registerGameSpeed(settings_);
     registerAudioResources();
     registerRenderResources();
     InstallLayoutEngineHooks();
@@ -164,6 +166,7 @@ void GameManager::Update()
     tutorials_.Update(step, &input_, nullptr);
     step = std::min(step, maxStep_);
     lastStep_ = step;
+    animationSpeed_ = speedFactor(gameSpeedOf(settings_));
     root_.Update(step);
     if (root_.CarryOutSwitch(step, sound_.get(), music_.get())) {
         ResetFrameTimer();

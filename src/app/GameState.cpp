@@ -100,12 +100,27 @@ void GameState::Update()
     for (int slot = 0; slot < SlotCount; ++slot) {
         Layout* layout = layouts[slot];
         if (layout && finishedVariableOf(*layout) == 0)
-            layout->Update(step, layoutInput);
+            layout->Update(HastenedSlot(slot) ? AnimationStep() : step, layoutInput);
         // Inside a parent, only the main layout and the enter transition take input.
         if (parent_ && slot == Slot_Enter)
             layoutInput = nullptr;
     }
     UpdateFade();
+}
+
+float GameState::AnimationStep() const
+{
+    return step * manager->GetAnimationSpeed();
+}
+
+bool GameState::HastenedSlot(int slot) const
+{
+    return slot == Slot_Enter || slot == Slot_Leave || (flags & Flag_GameSpeed) != 0;
+}
+
+bool GameState::AwaitsPlayer()
+{
+    return IsFinished(Slot_Enter, true) && IsFinished(Slot_Leave, true);
 }
 
 void GameState::Draw()

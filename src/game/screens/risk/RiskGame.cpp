@@ -89,7 +89,7 @@ void RiskGame::Update()
 {
     StateWithStatusBar::Update();
     if (!switching_screens() && !sub_screen_open() && !TutorialHints::current().showing())
-        ladder_.update(step);
+        ladder_.update(AnimationStep());
     fade_intro_music();
     show_ladder();
 }
