@@ -3,6 +3,7 @@
 #include "app/GameState.h"
 #include "appcore/LocaleManager.h"
 #include "appcore/GameSpeed.h"
+#include "appcore/ReducedMotion.h"
 #include "appcore/Settings.h"
 #include "audio/AudioResources.h"
 #include "audio/MusicManager.h"
@@ -107,12 +108,14 @@ GameManager::GameManager(const FrameClock& clock)
     for (const char* key : windowKeys)
         settings_.registerKey(key, nullptr);
     registerGameSpeed(settings_);
+    registerReducedMotion(settings_);
     registerAudioResources();
     registerRenderResources();
     InstallLayoutEngineHooks();
     leaderboards_.setService(&onlineScores_);
     LayoutHooks hooks = GetLayoutHooks();
     hooks.internetReachable = [] { return live && live->internet(); };
+    hooks.particlesShown = [] { return !live || !live->IsMotionReduced(); };
     SetLayoutHooks(hooks);
     resources_.setLoadedCallback(Closure_1<Resource*>(this, &GameManager::ResourceLoaded));
     tutorials_.SetHost(this);
@@ -166,7 +169,9 @@ void GameManager::Update()
     tutorials_.Update(step, &input_, nullptr);
     step = std::min(step, maxStep_);
     lastStep_ = step;
-    animationSpeed_ = speedFactor(gameSpeedOf(settings_));
+    motionReduced_ = reducedMotionOf(settings_);
+    // Reduced motion shows the reels' result as the fastest speed does.
+    animationSpeed_ = speedFactor(motionReduced_ ? GameSpeed::Turbo : gameSpeedOf(settings_));
     root_.Update(step);
     if (root_.CarryOutSwitch(step, sound_.get(), music_.get())) {
         ResetFrameTimer();

@@ -153,6 +153,8 @@ public:
     float GetLastStep() const { return lastStep_; }
     // How many times faster than normal the animations run this frame (the game speed).
     float GetAnimationSpeed() const { return animationSpeed_; }
+    // The player asked for less motion: steady lamps, no particles, short fades, fast reels.
+    bool IsMotionReduced() const { return motionReduced_; }
 
 private:
     // SettingsEffects
@@ -209,6 +211,7 @@ private:
     float fixedFrameStep_ = 0.0f;
     float lastStep_ = 0.0f;
     float animationSpeed_ = 1.0f;
+    bool motionReduced_ = false;
     bool relayoutRequested_ = false;
     ScreenMetrics metrics_;
     float virtualWidth_ = 1024.0f;

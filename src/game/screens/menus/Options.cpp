@@ -2,6 +2,7 @@
 
 #include "app/GameManager.h"
 #include "appcore/GameSpeed.h"
+#include "appcore/ReducedMotion.h"
 #include "appcore/Settings.h"
 #include "audio/SoundManager.h"
 #include "core/NameHash.h"
@@ -30,6 +31,7 @@ constexpr uint32_t full_screen = JX::nameHash("fullscreen");
 constexpr uint32_t online_scores = JX::nameHash("useonlinescores");
 constexpr uint32_t sharing_on = JX::nameHash("usefb");
 constexpr uint32_t game_speed = JX::nameHash("gamespeed");
+constexpr uint32_t reduced_motion = JX::nameHash("reducedmotion");
 
 float volume_of(const JX::TString& text)
 {
@@ -74,6 +76,7 @@ void Options::copy_settings_into_layout(JX::Layout& layout)
     layout.GetVariable(language) = settings->get("language");
     layout.SetVariableInt(full_screen, settings->get("fullscreen").toInt() != 0 ? 1 : 0);
     layout.SetVariableInt(game_speed, static_cast<int>(JX::gameSpeedOf(*settings)));
+    layout.SetVariableInt(reduced_motion, JX::reducedMotionOf(*settings) ? 1 : 0);
     if (layout.HasVariable(online_scores))
         layout.SetVariableInt(online_scores, online_scores_on(*settings, leaderboards) ? 1 : 0);
 }
@@ -130,6 +133,7 @@ bool Options::write_settings(JX::Layout& layout)
     settings->setInt("fullscreen", layout.GetVariable(full_screen).toInt() != 0 ? 1 : 0);
     settings->setInt(JX::gameSpeedKey,
         std::clamp(static_cast<int>(layout.GetVariable(game_speed).toInt()), 0, JX::gameSpeedCount - 1));
+    settings->setInt(JX::reducedMotionKey, layout.GetVariable(reduced_motion).toInt() != 0 ? 1 : 0);
     if (!layout.HasVariable(online_scores))
         return false;
     const bool was_on = settings->get(online_scores_setting).toInt() != 0;

@@ -116,7 +116,8 @@ void RiskGame::draw_card(int digit, const CardTransform& transform, JX::Layout_I
 {
     if (digit < 0 || static_cast<unsigned>(digit) >= RiskLadder::picture_count)
         return;
-    const float alpha = ladder_.picture_alpha(static_cast<unsigned>(digit)) * item.current.alpha.value;
+    const float alpha
+        = ladder_.picture_alpha(static_cast<unsigned>(digit), manager->IsMotionReduced()) * item.current.alpha.value;
     Cards::instance().draw_picture(picture(static_cast<size_t>(digit)), transform, alpha, RiskLadder::picture_scale);
 }
 
