@@ -7,6 +7,9 @@
 #include "ScreenshotTest.h"
 
 #include "app/GameState_Layouts.h"
+#include "appcore/GameSpeed.h"
+#include "appcore/ReducedMotion.h"
+#include "appcore/Settings.h"
 #include "game/rules/GameplayController.h"
 #include "game/rules/GameModes.h"
 #include "game/screens/base/StatusBar.h"
@@ -186,6 +189,26 @@ TEST_F(PokerScreenshotTest, AFrameWithSpinningReelsAllocatesNothing)
     ASSERT_FALSE(Rules().idle());
     EXPECT_EQ(AllocationsInFrames(), 0u);
     EXPECT_FALSE(Rules().idle()) << "the reels were still spinning";
+}
+
+TEST_F(PokerScreenshotTest, AFrameWithSpinningReelsAllocatesNothingAtTurboWithReducedMotion)
+{
+    if (!allocationsAreCounted())
+        GTEST_SKIP() << "allocations are not counted in this build";
+    JX::Settings& settings = JX::Settings::instance();
+    OpenAt("960 x 640");
+    ASSERT_TRUE(settings.set(JX::gameSpeedKey, "2"));
+    ASSERT_TRUE(settings.set(JX::reducedMotionKey, "1"));
+    Play(royal_hearts);
+    for (Slot& reel : Rules().reels())
+        for (int pass = 0; pass < 100; ++pass)
+            reel.add_pass();
+    RunFor(0.5f);
+    ASSERT_FALSE(Rules().idle());
+    const size_t allocations = AllocationsInFrames();
+    settings.set(JX::gameSpeedKey, "0");
+    settings.set(JX::reducedMotionKey, "0");
+    EXPECT_EQ(allocations, 0u);
 }
 
 TEST_F(PokerScreenshotTest, AFrameOfTheBankruptScreenWithItsChartAllocatesNothing)
