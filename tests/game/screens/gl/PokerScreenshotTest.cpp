@@ -58,6 +58,17 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return WaitingFor(PokerRules::draws_at_deal); }));
     }
 
+    // Deals a royal flush whose reels turn a hundred times more, and lets them spin a while.
+    void SpinTheReelsLong()
+    {
+        Play(royal_hearts);
+        for (Slot& reel : Rules().reels())
+            for (int pass = 0; pass < 100; ++pass)
+                reel.add_pass();
+        RunFor(0.5f);
+        ASSERT_FALSE(Rules().idle());
+    }
+
     PokerRules& Rules() { return table->rules(); }
     bool WaitingFor(unsigned draws)
     {
@@ -181,12 +192,7 @@ TEST_F(PokerScreenshotTest, AFrameWithSpinningReelsAllocatesNothing)
     if (!allocationsAreCounted())
         GTEST_SKIP() << "allocations are not counted in this build";
     OpenAt("960 x 640");
-    Play(royal_hearts);
-    for (Slot& reel : Rules().reels())
-        for (int pass = 0; pass < 100; ++pass)
-            reel.add_pass();
-    RunFor(0.5f);
-    ASSERT_FALSE(Rules().idle());
+    ASSERT_NO_FATAL_FAILURE(SpinTheReelsLong());
     EXPECT_EQ(AllocationsInFrames(), 0u);
     EXPECT_FALSE(Rules().idle()) << "the reels were still spinning";
 }
@@ -195,20 +201,19 @@ TEST_F(PokerScreenshotTest, AFrameWithSpinningReelsAllocatesNothingAtTurboWithRe
 {
     if (!allocationsAreCounted())
         GTEST_SKIP() << "allocations are not counted in this build";
-    JX::Settings& settings = JX::Settings::instance();
+    // The settings are the process's own: the next test finds them as they were.
+    struct FullMotionAfterwards {
+        ~FullMotionAfterwards()
+        {
+            JX::Settings::instance().set(JX::gameSpeedKey, "0");
+            JX::Settings::instance().set(JX::reducedMotionKey, "0");
+        }
+    } restore;
     OpenAt("960 x 640");
-    ASSERT_TRUE(settings.set(JX::gameSpeedKey, "2"));
-    ASSERT_TRUE(settings.set(JX::reducedMotionKey, "1"));
-    Play(royal_hearts);
-    for (Slot& reel : Rules().reels())
-        for (int pass = 0; pass < 100; ++pass)
-            reel.add_pass();
-    RunFor(0.5f);
-    ASSERT_FALSE(Rules().idle());
-    const size_t allocations = AllocationsInFrames();
-    settings.set(JX::gameSpeedKey, "0");
-    settings.set(JX::reducedMotionKey, "0");
-    EXPECT_EQ(allocations, 0u);
+    ASSERT_TRUE(JX::Settings::instance().set(JX::gameSpeedKey, "2"));
+    ASSERT_TRUE(JX::Settings::instance().set(JX::reducedMotionKey, "1"));
+    ASSERT_NO_FATAL_FAILURE(SpinTheReelsLong());
+    EXPECT_EQ(AllocationsInFrames(), 0u);
 }
 
 TEST_F(PokerScreenshotTest, AFrameOfTheBankruptScreenWithItsChartAllocatesNothing)
