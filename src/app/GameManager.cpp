@@ -1,8 +1,8 @@
 #include "app/GameManager.h"
 
 #include "app/GameState.h"
-#include "appcore/LocaleManager.h"
 #include "appcore/GameSpeed.h"
+#include "appcore/LocaleManager.h"
 #include "appcore/ReducedMotion.h"
 #include "appcore/Settings.h"
 #include "audio/AudioResources.h"
