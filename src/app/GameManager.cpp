@@ -1,7 +1,9 @@
 #include "app/GameManager.h"
 
 #include "app/GameState.h"
+#include "appcore/GameSpeed.h"
 #include "appcore/LocaleManager.h"
+#include "appcore/ReducedMotion.h"
 #include "appcore/Settings.h"
 #include "audio/AudioResources.h"
 #include "audio/MusicManager.h"
@@ -105,12 +107,15 @@ GameManager::GameManager(const FrameClock& clock)
     ResetFrameTimer();
     for (const char* key : windowKeys)
         settings_.registerKey(key, nullptr);
+    registerGameSpeed(settings_);
+    registerReducedMotion(settings_);
     registerAudioResources();
     registerRenderResources();
     InstallLayoutEngineHooks();
     leaderboards_.setService(&onlineScores_);
     LayoutHooks hooks = GetLayoutHooks();
     hooks.internetReachable = [] { return live && live->internet(); };
+    hooks.particlesShown = [] { return !live || !live->IsMotionReduced(); };
     SetLayoutHooks(hooks);
     resources_.setLoadedCallback(Closure_1<Resource*>(this, &GameManager::ResourceLoaded));
     tutorials_.SetHost(this);
@@ -164,6 +169,9 @@ void GameManager::Update()
     tutorials_.Update(step, &input_, nullptr);
     step = std::min(step, maxStep_);
     lastStep_ = step;
+    motionReduced_ = reducedMotionOf(settings_);
+    // Reduced motion shows the reels' result as the fastest speed does.
+    animationSpeed_ = speedFactor(motionReduced_ ? GameSpeed::Turbo : gameSpeedOf(settings_));
     root_.Update(step);
     if (root_.CarryOutSwitch(step, sound_.get(), music_.get())) {
         ResetFrameTimer();

@@ -151,6 +151,10 @@ public:
     int GetFixedStepsLeft() const { return fixedStepsLeft_; }
     // The step the states were last updated with.
     float GetLastStep() const { return lastStep_; }
+    // How many times faster than normal the animations run this frame (the game speed).
+    float GetAnimationSpeed() const { return animationSpeed_; }
+    // The player asked for less motion: steady lamps, no particles, short fades, fast reels.
+    bool IsMotionReduced() const { return motionReduced_; }
 
 private:
     // SettingsEffects
@@ -206,6 +210,8 @@ private:
     int framesSinceShown_ = 0;
     float fixedFrameStep_ = 0.0f;
     float lastStep_ = 0.0f;
+    float animationSpeed_ = 1.0f;
+    bool motionReduced_ = false;
     bool relayoutRequested_ = false;
     ScreenMetrics metrics_;
     float virtualWidth_ = 1024.0f;

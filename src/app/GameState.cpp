@@ -15,6 +15,8 @@ namespace JX {
 namespace {
 
 constexpr uint32_t finishedVariable = nameHash("finished");
+// Layouts that declare it learn whether the player asked for reduced motion (1) or not (0).
+constexpr uint32_t reducedMotionVariable = nameHash("reducedmotion");
 constexpr int transitionSlots[] = {GameState::Slot_Enter, GameState::Slot_Leave};
 
 // Read without creating the variable in layouts that never set it.
@@ -99,13 +101,30 @@ void GameState::Update()
     Input* layoutInput = LayoutInput();
     for (int slot = 0; slot < SlotCount; ++slot) {
         Layout* layout = layouts[slot];
+        if (layout && layout->HasVariable(reducedMotionVariable))
+            layout->SetVariableInt(reducedMotionVariable, manager->IsMotionReduced() ? 1 : 0);
         if (layout && finishedVariableOf(*layout) == 0)
-            layout->Update(step, layoutInput);
+            layout->Update(HastenedSlot(slot) ? AnimationStep() : step, layoutInput);
         // Inside a parent, only the main layout and the enter transition take input.
         if (parent_ && slot == Slot_Enter)
             layoutInput = nullptr;
     }
     UpdateFade();
+}
+
+float GameState::AnimationStep() const
+{
+    return step * manager->GetAnimationSpeed();
+}
+
+bool GameState::HastenedSlot(int slot) const
+{
+    return slot == Slot_Enter || slot == Slot_Leave || (flags & Flag_GameSpeed) != 0;
+}
+
+bool GameState::AwaitsPlayer()
+{
+    return IsFinished(Slot_Enter, true) && IsFinished(Slot_Leave, true);
 }
 
 void GameState::Draw()
@@ -168,6 +187,15 @@ bool GameState::PrepareLeave(int)
 
 // ---- Layouts ----
 
+TString GameState::TransitionPath(int slot, const TString& path) const
+{
+    // With reduced motion a screen comes and goes with a plain fade (sub-screens fade already).
+    if (parent_ || !manager->IsMotionReduced() || path.empty() || (slot != Slot_Enter && slot != Slot_Leave))
+        return path;
+    return PathBuilder::instance().resolve(
+        slot == Slot_Enter ? "layout_enter_fade.xml" : "layout_exit_fade.xml", PathBuilder::Slot_Resources);
+}
+
 Layout* GameState::LoadLayout(int slot, const char* path)
 {
     Layout* layout = new (std::nothrow)
@@ -178,7 +206,7 @@ Layout* GameState::LoadLayout(int slot, const char* path)
     const TString resolved = PathBuilder::instance().resolve(path ? path : "", PathBuilder::Slot_Resources);
     // An unreadable file leaves the layout empty, and an empty layout counts as finished,
     // so a missing file never holds the game.
-    static_cast<void>(LayoutFromXML::Load(*layout, resolved.c_str(), false));
+    static_cast<void>(LayoutFromXML::Load(*layout, TransitionPath(slot, resolved).c_str(), false));
     if (slot >= 0 && slot < SlotCount) {
         delete layouts[slot];
         layouts[slot] = layout;

@@ -48,6 +48,8 @@ public:
         Flag_NoTimerReset = 0x20,
         // While this state is its parent's current or pending child, the parent's step is 0.
         Flag_PauseParent = 0x40,
+        // All its layouts' animations, not only the transitions, run at the game speed.
+        Flag_GameSpeed = 0x80,
     };
 
     // When leaving purges the resource registry: 0 as the keep flag says, 1 after the next
@@ -92,6 +94,10 @@ public:
     virtual void Relayout();
     // False refuses the switch; derived states load their leave transition here.
     virtual bool PrepareLeave(int targetId);
+    // True once the state has shown everything of the player's last move (no transition plays
+    // and nothing it animates is under way), so it is the player's turn. Derived states add
+    // their own animations.
+    virtual bool AwaitsPlayer();
 
     // ---- Layouts ----
 
@@ -121,6 +127,9 @@ public:
     const GameStates& Children() const { return children_; }
     Layout* GetLayout(int slot) const { return slot >= 0 && slot < SlotCount ? layouts[slot] : nullptr; }
     float Step() const { return step; }
+    // This frame's step for what the game speed hastens (reels, count-ups, transitions): the
+    // step times the game manager's animation speed.
+    float AnimationStep() const;
     int GetUnloadPolicy() const { return unloadPolicy; }
 
 protected:
@@ -153,6 +162,10 @@ private:
     // The input the layouts get this frame: none under a modal child or while a hint holds it.
     Input* LayoutInput() const;
     void ReleaseFinishedTransitions();
+    // The file a transition slot loads: a plain fade instead with reduced motion.
+    TString TransitionPath(int slot, const TString& path) const;
+    // The slot's layout runs at the game speed: the transitions, or every layout with Flag_GameSpeed.
+    bool HastenedSlot(int slot) const;
     void UpdateFade();
     // After entering: the other layouts follow the main layout's full-window choice.
     void ShareFullWindow();

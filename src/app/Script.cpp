@@ -69,6 +69,7 @@ struct CommandName {
 
 constexpr CommandName commandNames[] = {
     {"wait", ScriptCommand::Wait},
+    {"settle", ScriptCommand::Settle},
     {"until", ScriptCommand::Until},
     {"click", ScriptCommand::Click},
     {"hold", ScriptCommand::Hold},
@@ -139,8 +140,9 @@ bool Script::ParseLine(int line, const std::string& text)
     std::string extra;
     switch (command.kind) {
     case ScriptCommand::Wait:
+    case ScriptCommand::Settle:
         if (!parseSeconds(first, longestWait, command.seconds))
-            return Fail(line, "wait needs seconds from 0 to 604800, not '" + first + "'");
+            return Fail(line, word + " needs seconds from 0 to 604800, not '" + first + "'");
         extra = rest(text, at);
         break;
     case ScriptCommand::Until: {

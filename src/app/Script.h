@@ -11,6 +11,7 @@ namespace JX {
 struct ScriptCommand {
     enum Kind {
         Wait,
+        Settle,
         Until,
         Click,
         Hold,
@@ -34,7 +35,7 @@ struct ScriptCommand {
     std::string name;
     // The value of `set`.
     std::string value;
-    // The seconds of `wait` and `until`.
+    // The seconds of `wait`, `settle` and `until`.
     double seconds = 0.0;
     // The screen id of `until`.
     int screen = 0;

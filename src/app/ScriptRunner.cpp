@@ -111,6 +111,8 @@ bool ScriptRunner::Execute(const ScriptCommand& command, std::string& reason)
     switch (command.kind) {
     case ScriptCommand::Wait:
         return Wait(command.seconds, reason);
+    case ScriptCommand::Settle:
+        return Settle(command.seconds, reason);
     case ScriptCommand::Until:
         return Until(command.screen, command.seconds, reason);
     case ScriptCommand::Click:
@@ -164,6 +166,38 @@ bool ScriptRunner::Wait(double seconds, std::string& reason)
         elapsed += std::max(static_cast<double>(manager_.GetLastStep()), shortestFrame);
     }
     return true;
+}
+
+bool ScriptRunner::Settle(double seconds, std::string& reason)
+{
+    double elapsed = 0.0;
+    long frames = 0;
+    long settledAt = AwaitsPlayer() ? 0 : -1;
+    while (elapsed + 1e-6 < seconds) {
+        if (!Frame()) {
+            reason = "the game quit while waiting";
+            return false;
+        }
+        ++frames;
+        elapsed += std::max(static_cast<double>(manager_.GetLastStep()), shortestFrame);
+        if (!AwaitsPlayer())
+            settledAt = -1;
+        else if (settledAt < 0)
+            settledAt = frames;
+    }
+    printLine(settledAt < 0 ? std::string("settled none") : "settled " + std::to_string(settledAt));
+    return true;
+}
+
+bool ScriptRunner::AwaitsPlayer() const
+{
+    GameState* innermost = Innermost();
+    if (!innermost || manager_.GetStates().IsSwitching())
+        return false;
+    for (GameState* state = innermost; state; state = state->Parent())
+        if (state->Children().IsSwitching())
+            return false;
+    return innermost->AwaitsPlayer();
 }
 
 bool ScriptRunner::Until(int screen, double seconds, std::string& reason)

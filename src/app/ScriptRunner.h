@@ -48,6 +48,12 @@ private:
     bool Frame();
     // Frames for that much game time; false (with the reason) when the game quit first.
     bool Wait(double seconds, std::string& reason);
+    // As Wait, then "settled N" on stdout: the frames after which the innermost screen awaited
+    // the player to the end of the wait ("settled none" when it did not at the end).
+    bool Settle(double seconds, std::string& reason);
+    // The innermost screen waits for the player: no screen on its way is switching, and it
+    // shows nothing of the last move any more.
+    bool AwaitsPlayer() const;
     bool Until(int screen, double seconds, std::string& reason);
     // Presses (and releases) the left button on the centre of the named item.
     bool Pointer(const ScriptCommand& command, std::string& reason);

@@ -30,6 +30,8 @@ struct LayoutHooks {
     void (*particleStrength)(RefCounting& effect, float fraction) = nullptr;
     // The online services' connectivity test.
     bool (*internetReachable)() = nullptr;
+    // False while particle effects are not to be drawn (they still move, unseen); null: drawn.
+    bool (*particlesShown)() = nullptr;
 };
 
 // The hooks in force; all null until SetLayoutHooks.

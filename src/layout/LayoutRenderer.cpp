@@ -4,6 +4,7 @@
 #include "core/NameHash.h"
 #include "layout/Layout.h"
 #include "layout/LayoutClockWipe.h"
+#include "layout/LayoutHooks.h"
 #include "layout/LayoutNumbers.h"
 #include "layout/LayoutTextBlock.h"
 #include "layout/LayoutTextEditing.h"
@@ -475,7 +476,8 @@ void LayoutRenderer::DrawModel(const Layout_Item& item)
 void LayoutRenderer::DrawParticles(const Layout_Item& item, float alpha)
 {
     ParticleEffect_Combi* effect = dynamic_cast<ParticleEffect_Combi*>(item.particles.get());
-    if (!effect)
+    const LayoutHooks& hooks = GetLayoutHooks();
+    if (!effect || (hooks.particlesShown && !hooks.particlesShown()))
         return;
     const float* world = item.current.world;
     effect->setAlpha(alpha);

@@ -311,7 +311,7 @@ RiskOdds RiskLadder::odds() const
     return {controller_.frustration(), controller_.level_factor(), shares_};
 }
 
-float RiskLadder::picture_alpha(unsigned picture) const
+float RiskLadder::picture_alpha(unsigned picture, bool steady) const
 {
     if (picture >= picture_count)
         return 0.0f;
@@ -323,7 +323,7 @@ float RiskLadder::picture_alpha(unsigned picture) const
     if (phase_ == phase_blink) {
         if (picture + 1 != rung_)
             return dimmed_alpha;
-        return 0.5f + 0.5f * std::fabs(std::sin(20.0f * blink_timer_));
+        return steady ? 1.0f : 0.5f + 0.5f * std::fabs(std::sin(20.0f * blink_timer_));
     }
     // Only the rung reached is lit (none on rung 1, whose stake has no picture); the next rung
     // and the loss take turns with the needle, a step above the dimmed pictures.

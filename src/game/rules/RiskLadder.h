@@ -54,7 +54,8 @@ public:
 
     // The alpha of picture i (0..4) as the phase, rung and needle show it: one picture at most
     // is lit (the light of the intro, the rung reached, or the one blinking).
-    float picture_alpha(unsigned picture) const;
+    // steady: the rung just reached shows lit instead of blinking (reduced motion).
+    float picture_alpha(unsigned picture, bool steady = false) const;
 
     RiskLadderKind kind() const { return kind_; }
     Phase phase() const { return phase_; }

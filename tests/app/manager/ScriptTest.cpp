@@ -73,6 +73,9 @@ TEST(Script, TheFirstBadLineIsReportedWithItsNumberAndNothingIsKept)
         {"wait negative", "wait -1", 1, "wait needs seconds from 0 to 604800, not '-1'"},
         {"wait not finite", "wait nan", 1, "wait needs seconds from 0 to 604800, not 'nan'"},
         {"wait with a unit", "wait 2s", 1, "wait needs seconds from 0 to 604800, not '2s'"},
+        {"settle without a number", "settle", 1, "settle needs seconds from 0 to 604800, not ''"},
+        {"settle with a unit", "settle 4s", 1, "settle needs seconds from 0 to 604800, not '4s'"},
+        {"extra after settle", "settle 4 now", 1, "too much on the line for settle: 'now'"},
         {"until a name", "until poker", 1, "until needs a screen id (a whole number), not 'poker'"},
         {"until negative", "until -1", 1, "until needs a screen id (a whole number), not '-1'"},
         {"until zero time", "until 10 0", 1,
@@ -111,6 +114,16 @@ TEST(Script, PointTakesTwoFractionsOfTheWindow)
         EXPECT_FALSE(script.Parse(bad));
         EXPECT_EQ(script.ErrorLine(), 1);
     }
+}
+
+TEST(Script, SettleTakesItsSecondsAsWaitDoes)
+{
+    Script script;
+    ASSERT_TRUE(script.Parse("settle 2.5\nsettle 0")) << script.Error();
+    ASSERT_EQ(script.Commands().size(), 2u);
+    EXPECT_EQ(script.Commands()[0].kind, ScriptCommand::Settle);
+    EXPECT_DOUBLE_EQ(script.Commands()[0].seconds, 2.5);
+    EXPECT_DOUBLE_EQ(script.Commands()[1].seconds, 0.0);
 }
 
 TEST(Script, AnEmptyScriptHasNoCommands)

@@ -427,6 +427,12 @@ TEST_F(RiskLadderTest, OnlyTheRungReachedIsLitAndTheNeedlePointsAtTheNextRungOrT
     EXPECT_GE(ladder->picture_alpha(lit), 0.5f);
     EXPECT_LE(ladder->picture_alpha(lit), 1.0f);
     EXPECT_FLOAT_EQ(ladder->picture_alpha(0), RiskLadder::dimmed_alpha);
+    // With reduced motion it shows steadily lit, every frame of the blink.
+    for (int i = 0; i < 10 && ladder->phase() == RiskLadder::phase_blink; ++i) {
+        EXPECT_FLOAT_EQ(ladder->picture_alpha(lit, true), 1.0f);
+        EXPECT_FLOAT_EQ(ladder->picture_alpha(0, true), RiskLadder::dimmed_alpha);
+        frames(1);
+    }
 }
 
 } // namespace

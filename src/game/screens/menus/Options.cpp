@@ -1,6 +1,8 @@
 #include "game/screens/menus/Options.h"
 
 #include "app/GameManager.h"
+#include "appcore/GameSpeed.h"
+#include "appcore/ReducedMotion.h"
 #include "appcore/Settings.h"
 #include "audio/SoundManager.h"
 #include "core/NameHash.h"
@@ -28,6 +30,8 @@ constexpr uint32_t language = JX::nameHash("language");
 constexpr uint32_t full_screen = JX::nameHash("fullscreen");
 constexpr uint32_t online_scores = JX::nameHash("useonlinescores");
 constexpr uint32_t sharing_on = JX::nameHash("usefb");
+constexpr uint32_t game_speed = JX::nameHash("gamespeed");
+constexpr uint32_t reduced_motion = JX::nameHash("reducedmotion");
 
 float volume_of(const JX::TString& text)
 {
@@ -73,6 +77,8 @@ void Options::copy_settings_into_layout(JX::Layout& layout)
     layout.SetVariableInt(autohold, settings->get(autohold_setting).toInt() != 0 ? 1 : 0);
     layout.GetVariable(language) = settings->get("language");
     layout.SetVariableInt(full_screen, settings->get("fullscreen").toInt() != 0 ? 1 : 0);
+    layout.SetVariableInt(game_speed, static_cast<int>(JX::gameSpeedOf(*settings)));
+    layout.SetVariableInt(reduced_motion, JX::reducedMotionOf(*settings) ? 1 : 0);
     if (layout.HasVariable(online_scores))
         layout.SetVariableInt(online_scores, online_scores_on(*settings, leaderboards) ? 1 : 0);
 }
@@ -136,6 +142,9 @@ bool Options::write_settings(JX::Layout& layout)
     if (!layout.GetVariable(language).empty())
         settings->set("language", layout.GetVariable(language).c_str());
     settings->setInt("fullscreen", layout.GetVariable(full_screen).toInt() != 0 ? 1 : 0);
+    settings->setInt(JX::gameSpeedKey,
+        std::clamp(static_cast<int>(layout.GetVariable(game_speed).toInt()), 0, JX::gameSpeedCount - 1));
+    settings->setInt(JX::reducedMotionKey, layout.GetVariable(reduced_motion).toInt() != 0 ? 1 : 0);
     if (!layout.HasVariable(online_scores))
         return false;
     const bool was_on = settings->get(online_scores_setting).toInt() != 0;

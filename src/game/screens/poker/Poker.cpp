@@ -78,7 +78,7 @@ bool Poker::Enter()
 
 void Poker::Update()
 {
-    rules_.update(step);
+    rules_.update(AnimationStep());
     // A click that arrived while the table was busy is not kept for later.
     if (JX::Layout* layout = main_layout(); layout && !rules_.idle() && variable_int(play_click_name) != 0) {
         layout->SetVariableInt(play_click_name, 0);

@@ -25,6 +25,8 @@ public:
     bool Enter() override;
     // The hand (reels, phases, input, results), the lamps and the bet button; then the bases.
     void Update() override;
+    // Also the reels must have stopped and the table take the player's next press.
+    bool AwaitsPlayer() override { return StateWithStatusBar::AwaitsPlayer() && rules_.accepts_input(); }
 
     bool shows_cash_minus_bet() const override;
     bool between_hands() const override { return rules_.between_hands(); }

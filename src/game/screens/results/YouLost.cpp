@@ -18,7 +18,7 @@ constexpr uint32_t coin_alpha = JX::nameHash("coinalpha");
 YouLost::YouLost(int id)
     : StateWithButtons(id)
 {
-    flags |= Flag_Modal;
+    flags |= Flag_Modal | Flag_GameSpeed;
 }
 
 bool YouLost::Enter()
@@ -53,7 +53,7 @@ void YouLost::Update()
 
 void YouLost::drain()
 {
-    coin_alpha_ = std::fmax(coin_alpha_ - step, 0.0f);
+    coin_alpha_ = std::fmax(coin_alpha_ - AnimationStep(), 0.0f);
     if (GameState* parent = Parent())
         if (JX::Layout* layout = parent->GetLayout(Slot_Main))
             layout->GetVariable(coin_alpha).format("%f", static_cast<double>(coin_alpha_));
@@ -88,7 +88,7 @@ void YouLost::drain()
             former_win_ = next;
         }
     } else {
-        drain_timer_ += drain_rate * step;
+        drain_timer_ += drain_rate * AnimationStep();
     }
 }
 

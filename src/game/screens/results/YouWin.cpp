@@ -24,7 +24,7 @@ YouWin::YouWin(Poker* table)
     : StateWithButtons(table ? screen_poker_won : screen_side_game_won)
     , table_(table)
 {
-    flags |= Flag_Modal | Flag_NoTimerReset;
+    flags |= Flag_Modal | Flag_NoTimerReset | Flag_GameSpeed;
 }
 
 bool YouWin::Enter()
@@ -85,7 +85,7 @@ void YouWin::count_up()
     if (decision_ != undecided)
         count_up_timer_ = 0.0f;
     else
-        count_up_timer_ = std::fmax(count_up_timer_ - step, 0.0f);
+        count_up_timer_ = std::fmax(count_up_timer_ - AnimationStep(), 0.0f);
     const double w = static_cast<double>(controller().win_sum());
     const double l = static_cast<double>(controller().game().last_win);
     const auto shown = static_cast<int64_t>(std::trunc(w + (l - w) * count_up_timer_ / count_up_seconds + 0.5));

@@ -25,6 +25,11 @@ public:
 
     bool Enter() override;
     void Update() override;
+    // After a side game, also the win must have counted up.
+    bool AwaitsPlayer() override
+    {
+        return StateWithButtons::AwaitsPlayer() && (table_ || count_up_timer_ <= 0.0f);
+    }
     // After a side game a collected win is paid when the screen goes.
     void Leave() override;
 

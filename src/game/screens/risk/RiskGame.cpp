@@ -89,7 +89,7 @@ void RiskGame::Update()
 {
     StateWithStatusBar::Update();
     if (!switching_screens() && !sub_screen_open() && !TutorialHints::current().showing())
-        ladder_.update(step);
+        ladder_.update(AnimationStep());
     fade_intro_music();
     show_ladder();
 }
@@ -116,7 +116,8 @@ void RiskGame::draw_card(int digit, const CardTransform& transform, JX::Layout_I
 {
     if (digit < 0 || static_cast<unsigned>(digit) >= RiskLadder::picture_count)
         return;
-    const float alpha = ladder_.picture_alpha(static_cast<unsigned>(digit)) * item.current.alpha.value;
+    const float alpha
+        = ladder_.picture_alpha(static_cast<unsigned>(digit), manager->IsMotionReduced()) * item.current.alpha.value;
     Cards::instance().draw_picture(picture(static_cast<size_t>(digit)), transform, alpha, RiskLadder::picture_scale);
 }
 

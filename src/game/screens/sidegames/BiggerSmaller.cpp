@@ -21,7 +21,7 @@ bool BiggerSmaller::Enter()
 
 void BiggerSmaller::Update()
 {
-    rules_.update(step);
+    rules_.update(AnimationStep());
     forget_key_press();
     StateWithStatusBar::Update();
 }

@@ -30,7 +30,7 @@ bool BlackJack::Enter()
 
 void BlackJack::Update()
 {
-    rules_.update(step);
+    rules_.update(AnimationStep());
     forget_key_press();
     if (JX::Layout* layout = main_layout())
         for (size_t hand = 0; hand < score_names.size(); ++hand)

@@ -105,7 +105,7 @@ void Roulette::choose()
 
 void Roulette::turn()
 {
-    const bool settled = wheel_.update(step);
+    const bool settled = wheel_.update(AnimationStep());
     if (wheel_.take_tick() && sound)
         sound->play(sound_id(sector_sound));
     if (wheel_.motion() == RouletteWheel::Motion::settling)

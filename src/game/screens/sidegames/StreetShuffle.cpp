@@ -127,7 +127,7 @@ void StreetShuffle::start_game()
 void StreetShuffle::shuffle_step()
 {
     set_button_state("start", button_hidden);
-    const bool done = shuffle_.update(step);
+    const bool done = shuffle_.update(AnimationStep());
     if (shuffle_.pair_started()) {
         JX::Layout* layout = main_layout();
         JX::Layout_Animation* animation = layout ? layout->current : nullptr;
@@ -197,7 +197,7 @@ void StreetShuffle::choose()
 
 void StreetShuffle::reveal()
 {
-    timer_ -= step;
+    timer_ -= AnimationStep();
     if (timer_ >= 0.0f)
         return;
     const bool won = selected_ == CardShuffle::queen;

@@ -7,6 +7,9 @@
 #include "ScreenshotTest.h"
 
 #include "app/GameState_Layouts.h"
+#include "appcore/GameSpeed.h"
+#include "appcore/ReducedMotion.h"
+#include "appcore/Settings.h"
 #include "game/rules/GameplayController.h"
 #include "game/rules/GameModes.h"
 #include "game/screens/base/StatusBar.h"
@@ -53,6 +56,17 @@ protected:
         table->Children().RegisterState(new YouWin(nullptr));
         table->Children().RegisterState(new YouLost(screen_side_game_lost));
         ASSERT_TRUE(RunUntil([&] { return WaitingFor(PokerRules::draws_at_deal); }));
+    }
+
+    // Deals a royal flush whose reels turn a hundred times more, and lets them spin a while.
+    void SpinTheReelsLong()
+    {
+        Play(royal_hearts);
+        for (Slot& reel : Rules().reels())
+            for (int pass = 0; pass < 100; ++pass)
+                reel.add_pass();
+        RunFor(0.5f);
+        ASSERT_FALSE(Rules().idle());
     }
 
     PokerRules& Rules() { return table->rules(); }
@@ -184,14 +198,28 @@ TEST_F(PokerScreenshotTest, AFrameWithSpinningReelsAllocatesNothing)
     if (!allocationsAreCounted())
         GTEST_SKIP() << "allocations are not counted in this build";
     OpenAt("960 x 640");
-    Play(royal_hearts);
-    for (Slot& reel : Rules().reels())
-        for (int pass = 0; pass < 100; ++pass)
-            reel.add_pass();
-    RunFor(0.5f);
-    ASSERT_FALSE(Rules().idle());
+    ASSERT_NO_FATAL_FAILURE(SpinTheReelsLong());
     EXPECT_EQ(AllocationsInFrames(), 0u);
     EXPECT_FALSE(Rules().idle()) << "the reels were still spinning";
+}
+
+TEST_F(PokerScreenshotTest, AFrameWithSpinningReelsAllocatesNothingAtTurboWithReducedMotion)
+{
+    if (!allocationsAreCounted())
+        GTEST_SKIP() << "allocations are not counted in this build";
+    // The settings are the process's own: the next test finds them as they were.
+    struct FullMotionAfterwards {
+        ~FullMotionAfterwards()
+        {
+            JX::Settings::instance().set(JX::gameSpeedKey, "0");
+            JX::Settings::instance().set(JX::reducedMotionKey, "0");
+        }
+    } restore;
+    OpenAt("960 x 640");
+    ASSERT_TRUE(JX::Settings::instance().set(JX::gameSpeedKey, "2"));
+    ASSERT_TRUE(JX::Settings::instance().set(JX::reducedMotionKey, "1"));
+    ASSERT_NO_FATAL_FAILURE(SpinTheReelsLong());
+    EXPECT_EQ(AllocationsInFrames(), 0u);
 }
 
 TEST_F(PokerScreenshotTest, AFrameOfTheBankruptScreenWithItsChartAllocatesNothing)
