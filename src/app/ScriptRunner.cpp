@@ -406,8 +406,10 @@ bool ScriptRunner::PrintVariable(const ScriptCommand& command, std::string& reas
 void ScriptRunner::PrintScreens()
 {
     std::string line = "screens";
-    for (GameState* state = manager_.GetStates().Current(); state; state = state->Children().Current())
-        line += " " + std::to_string(state->Id());
+    for (GameState* state = manager_.GetStates().Current(); state; state = state->Children().Current()) {
+        line += ' ';
+        line += std::to_string(state->Id());
+    }
     printLine(line);
 }
 
