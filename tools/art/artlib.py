@@ -20,6 +20,10 @@ DEEP_RED = "#8E1B1B"
 CARD_RED = "#B3242B"
 IVORY = "#F6F0DC"
 INK = "#161616"
+# The four-colour cards' own suit colours: clubs green and diamonds blue.
+CARD_GREEN = "#137A35"
+CARD_BLUE = "#1F4FB4"
+DEEP_BLUE = "#12306E"
 
 # Suits in a 100 x 100 box, as the splash screen draws them; the clover is the lucky suit.
 SUIT_SHAPES = {
@@ -43,6 +47,11 @@ SUIT_SHAPES = {
 
 SUITS = ["kreuz", "pik", "herz", "karo"]
 SUIT_COLOUR = {"kreuz": INK, "pik": INK, "herz": CARD_RED, "karo": CARD_RED, "lucky": FELT}
+# With the four-colour cards each suit has a colour of its own. Only clubs and diamonds change,
+# so only their pictures have a four-colour copy, named with FOUR_COLOUR_SUFFIX.
+FOUR_COLOUR = {**SUIT_COLOUR, "kreuz": CARD_GREEN, "karo": CARD_BLUE}
+FOUR_COLOUR_SUITS = ["kreuz", "karo"]
+FOUR_COLOUR_SUFFIX = "_4c"
 
 
 def suit(name, x, y, size, fill, extra=""):

@@ -8,11 +8,17 @@ import base64
 import os
 import struct
 
-from artlib import RES, SUITS
+from artlib import FOUR_COLOUR_SUFFIX, FOUR_COLOUR_SUITS, RES, SUITS
 
 CARD_W, CARD_H = 211, 303
 RANK_LETTER = "x1234567890jqkal"
-TINT = {"black": (0, 0, 0), "red": (155, 30, 30), "black_faded": (77, 77, 77), "red_faded": (185, 98, 98)}
+# The renderer's ink per suit colour, and its faded copy for the lower-right corner.
+TINT = {"black": (0, 0, 0), "red": (155, 30, 30), "green": (16, 105, 45), "blue": (28, 66, 160),
+        "black_faded": (77, 77, 77), "red_faded": (185, 98, 98), "green_faded": (96, 152, 112),
+        "blue_faded": (104, 126, 190)}
+# By suit index: clubs, spades, hearts, diamonds, lucky.
+INK_NAMES = ["black", "black", "red", "red", "black"]
+FOUR_COLOUR_INK_NAMES = ["green", "black", "red", "blue", "black"]
 
 
 def png_size(path):
@@ -44,21 +50,23 @@ def tint_filters():
         for name, (r, g, b) in TINT.items())
 
 
-def card(suit_index, rank):
-    """One card (rank 2 to 14, 15 the lucky card, 0 the back) in card units."""
+def card(suit_index, rank, four_colour=False):
+    """One card (rank 2 to 14, 15 the lucky card, 0 the back) in card units; with four_colour
+    as the four-colour cards show it."""
     if rank == 0:
         return image("card_back", 0, 0, CARD_W, CARD_H)
     suit_name = (SUITS + ["lucky"])[suit_index]
-    red = suit_index in (2, 3)
+    ink = (FOUR_COLOUR_INK_NAMES if four_colour else INK_NAMES)[suit_index]
+    own = FOUR_COLOUR_SUFFIX if four_colour and suit_name in FOUR_COLOUR_SUITS else ""
     letter = "lil" + RANK_LETTER[rank]
-    top_tint = f'filter="url(#{"red" if red else "black"})"'
-    low_tint = f'filter="url(#{"red_faded" if red else "black_faded"})"'
+    top_tint = f'filter="url(#{ink})"'
+    low_tint = f'filter="url(#{ink}_faded)"'
     parts = [image("card_white", 0, 0, CARD_W, CARD_H),
-             centred(letter, 30, 30, top_tint), centred("lil" + suit_name, 30, 62),
+             centred(letter, 30, 30, top_tint), centred("lil" + suit_name + own, 30, 62),
              f'<g transform="rotate(180 181 263)">{centred(letter, 181, 263, low_tint)}</g>',
-             f'<g transform="rotate(180 181 231)" opacity="0.59">{centred("lil" + suit_name, 181, 231)}</g>']
+             f'<g transform="rotate(180 181 231)" opacity="0.59">{centred("lil" + suit_name + own, 181, 231)}</g>']
     if rank <= 10:
         parts.append(image("big" + RANK_LETTER[rank], 47, 65, 117, 173, top_tint))
     else:
-        parts.append(image(f"{RANK_LETTER[rank]}_{suit_name}", 47, 65, 117, 173))
+        parts.append(image(f"{RANK_LETTER[rank]}_{suit_name}{own}", 47, 65, 117, 173))
     return "".join(parts)

@@ -3,7 +3,9 @@
 card, put together from the card textures in res/ the way the card renderer puts them
 together (tools/art/cardart.py). A preview for reviewing the art without the game. Needs rsvg-convert. Run from anywhere:
 
-    python3 tools/art/make-card-sheet.py [--scale S] [--out FILE.png]
+    python3 tools/art/make-card-sheet.py [--scale S] [--four-colour] [--out FILE.png]
+
+With --four-colour it shows the four-colour cards (docs/art-cards-4c.png).
 """
 
 import argparse
@@ -15,7 +17,7 @@ from cardart import card, image, tint_filters
 GAP = 14
 
 
-def sheet(scale):
+def sheet(scale, four_colour):
     cw, ch = 211 * scale, 303 * scale
     cells = []
     for row, suit_index in enumerate(range(4)):
@@ -27,7 +29,7 @@ def sheet(scale):
     parts = []
     for col, row, suit_index, rank, label in cells:
         x, y = GAP + col * (cw + GAP), GAP + row * (ch + GAP + (0 if row < 4 else 0))
-        inner = image("card_mini_blank", 0, 0, 211, 303) if suit_index is None else card(suit_index, rank)
+        inner = image("card_mini_blank", 0, 0, 211, 303) if suit_index is None else card(suit_index, rank, four_colour)
         parts.append(f'<g transform="translate({x:.1f} {y:.1f}) scale({scale})">{inner}</g>')
         if label:
             parts.append(f'<text x="{x + cw / 2:.1f}" y="{y + ch + 12:.1f}" text-anchor="middle" '
@@ -42,10 +44,12 @@ def sheet(scale):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--scale", type=float, default=0.6)
-    parser.add_argument("--out", default=os.path.join(ROOT, "docs", "art-cards.png"))
+    parser.add_argument("--four-colour", action="store_true")
+    parser.add_argument("--out")
     args = parser.parse_args()
-    rasterise_text(sheet(args.scale), args.out)
-    print(f"make-card-sheet: wrote {os.path.relpath(args.out, ROOT)}")
+    out = args.out or os.path.join(ROOT, "docs", "art-cards-4c.png" if args.four_colour else "art-cards.png")
+    rasterise_text(sheet(args.scale, args.four_colour), out)
+    print(f"make-card-sheet: wrote {os.path.relpath(out, ROOT)}")
 
 
 if __name__ == "__main__":

@@ -14,15 +14,19 @@ they stay sharp at full HD and when a screen shows a card enlarged:
   28 x 28 units;
 - big1 .. big9, big0: the large numeral of a number card, white (tinted), 117 x 173 units;
 - j_, q_, k_, a_ + kreuz, pik, herz, karo and l_lucky: the pictures of the court cards,
-  the aces and the lucky card, in full colour, 117 x 173 units.
+  the aces and the lucky card, in full colour, 117 x 173 units;
+- the four-colour copies of the clubs' and diamonds' corner suits and pictures, named with
+  "_4c" at the end (lilkreuz_4c, a_karo_4c, ...): the same art with clubs green and diamonds
+  blue, which the card renderer takes instead while the player has the four-colour cards on.
 """
 
 import math
 import os
 
-from artlib import (CARD_RED, DEEP_RED, FELT, FELT_SHADE, GOLD, GOLD_DARK, GOLD_LIGHT, HERE,
-                    INK, IVORY, RES, SUIT_COLOUR, SUIT_SHAPES, SUITS, blur, gold_gradient, suit,
-                    svg_document, write_and_rasterise)
+from artlib import (CARD_BLUE, CARD_RED, DEEP_BLUE, DEEP_RED, FELT, FELT_SHADE, FOUR_COLOUR,
+                    FOUR_COLOUR_SUFFIX, FOUR_COLOUR_SUITS, GOLD, GOLD_DARK, GOLD_LIGHT, HERE, INK, IVORY,
+                    RES, SUIT_COLOUR, SUIT_SHAPES, SUITS, blur, gold_gradient, suit, svg_document,
+                    write_and_rasterise)
 
 SOURCES = os.path.join(HERE, "cards")
 PX = 2  # pixels per card unit
@@ -120,8 +124,8 @@ def rank_symbol(rank):
     return emit("lil" + letter, 44, 40, glyph, f"Corner rank {letter}: white, tinted with the suit colour by the card renderer.")
 
 
-def suit_symbol(name):
-    colour = SUIT_COLOUR[name]
+def suit_symbol(name, inks=SUIT_COLOUR, suffix=""):
+    colour = inks[name]
     shape = suit(name, 1.5, 1.5, 25, colour)
     shine = suit(name, 1.5, 1.5, 25, "url(#shine)")
     defs = ('<defs><linearGradient id="shine" x1="0" y1="0" x2="0" y2="1">'
@@ -130,7 +134,7 @@ def suit_symbol(name):
     if name == "lucky":
         outline = suit(name, 1.5, 1.5, 25, "none", f'stroke="{GOLD}" stroke-width="7"')
         shape = outline + shape
-    return emit("lil" + name, 28, 28, defs + shape + shine, f"Corner suit {name}, in its own colours.")
+    return emit("lil" + name + suffix, 28, 28, defs + shape + shine, f"Corner suit {name}, in its own colours.")
 
 
 def big_numeral(rank):
@@ -302,9 +306,9 @@ def collar(kind, colour=IVORY):
     return ""
 
 
-def emblem(suit_name, x=CX, y=290, size=30):
+def emblem(suit_name, ink, x=CX, y=290, size=30):
     return (f'<circle cx="{x}" cy="{y}" r="{size * 0.68}" fill="{IVORY}" stroke="url(#gold)" stroke-width="3"/>'
-            + suit(suit_name, x - size / 2 + 1, y - size / 2 + 1, size - 2, SUIT_COLOUR[suit_name]))
+            + suit(suit_name, x - size / 2 + 1, y - size / 2 + 1, size - 2, ink))
 
 
 def hand(x, y, skin=SKIN):
@@ -523,17 +527,25 @@ COMMON_DEFS = (gold_gradient("gold") +
                f'<clipPath id="panel"><rect x="3" y="3" width="{W - 6}" height="{H - 6}" rx="9"/></clipPath>' + blur("soft", 3))
 
 
-def court(suit_name, rank):
+def in_blue(svg):
+    """The diamonds' pictures wear the card reds as their suit's colour; the four-colour
+    diamonds wear blue instead."""
+    return svg.replace(CARD_RED, CARD_BLUE).replace(DEEP_RED, DEEP_BLUE)
+
+
+def court(suit_name, rank, inks=SUIT_COLOUR, suffix=""):
     turn, hair, hair_colour, beard_style, hat, robe, front, trim, collar_kind, prop_kind, old = COURTS[suit_name][rank]
     bg_defs, bg = background(suit_name)
     figure = (hair_back(hair, hair_colour) + body(robe, front, trim) + neck() + collar(collar_kind) +
               arms(prop_kind, robe) + head(turn, old=old) + beard(beard_style, hair_colour) + hair_front(hair, hair_colour) +
-              headwear(hat) + emblem(suit_name) + prop(prop_kind))
+              headwear(hat) + emblem(suit_name, inks[suit_name]) + prop(prop_kind))
     shadow = f'<ellipse cx="{CX}" cy="{H - 10}" rx="100" ry="20" fill="#000000" fill-opacity="0.25" filter="url(#soft)"/>'
     body_svg = (f"<defs>{COMMON_DEFS}{bg_defs}</defs>{bg}{shadow}"
                 f'<g clip-path="url(#panel)"><g transform="translate({CX} 180) scale(1.12) translate({-CX} -180)">{figure}</g></g>{frame()}')
+    if suit_name == "karo" and inks["karo"] == CARD_BLUE:
+        body_svg = in_blue(body_svg)
     names = {"j": "jack", "q": "queen", "k": "king"}
-    return emit(f"{rank}_{suit_name}", W / PX, H / PX, f'<g transform="scale({1 / PX})">{body_svg}</g>',
+    return emit(f"{rank}_{suit_name}{suffix}", W / PX, H / PX, f'<g transform="scale({1 / PX})">{body_svg}</g>',
                 f"The {names[rank]} of {suit_name}: the picture in the middle of the card.")
 
 
@@ -554,7 +566,7 @@ def rays(cx, cy, count, colour, opacity, long=170):
     return "".join(out)
 
 
-def ace(suit_name):
+def ace(suit_name, inks=SUIT_COLOUR, suffix=""):
     bg_defs, bg = light_panel()
     cy = 170
     if suit_name == "kreuz":
@@ -568,7 +580,8 @@ def ace(suit_name):
         wreath = (f'<circle cx="{CX}" cy="{cy}" r="82" fill="none" stroke="#5A3A22" stroke-width="3"/>' + wreath +
                   "".join(f'<ellipse cx="{CX + dx}" cy="{cy + dy}" rx="5" ry="7" fill="#A87434" stroke="#5A3A22"/>' for dx, dy in [(-80, -20), (80, -20), (-56, 60), (56, 60)]) +
                   suit("karo", CX - 7, cy + 74, 14, "url(#gold)"))
-        art = rays(CX, cy, 24, GOLD, 0.12) + wreath + suit("kreuz", CX - 54, cy - 54, 108, INK) + suit("kreuz", CX - 54, cy - 54, 108, "url(#shine)")
+        art = (rays(CX, cy, 24, GOLD, 0.12) + wreath + suit("kreuz", CX - 54, cy - 54, 108, inks["kreuz"]) +
+               suit("kreuz", CX - 54, cy - 54, 108, "url(#shine)"))
     elif suit_name == "pik":
         scroll = (f'<path d="M{CX} {cy - 20} C{CX - 20} {cy} {CX - 28} {cy + 26} {CX - 8} {cy + 30} M{CX} {cy - 20} C{CX + 20} {cy} {CX + 28} {cy + 26} {CX + 8} {cy + 30}" '
                   f'fill="none" stroke="url(#gold)" stroke-width="3"/>'
@@ -577,7 +590,7 @@ def ace(suit_name):
         crown = (f'<path d="M{CX - 28} {cy - 80} L{CX - 32} {cy - 108} L{CX - 14} {cy - 92} L{CX} {cy - 116} L{CX + 14} {cy - 92} L{CX + 32} {cy - 108} L{CX + 28} {cy - 80} Z" fill="url(#gold)" stroke="{GOLD_DARK}"/>'
                  + gem(CX, cy - 88, 4, CARD_RED))
         flourish = "".join(f'<path d="M{CX} {cy + 74} C{CX + s * 30} {cy + 70} {CX + s * 70} {cy + 90} {CX + s * 84} {cy + 120} C{CX + s * 70} {cy + 104} {CX + s * 40} {cy + 92} {CX} {cy + 84} Z" fill="url(#gold)" stroke="{GOLD_DARK}" stroke-width="0.8"/>' for s in (-1, 1))
-        art = (rays(CX, cy, 24, GOLD, 0.14) + flourish + suit("pik", CX - 66, cy - 76, 132, INK) +
+        art = (rays(CX, cy, 24, GOLD, 0.14) + flourish + suit("pik", CX - 66, cy - 76, 132, inks["pik"]) +
                suit("pik", CX - 66, cy - 76, 132, "url(#shine)") + scroll + crown)
     elif suit_name == "herz":
         wings = ""
@@ -588,7 +601,7 @@ def ace(suit_name):
                           f'C{x0 + s * length * 0.6} {cy + drop + 6} {x0 + s * 20} {cy + 10 + i * 6} {x0} {cy + 6 + i * 6} Z" fill="url(#gold)" stroke="{GOLD_DARK}" stroke-width="0.8"/>')
         ribbon = (f'<path d="M{CX - 70} {cy + 92} L{CX + 70} {cy + 92} L{CX + 60} {cy + 110} L{CX + 70} {cy + 128} L{CX - 70} {cy + 128} L{CX - 60} {cy + 110} Z" fill="{DEEP_RED}" stroke="{GOLD}" stroke-width="2"/>'
                   + "".join(suit("herz", CX + dx - 6, cy + 104, 12, GOLD_LIGHT) for dx in (-30, 0, 30)))
-        art = wings + suit("herz", CX - 52, cy - 56, 104, CARD_RED) + suit("herz", CX - 52, cy - 56, 104, "url(#shine)") + ribbon
+        art = wings + suit("herz", CX - 52, cy - 56, 104, inks["herz"]) + suit("herz", CX - 52, cy - 56, 104, "url(#shine)") + ribbon
     else:
         facets = (f'<path d="M{CX} {cy - 60} L{CX + 20} {cy} L{CX} {cy + 60} L{CX - 20} {cy} Z" fill="#FFFFFF" fill-opacity="0.16"/>'
                   f'<path d="M{CX} {cy - 60} L{CX - 42} {cy} L{CX - 20} {cy} Z" fill="#FFFFFF" fill-opacity="0.3"/>'
@@ -602,7 +615,9 @@ def ace(suit_name):
                 f'<stop offset="0" stop-color="#FFFFFF" stop-opacity="0.3"/><stop offset="0.45" stop-color="#FFFFFF" stop-opacity="0"/></linearGradient></defs>'
                 f'{bg}<g clip-path="url(#panel)">{art}</g>'
                 f'<text x="{CX}" y="{H - 22}" text-anchor="middle" {SERIF} font-size="22" fill="{GOLD_DARK}" letter-spacing="6">TOLVIK</text>{frame()}')
-    return emit(f"a_{suit_name}", W / PX, H / PX, f'<g transform="scale({1 / PX})">{body_svg}</g>',
+    if suit_name == "karo" and inks["karo"] == CARD_BLUE:
+        body_svg = in_blue(body_svg)
+    return emit(f"a_{suit_name}{suffix}", W / PX, H / PX, f'<g transform="scale({1 / PX})">{body_svg}</g>',
                 f"The ace of {suit_name}: the picture in the middle of the card.")
 
 
@@ -641,6 +656,10 @@ def main():
     for name in SUITS:
         names += [court(name, rank) for rank in "jqk"] + [ace(name)]
     names.append(lucky())
+    for name in FOUR_COLOUR_SUITS:
+        names.append(suit_symbol(name, FOUR_COLOUR, FOUR_COLOUR_SUFFIX))
+        names += [court(name, rank, FOUR_COLOUR, FOUR_COLOUR_SUFFIX) for rank in "jqk"]
+        names.append(ace(name, FOUR_COLOUR, FOUR_COLOUR_SUFFIX))
     print(f"make-cards: wrote {len(names)} pictures into res/ (sources in tools/art/cards/)")
 
 

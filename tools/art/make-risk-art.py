@@ -192,7 +192,7 @@ def blackjack_picture():
 
 
 def higher_lower_picture():
-    body = (burst(105, 150, 160, 0.06) + mini_card(62, 90, 88, 126, "7", "karo") +
+    body = (burst(105, 150, 160, 0.06) + mini_card(62, 90, 88, 126, "7", "herz") +
             arrow(32, 60, 92, True, "#2BB872", "#0A3A22") + arrow(179, 250, 92, False, CARD_RED, "#3A0708"))
     return card_picture("risk2_bigorsmall", "felt", body,
                         "The side-game ladder's higher-or-lower rung: a card between a rising and a falling arrow.")

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the pictures of two side games as SVG (kept in tools/art/sidegames/) and rasterises
 them into res/: for the card roulette the top of its wheel, the pointer, the bet board with its
-red and black fields, the glow of a chosen field and the focus rings; for find the queen the
+red and black fields (and the green and blue ones of the four-colour cards), the glow of a chosen field and the focus rings; for find the queen the
 cloth with its three card places, the glow under a picked card, its card back and the two
 queens (composed from the card sources in tools/art/cards/). Needs rsvg-convert (Debian:
 librsvg2-bin). Run from anywhere:
@@ -16,8 +16,9 @@ import math
 import os
 import re
 
-from artlib import (CARD_RED, DEEP_RED, FELT, FELT_SHADE, GOLD, GOLD_DARK, GOLD_LIGHT, HERE,
-                    INK, IVORY, RES, blur, gold_gradient, suit, svg_document, write_and_rasterise)
+from artlib import (CARD_BLUE, CARD_GREEN, CARD_RED, DEEP_BLUE, DEEP_RED, FELT, FELT_SHADE, GOLD,
+                    GOLD_DARK, GOLD_LIGHT, HERE, INK, IVORY, RES, blur, gold_gradient, suit,
+                    svg_document, write_and_rasterise)
 
 SOURCES = os.path.join(HERE, "sidegames")
 CARDS = os.path.join(HERE, "cards")
@@ -120,7 +121,9 @@ def roulette_board():
 
 def roulette_fields():
     names = []
-    faces = {"red": ("#C3343B", CARD_RED, "#5C0F11"), "black": ("#3A3A3A", INK, "#050505")}
+    # Green and blue are the clubs' and diamonds' fields while the four-colour cards are on.
+    faces = {"red": ("#C3343B", CARD_RED, "#5C0F11"), "black": ("#3A3A3A", INK, "#050505"),
+             "green": ("#2A9A4E", CARD_GREEN, "#06361A"), "blue": ("#3A68C8", CARD_BLUE, DEEP_BLUE)}
     for name, (top, mid, bottom) in faces.items():
         face = (f'<linearGradient id="face" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="{top}"/>'
                 f'<stop offset="0.55" stop-color="{mid}"/><stop offset="1" stop-color="{bottom}"/></linearGradient>')
