@@ -1,6 +1,7 @@
 #include "app/GameManager.h"
 
 #include "app/GameState.h"
+#include "appcore/FourColourCards.h"
 #include "appcore/GameSpeed.h"
 #include "appcore/LocaleManager.h"
 #include "appcore/ReducedMotion.h"
@@ -109,6 +110,7 @@ GameManager::GameManager(const FrameClock& clock)
         settings_.registerKey(key, nullptr);
     registerGameSpeed(settings_);
     registerReducedMotion(settings_);
+    registerFourColourCards(settings_);
     registerAudioResources();
     registerRenderResources();
     InstallLayoutEngineHooks();
@@ -170,6 +172,7 @@ void GameManager::Update()
     step = std::min(step, maxStep_);
     lastStep_ = step;
     motionReduced_ = reducedMotionOf(settings_);
+    fourColourCards_ = fourColourCardsOf(settings_);
     // Reduced motion shows the reels' result as the fastest speed does.
     animationSpeed_ = speedFactor(motionReduced_ ? GameSpeed::Turbo : gameSpeedOf(settings_));
     root_.Update(step);

@@ -155,6 +155,8 @@ public:
     float GetAnimationSpeed() const { return animationSpeed_; }
     // The player asked for less motion: steady lamps, no particles, short fades, fast reels.
     bool IsMotionReduced() const { return motionReduced_; }
+    // The player chose the four-colour cards: green clubs and blue diamonds.
+    bool AreCardsFourColour() const { return fourColourCards_; }
 
 private:
     // SettingsEffects
@@ -212,6 +214,7 @@ private:
     float lastStep_ = 0.0f;
     float animationSpeed_ = 1.0f;
     bool motionReduced_ = false;
+    bool fourColourCards_ = false;
     bool relayoutRequested_ = false;
     ScreenMetrics metrics_;
     float virtualWidth_ = 1024.0f;

@@ -17,6 +17,8 @@ namespace {
 constexpr uint32_t finishedVariable = nameHash("finished");
 // Layouts that declare it learn whether the player asked for reduced motion (1) or not (0).
 constexpr uint32_t reducedMotionVariable = nameHash("reducedmotion");
+// Layouts that declare it learn whether the player chose the four-colour cards (1) or not (0).
+constexpr uint32_t fourColourVariable = nameHash("fourcolour");
 constexpr int transitionSlots[] = {GameState::Slot_Enter, GameState::Slot_Leave};
 
 // Read without creating the variable in layouts that never set it.
@@ -101,8 +103,8 @@ void GameState::Update()
     Input* layoutInput = LayoutInput();
     for (int slot = 0; slot < SlotCount; ++slot) {
         Layout* layout = layouts[slot];
-        if (layout && layout->HasVariable(reducedMotionVariable))
-            layout->SetVariableInt(reducedMotionVariable, manager->IsMotionReduced() ? 1 : 0);
+        if (layout)
+            ShowPlayerChoices(*layout);
         if (layout && finishedVariableOf(*layout) == 0)
             layout->Update(HastenedSlot(slot) ? AnimationStep() : step, layoutInput);
         // Inside a parent, only the main layout and the enter transition take input.
@@ -110,6 +112,21 @@ void GameState::Update()
             layoutInput = nullptr;
     }
     UpdateFade();
+}
+
+void GameState::ShowPlayerChoices(Layout& layout) const
+{
+    const struct {
+        uint32_t variable;
+        bool on;
+    } choices[] = {
+        {reducedMotionVariable, manager->IsMotionReduced()},
+        {fourColourVariable, manager->AreCardsFourColour()},
+    };
+    for (const auto& choice : choices) {
+        if (layout.HasVariable(choice.variable))
+            layout.SetVariableInt(choice.variable, choice.on ? 1 : 0);
+    }
 }
 
 float GameState::AnimationStep() const

@@ -1,5 +1,6 @@
 #include "game/screens/base/Cards.h"
 
+#include "app/GameManager.h"
 #include "core/NameHash.h"
 #include "core/TString.h"
 #include "data/Resources.h"
@@ -32,6 +33,13 @@ struct SuitColours {
 };
 constexpr SuitColours black_suit {{0.0f, 0.0f, 0.0f}, {77 / 255.0f, 77 / 255.0f, 77 / 255.0f}};
 constexpr SuitColours red_suit {{155 / 255.0f, 30 / 255.0f, 30 / 255.0f}, {185 / 255.0f, 98 / 255.0f, 98 / 255.0f}};
+constexpr SuitColours green_suit {{16 / 255.0f, 105 / 255.0f, 45 / 255.0f}, {96 / 255.0f, 152 / 255.0f, 112 / 255.0f}};
+constexpr SuitColours blue_suit {{28 / 255.0f, 66 / 255.0f, 160 / 255.0f}, {104 / 255.0f, 126 / 255.0f, 190 / 255.0f}};
+// By suit (clubs, spades, hearts, diamonds, lucky): two colours, or four.
+constexpr const SuitColours* two_colours[suit_count] = {&black_suit, &black_suit, &red_suit, &red_suit, &black_suit};
+constexpr const SuitColours* four_colours[suit_count] = {&green_suit, &black_suit, &red_suit, &blue_suit, &black_suit};
+// The four-colour pictures of the suits whose colour changes carry this ending.
+constexpr const char* four_colour_ending = "_4c";
 constexpr float white[3] = {1.0f, 1.0f, 1.0f};
 // The lower-right suit symbol is drawn at this alpha.
 constexpr float faded_suit_alpha = 150.0f / 255.0f;
@@ -84,28 +92,51 @@ Cards::Cards()
     back_ = look_up("card_back");
     white_ = look_up("card_white");
     mini_blank_ = look_up("card_mini_blank");
-    for (int32_t suit = 0; suit < suit_count; ++suit) {
-        name.format("lil%s", suit_word(suit));
-        suits_[suit] = look_up(name.c_str());
-    }
     for (int32_t rank = 1; rank < rank_count; ++rank) {
         name.format("lil%c", rank_letter(rank));
         ranks_[rank] = look_up(name.c_str());
     }
     for (int32_t suit = 0; suit < suit_count; ++suit) {
-        for (int32_t rank = 1; rank < rank_count; ++rank) {
-            if (rank < rank_jack)
-                name.format("big%c", rank_letter(rank));
-            else
-                name.format("%c_%s", rank_letter(rank), suit_word(suit));
+        for (int32_t rank = 1; rank < rank_jack; ++rank) {
+            name.format("big%c", rank_letter(rank));
             faces_[suit][rank] = look_up(name.c_str());
         }
+        look_up_suit_pictures(suit, false);
     }
     quad_.reserve(6);
 }
 
+void Cards::look_up_suit_pictures(int32_t suit, bool four_colour)
+{
+    const char* ending = four_colour ? four_colour_ending : "";
+    JX::TString name;
+    name.format("lil%s%s", suit_word(suit), ending);
+    suits_[suit] = look_up(name.c_str());
+    for (int32_t rank = rank_jack; rank < rank_count; ++rank) {
+        name.format("%c_%s%s", rank_letter(rank), suit_word(suit), ending);
+        faces_[suit][rank] = look_up(name.c_str());
+    }
+}
+
+void Cards::use_four_colour(bool on)
+{
+    if (on == four_colour_)
+        return;
+    four_colour_ = on;
+    look_up_suit_pictures(suit_clubs, on);
+    look_up_suit_pictures(suit_diamonds, on);
+}
+
+void Cards::follow_player_choice()
+{
+    const JX::GameManager* manager = JX::GameManager::Instance();
+    if (manager)
+        use_four_colour(manager->AreCardsFourColour());
+}
+
 void Cards::draw(const Card& card, const CardTransform& transform, float flap, bool both, Part part, float alpha)
 {
+    follow_player_choice();
     if (flap == 0.0f) {
         draw_face(card, {transform, part, 1.0f, 1.0f, alpha});
         return;
@@ -165,7 +196,7 @@ void Cards::draw_face(const Card& card, const Face& face)
         return;
     }
     draw_texture(white_.get(), face, full, white, 1.0f, false);
-    const SuitColours& colours = card.is_red() ? red_suit : black_suit;
+    const SuitColours& colours = *(four_colour_ ? four_colours : two_colours)[card.suit];
     JX::Texture2D* rank = ranks_[card.rank].get();
     JX::Texture2D* suit = suits_[card.suit].get();
     auto corner = [&](JX::Texture2D* texture, const float at[2], const float rgb[3], float alpha, bool rotated) {

@@ -1,6 +1,8 @@
 // Cards: the card renderer. It holds every card picture (frames, the small rank and suit
 // symbols, the large numerals, the court, ace and lucky pictures per suit) and draws a card,
-// half a card, or a split-flap reel caught between two cards. One process-wide object,
+// half a card, or a split-flap reel caught between two cards, in two colours or, while the
+// player has chosen the four-colour cards, with green clubs and blue diamonds (their pictures
+// are swapped when the choice changes, so only one set is held). One process-wide object,
 // created when the first card screen enters and destroyed with the poker table at shutdown;
 // user-interface thread only, inside a layout's drawing (or with a projection of the caller's).
 #pragma once
@@ -46,6 +48,11 @@ public:
     // A reel: the card it shows and, while it turns, the next card's top half falling over it.
     void draw_reel(const Slot& reel, const CardTransform& transform, float alpha);
 
+    // Draws the clubs and diamonds in their own colours (green, blue) or in black and red.
+    // The pictures let go stay in the resource registry until its next purge.
+    void use_four_colour(bool on);
+    bool four_colour() const { return four_colour_; }
+
 private:
     Cards();
 
@@ -58,6 +65,10 @@ private:
         float brightness;
         float alpha;
     };
+    // Takes the suit symbol and the court, ace and lucky pictures of one suit, four-colour or not.
+    void look_up_suit_pictures(int32_t suit, bool four_colour);
+    // Follows the player's choice of the four-colour cards.
+    void follow_player_choice();
     void draw_face(const Card& card, const Face& face);
     // The texture centred on (cx, cy) at its own size, or stretched over the box when box is set.
     void draw_texture(JX::Texture2D* texture, const Face& face, const float rect[4], const float rgb[3],
@@ -70,6 +81,7 @@ private:
     std::array<JX::SmartPointer<JX::Texture2D>, rank_count> ranks_;
     std::array<std::array<JX::SmartPointer<JX::Texture2D>, rank_count>, suit_count> faces_;
     JX::VertexList_P2T2 quad_;
+    bool four_colour_ = false;
 };
 
 } // namespace Tolvik

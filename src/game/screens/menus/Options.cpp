@@ -1,6 +1,7 @@
 #include "game/screens/menus/Options.h"
 
 #include "app/GameManager.h"
+#include "appcore/FourColourCards.h"
 #include "appcore/GameSpeed.h"
 #include "appcore/ReducedMotion.h"
 #include "appcore/Settings.h"
@@ -32,6 +33,7 @@ constexpr uint32_t online_scores = JX::nameHash("useonlinescores");
 constexpr uint32_t sharing_on = JX::nameHash("usefb");
 constexpr uint32_t game_speed = JX::nameHash("gamespeed");
 constexpr uint32_t reduced_motion = JX::nameHash("reducedmotion");
+constexpr uint32_t four_colour = JX::nameHash("fourcolour");
 
 float volume_of(const JX::TString& text)
 {
@@ -79,6 +81,7 @@ void Options::copy_settings_into_layout(JX::Layout& layout)
     layout.SetVariableInt(full_screen, settings->get("fullscreen").toInt() != 0 ? 1 : 0);
     layout.SetVariableInt(game_speed, static_cast<int>(JX::gameSpeedOf(*settings)));
     layout.SetVariableInt(reduced_motion, JX::reducedMotionOf(*settings) ? 1 : 0);
+    layout.SetVariableInt(four_colour, JX::fourColourCardsOf(*settings) ? 1 : 0);
     if (layout.HasVariable(online_scores))
         layout.SetVariableInt(online_scores, online_scores_on(*settings, leaderboards) ? 1 : 0);
 }
@@ -145,6 +148,7 @@ bool Options::write_settings(JX::Layout& layout)
     settings->setInt(JX::gameSpeedKey,
         std::clamp(static_cast<int>(layout.GetVariable(game_speed).toInt()), 0, JX::gameSpeedCount - 1));
     settings->setInt(JX::reducedMotionKey, layout.GetVariable(reduced_motion).toInt() != 0 ? 1 : 0);
+    settings->setInt(JX::fourColourCardsKey, layout.GetVariable(four_colour).toInt() != 0 ? 1 : 0);
     if (!layout.HasVariable(online_scores))
         return false;
     const bool was_on = settings->get(online_scores_setting).toInt() != 0;
