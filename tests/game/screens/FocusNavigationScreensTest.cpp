@@ -64,6 +64,10 @@ const LayoutMoves layouts[] = {
             {"fullscreen", {up}, "autohold"},
             {"autohold", {up}, "autohold"},
             {"musicvol", {up}, "musicvol"},
+            {"gamespeed", {down}, "fourcolour"},
+            {"fourcolour", {up}, "gamespeed"},
+            {"reducedmotion", {right}, "fourcolour"},
+            {"fourcolour", {left}, "reducedmotion"},
         }},
     {"layout_welcome.xml",
         {

@@ -117,8 +117,8 @@ TEST_P(OptionsScreenshotTest, TheMenuOptionsWelcomeAndSignInScreensInBothLanguag
         EXPECT_LT(Brightness(At(shown, 60, 360)), Brightness(At(behind, 60, 360)))
             << "the screen behind is dimmed";
         EXPECT_TRUE(GoldOnLine(shown, 640, 70, 640, 92)) << "the panel's gold rim";
-        EXPECT_TRUE(Green(At(shown, 1052, 246))) << "the automatic hold switched on";
-        EXPECT_FALSE(Green(At(shown, 1052, 316))) << "full screen switched off";
+        EXPECT_TRUE(Green(At(shown, 1052, 228))) << "the automatic hold switched on";
+        EXPECT_FALSE(Green(At(shown, 1052, 284))) << "full screen switched off";
         EXPECT_TRUE(Red(At(shown, language[0] == 'e' ? 330 : 550, 482))) << "the chip of the language is lit";
 
         // Online scores on: the sign-in screen over the options, showing the player's name.
