@@ -111,6 +111,8 @@ TEST_F(FourColourCardsScreenshotTest, TheTableShowsClubsGreenAndDiamondsBlueOnly
 {
     Choose(false);
     ASSERT_NO_FATAL_FAILURE(DealAt("1280 x 720", hand, true));
+    // The buttons under the cards have come up.
+    RunFor(0.6f);
     const auto two = Shot("table_two_colours");
     EXPECT_EQ(CentreInk(two, 0), Ink::black) << "clubs";
     EXPECT_EQ(CentreInk(two, 1), Ink::black) << "spades";
