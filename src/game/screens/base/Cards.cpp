@@ -1,6 +1,7 @@
 #include "game/screens/base/Cards.h"
 
-#include "app/GameManager.h"
+#include "appcore/FourColourCards.h"
+#include "appcore/Settings.h"
 #include "core/NameHash.h"
 #include "core/TString.h"
 #include "data/Resources.h"
@@ -118,20 +119,16 @@ void Cards::look_up_suit_pictures(int32_t suit, bool four_colour)
     }
 }
 
-void Cards::use_four_colour(bool on)
+void Cards::follow_player_choice()
 {
+    // Straight from the settings, so that the tools that draw cards without a game manager
+    // draw them as the player chose too.
+    const bool on = JX::fourColourCardsOf(JX::Settings::instance());
     if (on == four_colour_)
         return;
     four_colour_ = on;
     look_up_suit_pictures(suit_clubs, on);
     look_up_suit_pictures(suit_diamonds, on);
-}
-
-void Cards::follow_player_choice()
-{
-    const JX::GameManager* manager = JX::GameManager::Instance();
-    if (manager)
-        use_four_colour(manager->AreCardsFourColour());
 }
 
 void Cards::draw(const Card& card, const CardTransform& transform, float flap, bool both, Part part, float alpha)

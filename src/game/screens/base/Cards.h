@@ -48,11 +48,6 @@ public:
     // A reel: the card it shows and, while it turns, the next card's top half falling over it.
     void draw_reel(const Slot& reel, const CardTransform& transform, float alpha);
 
-    // Draws the clubs and diamonds in their own colours (green, blue) or in black and red.
-    // The pictures let go stay in the resource registry until its next purge.
-    void use_four_colour(bool on);
-    bool four_colour() const { return four_colour_; }
-
 private:
     Cards();
 
@@ -67,7 +62,9 @@ private:
     };
     // Takes the suit symbol and the court, ace and lucky pictures of one suit, four-colour or not.
     void look_up_suit_pictures(int32_t suit, bool four_colour);
-    // Follows the player's choice of the four-colour cards.
+    // Follows the player's choice of the four-colour cards (the "fourcolour" setting): clubs
+    // and diamonds in their own colours (green, blue) or in black and red. The pictures let go
+    // stay in the resource registry until its next purge.
     void follow_player_choice();
     void draw_face(const Card& card, const Face& face);
     // The texture centred on (cx, cy) at its own size, or stretched over the box when box is set.
