@@ -109,8 +109,8 @@ GameManager::GameManager(const FrameClock& clock)
     for (const char* key : windowKeys)
         settings_.registerKey(key, nullptr);
     registerGameSpeed(settings_);
-    registerReducedMotion(settings_);
-    registerFourColourCards(settings_);
+    reducedMotion.registerIn(settings_);
+    fourColourCards.registerIn(settings_);
     registerAudioResources();
     registerRenderResources();
     InstallLayoutEngineHooks();
@@ -171,8 +171,8 @@ void GameManager::Update()
     tutorials_.Update(step, &input_, nullptr);
     step = std::min(step, maxStep_);
     lastStep_ = step;
-    motionReduced_ = reducedMotionOf(settings_);
-    fourColourCards_ = fourColourCardsOf(settings_);
+    motionReduced_ = reducedMotion.isOn(settings_);
+    fourColourCards_ = fourColourCards.isOn(settings_);
     // Reduced motion shows the reels' result as the fastest speed does.
     animationSpeed_ = speedFactor(motionReduced_ ? GameSpeed::Turbo : gameSpeedOf(settings_));
     root_.Update(step);

@@ -25,9 +25,9 @@ TEST(FourColourCards, OnlyTheStoredOneTurnsThemOn)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Settings settings;
-        JX::registerFourColourCards(settings);
+        JX::fourColourCards.registerIn(settings);
         ASSERT_TRUE(settings.loadText(c.file));
-        EXPECT_EQ(JX::fourColourCardsOf(settings), c.on);
+        EXPECT_EQ(JX::fourColourCards.isOn(settings), c.on);
     }
 }
 
@@ -37,15 +37,15 @@ TEST(FourColourCards, BothChoicesSurviveTheRoundTrip)
         SCOPED_TRACE(on ? "on" : "off");
         // Read with the other choice first, so that the one chosen is a change.
         Settings written;
-        JX::registerFourColourCards(written);
+        JX::fourColourCards.registerIn(written);
         ASSERT_TRUE(written.loadText(on ? "<settings><fourcolour value=\"0\"/></settings>"
                                         : "<settings><fourcolour value=\"1\"/></settings>"));
-        ASSERT_TRUE(written.setBool(JX::fourColourCardsKey, on));
+        ASSERT_TRUE(written.setBool(JX::fourColourCards.key, on));
 
         Settings read;
-        JX::registerFourColourCards(read);
+        JX::fourColourCards.registerIn(read);
         ASSERT_TRUE(read.loadText(written.toText().c_str()));
-        EXPECT_EQ(JX::fourColourCardsOf(read), on);
+        EXPECT_EQ(JX::fourColourCards.isOn(read), on);
     }
 }
 

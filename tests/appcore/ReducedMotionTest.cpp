@@ -26,23 +26,23 @@ TEST(ReducedMotion, OnlyTheStoredOneTurnsItOn)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Settings settings;
-        JX::registerReducedMotion(settings);
+        JX::reducedMotion.registerIn(settings);
         ASSERT_TRUE(settings.loadText(c.file));
-        EXPECT_EQ(JX::reducedMotionOf(settings), c.reduced);
+        EXPECT_EQ(JX::reducedMotion.isOn(settings), c.reduced);
     }
 }
 
 TEST(ReducedMotion, TheChoiceIsWrittenAndReadBack)
 {
     Settings written;
-    JX::registerReducedMotion(written);
-    EXPECT_FALSE(JX::reducedMotionOf(written)) << "the default";
-    ASSERT_TRUE(written.setBool(JX::reducedMotionKey, true));
+    JX::reducedMotion.registerIn(written);
+    EXPECT_FALSE(JX::reducedMotion.isOn(written)) << "the default";
+    ASSERT_TRUE(written.setBool(JX::reducedMotion.key, true));
 
     Settings read;
-    JX::registerReducedMotion(read);
+    JX::reducedMotion.registerIn(read);
     ASSERT_TRUE(read.loadText(written.toText().c_str()));
-    EXPECT_TRUE(JX::reducedMotionOf(read));
+    EXPECT_TRUE(JX::reducedMotion.isOn(read));
 }
 
 } // namespace

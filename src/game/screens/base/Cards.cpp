@@ -123,7 +123,7 @@ void Cards::follow_player_choice()
 {
     // Straight from the settings, so that the tools that draw cards without a game manager
     // draw them as the player chose too.
-    const bool on = JX::fourColourCardsOf(JX::Settings::instance());
+    const bool on = JX::fourColourCards.isOn(JX::Settings::instance());
     if (on == four_colour_)
         return;
     four_colour_ = on;

@@ -80,8 +80,8 @@ void Options::copy_settings_into_layout(JX::Layout& layout)
     layout.GetVariable(language) = settings->get("language");
     layout.SetVariableInt(full_screen, settings->get("fullscreen").toInt() != 0 ? 1 : 0);
     layout.SetVariableInt(game_speed, static_cast<int>(JX::gameSpeedOf(*settings)));
-    layout.SetVariableInt(reduced_motion, JX::reducedMotionOf(*settings) ? 1 : 0);
-    layout.SetVariableInt(four_colour, JX::fourColourCardsOf(*settings) ? 1 : 0);
+    layout.SetVariableInt(reduced_motion, JX::reducedMotion.isOn(*settings) ? 1 : 0);
+    layout.SetVariableInt(four_colour, JX::fourColourCards.isOn(*settings) ? 1 : 0);
     if (layout.HasVariable(online_scores))
         layout.SetVariableInt(online_scores, online_scores_on(*settings, leaderboards) ? 1 : 0);
 }
@@ -147,8 +147,8 @@ bool Options::write_settings(JX::Layout& layout)
     settings->setInt("fullscreen", layout.GetVariable(full_screen).toInt() != 0 ? 1 : 0);
     settings->setInt(JX::gameSpeedKey,
         std::clamp(static_cast<int>(layout.GetVariable(game_speed).toInt()), 0, JX::gameSpeedCount - 1));
-    settings->setInt(JX::reducedMotionKey, layout.GetVariable(reduced_motion).toInt() != 0 ? 1 : 0);
-    settings->setInt(JX::fourColourCardsKey, layout.GetVariable(four_colour).toInt() != 0 ? 1 : 0);
+    settings->setInt(JX::reducedMotion.key, layout.GetVariable(reduced_motion).toInt() != 0 ? 1 : 0);
+    settings->setInt(JX::fourColourCards.key, layout.GetVariable(four_colour).toInt() != 0 ? 1 : 0);
     if (!layout.HasVariable(online_scores))
         return false;
     const bool was_on = settings->get(online_scores_setting).toInt() != 0;

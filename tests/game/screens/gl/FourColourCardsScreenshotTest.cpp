@@ -60,7 +60,7 @@ protected:
     void TearDown() override
     {
         // The settings are the process's own: the next test finds the two-colour cards.
-        JX::Settings::instance().set(JX::fourColourCardsKey, "0");
+        JX::Settings::instance().set(JX::fourColourCards.key, "0");
         ScreenshotTest::TearDown();
     }
 
@@ -88,7 +88,7 @@ protected:
                 reel.add_pass();
     }
 
-    void Choose(bool four_colour) { JX::Settings::instance().setBool(JX::fourColourCardsKey, four_colour); }
+    void Choose(bool four_colour) { JX::Settings::instance().setBool(JX::fourColourCards.key, four_colour); }
 
     // The ink most pixels of a reel's card show in the large numeral or the picture.
     Ink CentreInk(const std::vector<uint8_t>& frame, size_t reel) const

@@ -212,12 +212,12 @@ TEST_F(PokerScreenshotTest, AFrameWithSpinningReelsAllocatesNothingAtTurboWithRe
         ~FullMotionAfterwards()
         {
             JX::Settings::instance().set(JX::gameSpeedKey, "0");
-            JX::Settings::instance().set(JX::reducedMotionKey, "0");
+            JX::Settings::instance().set(JX::reducedMotion.key, "0");
         }
     } restore;
     OpenAt("960 x 640");
     ASSERT_TRUE(JX::Settings::instance().set(JX::gameSpeedKey, "2"));
-    ASSERT_TRUE(JX::Settings::instance().set(JX::reducedMotionKey, "1"));
+    ASSERT_TRUE(JX::Settings::instance().set(JX::reducedMotion.key, "1"));
     ASSERT_NO_FATAL_FAILURE(SpinTheReelsLong());
     EXPECT_EQ(AllocationsInFrames(), 0u);
 }
