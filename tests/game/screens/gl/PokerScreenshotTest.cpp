@@ -2,11 +2,13 @@
 // resource folder and Mesa's software renderer. A hand is played from the deal through the
 // spinning reels and the win celebration to the win screen; the bet screen, the pay table and
 // every result screen are opened; each is kept as a screenshot at 16:9 and at 4:3 (the waiting
-// table also in German) and checked at a few known places.
+// table also in German) and checked at a few known places. A hand of all four suits is looked
+// at with the four-colour cards off and on.
 #include "AllocationCounter.h"
 #include "ScreenshotTest.h"
 
 #include "app/GameState_Layouts.h"
+#include "appcore/FourColourCards.h"
 #include "appcore/GameSpeed.h"
 #include "appcore/ReducedMotion.h"
 #include "appcore/Settings.h"
@@ -230,6 +232,95 @@ TEST_F(PokerScreenshotTest, AFrameOfTheBankruptScreenWithItsChartAllocatesNothin
     FillHistory(open_mode, history);
     SwitchToResult(screen_game_over);
     EXPECT_EQ(AllocationsInFrames(), 0u);
+}
+
+// Clubs, spades, hearts and diamonds from the left, the ace of diamonds last: nothing wins.
+constexpr Hand5 all_suits {Card {suit_clubs, 10}, Card {suit_spades, 9}, Card {suit_hearts, 8},
+    Card {suit_diamonds, 6}, Card {suit_diamonds, 14}};
+
+enum class Ink { black, red, green, blue, other };
+
+Ink InkOf(Pixel p)
+{
+    const int r = p[0], g = p[1], b = p[2];
+    if (r < 60 && g < 60 && b < 60)
+        return Ink::black;
+    if (r > g + 60 && r > b + 60)
+        return Ink::red;
+    if (g > r + 40 && g > b + 20)
+        return Ink::green;
+    if (b > r + 60 && b > g + 40)
+        return Ink::blue;
+    return Ink::other;
+}
+
+const char* NameOf(Ink ink)
+{
+    static const char* const names[] = {"black", "red", "green", "blue", "none"};
+    return names[static_cast<size_t>(ink)];
+}
+
+class FourColourCardsTest : public PokerScreenshotTest {
+protected:
+    void TearDown() override
+    {
+        // The settings are the process's own: the next test finds the two-colour cards.
+        JX::Settings::instance().set(JX::fourColourCards.key, "0");
+        PokerScreenshotTest::TearDown();
+    }
+
+    static void Choose(bool four_colour) { JX::Settings::instance().setBool(JX::fourColourCards.key, four_colour); }
+
+    // The ink of most pixels of each reel's large numeral or picture, as names.
+    std::array<std::string, hand_size> CentreInks(const std::vector<uint8_t>& frame) const
+    {
+        constexpr float reel_x[hand_size] = {140, 390, 640, 890, 1140};
+        std::array<std::string, hand_size> inks;
+        for (size_t reel = 0; reel < hand_size; ++reel) {
+            std::array<int, 5> counts {};
+            for (float y = 200; y <= 330; y += 2)
+                for (float x = reel_x[reel] - 40; x <= reel_x[reel] + 40; x += 2)
+                    ++counts[static_cast<size_t>(InkOf(At(frame, x, y)))];
+            size_t most = 0;
+            for (size_t ink = 1; ink < 4; ++ink)
+                if (counts[ink] > counts[most])
+                    most = ink;
+            inks[reel] = NameOf(counts[most] > 20 ? static_cast<Ink>(most) : Ink::other);
+        }
+        return inks;
+    }
+};
+
+TEST_F(FourColourCardsTest, TheTableShowsClubsGreenAndDiamondsBlueOnlyWhileChosen)
+{
+    using Inks = std::array<std::string, hand_size>;
+    const Inks two_colours {"black", "black", "red", "red", "red"};
+    const Inks four_colours {"green", "black", "red", "blue", "blue"};
+    Choose(false);
+    OpenAt("1280 x 720");
+    Play(all_suits);
+    ASSERT_TRUE(RunUntil([&] { return WaitingFor(1); }));
+    RunFor(0.6f);
+    EXPECT_EQ(CentreInks(Shot("table_two_colours")), two_colours);
+
+    // The cards change in the next frame, and back again.
+    Choose(true);
+    RunFor(0.05f);
+    EXPECT_EQ(CentreInks(Shot("table_four_colours")), four_colours);
+    Choose(false);
+    RunFor(0.05f);
+    EXPECT_EQ(CentreInks(Shot("table_two_colours_again")), two_colours);
+}
+
+TEST_F(FourColourCardsTest, AFrameOfSpinningFourColourReelsAllocatesNothing)
+{
+    if (!allocationsAreCounted())
+        GTEST_SKIP() << "allocations are not counted in this build";
+    Choose(true);
+    OpenAt("960 x 640");
+    ASSERT_NO_FATAL_FAILURE(SpinTheReelsLong());
+    EXPECT_EQ(AllocationsInFrames(), 0u);
+    EXPECT_FALSE(Rules().idle()) << "the reels were still spinning";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, PokerScreenshotTest, testing::ValuesIn(shapes),
