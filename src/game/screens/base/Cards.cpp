@@ -39,8 +39,18 @@ constexpr SuitColours blue_suit {{28 / 255.0f, 66 / 255.0f, 160 / 255.0f}, {104 
 // By suit (clubs, spades, hearts, diamonds, lucky): two colours, or four.
 constexpr const SuitColours* two_colours[suit_count] = {&black_suit, &black_suit, &red_suit, &red_suit, &black_suit};
 constexpr const SuitColours* four_colours[suit_count] = {&green_suit, &black_suit, &red_suit, &blue_suit, &black_suit};
-// The four-colour pictures of the suits whose colour changes carry this ending.
+// The four-colour pictures of the suits whose colour changes (clubs, diamonds) carry this ending.
 constexpr const char* four_colour_ending = "_4c";
+
+bool changes_colour(int32_t suit)
+{
+    return suit == suit_clubs || suit == suit_diamonds;
+}
+
+bool four_colour_chosen()
+{
+    return JX::fourColourCards.isOn(JX::Settings::instance());
+}
 constexpr float white[3] = {1.0f, 1.0f, 1.0f};
 // The lower-right suit symbol is drawn at this alpha.
 constexpr float faded_suit_alpha = 150.0f / 255.0f;
@@ -87,7 +97,11 @@ void Cards::destroy()
     holder().reset();
 }
 
+// The choice is read straight from the settings, so that the tools that draw cards without a
+// game manager draw them as the player chose too; the pictures of the other choice are never
+// looked up until the choice changes.
 Cards::Cards()
+    : four_colour_(four_colour_chosen())
 {
     JX::TString name;
     back_ = look_up("card_back");
@@ -102,7 +116,7 @@ Cards::Cards()
             name.format("big%c", rank_letter(rank));
             faces_[suit][rank] = look_up(name.c_str());
         }
-        look_up_suit_pictures(suit, false);
+        look_up_suit_pictures(suit, four_colour_ && changes_colour(suit));
     }
     quad_.reserve(6);
 }
@@ -121,14 +135,14 @@ void Cards::look_up_suit_pictures(int32_t suit, bool four_colour)
 
 void Cards::follow_player_choice()
 {
-    // Straight from the settings, so that the tools that draw cards without a game manager
-    // draw them as the player chose too.
-    const bool on = JX::fourColourCards.isOn(JX::Settings::instance());
+    const bool on = four_colour_chosen();
     if (on == four_colour_)
         return;
     four_colour_ = on;
-    look_up_suit_pictures(suit_clubs, on);
-    look_up_suit_pictures(suit_diamonds, on);
+    for (int32_t suit = 0; suit < suit_count; ++suit) {
+        if (changes_colour(suit))
+            look_up_suit_pictures(suit, on);
+    }
 }
 
 void Cards::draw(const Card& card, const CardTransform& transform, float flap, bool both, Part part, float alpha)

@@ -78,7 +78,7 @@ private:
     std::array<JX::SmartPointer<JX::Texture2D>, rank_count> ranks_;
     std::array<std::array<JX::SmartPointer<JX::Texture2D>, rank_count>, suit_count> faces_;
     JX::VertexList_P2T2 quad_;
-    bool four_colour_ = false;
+    bool four_colour_;
 };
 
 } // namespace Tolvik
