@@ -1,9 +1,9 @@
 // The player's switches as settings.dat keeps them (reduced motion, the four-colour cards):
 // off by default and in a file from before the choice, on only for "1", and each choice
 // written and read back as it was made.
+#include "appcore/SettingSwitch.h"
 #include "appcore/FourColourCards.h"
 #include "appcore/ReducedMotion.h"
-#include "appcore/SettingSwitch.h"
 #include "appcore/Settings.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,8 @@ protected:
     // A settings file with the switch's key holding the value (none: no key at all).
     std::string FileWith(const char* value) const
     {
-        const std::string line = value ? std::string("<") + GetParam().key + " value=\"" + value + "\"/>" : "";
+        const std::string line
+            = value ? std::string("<") + GetParam().key + " value=\"" + value + "\"/>" : "";
         return "<settings><music value=\"1\"/>" + line + "</settings>";
     }
 };

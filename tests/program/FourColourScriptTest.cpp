@@ -22,8 +22,9 @@ bool kept(const std::string& settings, const char* value)
 TEST_F(FourColourScriptTest, BothOptionScreensTurnTheFourColourCardsOnByMouseAndOffByKeyboard)
 {
     WriteSettings(640, 360, "1");
-    const ScriptRun menu = PlayFromMenu("until 25 15\nwait 1\nkey Escape\nuntil 3 5\nwait 1\nclick options\nuntil 5 5\n"
-                                        "wait 0.6\nprint fourcolour\nclick fourcolour\nwait 0.1\nprint fourcolour\n");
+    const ScriptRun menu
+        = PlayFromMenu("until 25 15\nwait 1\nkey Escape\nuntil 3 5\nwait 1\nclick options\nuntil 5 5\n"
+                       "wait 0.6\nprint fourcolour\nclick fourcolour\nwait 0.1\nprint fourcolour\n");
     ASSERT_EQ(menu.exitCode, 0) << menu.err;
     EXPECT_EQ(menu.out, "fourcolour=0\nfourcolour=1\n");
     EXPECT_TRUE(kept(script_test::readFile(SettingsFile()), "1"));

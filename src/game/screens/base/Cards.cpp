@@ -34,13 +34,25 @@ struct SuitColours {
 };
 constexpr SuitColours black_suit {{0.0f, 0.0f, 0.0f}, {77 / 255.0f, 77 / 255.0f, 77 / 255.0f}};
 constexpr SuitColours red_suit {{155 / 255.0f, 30 / 255.0f, 30 / 255.0f}, {185 / 255.0f, 98 / 255.0f, 98 / 255.0f}};
-constexpr SuitColours green_suit {{16 / 255.0f, 105 / 255.0f, 45 / 255.0f}, {96 / 255.0f, 152 / 255.0f, 112 / 255.0f}};
-constexpr SuitColours blue_suit {{28 / 255.0f, 66 / 255.0f, 160 / 255.0f}, {104 / 255.0f, 126 / 255.0f, 190 / 255.0f}};
+constexpr SuitColours green_suit {
+    {16 / 255.0f, 105 / 255.0f, 45 / 255.0f}, {96 / 255.0f, 152 / 255.0f, 112 / 255.0f}};
+constexpr SuitColours blue_suit {
+    {28 / 255.0f, 66 / 255.0f, 160 / 255.0f}, {104 / 255.0f, 126 / 255.0f, 190 / 255.0f}};
 // By suit (clubs, spades, hearts, diamonds, lucky): two colours, or four.
-constexpr const SuitColours* two_colours[suit_count] = {&black_suit, &black_suit, &red_suit, &red_suit, &black_suit};
-constexpr const SuitColours* four_colours[suit_count] = {&green_suit, &black_suit, &red_suit, &blue_suit, &black_suit};
+constexpr const SuitColours* two_colours[suit_count]
+    = {&black_suit, &black_suit, &red_suit, &red_suit, &black_suit};
+constexpr const SuitColours* four_colours[suit_count]
+    = {&green_suit, &black_suit, &red_suit, &blue_suit, &black_suit};
 // The four-colour pictures of the suits whose colour changes (clubs, diamonds) carry this ending.
 constexpr const char* four_colour_ending = "_4c";
+
+constexpr float white[3] = {1.0f, 1.0f, 1.0f};
+// The lower-right suit symbol is drawn at this alpha.
+constexpr float faded_suit_alpha = 150.0f / 255.0f;
+
+constexpr float half_top[2] = {0.0f, Cards::centre_line};
+constexpr float half_bottom[2] = {Cards::centre_line, Cards::height};
+constexpr float whole_card[2] = {0.0f, Cards::height};
 
 bool changes_colour(int32_t suit)
 {
@@ -51,13 +63,6 @@ bool four_colour_chosen()
 {
     return JX::fourColourCards.isOn(JX::Settings::instance());
 }
-constexpr float white[3] = {1.0f, 1.0f, 1.0f};
-// The lower-right suit symbol is drawn at this alpha.
-constexpr float faded_suit_alpha = 150.0f / 255.0f;
-
-constexpr float half_top[2] = {0.0f, Cards::centre_line};
-constexpr float half_bottom[2] = {Cards::centre_line, Cards::height};
-constexpr float whole_card[2] = {0.0f, Cards::height};
 
 std::unique_ptr<Cards>& holder()
 {

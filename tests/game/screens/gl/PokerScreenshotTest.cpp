@@ -269,7 +269,10 @@ protected:
         PokerScreenshotTest::TearDown();
     }
 
-    static void Choose(bool four_colour) { JX::Settings::instance().setBool(JX::fourColourCards.key, four_colour); }
+    static void Choose(bool four_colour)
+    {
+        JX::Settings::instance().setBool(JX::fourColourCards.key, four_colour);
+    }
 
     // The ink of most pixels of each reel's large numeral or picture, as names.
     std::array<std::string, hand_size> CentreInks(const std::vector<uint8_t>& frame) const
