@@ -2,11 +2,14 @@
 // resource folder and Mesa's software renderer. Each game is entered straight from the splash,
 // played from the choice through the spinning wheel or the shuffle to its result, kept as
 // screenshots at 16:9 and at 4:3 and checked at a few known places; and a frame of the spinning
-// wheel and of the shuffle in full motion allocates nothing.
+// wheel and of the shuffle in full motion allocates nothing. The roulette's suit fields are
+// looked at with the four-colour cards on.
 #include "AllocationCounter.h"
 #include "ScreenshotTest.h"
 
 #include "app/GameState_Layouts.h"
+#include "appcore/FourColourCards.h"
+#include "appcore/Settings.h"
 #include "game/rules/GameModes.h"
 #include "game/rules/GameplayController.h"
 #include "game/screens/base/GambleLost.h"
@@ -168,6 +171,30 @@ TEST_F(SideGamesScreenshotTest, AFrameOfTheShuffleAllocatesNothing)
     RunFor(0.05f);
     EXPECT_EQ(AllocationsInFrames(), 0u);
     EXPECT_EQ(shuffle->phase(), StreetShuffle::phase_shuffling) << "the cards were still moving";
+}
+
+TEST_F(SideGamesScreenshotTest, TheRoulettesClubsAndDiamondsFieldsTakeTheFourColourCardsColours)
+{
+    // The settings are the process's own: the next test finds the two-colour cards.
+    struct TwoColoursAfterwards {
+        ~TwoColoursAfterwards() { JX::Settings::instance().set(JX::fourColourCards.key, "0"); }
+    } restore;
+    const auto blue = [](Pixel p) { return p[2] > p[0] + 50 && p[2] > p[1] + 30; };
+    const auto green = [](Pixel p) { return p[1] > p[0] + 30 && p[1] > p[2] + 20; };
+    OpenWindowAt("1280 x 720");
+    Enter<Roulette>(screen_roulette);
+    // Left of each suit's mark: diamonds and hearts in the red row, spades and clubs in the black.
+    const auto two = Shot("roulette_two_colours");
+    EXPECT_TRUE(DeepRed(At(two, 320, 548))) << "diamonds";
+    EXPECT_TRUE(Dark(At(two, 500, 646))) << "clubs";
+
+    JX::Settings::instance().setBool(JX::fourColourCards.key, true);
+    RunFor(0.5f);
+    const auto four = Shot("roulette_four_colours");
+    EXPECT_TRUE(blue(At(four, 320, 548))) << "diamonds";
+    EXPECT_TRUE(DeepRed(At(four, 500, 548))) << "hearts";
+    EXPECT_TRUE(Dark(At(four, 320, 646))) << "spades";
+    EXPECT_TRUE(green(At(four, 500, 646))) << "clubs";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, SideGamesScreenshotTest, testing::ValuesIn(shapes),
