@@ -34,6 +34,8 @@ PALETTE = [
     ("card red", "#B3242B"),
     ("ivory", "#F6F0DC"),
     ("ink", "#161616"),
+    ("card green", "#137A35"),
+    ("card blue", "#1F4FB4"),
 ]
 
 WIDTH = 1200
@@ -72,9 +74,11 @@ def picture_cells(names, top):
 
 def palette_row(top):
     parts = [f'<text x="30" y="{top}" class="heading">Palette</text>']
+    # The swatches share the sheet's width.
+    step = min(128, (WIDTH - 60) // len(PALETTE))
     for i, (name, colour) in enumerate(PALETTE):
-        x = 30 + i * 128
-        parts.append(f'<rect x="{x}" y="{top + 14}" width="110" height="60" rx="8" fill="{colour}" stroke="#00000033"/>')
+        x = 30 + i * step
+        parts.append(f'<rect x="{x}" y="{top + 14}" width="{step - 18}" height="60" rx="8" fill="{colour}" stroke="#00000033"/>')
         parts.append(f'<text x="{x}" y="{top + 94}" class="label">{name}</text>')
         parts.append(f'<text x="{x}" y="{top + 112}" class="hex">{colour}</text>')
     return parts, top + 130
