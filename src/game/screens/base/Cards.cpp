@@ -230,7 +230,7 @@ void Cards::draw_texture(JX::Texture2D* texture, const Face& face, const float r
     JX::RAL::enable(JX::RAL::Capability::Blend);
     JX::RAL::setBlendFunc(source, destination);
     JX::RAL::setColor(colour);
-    texture->bind();
+    texture->bindForQuad(corners[0], corners[2], corners[1], u[1] - u[0], v[1] - v[0]);
     quad_.clear();
     quad_.addVertex(corners[0][0], corners[0][1], 0.0f, u[0], v[0], 0.0f, 0.0f, 0.0f);
     quad_.addVertex(corners[1][0], corners[1][1], 0.0f, u[0], v[1], 0.0f, 0.0f, 0.0f);
