@@ -46,11 +46,6 @@ std::unique_ptr<Cards>& holder()
     return cards;
 }
 
-JX::Texture2D* look_up(const char* name)
-{
-    return JX::Resources::instance().acquire<JX::Texture2D>(JX::nameHash(name));
-}
-
 const float* span_of(int part)
 {
     switch (part) {
@@ -81,16 +76,15 @@ void Cards::destroy()
 Cards::Cards()
 {
     JX::TString name;
-    back_ = look_up("card_back");
-    white_ = look_up("card_white");
-    mini_blank_ = look_up("card_mini_blank");
+    back_.set_name("card_back");
+    white_.set_name("card_white");
     for (int32_t suit = 0; suit < suit_count; ++suit) {
         name.format("lil%s", suit_word(suit));
-        suits_[suit] = look_up(name.c_str());
+        suits_[suit].set_name(name.c_str());
     }
     for (int32_t rank = 1; rank < rank_count; ++rank) {
         name.format("lil%c", rank_letter(rank));
-        ranks_[rank] = look_up(name.c_str());
+        ranks_[rank].set_name(name.c_str());
     }
     for (int32_t suit = 0; suit < suit_count; ++suit) {
         for (int32_t rank = 1; rank < rank_count; ++rank) {
@@ -98,10 +92,24 @@ Cards::Cards()
                 name.format("big%c", rank_letter(rank));
             else
                 name.format("%c_%s", rank_letter(rank), suit_word(suit));
-            faces_[suit][rank] = look_up(name.c_str());
+            faces_[suit][rank].set_name(name.c_str());
         }
     }
     quad_.reserve(6);
+}
+
+void Cards::Picture::set_name(const char* name)
+{
+    hash_ = JX::nameHash(name);
+}
+
+JX::Texture2D* Cards::Picture::get()
+{
+    if (!looked_up_) {
+        looked_up_ = true;
+        texture_ = JX::Resources::instance().acquire<JX::Texture2D>(hash_);
+    }
+    return texture_.get();
 }
 
 void Cards::draw(const Card& card, const CardTransform& transform, float flap, bool both, Part part, float alpha)
