@@ -298,16 +298,15 @@ TEST_F(TextureTest, BindingAPaddedTextureScalesTextureCoordinates)
         << "the texture matrix maps 0..1 onto the used part";
 }
 
-// Where no pixel of a quad is minified, a mipmapped texture is bound with its magnification
-// filter (the pixels OpenGL would draw anyway); minified, rotated or not, it gets its own
-// filter back; plain binds keep the loaded filter; unchanged filters are not sent again.
-TEST_F(TextureTest, QuadsThatMinifyNothingSkipTheMipmaps)
+// Loads a 64 × 32 texture with the filter onto a 200 × 100 pixel window whose units are its
+// pixels, y down, and forgets the calls so far.
+void loadForQuads(JX::Texture2D& texture, const char* filter)
 {
-    JX::Texture2D texture(1);
-    texture.setParameters(parameters({{"filter", "trilinear_mipmap"}}));
+    JX::ResourceParameters options;
+    options.set(JX::nameHash("filter"), filter);
+    texture.setParameters(options);
     const Bytes png = pngOf(64, 32);
     ASSERT_TRUE(texture.load(JX::FileType_Png, png.data(), png.size()));
-    // 200 x 100 window pixels for 200 x 100 units, y down.
     RAL::setViewport(0, 0, 200, 100);
     RAL::setMatrixMode(RAL::MatrixMode::Projection);
     RAL::loadIdentity();
@@ -315,6 +314,15 @@ TEST_F(TextureTest, QuadsThatMinifyNothingSkipTheMipmaps)
     RAL::setMatrixMode(RAL::MatrixMode::ModelView);
     RAL::loadIdentity();
     recorder().take();
+}
+
+// Where no pixel of a quad is minified, a mipmapped texture is bound with its magnification
+// filter (the pixels OpenGL would draw anyway); minified, rotated or not, it gets its own
+// filter back; plain binds keep the loaded filter; unchanged filters are not sent again.
+TEST_F(TextureTest, QuadsThatMinifyNothingSkipTheMipmaps)
+{
+    JX::Texture2D texture(1);
+    ASSERT_NO_FATAL_FAILURE(loadForQuads(texture, "trilinear_mipmap"));
     const std::string magnify = "texParameteri(GL_TEXTURE_2D,GL_TEXTURE_MIN_FILTER,GL_LINEAR)";
     const std::string own = "texParameteri(GL_TEXTURE_2D,GL_TEXTURE_MIN_FILTER,GL_LINEAR_MIPMAP_LINEAR)";
     struct Case {
@@ -355,11 +363,7 @@ TEST_F(TextureTest, QuadsThatMinifyNothingSkipTheMipmaps)
 TEST_F(TextureTest, QuadsOfTexturesWithoutMipmapsKeepTheirFilter)
 {
     JX::Texture2D texture(1);
-    texture.setParameters(parameters({{"filter", "nearest"}}));
-    const Bytes png = pngOf(64, 32);
-    ASSERT_TRUE(texture.load(JX::FileType_Png, png.data(), png.size()));
-    RAL::setViewport(0, 0, 200, 100);
-    recorder().take();
+    ASSERT_NO_FATAL_FAILURE(loadForQuads(texture, "nearest"));
     const float origin[2] = {0, 0};
     const float alongU[2] = {1, 0};
     const float alongV[2] = {0, 1};
