@@ -101,6 +101,18 @@ void addPlaced(VertexListBase& list, const Placement& placement, float lx, float
     list.addVertex(p[0], p[1], 0.0f, u, v, 0.0f, 0.0f, 0.0f);
 }
 
+// Binds an item's picture for its quad, placed from rect with the texture coordinates uv.
+void bindPicture(Texture2D& texture, const Placement& placement, const float rect[4], const float uv[4])
+{
+    float origin[2];
+    float alongU[2];
+    float alongV[2];
+    placement.place(rect[0], rect[1], origin);
+    placement.place(rect[2], rect[1], alongU);
+    placement.place(rect[0], rect[3], alongV);
+    texture.bindForQuad(origin, alongU, alongV, uv[2] - uv[0], uv[3] - uv[1]);
+}
+
 } // namespace
 
 void LayoutRenderer::Draw(Layout& layout)
@@ -268,7 +280,6 @@ void LayoutRenderer::DrawKind(Layout_Item& item, const Layout_AnimationItem* con
     RAL::BlendFactor destination;
     if (item.texture) {
         const bool premultiplied = item.texture->isPremultiplied();
-        item.texture->bind();
         BlendFactors(item.blendMode, premultiplied, source, destination);
         RAL::setBlendFunc(source, destination);
         DrawGeometry(item, context, Kind::Picture, premultiplied);
@@ -370,15 +381,18 @@ void LayoutRenderer::DrawPicture(const Layout_Item& item, const float colour[4])
     const float rect[4]
         = {-s * anchor[0], -s * anchor[1], -s * anchor[0] + s * size[0], -s * anchor[1] + s * size[1]};
     RAL::setColor(colour);
-    if (LayoutClockWipe::Applies(values.endAngle.value)) {
-        DrawWipe(item, rect, uv);
-        return;
-    }
     if (values.vertexList.count > 0) {
+        // Free-form texture coordinates: the loaded filter, whatever the size.
+        item.texture->bind();
         DrawFreeForm(item, colour, anchor, s);
         return;
     }
     const Placement placement(values.world, values.rotation.value);
+    bindPicture(*item.texture, placement, rect, uv);
+    if (LayoutClockWipe::Applies(values.endAngle.value)) {
+        DrawWipe(item, rect, uv);
+        return;
+    }
     VertexList_P2T2& list = shapeList();
     addPlaced(list, placement, rect[0], rect[1], uv[0], uv[1]);
     addPlaced(list, placement, rect[0], rect[3], uv[0], uv[3]);

@@ -162,6 +162,13 @@ void perspective(float width, float height, float fovYDegrees, float zNear, floa
 void multiplyMatrices(float result[16], const float a[16], const float b[16]);
 // The point through the upper 3×4 part of m, translation included, no division.
 void transformPoint(float result[3], const float point[3], const float m[16]);
+// Texels per window pixel of a parallelogram drawn through the current model-view and
+// projection matrices and the viewport: the larger of the two screen directions, as OpenGL
+// measures it to choose between magnification and minification. The parallelogram runs from
+// origin along alongU (texelsU texels) and along alongV (texelsV texels), in the model-view's
+// coordinates at depth 0. Infinite when it has no area on the screen or its points cannot be
+// projected (a perspective point at or behind the eye).
+float texelsPerPixel(const float origin[2], const float alongU[2], const float alongV[2], float texelsU, float texelsV);
 
 // ---- Textures (GL_TEXTURE_2D) ----
 

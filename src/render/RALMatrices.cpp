@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace JX::RAL {
 
@@ -229,6 +230,54 @@ void transformPoint(float result[3], const float point[3], const float m[16])
     const float z = point[2];
     for (int row = 0; row < 3; ++row)
         result[row] = m[row] * x + m[4 + row] * y + m[8 + row] * z + m[12 + row];
+}
+
+namespace {
+
+// The window position of a model-view point at depth 0; false when it cannot be projected.
+bool toWindow(const float point[2], const float modelViewProjection[16], float window[2])
+{
+    const float* m = modelViewProjection;
+    const float x = point[0];
+    const float y = point[1];
+    const float w = m[3] * x + m[7] * y + m[15];
+    if (!(w > 0.0f))
+        return false;
+    const int* viewport = state().viewport;
+    for (int axis = 0; axis < 2; ++axis) {
+        const float clip = m[axis] * x + m[4 + axis] * y + m[12 + axis];
+        window[axis] = static_cast<float>(viewport[axis])
+            + (clip / w + 1.0f) * 0.5f * static_cast<float>(viewport[2 + axis]);
+    }
+    return true;
+}
+
+} // namespace
+
+float texelsPerPixel(const float origin[2], const float alongU[2], const float alongV[2], float texelsU, float texelsV)
+{
+    constexpr float none = std::numeric_limits<float>::infinity();
+    float modelViewProjection[16];
+    multiplyMatrices(modelViewProjection, state().matrices[indexOf(MatrixMode::Projection)].current,
+        state().matrices[indexOf(MatrixMode::ModelView)].current);
+    float o[2];
+    float u[2];
+    float v[2];
+    if (!toWindow(origin, modelViewProjection, o) || !toWindow(alongU, modelViewProjection, u)
+        || !toWindow(alongV, modelViewProjection, v))
+        return none;
+    // The edges on the screen, S = [eu ev]; texture positions follow T = diag(texelsU, texelsV)
+    // along them, so the texels per pixel are the columns of T × S⁻¹.
+    const float eu[2] = {u[0] - o[0], u[1] - o[1]};
+    const float ev[2] = {v[0] - o[0], v[1] - o[1]};
+    const float determinant = eu[0] * ev[1] - ev[0] * eu[1];
+    if (!(std::fabs(determinant) > 0.0f))
+        return none;
+    // S⁻¹ = [ev1 -ev0; -eu1 eu0] / determinant.
+    const float alongX = std::hypot(texelsU * ev[1], texelsV * eu[1]) / std::fabs(determinant);
+    const float alongY = std::hypot(texelsU * ev[0], texelsV * eu[0]) / std::fabs(determinant);
+    const float result = std::fmax(alongX, alongY);
+    return std::isfinite(result) ? result : none;
 }
 
 } // namespace JX::RAL

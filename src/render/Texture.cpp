@@ -10,6 +10,8 @@
 #include "render/TextureManipulator.h"
 #include "render/TextureSizing.h"
 
+#include <cmath>
+
 namespace JX {
 
 Texture::~Texture()
@@ -144,9 +146,12 @@ bool Texture::upload(Image& image)
     const bool powerOfTwoNeeded = !RAL::isNonPowerOfTwoSupported();
     const bool squareNeeded = mipmaps_ && !RAL::isMipmapOnNonSquareSupported();
     padded_ = false;
-    bind();
+    bindName();
     RAL::setTextureFilter(filter_);
     RAL::setGenerateMipmap(mipmaps_);
+    uploadedFilter_ = filter_;
+    uploadedMipmaps_ = mipmaps_;
+    currentFilter_ = filter_;
     RAL::setTextureWrap(wrap_, wrap_);
 
     TexturePadding padding;
@@ -162,9 +167,44 @@ bool Texture::upload(Image& image)
     const Image& uploaded = downscaleImage(image, downscale_, smaller) ? smaller : image;
     RAL::texImage2D(RAL::PixelFormat::RGBA, uploaded.width, uploaded.height, RAL::PixelType::UnsignedByte,
         uploaded.pixels.get());
+    texelsWide_ = static_cast<int>(static_cast<float>(uploaded.width) * padding.scaleX + 0.5f);
+    texelsHigh_ = static_cast<int>(static_cast<float>(uploaded.height) * padding.scaleY + 0.5f);
     // Upload errors are not fatal: the texture counts as loaded.
     RAL::getError();
     return true;
+}
+
+void Texture::bindName()
+{
+    if (padded_)
+        RAL::bindTexture(name_, coordinateScale_);
+    else
+        RAL::bindTexture(name_);
+}
+
+void Texture::bindAsUploaded()
+{
+    bindName();
+    useFilter(uploadedFilter_);
+}
+
+void Texture::bindForQuad(const float origin[2], const float alongU[2], const float alongV[2], float uSpan, float vSpan)
+{
+    const float texelsPerPixel = RAL::texelsPerPixel(origin, alongU, alongV,
+        static_cast<float>(texelsWide_) * std::fabs(uSpan), static_cast<float>(texelsHigh_) * std::fabs(vSpan));
+    // The magnification filter of every mipmapped filter is the bilinear one. The tolerance covers
+    // rounding on the way to the window: at 1.001 texels a pixel the next level would weigh 0.0014.
+    const bool magnified = uploadedMipmaps_ && texelsPerPixel <= 1.001f;
+    bindName();
+    useFilter(magnified ? RAL::TextureFilter::Bilinear : uploadedFilter_);
+}
+
+void Texture::useFilter(RAL::TextureFilter filter)
+{
+    if (filter == currentFilter_)
+        return;
+    RAL::setTextureFilter(filter);
+    currentFilter_ = filter;
 }
 
 } // namespace JX

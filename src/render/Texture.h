@@ -43,6 +43,13 @@ public:
     bool isPadded() const { return padded_; }
     // Maps 0..1 of the image onto the used part of a padded texture.
     const float* textureCoordinateScale() const { return coordinateScale_; }
+    // Binds the texture for drawing a parallelogram (through the current matrices, see
+    // RAL::texelsPerPixel) from origin along alongU and alongV that shows uSpan × vSpan of its
+    // texture coordinates. Where no pixel is minified OpenGL samples a mipmapped texture with
+    // its magnification filter alone, so for such a draw it is bound with that filter: the same
+    // pixels, without the level-of-detail work that costs a software renderer dearly. bind()
+    // keeps the loaded filter.
+    void bindForQuad(const float origin[2], const float alongU[2], const float alongV[2], float uSpan, float vSpan);
 
     RAL::TextureFilter filter() const { return filter_; }
     RAL::TextureWrap wrap() const { return wrap_; }
@@ -57,8 +64,16 @@ public:
     void setMipmaps(bool on) { mipmaps_ = on; }
     void setDownscaleDivisor(int divisor) { downscale_ = divisor; }
 
+protected:
+    // Binds the name, mapping 0..1 onto the used part of a padded texture.
+    void bindName();
+    // Binds the texture with the filter it was uploaded with.
+    void bindAsUploaded();
+
 private:
     void applyFilter(uint32_t valueHash);
+    // Sets the bound texture's filter unless it has it already.
+    void useFilter(RAL::TextureFilter filter);
     // The steps after decoding: premultiply, upscale, manipulate, then upload.
     bool build(int fileType, Image& image);
     bool upload(Image& image);
@@ -70,6 +85,14 @@ private:
     RAL::TextureFilter filter_ = RAL::TextureFilter::Bilinear;
     RAL::TextureWrap wrap_ = RAL::TextureWrap::ClampToEdge;
     float coordinateScale_[3] = {1.0f, 1.0f, 1.0f};
+    // Texels of the uploaded picture across 0..1 of its texture coordinates.
+    int texelsWide_ = 0;
+    int texelsHigh_ = 0;
+    // The filter and mipmaps of the last upload (a manipulator may have changed them) and the
+    // filter the texture has now.
+    RAL::TextureFilter uploadedFilter_ = RAL::TextureFilter::Bilinear;
+    bool uploadedMipmaps_ = false;
+    RAL::TextureFilter currentFilter_ = RAL::TextureFilter::Bilinear;
     bool padded_ = false;
     bool mipmaps_ = false;
     bool premultiplied_ = false;

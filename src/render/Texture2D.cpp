@@ -4,10 +4,7 @@ namespace JX {
 
 void Texture2D::bind()
 {
-    if (isPadded())
-        RAL::bindTexture(name_, textureCoordinateScale());
-    else
-        RAL::bindTexture(name_);
+    bindAsUploaded();
 }
 
 } // namespace JX

@@ -36,18 +36,27 @@ constexpr float frameStep = 1.0f / 60.0f;
 // No wait of a benchmark lasts more frames than this (a minute of game time).
 constexpr int frameLimit = 3600;
 
-// Plays frames (Update, then Draw) until done() holds, at most frameLimit of them; false when
-// it never did.
+// Plays frames (frame()) until done() holds, at most frameLimit of them; false when it never
+// did.
+template <typename Done, typename Frame>
+bool playFramesUntil(Done done, Frame frame)
+{
+    for (int played = 0; played < frameLimit; ++played) {
+        if (done())
+            return true;
+        frame();
+    }
+    return done();
+}
+
+// The same with the manager's frames (Update, then Draw).
 template <typename Done>
 bool playUntil(JX::GameManager& manager, Done done)
 {
-    for (int frame = 0; frame < frameLimit; ++frame) {
-        if (done())
-            return true;
+    return playFramesUntil(done, [&manager] {
         manager.Update();
         manager.Draw();
-    }
-    return done();
+    });
 }
 
 inline bool readResourceList(int viewportWidth, int viewportHeight)

@@ -1,12 +1,13 @@
 // The main menu on the real driver: start-up to the menu's first drawn frame (the game manager,
 // the screens, the resource list and the menu's layouts, pictures and song); a frame of the menu
 // and of a mode's information, with their overdraw; and the way from the menu through a mode's
-// information to the poker table, timed from the click on play until the table's first frame
-// is drawn. The game moves on by fixed steps and every wait is bounded, so a busy machine makes
+// information to the poker table, timed from the clicks on the mode's card and on play until
+// the information stands and the table's first frame is drawn. The game moves on by fixed steps and every wait is bounded, so a busy machine makes
 // them slower but never endless. They need a display (xvfb-run -a) and the resource folder
 // beside the program.
 #include "BenchGame.h"
 #include "BenchWindow.h"
+#include "FrameCosts.h"
 #include "Overdraw.h"
 
 #include "app/GameManager.h"
@@ -78,9 +79,11 @@ public:
         if (failure_)
             return;
         Menu().GetLayout(JX::GameState::Slot_Main)->SetVariableInt("selected", mode + 1);
-        if (!Played([this] { return SubScreenStanding(Tolvik::screen_game_info); },
-                "the mode's information did not open"))
-            return;
+        Played([this] { return SubScreenStanding(Tolvik::screen_game_info); }, "the mode's information did not open");
+    }
+    // Half a second of the player reading what stands.
+    void Read()
+    {
         for (int i = 0; i < 30; ++i)
             Frame();
     }
@@ -90,6 +93,7 @@ public:
         StartUp();
         CloseWelcome();
         OpenInfo(mode);
+        Read();
     }
     // Clicks play and plays until the table's first frame is drawn.
     void Play()
@@ -104,9 +108,15 @@ public:
     }
     void Frame()
     {
+        if (costs_) {
+            costs_->Frame(*manager_);
+            return;
+        }
         manager_->Update();
         manager_->Draw();
     }
+    // The frames' costs go to costs from now on (null: they are not kept).
+    void KeepCosts(bench_game::FrameCosts* costs) { costs_ = costs; }
     // Null while everything went as planned, else what went wrong.
     const char* failure() const { return failure_; }
 
@@ -119,7 +129,7 @@ private:
     template <typename Done>
     bool Played(Done done, const char* failure)
     {
-        if (!bench_game::playUntil(*manager_, done))
+        if (!bench_game::playFramesUntil(done, [this] { Frame(); }))
             failure_ = failure;
         return !failure_;
     }
@@ -127,6 +137,7 @@ private:
     JX::HiddenWindow window_;
     std::unique_ptr<JX::GameManager> manager_;
     const char* failure_ = nullptr;
+    bench_game::FrameCosts* costs_ = nullptr;
 };
 
 // False, with the benchmark marked skipped, when the game went wrong.
@@ -178,15 +189,28 @@ void BM_ModeInformationFrame(benchmark::State& state)
 }
 BENCHMARK(BM_ModeInformationFrame)->Unit(benchmark::kMillisecond);
 
+// From the click on a mode's card in the menu until its information stands, and from the click
+// on play until the table's first frame is drawn (the half second the player reads in between
+// not timed). Besides the times, what the switches cost the game thread beyond the frames of
+// their transitions, and their longest frame.
 void BM_MainMenuToPokerTable(benchmark::State& state)
 {
+    bench_game::FrameCosts costs;
     for (auto _ : state) {
         state.PauseTiming();
         {
             MenuGame game;
-            game.StartUpToInfo(Tolvik::open_mode);
+            game.StartUp();
+            game.CloseWelcome();
             if (!fine(game, state))
                 return;
+            game.KeepCosts(&costs);
+            state.ResumeTiming();
+            game.OpenInfo(Tolvik::open_mode);
+            state.PauseTiming();
+            game.KeepCosts(nullptr);
+            game.Read();
+            game.KeepCosts(&costs);
             state.ResumeTiming();
             game.Play();
             finishDrawing();
@@ -196,6 +220,9 @@ void BM_MainMenuToPokerTable(benchmark::State& state)
         }
         state.ResumeTiming();
     }
+    state.counters["beyond transitions ms CPU"] = costs.Beyond() / double(state.iterations());
+    state.counters["longest frame ms CPU"] = costs.Longest();
+    state.counters["frames"] = double(costs.Frames()) / double(state.iterations());
 }
 BENCHMARK(BM_MainMenuToPokerTable)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -298,4 +298,80 @@ TEST_F(TextureTest, BindingAPaddedTextureScalesTextureCoordinates)
         << "the texture matrix maps 0..1 onto the used part";
 }
 
+// Loads a 64 × 32 texture with the filter onto a 200 × 100 pixel window whose units are its
+// pixels, y down, and forgets the calls so far.
+void loadForQuads(JX::Texture2D& texture, const char* filter)
+{
+    JX::ResourceParameters options;
+    options.set(JX::nameHash("filter"), filter);
+    texture.setParameters(options);
+    const Bytes png = pngOf(64, 32);
+    ASSERT_TRUE(texture.load(JX::FileType_Png, png.data(), png.size()));
+    RAL::setViewport(0, 0, 200, 100);
+    RAL::setMatrixMode(RAL::MatrixMode::Projection);
+    RAL::loadIdentity();
+    RAL::ortho(0, 200, 100, 0, -1, 1);
+    RAL::setMatrixMode(RAL::MatrixMode::ModelView);
+    RAL::loadIdentity();
+    recorder().take();
+}
+
+// Where no pixel of a quad is minified, a mipmapped texture is bound with its magnification
+// filter (the pixels OpenGL would draw anyway); minified, rotated or not, it gets its own
+// filter back; plain binds keep the loaded filter; unchanged filters are not sent again.
+TEST_F(TextureTest, QuadsThatMinifyNothingSkipTheMipmaps)
+{
+    JX::Texture2D texture(1);
+    ASSERT_NO_FATAL_FAILURE(loadForQuads(texture, "trilinear_mipmap"));
+    const std::string magnify = "texParameteri(GL_TEXTURE_2D,GL_TEXTURE_MIN_FILTER,GL_LINEAR)";
+    const std::string own = "texParameteri(GL_TEXTURE_2D,GL_TEXTURE_MIN_FILTER,GL_LINEAR_MIPMAP_LINEAR)";
+    struct Case {
+        const char* name;
+        float origin[2];
+        float alongU[2];
+        float alongV[2];
+        float uSpan;
+        float vSpan;
+        const char* filterCall; // null: no filter change
+    };
+    const Case cases[] = {
+        {"one texel a pixel", {10, 10}, {74, 10}, {10, 42}, 1, 1, "magnify"},
+        {"magnified, mirrored", {100, 90}, {0, 90}, {100, 10}, 1, 1, nullptr},
+        {"one axis minified", {10, 10}, {74, 10}, {10, 26}, 1, 1, "own"},
+        {"twice the texture, one texel a pixel", {10, 10}, {138, 10}, {10, 74}, 2, 2, "magnify"},
+        {"turned by 45 degrees, one texel a pixel", {100, 50}, {145.254834f, 95.254834f}, {77.372583f, 72.627417f},
+            1, 1, nullptr},
+        {"turned by 45 degrees, minified", {100, 50}, {130, 80}, {77.372583f, 72.627417f}, 1, 1, "own"},
+        {"no area", {10, 10}, {74, 10}, {74, 10}, 1, 1, nullptr},
+        {"half the texture on half the pixels", {0, 0}, {32, 0}, {0, 16}, 0.5f, 0.5f, "magnify"},
+    };
+    for (const Case& c : cases) {
+        texture.bindForQuad(c.origin, c.alongU, c.alongV, c.uSpan, c.vSpan);
+        const Calls calls = flushed();
+        const std::string expected = !c.filterCall ? "" : std::string(c.filterCall) == "own" ? own : magnify;
+        const auto filterCall = std::find_if(calls.begin(), calls.end(), [](const std::string& call) {
+            return call.find("GL_TEXTURE_MIN_FILTER") != std::string::npos;
+        });
+        EXPECT_EQ(filterCall == calls.end() ? "" : *filterCall, expected) << c.name;
+    }
+    texture.bind();
+    const Calls calls = flushed();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), own), calls.end()) << "a plain bind has the loaded filter";
+}
+
+// A texture without mipmaps keeps its filter at every size.
+TEST_F(TextureTest, QuadsOfTexturesWithoutMipmapsKeepTheirFilter)
+{
+    JX::Texture2D texture(1);
+    ASSERT_NO_FATAL_FAILURE(loadForQuads(texture, "nearest"));
+    const float origin[2] = {0, 0};
+    const float alongU[2] = {1, 0};
+    const float alongV[2] = {0, 1};
+    texture.bindForQuad(origin, alongU, alongV, 1, 1);
+    const Calls calls = flushed();
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                  [](const std::string& call) { return call.find("texParameteri") != std::string::npos; }),
+        0);
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/NameHash.h"
 #include "data/FileData.h"
 #include "render/Font.h"
+#include "render/Image.h"
 #include "render/RAL.h"
 #include "render/Texture2D.h"
 #include "render/VertexList.h"
@@ -166,6 +167,70 @@ TEST_F(TextAndTextureDrawingTest, DrawsAPictureFromItsFile)
     expectNear(shot, 15, 45, {255, 255, 255, 255}, 2, "white");
     expectNear(shot, 45, 45, {64, 64, 96, 255}, 2, "half-transparent grey over the background");
     expectNear(shot, 75, 45, {0, 0, 64, 255}, 2, "clear");
+}
+
+// A mipmapped picture bound for its quad where no pixel is minified looks exactly as with the
+// filter it was loaded with: at one texel a pixel, magnified, and turned and magnified.
+TEST_F(TextAndTextureDrawingTest, PicturesBoundForTheirQuadLookTheSame)
+{
+    JX::Image image;
+    ASSERT_TRUE(image.allocate(64, 32));
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            uint8_t* pixel = image.pixel(x, y);
+            pixel[0] = uint8_t(x * 37 + y * 11);
+            pixel[1] = uint8_t((x ^ y) * 23);
+            pixel[2] = uint8_t(y * 41 + x * 3);
+            pixel[3] = uint8_t(128 + (x * y) % 128);
+        }
+    JX::Texture2D texture(1);
+    JX::ResourceParameters parameters;
+    parameters.set(JX::nameHash("filter"), "trilinear_mipmap");
+    texture.setParameters(parameters);
+    ASSERT_TRUE(texture.load(image));
+
+    struct Quad {
+        float origin[2];
+        float alongU[2];
+        float alongV[2];
+    };
+    const Quad quads[] = {
+        {{8, 8}, {72, 8}, {8, 40}},
+        {{88, 8}, {184, 8}, {88, 56}},
+        {{260, 10}, {330.71f, 80.71f}, {235.25f, 34.75f}},
+    };
+    JX::VertexList_P2T2 list;
+    ASSERT_TRUE(list.reserve(4));
+    list.setPrimitive(RAL::Primitive::TriangleStrip);
+    RAL::enable(RAL::Capability::Blend);
+    RAL::setColor(255, 255, 255, 255);
+    const auto drawAll = [&](bool forQuad) {
+        RAL::clear(RAL::ClearAllBuffers);
+        for (const Quad& q : quads) {
+            if (forQuad)
+                texture.bindForQuad(q.origin, q.alongU, q.alongV, 1, 1);
+            else
+                texture.bind();
+            const float opposite[2] = {q.alongU[0] + q.alongV[0] - q.origin[0], q.alongU[1] + q.alongV[1] - q.origin[1]};
+            list.clear();
+            list.addVertex(q.origin[0], q.origin[1], 0, 0, 0, 0, 0, 0);
+            list.addVertex(q.alongU[0], q.alongU[1], 0, 1, 0, 0, 0, 0);
+            list.addVertex(q.alongV[0], q.alongV[1], 0, 0, 1, 0, 0, 0);
+            list.addVertex(opposite[0], opposite[1], 0, 1, 1, 0, 0, 0);
+            list.bind();
+            list.draw();
+        }
+    };
+    drawAll(false);
+    const Screenshot loaded = shoot("picture_loaded_filter");
+    drawAll(true);
+    const Screenshot bound = shoot("picture_bound_for_quad");
+    int differing = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 480; ++x)
+            differing += loaded.at(x, y) != bound.at(x, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_NE(loaded.at(40, 24), loaded.at(0, 0)) << "the picture was drawn";
 }
 
 } // namespace
