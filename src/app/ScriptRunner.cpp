@@ -3,6 +3,7 @@
 #include "app/GameManager.h"
 #include "app/GameState.h"
 #include "app/MainWindow.h"
+#include "app/PadButtons.h"
 #include "core/FileIO.h"
 #include "core/NameHash.h"
 #include "layout/Layout.h"
@@ -123,6 +124,9 @@ bool ScriptRunner::Execute(const ScriptCommand& command, std::string& reason)
         return Point(command.x, command.y, reason);
     case ScriptCommand::Key:
         Key(command.name);
+        return true;
+    case ScriptCommand::Pad:
+        Pad(command.name);
         return true;
     case ScriptCommand::Set:
         return SetVariable(command, reason);
@@ -287,6 +291,22 @@ void ScriptRunner::Key(const std::string& name)
         typed.text.text[0] = name[0];
         window_.HandleEvent(typed);
     }
+    Frame();
+}
+
+void ScriptRunner::Pad(const std::string& name)
+{
+    const PadButton* button = PadButtons::Named(name);
+    if (!button)
+        return;
+    SDL_Event event {};
+    event.type = SDL_CONTROLLERBUTTONDOWN;
+    event.cbutton.button = static_cast<Uint8>(button->button);
+    event.cbutton.state = SDL_PRESSED;
+    window_.HandleEvent(event);
+    event.type = SDL_CONTROLLERBUTTONUP;
+    event.cbutton.state = SDL_RELEASED;
+    window_.HandleEvent(event);
     Frame();
 }
 
