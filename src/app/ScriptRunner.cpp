@@ -370,7 +370,8 @@ Layout_AnimationItem* ScriptRunner::FindItem(const std::string& name, int& x, in
     float rect[4];
     item->HitTest(0.0f, 0.0f, rect);
     const float centre[2] = {(rect[0] + rect[2]) * 0.5f, (rect[1] + rect[3]) * 0.5f};
-    if (item->HitTest(centre[0], centre[1], nullptr) < 0) {
+    // A disabled button is pressed as a person would press it, and does nothing.
+    if (item->HitTest(centre[0], centre[1], nullptr) < 0 && !item->IsDisabled()) {
         reason = "item " + name + " on " + screenName(screen) + " takes no clicks";
         return nullptr;
     }
