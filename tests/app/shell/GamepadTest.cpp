@@ -126,6 +126,31 @@ TEST_F(GamepadTest, ButtonsAndTheStickPressedBetweenTwoFramesAllReachTheScreensI
     EXPECT_STREQ(LocaleManager::instance().variant(), "") << "a key names the keys again";
 }
 
+TEST_F(GamepadTest, AHeldDirectionMovesOnUntilLetGo)
+{
+    Open();
+    Frames(2);
+    PlugIn();
+    Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+    std::vector<int> seen;
+    // However slow the machine, a held direction repeats; the bound only ends a broken run.
+    for (int i = 0; i < 500 && seen.size() < 3; ++i) {
+        Frames(1);
+        SDL_Delay(10);
+        for (int code : Seen())
+            seen.push_back(code);
+    }
+    EXPECT_EQ(seen, (std::vector<int>(3, Input::Code_Right)));
+    Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
+    Frames(1);
+    Seen();
+    for (int i = 0; i < 60; ++i) {
+        Frames(1);
+        SDL_Delay(10);
+    }
+    EXPECT_EQ(Seen(), std::vector<int> {}) << "let go, it stops";
+}
+
 TEST_F(GamepadTest, AControllerPulledOutAndPluggedInAgainPlaysOn)
 {
     Open();
