@@ -2,7 +2,9 @@
 
 #include "app/DrawableSize.h"
 #include "app/GameManager.h"
+#include "app/PadButtons.h"
 #include "appcore/Input.h"
+#include "appcore/LocaleManager.h"
 #include "appcore/Settings.h"
 #include "data/LinkOpener.h"
 #include "layout/LayoutHooks.h"
@@ -59,6 +61,19 @@ bool hasDisplay()
 
 constexpr char enterKey = 13;
 
+// The texts that name a game controller's buttons are the variant "pad" of the others.
+constexpr const char* padTexts = "pad";
+
+SDL_Event padButtonDown(int button)
+{
+    SDL_Event event {};
+    event.type = SDL_CONTROLLERBUTTONDOWN;
+    event.cbutton.button = static_cast<Uint8>(button);
+    event.cbutton.state = SDL_PRESSED;
+    event.cbutton.timestamp = SDL_GetTicks();
+    return event;
+}
+
 // The board pages of the online score service open like the layouts' links.
 class DesktopLinks final : public LinkOpener {
 public:
@@ -78,6 +93,8 @@ MainWindow::~MainWindow()
 {
     if (window_)
         Close();
+    if (padsStarted_)
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (videoStarted_)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -98,6 +115,10 @@ bool MainWindow::Open()
         return false;
     SDL_SetWindowMinimumSize(window_, minWidth, minHeight);
     SetIcon();
+    // Without the subsystem the game plays on with the keyboard and mouse. The controllers
+    // already plugged in come as device events, as those plugged in later do.
+    if (!padsStarted_)
+        padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     // The context comes first so that no OpenGL call of the game ever runs without one.
     RAL::createContext(window_);
     LayoutInputHandler::SetUrlOpener(OpenUrl);
@@ -149,6 +170,7 @@ bool MainWindow::RunOnce()
         return window_ != nullptr;
     }
     FollowDrawingSize();
+    RepeatPadDirection();
     if (IsActive()) {
         const int code = pendingCode_;
         pendingCode_ = Input::Code_None;
@@ -223,6 +245,7 @@ void MainWindow::DestroyWindow()
     if (&LinkOpener::current() == &desktopLinks)
         LinkOpener::install(nullptr);
     SDL_EnableScreenSaver();
+    CloseControllers();
     SDL_DestroyWindow(window_);
     window_ = nullptr;
     fullScreen_ = false;
@@ -251,9 +274,133 @@ void MainWindow::HandleEvent(const SDL_Event& event)
     case SDL_KEYDOWN:
         OfferInput(event);
         break;
+    case SDL_CONTROLLERDEVICEADDED:
+        OpenController(event.cdevice.which);
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        CloseController(event.cdevice.which);
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+        const PadButton* button = PadButtons::Of(event.cbutton.button);
+        if (button && button->direction)
+            PadDirection(button->button, event.type == SDL_CONTROLLERBUTTONDOWN);
+        if (event.type == SDL_CONTROLLERBUTTONDOWN)
+            OfferInput(event);
+        break;
+    }
+    case SDL_CONTROLLERAXISMOTION:
+        HandleStick(event);
+        break;
     default:
         break;
     }
+}
+
+// ---- Game controllers ----
+
+void MainWindow::OpenController(int deviceIndex)
+{
+    if (!SDL_IsGameController(deviceIndex))
+        return;
+    const SDL_JoystickID instance = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    SDL_GameController** free = nullptr;
+    for (SDL_GameController*& controller : controllers_) {
+        if (controller && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)) == instance)
+            return;
+        if (!controller && !free)
+            free = &controller;
+    }
+    if (free)
+        *free = SDL_GameControllerOpen(deviceIndex);
+}
+
+void MainWindow::CloseController(int instance)
+{
+    for (SDL_GameController*& controller : controllers_) {
+        if (controller && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)) == instance) {
+            SDL_GameControllerClose(controller);
+            controller = nullptr;
+        }
+    }
+    // What it held is let go.
+    heldPadButton_ = -1;
+    stickX_ = 0;
+    stickY_ = 0;
+}
+
+void MainWindow::CloseControllers()
+{
+    for (SDL_GameController*& controller : controllers_) {
+        if (controller)
+            SDL_GameControllerClose(controller);
+        controller = nullptr;
+    }
+    heldPadButton_ = -1;
+}
+
+void MainWindow::HandleStick(const SDL_Event& event)
+{
+    const bool across = event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX;
+    if (!across && event.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY)
+        return;
+    int& direction = across ? stickX_ : stickY_;
+    const int value = event.caxis.value;
+    int next = direction;
+    if (value >= stickPushed)
+        next = 1;
+    else if (value <= -stickPushed)
+        next = -1;
+    else if (value >= -stickBack && value <= stickBack)
+        next = 0;
+    if (next == direction)
+        return;
+    // The stick's button: up or down before left or right.
+    const auto stickButton = [this]() -> int {
+        if (stickY_ != 0)
+            return stickY_ < 0 ? SDL_CONTROLLER_BUTTON_DPAD_UP : SDL_CONTROLLER_BUTTON_DPAD_DOWN;
+        if (stickX_ != 0)
+            return stickX_ < 0 ? SDL_CONTROLLER_BUTTON_DPAD_LEFT : SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+        return -1;
+    };
+    const int before = stickButton();
+    direction = next;
+    const int after = stickButton();
+    if (after == before)
+        return;
+    if (before >= 0)
+        PadDirection(before, false);
+    if (after >= 0)
+        HandleEvent(padButtonDown(after));
+}
+
+void MainWindow::PadDirection(int button, bool down)
+{
+    if (down) {
+        heldPadButton_ = button;
+        nextPadRepeat_ = SDL_GetTicks() + padRepeatDelay;
+    } else if (heldPadButton_ == button) {
+        heldPadButton_ = -1;
+    }
+}
+
+void MainWindow::RepeatPadDirection()
+{
+    // A repeat that would have to wait is dropped, as the keyboard's are.
+    if (heldPadButton_ < 0 || InputWaiting() || !SDL_TICKS_PASSED(SDL_GetTicks(), nextPadRepeat_))
+        return;
+    nextPadRepeat_ = SDL_GetTicks() + padRepeatInterval;
+    ApplyInput(padButtonDown(heldPadButton_));
+}
+
+void MainWindow::NoteDevice(bool pad)
+{
+    Input& input = manager_.GetInput();
+    const Input::Device device = pad ? Input::Device::Pad : Input::Device::Keyboard;
+    if (input.lastDevice() == device)
+        return;
+    input.setLastDevice(device);
+    LocaleManager::instance().setVariant(pad ? padTexts : "");
 }
 
 // ---- Input between frames ----
@@ -318,6 +465,8 @@ bool MainWindow::ApplyInput(const SDL_Event& event)
         return !IsActive() || HandleText(event);
     case SDL_KEYDOWN:
         return !IsActive() || HandleKey(event);
+    case SDL_CONTROLLERBUTTONDOWN:
+        return !IsActive() || HandlePadButton(event);
     default:
         return true;
     }
@@ -342,6 +491,17 @@ bool MainWindow::TakeCharacter(char c)
     return true;
 }
 
+bool MainWindow::HandlePadButton(const SDL_Event& event)
+{
+    const PadButton* button = PadButtons::Of(event.cbutton.button);
+    if (!button)
+        return true;
+    NoteDevice(true);
+    if (button->code == Input::Code_Confirm && LayoutTextInput::instance().active)
+        return TakeCharacter(enterKey);
+    return TakeCode(button->code);
+}
+
 // A press and its release (a quick tap) go to two frames, so the game sees the press.
 bool MainWindow::HandleButton(const SDL_Event& event)
 {
@@ -349,6 +509,7 @@ bool MainWindow::HandleButton(const SDL_Event& event)
     const unsigned pointer = Taken_Pointer << id;
     if (taken_ & (Taken_Code | Taken_Character | pointer))
         return false;
+    NoteDevice(false);
     taken_ |= pointer;
     AddPointerEvent(event.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Press : PointerEvent::Release,
         event.button.x, event.button.y, id);
@@ -378,6 +539,7 @@ bool MainWindow::HandleKey(const SDL_Event& event)
 {
     const LayoutTextInput& textInput = LayoutTextInput::instance();
     const SDL_Keycode key = event.key.keysym.sym;
+    NoteDevice(false);
     const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
     if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
         if (!event.key.repeat)
@@ -465,6 +627,9 @@ bool MainWindow::IsPlayerInput(const SDL_Event& event)
     case SDL_KEYUP:
     case SDL_TEXTINPUT:
     case SDL_TEXTEDITING:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
         return true;
     default:
         return false;

@@ -1,6 +1,6 @@
 // MainWindow: the desktop window that hosts the game, one SDL window whose whole drawing area
-// is the OpenGL surface. It turns mouse, wheel, key, resize, close and full-screen events into
-// calls on the game manager and its input, and runs the main loop. Created by the program
+// is the OpenGL surface. It turns mouse, wheel, key, game controller, resize, close and
+// full-screen events into calls on the game manager and its input, and runs the main loop. Created by the program
 // after the game manager and destroyed before it; main thread only.
 #pragma once
 
@@ -13,6 +13,8 @@
 #include <cstddef>
 
 struct SDL_Window;
+struct _SDL_GameController;
+typedef struct _SDL_GameController SDL_GameController;
 
 namespace JX {
 
@@ -39,6 +41,15 @@ public:
     static constexpr const char* iconFile = "icon.png";
     // The pixels-per-inch class reported to the game.
     static constexpr int density = 240;
+    // Game controllers: at most this many are open at once; a d-pad direction or the left stick
+    // held moves the focus again after the delay, then at every interval (milliseconds); the
+    // stick counts as pushed beyond the first share of its travel and as back once within the
+    // second.
+    static constexpr int controllerCapacity = 4;
+    static constexpr unsigned padRepeatDelay = 400;
+    static constexpr unsigned padRepeatInterval = 120;
+    static constexpr int stickPushed = 16000;
+    static constexpr int stickBack = 8000;
 
     explicit MainWindow(GameManager& manager);
     MainWindow(const MainWindow&) = delete;
@@ -69,7 +80,7 @@ public:
     void HandleEvent(const SDL_Event& event);
     // Scripted play: the script is the player. The window counts as focused whatever the
     // desktop says, and the desktop's mouse, wheel and keys are ignored; the script hands
-    // its own to HandleEvent.
+    // its own to HandleEvent (game controllers too).
     void SetScripted(bool scripted) { scripted_ = scripted; }
 
     // The developer panel's actions (the panel itself is never shown). "W x H" resizes the
@@ -107,7 +118,7 @@ private:
     // Takes the player folder's lock; false (with the reason in SDL_GetError) when another copy has it.
     bool LockPlayerFolder();
     void ComeForward();
-    // A pointer, wheel or key event, which scripted play takes from the script only.
+    // A pointer, wheel, key or game controller event, which scripted play takes from the script only.
     static bool IsPlayerInput(const SDL_Event& event);
     void HandleWindowEvent(const SDL_Event& event);
     // Player input goes to the frame now when it fits, else waits in order for later frames.
@@ -118,6 +129,22 @@ private:
     bool HandleKey(const SDL_Event& event);
     bool HandleText(const SDL_Event& event);
     bool HandleButton(const SDL_Event& event);
+    // A game controller's button: the code of the key it stands for (A ends typing in a text
+    // field as Enter does).
+    bool HandlePadButton(const SDL_Event& event);
+    // Game controllers as they are plugged in and out.
+    void OpenController(int deviceIndex);
+    void CloseController(int instance);
+    void CloseControllers();
+    // The left stick acts as the d-pad: pushed into a new direction, it presses that button.
+    void HandleStick(const SDL_Event& event);
+    // A d-pad button pressed or let go (by the pad or the stick): held, its move repeats.
+    void PadDirection(int button, bool down);
+    // Repeats the held direction when its time has come and no input waits.
+    void RepeatPadDirection();
+    // The player's latest input came from the keyboard or a game controller: hints and
+    // captions name its keys or buttons.
+    void NoteDevice(bool pad);
     // The frame's code and typed character; false when the frame has its input already.
     bool TakeCode(int code);
     bool TakeCharacter(char c);
@@ -160,6 +187,14 @@ private:
     size_t waitingCount_ = 0;
     size_t textOffset_ = 0;
     bool scripted_ = false;
+    bool padsStarted_ = false;
+    std::array<SDL_GameController*, controllerCapacity> controllers_ {};
+    // The d-pad button held (or the stick's direction), or -1; when it repeats next (SDL ticks).
+    int heldPadButton_ = -1;
+    unsigned nextPadRepeat_ = 0;
+    // The stick's direction per axis: -1, 0 or 1.
+    int stickX_ = 0;
+    int stickY_ = 0;
     float aspect_ = 4.0f / 3.0f;
     int pointerX_ = 0;
     int pointerY_ = 0;

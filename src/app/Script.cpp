@@ -1,5 +1,7 @@
 #include "app/Script.h"
 
+#include "app/PadButtons.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -76,6 +78,7 @@ constexpr CommandName commandNames[] = {
     {"release", ScriptCommand::Release},
     {"point", ScriptCommand::Point},
     {"key", ScriptCommand::Key},
+    {"pad", ScriptCommand::Pad},
     {"set", ScriptCommand::Set},
     {"print", ScriptCommand::Print},
     {"screens", ScriptCommand::Screens},
@@ -176,6 +179,12 @@ bool Script::ParseLine(int line, const std::string& text)
             return Fail(line,
                 "key needs Enter, Escape, Left, Right, Up, Down, Tab, Backspace, Pause or one printable character, not '"
                     + first + "'");
+        command.name = first;
+        extra = rest(text, at);
+        break;
+    case ScriptCommand::Pad:
+        if (!PadButtons::Named(first))
+            return Fail(line, "pad needs " + PadButtons::NameList() + ", not '" + first + "'");
         command.name = first;
         extra = rest(text, at);
         break;

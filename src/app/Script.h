@@ -18,6 +18,7 @@ struct ScriptCommand {
         Release,
         Point,
         Key,
+        Pad,
         Set,
         Print,
         Screens,
@@ -31,7 +32,7 @@ struct ScriptCommand {
     Kind kind = Wait;
     // The line in the file, from 1.
     int line = 0;
-    // The item, key, variable or file name.
+    // The item, key, game controller button, variable or file name.
     std::string name;
     // The value of `set`.
     std::string value;

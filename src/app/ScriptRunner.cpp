@@ -3,6 +3,7 @@
 #include "app/GameManager.h"
 #include "app/GameState.h"
 #include "app/MainWindow.h"
+#include "app/PadButtons.h"
 #include "core/FileIO.h"
 #include "core/NameHash.h"
 #include "layout/Layout.h"
@@ -123,6 +124,9 @@ bool ScriptRunner::Execute(const ScriptCommand& command, std::string& reason)
         return Point(command.x, command.y, reason);
     case ScriptCommand::Key:
         Key(command.name);
+        return true;
+    case ScriptCommand::Pad:
+        Pad(command.name);
         return true;
     case ScriptCommand::Set:
         return SetVariable(command, reason);
@@ -290,6 +294,22 @@ void ScriptRunner::Key(const std::string& name)
     Frame();
 }
 
+void ScriptRunner::Pad(const std::string& name)
+{
+    const PadButton* button = PadButtons::Named(name);
+    if (!button)
+        return;
+    SDL_Event event {};
+    event.type = SDL_CONTROLLERBUTTONDOWN;
+    event.cbutton.button = static_cast<Uint8>(button->button);
+    event.cbutton.state = SDL_PRESSED;
+    window_.HandleEvent(event);
+    event.type = SDL_CONTROLLERBUTTONUP;
+    event.cbutton.state = SDL_RELEASED;
+    window_.HandleEvent(event);
+    Frame();
+}
+
 void ScriptRunner::SendButton(bool down, int x, int y)
 {
     SDL_Event event {};
@@ -350,7 +370,8 @@ Layout_AnimationItem* ScriptRunner::FindItem(const std::string& name, int& x, in
     float rect[4];
     item->HitTest(0.0f, 0.0f, rect);
     const float centre[2] = {(rect[0] + rect[2]) * 0.5f, (rect[1] + rect[3]) * 0.5f};
-    if (item->HitTest(centre[0], centre[1], nullptr) < 0) {
+    // A disabled button is pressed as a person would press it, and does nothing.
+    if (item->HitTest(centre[0], centre[1], nullptr) < 0 && !item->IsDisabled()) {
         reason = "item " + name + " on " + screenName(screen) + " takes no clicks";
         return nullptr;
     }

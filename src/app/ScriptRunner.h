@@ -60,6 +60,8 @@ private:
     // Moves the mouse to that place of the window without pressing and runs one frame.
     bool Point(double x, double y, std::string& reason);
     void Key(const std::string& name);
+    // Presses and lets go the game controller's button, then runs one frame.
+    void Pad(const std::string& name);
     bool SetVariable(const ScriptCommand& command, std::string& reason);
     bool PrintVariable(const ScriptCommand& command, std::string& reason);
     void PrintScreens();

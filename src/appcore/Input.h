@@ -56,7 +56,14 @@ public:
         Code_FocusPrevious = 9,
         // The P key: the layout's pay-table button (shortcut "paytable").
         Code_PayTable = 10,
+        // The game controller's X: the layout's primary button wherever the focus is (at the
+        // poker table it deals and draws while the d-pad moves between the hold buttons).
+        Code_Primary = 11,
     };
+
+    // Where the player's latest input came from: hints and captions name the keys of a
+    // keyboard or the buttons of a game controller.
+    enum class Device { Keyboard, Pad };
 
     // Turns window pixels into viewport units in place; installed by the layer that owns the viewport.
     using ViewportMapper = void (*)(float& x, float& y);
@@ -99,6 +106,9 @@ public:
     // False while the mouse is not over the window.
     bool hover(float& x, float& y) const;
 
+    void setLastDevice(Device device) { lastDevice_ = device; }
+    Device lastDevice() const { return lastDevice_; }
+
     // A layout moved its keyboard focus this frame.
     void notifyFocusChanged() { focusChanged_ = true; }
     bool focusChanged() const { return focusChanged_; }
@@ -115,6 +125,7 @@ private:
     float hoverX_ = 0.0f;
     float hoverY_ = 0.0f;
     bool hovering_ = false;
+    Device lastDevice_ = Device::Keyboard;
 };
 
 } // namespace JX

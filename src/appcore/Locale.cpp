@@ -6,6 +6,7 @@
 #include "data/PathBuilder.h"
 #include "data/SealedText.h"
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -134,8 +135,28 @@ void Locale::add(uint32_t hash, const char* text)
     unsorted_ = true;
 }
 
+void Locale::setVariant(const char* variant)
+{
+    const size_t length = variant ? std::strlen(variant) : 0;
+    if (length >= variantCapacity)
+        return;
+    std::memcpy(variant_, variant ? variant : "", length);
+    variant_[length] = 0;
+}
+
 const TString& Locale::textOf(const char* name)
 {
+    if (variant_[0] != 0) {
+        // Names longer than the room have no variant.
+        char key[128];
+        const int length = std::snprintf(key, sizeof key, "%s_%s", name, variant_);
+        if (length > 0 && static_cast<size_t>(length) < sizeof key) {
+            sortIfNeeded();
+            const size_t index = indexOf(nameHash(key));
+            if (index < strings_.count())
+                return strings_[index]->text;
+        }
+    }
     return textOfHash(nameHash(name));
 }
 

@@ -30,7 +30,14 @@ public:
 
     // Replaces the text of a key, or adds it.
     void add(uint32_t hash, const char* text);
-    // The text of the key; the shared empty string when there is none.
+    // A variant of the texts (a plain word, or empty for none): a key "name" then reads the
+    // text of "name_variant" where there is one ("pad": the texts that name a game
+    // controller's buttons instead of keys).
+    void setVariant(const char* variant);
+    const char* variant() const { return variant_; }
+
+    // The text of the key (of its variant, where it has one); the shared empty string when
+    // there is none.
     const TString& textOf(const char* name);
     const TString& textOfHash(uint32_t hash);
     // The text itself unless it starts with '%'; "%%..." gives the text without
@@ -50,6 +57,9 @@ private:
     Array<LocaleString*, DeletePolicy_Delete> strings_;
     bool unsorted_ = false;
     TString escaped_;
+    // Kept without allocation, so that a lookup never allocates.
+    static constexpr size_t variantCapacity = 16;
+    char variant_[variantCapacity] = {};
 };
 
 } // namespace JX

@@ -859,6 +859,10 @@ bool LayoutFromXML::sectionElement(const Element& e)
         if (ensureSection())
             section_->switchBlendTime = number(e);
         return true;
+    case h("disabled"):
+        if (ensureSection())
+            section_->disabled = true;
+        return true;
     default:
         return false;
     }

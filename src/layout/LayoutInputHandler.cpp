@@ -81,6 +81,9 @@ void LayoutInputHandler::Run()
     // Hit tests and shortcuts read the values; those that follow variables are read now.
     for (Layout_AnimationItem* animationItem : animation_.items)
         animationItem->current.Refresh(*animation_.layout);
+    // A button disabled while it had the focus passes it on.
+    if (animation_.focusedItem && animation_.focusedItem->IsDisabled())
+        animation_.CycleFocus(1);
     UpdateTrackedTouches();
     StartNewTouches();
     const int code = input_.frameCode();
@@ -281,6 +284,12 @@ bool LayoutInputHandler::HandleCode(int code)
         Activate(*target);
         return true;
     }
+    case Input::Code_Primary:
+        if (Layout_AnimationItem* target = FindShortcut(shortcutPrimary)) {
+            Activate(*target);
+            return true;
+        }
+        return false;
     case Input::Code_Confirm: {
         Layout_AnimationItem* focused = animation_.focusedItem;
         // A slider's click sets it where the pointer is: a key leaves it as it is and goes to

@@ -182,7 +182,7 @@ void LayoutRenderer::DrawAnimation(Layout_Animation& animation)
             DrawAnimationItem(animationItem);
     }
     const Layout_AnimationItem* focused = animation.focusedItem;
-    if (focused && focused->focusMarker != 0) {
+    if (focused && focused->focusMarker != 0 && FadedIn(*focused)) {
         if (Layout_AnimationItem* marker = animation.FindItem(focused->focusMarker)) {
             for (int i = 0; i < 3; ++i)
                 marker->current.world[i] = focused->current.world[i];
@@ -190,6 +190,12 @@ void LayoutRenderer::DrawAnimation(Layout_Animation& animation)
         }
     }
     LayoutTextEditing::Update(animation);
+}
+
+bool LayoutRenderer::FadedIn(const Layout_AnimationItem& animationItem) const
+{
+    const float parentAlpha = animationItem.parent ? animationItem.parent->current.alpha.value : 1.0f;
+    return layout_.fade >= 1.0f && animationItem.current.alpha.value * parentAlpha >= 1.0f;
 }
 
 void LayoutRenderer::DrawAnimationItem(Layout_AnimationItem& animationItem)
@@ -212,8 +218,9 @@ void LayoutRenderer::DrawItem(Layout_Item& item, const Layout_AnimationItem* con
     ApplyLayoutWideValues(values);
     if (values.alpha.value <= 0.0f)
         return;
+    const float share = context ? context->DrawnShare() : 1.0f;
     if (item.IsGroup()) {
-        const Effect group {values.alpha.value * (parent ? parent->alpha : 1.0f),
+        const Effect group {values.alpha.value * share * (parent ? parent->alpha : 1.0f),
             values.scale.value * (parent ? parent->scale : 1.0f)};
         for (size_t k = 0; k < item.children->count(); ++k)
             DrawItem(*(*item.children)[k], nullptr, &group);
@@ -221,7 +228,7 @@ void LayoutRenderer::DrawItem(Layout_Item& item, const Layout_AnimationItem* con
     }
     const KeepValue<float> keepAlpha(values.alpha.value);
     const KeepValue<float> keepScale(values.scale.value);
-    float alpha = values.alpha.value * layout_.fade;
+    float alpha = values.alpha.value * share * layout_.fade;
     if (parent) {
         alpha *= parent->alpha;
         values.scale.value *= parent->scale;

@@ -43,6 +43,8 @@ private:
     void SetProjection();
     void DrawAnimation(Layout_Animation& animation);
     void DrawAnimationItem(Layout_AnimationItem& animationItem);
+    // The screen and the item have faded in fully: only then does the focus glow show on it.
+    bool FadedIn(const Layout_AnimationItem& animationItem) const;
     void DrawItem(Layout_Item& item, const Layout_AnimationItem* context, const Effect* parent);
     void ApplyLayoutWideValues(const Layout_Values& values);
     // A picture text (that may follow a variable) changes the item's picture.

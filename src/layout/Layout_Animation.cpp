@@ -150,7 +150,7 @@ bool Layout_Animation::FocusWalk(size_t start, int direction, bool wantMarker)
         else if (direction < 0)
             index = (start + n - (k + 1) % n) % n;
         Layout_AnimationItem* candidate = items[index];
-        if (!candidate->item || !candidate->canFocus)
+        if (!candidate->item || !candidate->canFocus || candidate->IsDisabled())
             continue;
         // Items with a focus marker come first; moving on, a hidden one (alpha 0) is passed
         // over (at the start the items have not been shown yet).

@@ -73,12 +73,26 @@ int Layout_AnimationItem::HitTest(float x, float y, float* rect) const
             rect[i] = r[i];
     if (x < r[0] || x > r[2] || y < r[1] || y > r[3])
         return 0;
-    return interactive ? 1 : -1;
+    // A disabled button still covers what lies under it.
+    return interactive && !IsDisabled() ? 1 : -1;
 }
 
 bool Layout_AnimationItem::IsClickable() const
 {
-    return interactive && current.alpha.value > 0.0f;
+    return interactive && current.alpha.value > 0.0f && !IsDisabled();
+}
+
+bool Layout_AnimationItem::IsDisabled() const
+{
+    for (const Layout_If* section = sections.current; section; section = section->nested.current)
+        if (section->disabled)
+            return true;
+    return false;
+}
+
+float Layout_AnimationItem::DrawnShare() const
+{
+    return IsDisabled() || (parent && parent->IsDisabled()) ? disabledShare : 1.0f;
 }
 
 bool Layout_AnimationItem::FireEvent(int type)

@@ -19,6 +19,9 @@ class Layout_Item;
 
 class Layout_AnimationItem : public Layout_Object {
 public:
+    // A disabled item is drawn at this share of its alpha.
+    static constexpr float disabledShare = 0.45f;
+
     Layout_AnimationItem(Layout_Animation* owningAnimation, uint32_t nameHash, Layout_Item* boundItem);
 
     // The animation reset: no section chosen, clocks at 0, pointer state cleared.
@@ -33,8 +36,12 @@ public:
     // not interactive, 0 outside or when not hittable, invisible or without a
     // layout item. rect (may be null) receives the hit rectangle x0, y0, x1, y1.
     int HitTest(float x, float y, float* rect) const;
-    // Interactive and visible.
+    // Interactive, visible and not disabled.
     bool IsClickable() const;
+    // A running section (or a nested one it runs) is marked disabled.
+    bool IsDisabled() const;
+    // The share of its alpha the item is drawn with: dimmed while it or its parent is disabled.
+    float DrawnShare() const;
     // Delivers an event of types 0-2 and 5-9 to the current section, else the
     // first section, else the item's own list, with this item as the layout's
     // pointer owner; answers whether one existed.

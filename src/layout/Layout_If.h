@@ -91,6 +91,8 @@ public:
     bool rewind = false;
     bool timeSync = false;
     float switchBlendTime = 0.0f;
+    // While this section runs the item is disabled: no focus, no touches or keys, drawn dimmed.
+    bool disabled = false;
     Layout_EventsContainer events;
     uint32_t sounds[LayoutEvent_Count] = {};
     Layout_AnimationItem* owner;

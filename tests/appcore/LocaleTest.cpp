@@ -105,6 +105,39 @@ TEST(Locale, TranslateNamesKeysWithThePercentSign)
     }
 }
 
+TEST(Locale, AVariantReadsTheKeysThatHaveOneAndTheOthersAsThey)
+{
+    Locale locale;
+    add(locale, "deal", "Press Enter");
+    add(locale, "deal_pad", "Press X");
+    add(locale, "title", "Pay table");
+    struct Case {
+        const char* variant;
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"", "%deal", "Press Enter"},
+        {"pad", "%deal", "Press X"},
+        {"pad", "%title", "Pay table"},
+        {"pad", "%deal_pad", "Press X"},
+        {"pad", "%missing", ""},
+        {"other", "%deal", "Press Enter"},
+        // A variant too long to keep leaves the one in force.
+        {"averyveryverylongvariant", "%deal", "Press Enter"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.variant) + " " + c.text);
+        locale.setVariant("");
+        locale.setVariant(c.variant);
+        EXPECT_EQ(locale.translate(TString(c.text)), c.expected);
+    }
+    const std::string longName(200, 'k');
+    add(locale, longName.c_str(), "long");
+    locale.setVariant("pad");
+    EXPECT_EQ(locale.textOf(longName.c_str()), "long") << "a name with no room for the variant reads as it is";
+}
+
 TEST(Locale, FileNameComesFromTheBaseNameAndAPlainCode)
 {
     struct Case {

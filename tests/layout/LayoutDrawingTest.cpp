@@ -4,6 +4,7 @@
 #include "LayoutEngineSupport.h"
 #include "RecordingTest.h"
 
+#include "core/NameHash.h"
 #include "data/ScreenMetrics.h"
 #include "layout/LayoutClockWipe.h"
 #include "layout/LayoutRenderer.h"
@@ -254,4 +255,49 @@ TEST(LayoutClockWipeFan, Outlines)
     EXPECT_TRUE(LayoutClockWipe::Applies(-359.9f));
     EXPECT_FALSE(LayoutClockWipe::Applies(360.0f));
     EXPECT_FALSE(LayoutClockWipe::Applies(-360.0f));
+}
+
+TEST_F(LayoutDrawing, ADisabledItemAndTheItemsOnItAreDrawnDimmed)
+{
+    const Calls calls = Draw(picture("box", "") + picture("label", "")
+        + "<animation><item value='box'><on_click id='c' value='1'/><if><disabled/>"
+          "<key value='0'><alpha value='1'/></key></if></item>"
+          "<item value='label'><parent value='box'/></item></animation>");
+    const std::string dimmed = "color4f(1,1,1," + std::to_string(Layout_AnimationItem::disabledShare).substr(0, 4);
+    EXPECT_EQ(Matching(calls, "drawArrays(").size(), 2u);
+    const std::vector<std::string> colours = Matching(calls, "color4f(");
+    ASSERT_FALSE(colours.empty());
+    for (const std::string& colour : colours)
+        EXPECT_EQ(colour.rfind(dimmed, 0), 0u) << colour;
+}
+
+TEST_F(LayoutDrawing, TheFocusGlowWaitsUntilTheScreenAndTheFocusedItemHaveFadedIn)
+{
+    const std::string body = picture("button", "") + picture("glow", "")
+        + "<animation><item value='button'><on_click id='c' value='1'/><focus_item value='glow'/>"
+          "<key value='0'><alpha value='0'/></key><key value='0.5'><alpha value='1'/></key></item>"
+          "<item value='glow'><focus_item value='glow'/></item></animation>";
+    const struct Case {
+        const char* name;
+        // Seconds after the first frame.
+        float time;
+        float fade;
+        size_t draws;
+    } cases[] = {
+        {"the button is fading in", 0.25f, 1.0f, 1},
+        {"the screen is fading in", 1.0f, 0.5f, 1},
+        {"both have faded in", 1.0f, 1.0f, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Draw(body);
+        ASSERT_TRUE(layout);
+        EXPECT_EQ(layout->current->focusedItem, layout->current->FindItem(nameHash("button")));
+        for (int frame = 0; frame < static_cast<int>(c.time * 60.0f); ++frame)
+            layout->Update(1.0f / 60.0f, nullptr);
+        layout->SetFade(c.fade);
+        recorder().take();
+        layout->Draw();
+        EXPECT_EQ(Matching(recorder().take(), "drawArrays(").size(), c.draws);
+    }
 }

@@ -691,3 +691,51 @@ TEST_F(LayoutHover, TheKeyboardFocusShowsTheHintToo)
     EXPECT_NE(firstFocused, Count("shown_first") == 1) << "the hint follows the focus";
     EXPECT_NE(Count("shown_first"), Count("shown_second"));
 }
+
+TEST_F(LayoutInput, ADisabledButtonTakesNoFocusClickOrKeyAndPassesOnTheFocusItHad)
+{
+    // b is disabled while off is 1; it starts enabled with the focus on it.
+    Load("<setvar id='off' value='0'/>button(a,10,100,)button(b,100,100,)button(c,200,100,)"
+         "<animation>events(a,)"
+         "<item value='b'><on_enter id='b_enter' value='+1'/><on_click id='b_click' value='+1'/>"
+         "<shortcut value='primary'/>"
+         "<if id='off' value='1'><disabled/><key value='0'><alpha value='1'/></key></if>"
+         "<if><key value='0'><alpha value='1'/></key></if></item>events(c,)</animation>");
+    Animation().focusedItem = Named("b");
+    layout->GetVariable("off") = "1";
+    Frame();
+    EXPECT_TRUE(Named("b")->IsDisabled());
+    EXPECT_EQ(Focused(), Named("c")) << "the focus moved on from the button as it was disabled";
+    const struct Case {
+        const char* name;
+        int code;
+        const char* focusBefore;
+        const char* focusAfter;
+    } cases[] = {
+        {"Right passes over it", Input::Code_Right, "a", "c"},
+        {"Left passes over it", Input::Code_Left, "c", "a"},
+        {"Tab passes over it", Input::Code_FocusNext, "a", "c"},
+        {"Shift+Tab passes over it", Input::Code_FocusPrevious, "c", "a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        input.takeCode(Input::Code_None);
+        Animation().focusedItem = Named(c.focusBefore);
+        Code(c.code);
+        EXPECT_EQ(Focused(), Named(c.focusAfter));
+    }
+    Animation().focusedItem = nullptr;
+    input.takeCode(Input::Code_None);
+    Code(Input::Code_Confirm);
+    input.takeCode(Input::Code_None);
+    Press(120, 120);
+    Release(120, 120);
+    EXPECT_EQ(Count("b_click"), 0) << "neither its key nor a click reaches it";
+    EXPECT_EQ(Count("b_enter"), 0);
+
+    layout->GetVariable("off") = "0";
+    Frame();
+    Press(120, 120);
+    Release(120, 120);
+    EXPECT_EQ(Count("b_click"), 1) << "enabled again, it takes clicks";
+}

@@ -22,6 +22,7 @@ TEST(Script, ReadsEveryCommandWithItsArguments)
                              "release hold0\n"
                              "key Enter\n"
                              "key q\n"
+                             "pad X\n"
                              "set betfactor 0.5 or so\n"
                              "print cash\n"
                              "screens\n"
@@ -30,7 +31,7 @@ TEST(Script, ReadsEveryCommandWithItsArguments)
                              "quit"))
         << script.Error();
     const std::vector<ScriptCommand>& c = script.Commands();
-    ASSERT_EQ(c.size(), 14u);
+    ASSERT_EQ(c.size(), 15u);
     EXPECT_EQ(c[0].kind, ScriptCommand::Wait);
     EXPECT_EQ(c[0].line, 3);
     EXPECT_DOUBLE_EQ(c[0].seconds, 1.5);
@@ -47,16 +48,18 @@ TEST(Script, ReadsEveryCommandWithItsArguments)
     EXPECT_EQ(c[6].kind, ScriptCommand::Key);
     EXPECT_EQ(c[6].name, "Enter");
     EXPECT_EQ(c[7].name, "q");
-    EXPECT_EQ(c[8].kind, ScriptCommand::Set);
-    EXPECT_EQ(c[8].name, "betfactor");
-    EXPECT_EQ(c[8].value, "0.5 or so");
-    EXPECT_EQ(c[9].kind, ScriptCommand::Print);
-    EXPECT_EQ(c[10].kind, ScriptCommand::Screens);
-    EXPECT_EQ(c[11].kind, ScriptCommand::Game);
-    EXPECT_EQ(c[12].kind, ScriptCommand::Shot);
-    EXPECT_EQ(c[12].name, "out/table 16x9.png");
-    EXPECT_EQ(c[13].kind, ScriptCommand::Quit);
-    EXPECT_EQ(c[13].line, 16);
+    EXPECT_EQ(c[8].kind, ScriptCommand::Pad);
+    EXPECT_EQ(c[8].name, "X");
+    EXPECT_EQ(c[9].kind, ScriptCommand::Set);
+    EXPECT_EQ(c[9].name, "betfactor");
+    EXPECT_EQ(c[9].value, "0.5 or so");
+    EXPECT_EQ(c[10].kind, ScriptCommand::Print);
+    EXPECT_EQ(c[11].kind, ScriptCommand::Screens);
+    EXPECT_EQ(c[12].kind, ScriptCommand::Game);
+    EXPECT_EQ(c[13].kind, ScriptCommand::Shot);
+    EXPECT_EQ(c[13].name, "out/table 16x9.png");
+    EXPECT_EQ(c[14].kind, ScriptCommand::Quit);
+    EXPECT_EQ(c[14].line, 17);
 }
 
 TEST(Script, TheFirstBadLineIsReportedWithItsNumberAndNothingIsKept)
@@ -85,6 +88,10 @@ TEST(Script, TheFirstBadLineIsReportedWithItsNumberAndNothingIsKept)
         {"key unknown", "key Space", 1,
             "key needs Enter, Escape, Left, Right, Up, Down, Tab, Backspace, Pause or one printable character, not "
             "'Space'"},
+        {"pad unknown", "pad Select", 1,
+            "pad needs A, B, X, Y, Start, LB, RB, Up, Down, Left, Right, not 'Select'"},
+        {"pad without button", "pad", 1, "pad needs A, B, X, Y, Start, LB, RB, Up, Down, Left, Right, not ''"},
+        {"extra after pad", "pad A B", 1, "too much on the line for pad: 'B'"},
         {"set without variable", "set", 1, "set needs a variable and a value"},
         {"shot without file", "shot  ", 1, "shot needs a file name"},
         {"extra word", "click play now", 1, "too much on the line for click: 'now'"},

@@ -3,11 +3,9 @@
 #include "app/GameManager.h"
 #include "appcore/Input.h"
 #include "appcore/LocaleManager.h"
-#include "core/NameHash.h"
 #include "game/rules/GameplayController.h"
 #include "game/rules/TextFormat.h"
 #include "layout/Layout.h"
-#include "layout/Layout_Animation.h"
 #include "online/Leaderboards.h"
 
 namespace Tolvik {
@@ -80,26 +78,6 @@ void Achievements::write_page()
     set_button_state("next", page_ + 1 < page_count ? page_button_shown : page_button_dimmed);
 }
 
-void Achievements::move_focus_off_dimmed()
-{
-    JX::Layout* layout = main_layout();
-    JX::Layout_Animation* animation = layout ? layout->current : nullptr;
-    if (!animation || !animation->focusedItem)
-        return;
-    const bool first = page_ == 0;
-    const bool last = page_ + 1 >= page_count;
-    const uint32_t focused = animation->focusedItem->name;
-    const char* instead = nullptr;
-    if (focused == JX::nameHash("prev") && first)
-        instead = last ? "back" : "next";
-    else if (focused == JX::nameHash("next") && last)
-        instead = first ? "back" : "prev";
-    if (!instead)
-        return;
-    if (JX::Layout_AnimationItem* item = animation->FindItem(JX::nameHash(instead)))
-        animation->focusedItem = item;
-}
-
 void Achievements::turn_page(int direction)
 {
     if (direction < 0 && page_ > 0)
@@ -124,7 +102,6 @@ void Achievements::Update()
         reset_button("next", false);
         turn_page(1);
     }
-    move_focus_off_dimmed();
     if (clicked("back")) {
         reset_button("back", false);
         leave();

@@ -41,9 +41,6 @@ public:
 private:
     void write_achievements();
     void write_page();
-    // The focus never rests on a dimmed page button (at the first or last page): it goes to the
-    // other page button, or to back.
-    void move_focus_off_dimmed();
     void leave();
 
     AchievementHandler handler_;
