@@ -283,10 +283,11 @@ TEST_F(MenuScreensTest, EmptyRanksStayEmptyAndAnEmptyMarkedOnlineSlotShowsNoEntr
         EXPECT_EQ(Text(*info, (std::string("localscore") + row).c_str()), "") << row;
     }
 
-    // Without online scores the online tab says there is nothing.
+    // Without online scores the online tab says that the player is not signed in.
+    JX::LocaleManager::instance().add(JX::nameHash("online_notice_signed_out"), "signed out");
     Set(*info, "seltab", 2);
     Frame();
-    EXPECT_EQ(Text(*info, "onlinename0"), no_entry);
+    EXPECT_EQ(Text(*info, "onlinename0"), "signed out");
     EXPECT_EQ(Text(*info, "onlinename1"), "");
 
     // Signed in, a slot the service marked empty shows the no-entry text; the ranks after it stay empty.
@@ -305,11 +306,13 @@ TEST_F(MenuScreensTest, EmptyRanksStayEmptyAndAnEmptyMarkedOnlineSlotShowsNoEntr
 }
 
 // While the online rows are asked for, the tab says so; a failed fetch says the game is offline;
-// the rows come when the reply does, and closing the screen drops what is still on its way.
+// a board that comes back empty says there are no scores yet; the rows come when the reply
+// does, and closing the screen drops what is still on its way.
 TEST_F(MenuScreensTest, TheOnlineTabShowsLoadingThenTheRowsOrOffline)
 {
     JX::LocaleManager::instance().add(JX::nameHash("online_loading"), "loading");
     JX::LocaleManager::instance().add(JX::nameHash("online_offline_notice"), "offline");
+    JX::LocaleManager::instance().add(JX::nameHash("online_notice_empty"), "no scores");
     JX::Leaderboards& store = manager->GetLeaderboards();
     JX::Leaderboard_Table* table = store.AddTable(0, "casino", "casino", JX::Leaderboard_ScoreMoney, 32, 64);
     ASSERT_NE(table, nullptr);
@@ -332,6 +335,11 @@ TEST_F(MenuScreensTest, TheOnlineTabShowsLoadingThenTheRowsOrOffline)
     EXPECT_EQ(later.fetches, 1) << "asked once";
     EXPECT_EQ(Text(*info, "onlinename0"), "loading");
     EXPECT_EQ(Text(*info, "onlinename1"), "");
+
+    table->setOnlineStatus(JX::Leaderboard_Table::Online_Loaded);
+    Frame();
+    EXPECT_EQ(Text(*info, "onlinename0"), "no scores");
+    EXPECT_EQ(Text(*info, "onlinescore0"), "");
 
     JX::Leaderboard_TableEntry row;
     row.score = JX::Leaderboard_Score::fromS64(1200);
