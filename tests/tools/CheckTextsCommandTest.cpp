@@ -157,7 +157,7 @@ TEST_F(CheckTextsFolder, ReportsEveryTextOutsideItsBoxAndEveryKeyWithoutText)
         const char* start;
         float box;
     } expected[] = {
-        {": item face_label %button [de]: width ", 204.0f},
+        {": item face_label %button [de]: width ", 186.0f},
         {": item note %note [de]: height ", 30.0f},
         {": item greeting %english_only [de]: no text", 0.0f},
         {": item amount $amount=\"WWWWWWWWWWWW\" [de]: width ", 200.0f},

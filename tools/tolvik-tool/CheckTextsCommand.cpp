@@ -54,8 +54,6 @@ constexpr char keyMarker = '\x01';
 constexpr float tolerance = 0.5f;
 // A text that shrinks to fit its width (fit_width) keeps at least this share of its size.
 constexpr float smallestFit = 0.5f;
-// A label keeps this share of its face's height clear at the left and at the right.
-constexpr float labelMargin = 0.25f;
 constexpr uint32_t alignRight = JX::nameHash("right");
 constexpr uint32_t alignCenter = JX::nameHash("center");
 constexpr uint32_t alignBottom = JX::nameHash("bottom");
@@ -340,7 +338,7 @@ public:
                 measure(*animationItem, shown.label + sample, text, box);
         }
         for (const JX::Layout_AnimationItem* animationItem : layout.current->drawOrder)
-            if (animationItem->item && !allowed(*animationItem->item)) {
+            if (animationItem->item) {
                 reportEdges(*animationItem, "", setting_.edges.ofItem(*animationItem));
                 checkTouchSize(*animationItem);
             }
@@ -425,7 +423,7 @@ private:
                 = face.current.size[0].value + face.hitAreaOffset[2] - face.hitAreaOffset[0];
             const float faceHeight
                 = face.current.size[1].value + face.hitAreaOffset[3] - face.hitAreaOffset[1];
-            box.width = (faceWidth - faceHeight * 2.0f * labelMargin) * scale;
+            box.width = (faceWidth - faceHeight * 2.0f * ToolCommands::LayoutEdges::labelMargin) * scale;
             box.height = faceHeight * scale;
             return nullptr;
         }
@@ -485,7 +483,7 @@ private:
             report(item, label, message);
         }
         const float pixels = lineHeight * setting_.pixelsPerUnit;
-        if (pixels > 0.0f && pixels < smallestPixels && !allowed(item)) {
+        if (pixels > 0.0f && pixels < smallestPixels) {
             std::snprintf(message, sizeof message, "%.1f pixels tall on the screen, less than %.0f",
                 static_cast<double>(pixels), static_cast<double>(smallestPixels));
             report(item, label, message);
@@ -536,11 +534,12 @@ private:
     void reportEdges(const JX::Layout_AnimationItem& animationItem, const std::string& label,
         const std::vector<ToolCommands::EdgeProblem>& problems)
     {
-        if (problems.empty() || allowed(*animationItem.item))
+        if (problems.empty())
             return;
         const bool text = !label.empty();
         for (const ToolCommands::EdgeProblem& problem : problems) {
-            const std::string where = problem.panel ? "panel " + names_.of(problem.panel->name) : "the screen";
+            const std::string where = !problem.panel ? std::string("the screen")
+                : (problem.face ? "face " : "panel ") + names_.of(problem.panel->name);
             char message[160];
             if (problem.corner)
                 std::snprintf(message, sizeof message, "%s the %s corner ornament of %s by %.1f",
@@ -548,8 +547,7 @@ private:
                     static_cast<double>(problem.beyond));
             else if (problem.beyond <= 0.0f)
                 std::snprintf(message, sizeof message, "touches the %s edge of %s (gap %.1f < %.0f)", problem.edge,
-                    where.c_str(), static_cast<double>(0.0f - problem.beyond),
-                    static_cast<double>(ToolCommands::LayoutEdges::textMargin));
+                    where.c_str(), static_cast<double>(0.0f - problem.beyond), static_cast<double>(problem.margin));
             else if (text)
                 std::snprintf(message, sizeof message, "crosses the %s edge of %s by %.1f", problem.edge,
                     where.c_str(), static_cast<double>(problem.beyond));
@@ -562,6 +560,8 @@ private:
 
     void report(const JX::Layout_Item& item, const std::string& label, const char* message)
     {
+        if (allowed(item))
+            return;
         print(item, label, message);
         ++reported_;
     }

@@ -142,7 +142,7 @@ void LayoutEdges::addProblems(const EdgeRect& rect, const EdgeRect& area, float 
     };
     for (const auto& e : edges)
         if (e.beyond + margin > tolerance)
-            out.push_back({e.edge, false, panel, e.beyond});
+            out.push_back({e.edge, false, panel, e.beyond, margin});
 }
 
 void LayoutEdges::addCorners(const EdgeRect& rect, const Panel& panel, std::vector<EdgeProblem>& out)
@@ -163,7 +163,7 @@ void LayoutEdges::addCorners(const EdgeRect& rect, const Panel& panel, std::vect
         const float overlapX = std::min(rect.x1, c.square.x1) - std::max(rect.x0, c.square.x0);
         const float overlapY = std::min(rect.y1, c.square.y1) - std::max(rect.y0, c.square.y0);
         if (overlapX > tolerance && overlapY > tolerance)
-            out.push_back({c.corner, true, panel.item, std::min(overlapX, overlapY)});
+            out.push_back({c.corner, true, panel.item, std::min(overlapX, overlapY), 0.0f});
     }
 }
 
@@ -172,6 +172,19 @@ std::vector<EdgeProblem> LayoutEdges::ofText(const JX::Layout_AnimationItem& ite
     std::vector<EdgeProblem> out;
     if (screenEdges_)
         addProblems(block, screen_, textMargin, nullptr, out);
+    if (const JX::Layout_AnimationItem* face = item.parent; face && face->item && face->current.size[0].value > 0.0f) {
+        const EdgeRect r = rectOf(*face);
+        const float margin = (r.y1 - r.y0) * labelMargin;
+        if (block.x1 - block.x0 <= r.x1 - r.x0 - 2.0f * margin + tolerance) {
+            std::vector<EdgeProblem> ends;
+            // Only the ends: a label's line may fill the face's height.
+            const float middle = (r.y0 + r.y1) * 0.5f;
+            addProblems({block.x0, middle, block.x1, middle}, r, margin, face, ends);
+            for (EdgeProblem& problem : ends)
+                problem.face = true;
+            out.insert(out.end(), ends.begin(), ends.end());
+        }
+    }
     const float x = (block.x0 + block.x1) * 0.5f;
     const float y = (block.y0 + block.y1) * 0.5f;
     if (const Panel* panel = panelUnder(item, x, y)) {

@@ -46,22 +46,30 @@ struct EdgeProblem {
     // "left", "top", "right" or "bottom" edge, or "top left" ... "bottom right" corner.
     const char* edge = "";
     bool corner = false;
-    // The panel, or null for the screen.
+    // The panel or the face, or null for the screen.
     const JX::Layout_AnimationItem* panel = nullptr;
     // How far the item reaches beyond the edge (above 0), or its gap to the edge (0 or less:
     // -gap) when it touches it.
     float beyond = 0.0f;
+    // The room the item should keep from the edge.
+    float margin = 0.0f;
+    // The edge is a face's (the item the text is placed on), not a panel's.
+    bool face = false;
 };
 
 class LayoutEdges {
 public:
     // A text keeps this much room from the edges it sits within, in design units.
     static constexpr float textMargin = 4.0f;
+    // A label keeps this share of its face's height clear at the left and at the right, for
+    // the rounded ends of a button.
+    static constexpr float labelMargin = 0.375f;
 
     // The layout has been played and drawn; without screenEdges only the panels are checked.
     LayoutEdges(const JX::Layout& layout, const PanelArts& arts, bool screenEdges);
 
-    // The problems of a text block drawn by the item.
+    // The problems of a text block drawn by the item; a label on a face too wide for its room
+    // is left to the width check.
     std::vector<EdgeProblem> ofText(const JX::Layout_AnimationItem& item, const EdgeRect& block) const;
     // The problems of a picture item's rectangle; a panel itself is not checked.
     std::vector<EdgeProblem> ofItem(const JX::Layout_AnimationItem& item) const;
