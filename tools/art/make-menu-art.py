@@ -141,11 +141,15 @@ def focus_button():
 # ---------------------------------------------------------------------------------------------
 # The mode information screen.
 
+TAB_W = 240
+
+
 def tab(name, face, comment):
-    body = (f'<rect x="2" y="2" width="196" height="52" rx="12" fill="url(#gold)"/>'
-            f'<rect x="6" y="6" width="188" height="44" rx="9" fill="url(#{face})"/>'
-            f'<rect x="12" y="8" width="176" height="16" rx="8" fill="url(#gloss)"/>')
-    emit(name, 200, 56, body, comment)
+    w = TAB_W
+    body = (f'<rect x="2" y="2" width="{w - 4}" height="52" rx="12" fill="url(#gold)"/>'
+            f'<rect x="6" y="6" width="{w - 12}" height="44" rx="9" fill="url(#{face})"/>'
+            f'<rect x="12" y="8" width="{w - 24}" height="16" rx="8" fill="url(#gloss)"/>')
+    emit(name, w, 56, body, comment)
 
 
 # The score table: ten rows 32 units apart from 22 below its top, and under them a strip for the
