@@ -10,6 +10,7 @@
 #include "appcore/Settings.h"
 #include "core/Closure.h"
 #include "core/NameHash.h"
+#include "game/rules/GameModes.h"
 #include "game/screens/base/StatusBar.h"
 #include "game/screens/menus/Feedback.h"
 #include "game/screens/menus/GameInfo.h"
@@ -98,6 +99,7 @@ TEST_F(MenuScreensTest, AFinishedTimedGameShowsFreshValuesAndStaysFinishedUntilP
     stored.cash = 5000;
     stored.game_time = 0.0f;
 
+    JX::LocaleManager::instance().add(JX::nameHash(game_mode(1)->description_key), "ten minutes of play");
     GameInfo* info = OpenInfo(1);
     ASSERT_NE(info, nullptr);
     const std::string values = Text(*info, "values");
@@ -105,6 +107,8 @@ TEST_F(MenuScreensTest, AFinishedTimedGameShowsFreshValuesAndStaysFinishedUntilP
     EXPECT_TRUE(Has(values, "00:10:00")) << values;
     EXPECT_FALSE(Has(values, MoneyAtLeft(5000))) << values;
     EXPECT_EQ(Text(*info, "titlepic"), "card_header1");
+    // Beside the saved game the screen says what the mode is.
+    EXPECT_EQ(Text(*info, "modedesc"), "ten minutes of play");
     EXPECT_TRUE(Game().game().game_finished) << "the game stays finished until play begins";
     EXPECT_TRUE(stored.game_finished);
 
