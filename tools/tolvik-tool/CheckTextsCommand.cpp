@@ -26,6 +26,7 @@
 #include "layout/Layout_AnimationItem.h"
 #include "layout/Layout_Item.h"
 #include "render/Font.h"
+#include "render/Glyph_TextGL.h"
 #include "render/HiddenWindow.h"
 #include "render/RAL.h"
 #include "render/RenderResources.h"
@@ -454,6 +455,7 @@ private:
         float width = 0.0f;
         float height = font.drawText(text.c_str(), wrap, true, &width, 0.0f);
         float lineHeight = font.drawText("A", 0.0f, true, nullptr, 0.0f);
+        const float fullLine = lineHeight;
         char message[96];
         if (fit && box.width > 0.0f && width > box.width) {
             const float factor = box.width / width;
@@ -488,7 +490,23 @@ private:
                 static_cast<double>(pixels), static_cast<double>(smallestPixels));
             report(item, label, message);
         }
-        reportEdges(animationItem, label, setting_.edges.ofText(animationItem, blockOf(item, width, height)));
+        ToolCommands::EdgeRect block = blockOf(item, width, height);
+        block.y0 -= riseOf(font, text) * font.textScale() * (width > 0.0f && fit ? lineHeight / fullLine : 1.0f);
+        reportEdges(animationItem, label, setting_.edges.ofText(animationItem, block, lineHeight));
+    }
+
+    // How far the glyphs of the first line reach above its top (capitals and ascenders of a
+    // title font rise above it), before the text scale; a character beyond ASCII counts as a
+    // capital A.
+    static float riseOf(const JX::Font& font, const JX::TString& text)
+    {
+        float top = 0.0f;
+        for (const char* at = text.c_str(); *at && *at != '\n'; ++at) {
+            const auto code = static_cast<unsigned char>(*at);
+            if (const JX::Glyph_TextGL* glyph = font.asciiGlyph(code < 0x80 ? code : 'A'))
+                top = std::min(top, glyph->yOffset);
+        }
+        return -top;
     }
 
     // Where the text block lies, as the layout draws it.

@@ -167,11 +167,13 @@ void LayoutEdges::addCorners(const EdgeRect& rect, const Panel& panel, std::vect
     }
 }
 
-std::vector<EdgeProblem> LayoutEdges::ofText(const JX::Layout_AnimationItem& item, const EdgeRect& block) const
+std::vector<EdgeProblem> LayoutEdges::ofText(
+    const JX::Layout_AnimationItem& item, const EdgeRect& block, float lineHeight) const
 {
     std::vector<EdgeProblem> out;
+    const float textRoom = std::max(textMargin, lineHeight * textMarginShare);
     if (screenEdges_)
-        addProblems(block, screen_, textMargin, nullptr, out);
+        addProblems(block, screen_, textRoom, nullptr, out);
     if (const JX::Layout_AnimationItem* face = item.parent; face && face->item && face->current.size[0].value > 0.0f) {
         const EdgeRect r = rectOf(*face);
         const float margin = (r.y1 - r.y0) * labelMargin;
@@ -188,7 +190,7 @@ std::vector<EdgeProblem> LayoutEdges::ofText(const JX::Layout_AnimationItem& ite
     const float x = (block.x0 + block.x1) * 0.5f;
     const float y = (block.y0 + block.y1) * 0.5f;
     if (const Panel* panel = panelUnder(item, x, y)) {
-        addProblems(block, panel->content, textMargin, panel->item, out);
+        addProblems(block, panel->content, textRoom, panel->item, out);
         addCorners(block, *panel, out);
     }
     return out;

@@ -59,8 +59,10 @@ struct EdgeProblem {
 
 class LayoutEdges {
 public:
-    // A text keeps this much room from the edges it sits within, in design units.
+    // A text keeps this much room from the edges it sits within, in design units, and at
+    // least this share of its line's height: a large title needs more air than a line of text.
     static constexpr float textMargin = 4.0f;
+    static constexpr float textMarginShare = 0.2f;
     // A label keeps this share of its face's height clear at the left and at the right, for
     // the rounded ends of a button.
     static constexpr float labelMargin = 0.375f;
@@ -70,7 +72,7 @@ public:
 
     // The problems of a text block drawn by the item; a label on a face too wide for its room
     // is left to the width check.
-    std::vector<EdgeProblem> ofText(const JX::Layout_AnimationItem& item, const EdgeRect& block) const;
+    std::vector<EdgeProblem> ofText(const JX::Layout_AnimationItem& item, const EdgeRect& block, float lineHeight) const;
     // The problems of a picture item's rectangle; a panel itself is not checked.
     std::vector<EdgeProblem> ofItem(const JX::Layout_AnimationItem& item) const;
 
