@@ -304,17 +304,7 @@ void GameManager::SetScreen(int width, int height, float, float displayFactor, f
     metrics_.windowWidth = width;
     metrics_.windowHeight = height;
     metrics_.scale = scale;
-    virtualWidth_ = static_cast<float>(width);
-    metrics_.virtualHeight = static_cast<float>(height);
-    const float ratio = ScreenMetrics::aspectRatios[metrics_.aspectClass()];
-    if (static_cast<float>(width) > static_cast<float>(height) * ratio)
-        virtualWidth_ = static_cast<float>(height) * ratio;
-    else
-        metrics_.virtualHeight = static_cast<float>(width) / ratio;
-    if (scale > 0.0f) {
-        virtualWidth_ /= scale;
-        metrics_.virtualHeight /= scale;
-    }
+    virtualWidth_ = metrics_.fitToAspectClass();
     displayFactor_ = displayFactor;
     displayAspect_ = ScreenMetrics::designAspect;
     width_ = width;

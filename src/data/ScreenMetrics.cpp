@@ -46,4 +46,20 @@ int ScreenMetrics::sizeClass() const
     return 3;
 }
 
+float ScreenMetrics::fitToAspectClass()
+{
+    float virtualWidth = static_cast<float>(windowWidth);
+    virtualHeight = static_cast<float>(windowHeight);
+    const float ratio = aspectRatios[aspectClass()];
+    if (static_cast<float>(windowWidth) > static_cast<float>(windowHeight) * ratio)
+        virtualWidth = static_cast<float>(windowHeight) * ratio;
+    else
+        virtualHeight = static_cast<float>(windowWidth) / ratio;
+    if (scale > 0.0f) {
+        virtualWidth /= scale;
+        virtualHeight /= scale;
+    }
+    return virtualWidth;
+}
+
 } // namespace JX

@@ -30,6 +30,10 @@ struct ScreenMetrics {
     int aspectClass() const;
     // 0 up to 480 pixels on the longer side, 1 up to 800, 2 up to 1024, 3 above.
     int sizeClass() const;
+    // Fits the largest rectangle of the aspect class's ratio into the window (bars at the
+    // sides or at the top and bottom): sets the virtual height and answers the virtual
+    // width, both divided by the scale.
+    float fitToAspectClass();
 };
 
 } // namespace JX

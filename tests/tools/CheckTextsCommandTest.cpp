@@ -26,10 +26,15 @@ std::vector<std::string> lines(const std::string& text)
     return out;
 }
 
-TEST(CheckTexts, EveryLayoutOfTheGameFitsInEveryLanguage)
+// At every window shape the game is played at: the design's 16:9, 4:3, 3:2, a handheld's 16:10
+// and a small handheld's 800 x 480; one tool start checks them all.
+TEST(CheckTexts, EveryLayoutOfTheGameFitsInEveryLanguageAtEveryShape)
 {
     const fs::path resources = fs::path(TOLVIK_TOOL).parent_path() / "res";
-    std::vector<std::string> arguments = {"--res", resources.string(), "--samples", TOLVIK_TEXT_SAMPLES};
+    std::vector<std::string> arguments = {"--res", resources.string(), "--samples", TOLVIK_TEXT_SAMPLES, "--panels",
+        TOLVIK_TEXT_PANELS, "--allow", TOLVIK_TEXT_ALLOWED};
+    for (const char* shape : {"1280x720", "1024x768", "1440x960", "1280x800", "800x480"})
+        arguments.insert(arguments.end(), {"--screen", shape});
     for (const auto& entry : fs::directory_iterator(resources)) {
         const std::string name = entry.path().filename().string();
         if (name.starts_with("layout_") && name.ends_with(".xml"))
@@ -38,7 +43,8 @@ TEST(CheckTexts, EveryLayoutOfTheGameFitsInEveryLanguage)
     ASSERT_GT(arguments.size(), 10u);
     const ToolRun run = runTool("check-texts", arguments);
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, "") << "texts that do not fit (shorten them or give them room)";
+    EXPECT_EQ(run.out, "") << "texts that do not fit or leave their panel or the screen, items that stick "
+                              "out, texts too small to read or buttons too small to touch";
     EXPECT_EQ(run.err, "");
 }
 
@@ -151,7 +157,7 @@ TEST_F(CheckTextsFolder, ReportsEveryTextOutsideItsBoxAndEveryKeyWithoutText)
         const char* start;
         float box;
     } expected[] = {
-        {": item face_label %button [de]: width ", 204.0f},
+        {": item face_label %button [de]: width ", 186.0f},
         {": item note %note [de]: height ", 30.0f},
         {": item greeting %english_only [de]: no text", 0.0f},
         {": item amount $amount=\"WWWWWWWWWWWW\" [de]: width ", 200.0f},
@@ -190,6 +196,73 @@ TEST_F(CheckTextsFolder, OneLanguageThatFitsReportsNothing)
         fits.out, layout + ": item t %button [en]: checked: width 48.7 height 30.0 in box 1270.0 x 0.0\n");
 }
 
+// A panel with a text against its top, a button over its lower edge and a badge in its corner
+// ornament, a text low on the design area (which a taller window shows with room below it),
+// one too small for a small screen and a label near the end of its face, checked at the
+// design's shape, at 4:3 and at 800 x 480.
+TEST_F(CheckTextsFolder, ReportsWhatLeavesThePanelOrTheScreenAtEachShape)
+{
+    write("layout_texts.xml", R"(<layout><coords value='0,0,1280,720'/><full_window/>
+  <item id='panel'><picture value='frame'/><size value='400,200'/><position value='100,100'/><alpha value='1'/></item>
+  <item id='title'><font value='label_font'/><text value='%button'/><position value='150,127'/><alpha value='1'/></item>
+  <item id='ok'><picture value='knob'/><size value='100,40'/><position value='300,280'/><alpha value='1'/></item>
+  <item id='badge'><picture value='knob'/><size value='20,20'/><position value='105,105'/><alpha value='1'/></item>
+  <item id='low'><font value='label_font'/><text value='%button'/><position value='640,700'/><alpha value='1'/></item>
+  <item id='fine'><font value='label_font'/><text value='%button'/><position value='640,400'/><scale value='0.4'/>
+    <alpha value='1'/></item>
+  <item id='chip'><picture value='knob'/><size value='200,60'/><position value='700,200'/><alpha value='1'/></item>
+  <item id='chip_label'><font value='label_font'/><text value='%button'/><halign value='center'/>
+    <position value='160,20'/><alpha value='1'/></item>
+  <animation id='main'>
+    <item value='panel'/><item value='title'/><item value='ok'><on_click id='ok_click' value='1'/></item>
+    <item value='badge'/><item value='low'/><item value='fine'/><item value='chip'/>
+    <item value='chip_label'><parent value='chip'/></item>
+  </animation>
+</layout>
+)");
+    write("panels.txt", "# test\nframe 400x200 20,20,20,20 16\n");
+    const ToolRun run = check({"--lang", "en", "--panels", folder + "/panels.txt", "--screen", "1280x720", "--screen",
+        "1024x768", "--screen", "800x480"});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::string expected[] = {
+        ": item title %button [en 1280x720]: touches the top edge of panel panel (gap 3.7 < 6)",
+        ": item low %button [en 1280x720]: crosses the bottom edge of the screen by 10.0",
+        ": item chip_label %button [en 1280x720]: touches the right edge of face chip (gap 15.7 < 22)",
+        ": item ok [en 1280x720]: sticks out of panel panel at the bottom by 40.0",
+        ": item badge [en 1280x720]: sticks out of panel panel at the left by 15.0",
+        ": item badge [en 1280x720]: sticks out of panel panel at the top by 15.0",
+        ": item badge [en 1280x720]: sticks into the top left corner ornament of panel panel by 11.0",
+        ": item title %button [en 1024x768]: touches the top edge of panel panel (gap 3.7 < 6)",
+        ": item fine %button [en 1024x768]: 9.6 pixels tall on the screen, less than 10",
+        ": item chip_label %button [en 1024x768]: touches the right edge of face chip (gap 15.7 < 22)",
+        ": item ok [en 1024x768]: sticks out of panel panel at the bottom by 40.0",
+        ": item badge [en 1024x768]: sticks out of panel panel at the left by 15.0",
+        ": item badge [en 1024x768]: sticks out of panel panel at the top by 15.0",
+        ": item badge [en 1024x768]: sticks into the top left corner ornament of panel panel by 11.0",
+        ": item title %button [en 800x480]: touches the top edge of panel panel (gap 3.7 < 6)",
+        ": item fine %button [en 800x480]: 7.2 pixels tall on the screen, less than 10",
+        ": item chip_label %button [en 800x480]: touches the right edge of face chip (gap 15.7 < 22)",
+        ": item ok [en 800x480]: sticks out of panel panel at the bottom by 40.0",
+        ": item ok [en 800x480]: 60 x 24 pixels on the screen, less than 32 to touch",
+        ": item badge [en 800x480]: sticks out of panel panel at the left by 15.0",
+        ": item badge [en 800x480]: sticks out of panel panel at the top by 15.0",
+        ": item badge [en 800x480]: sticks into the top left corner ornament of panel panel by 11.0",
+    };
+    std::string wanted;
+    for (const std::string& line : expected)
+        wanted += layout + line + "\n";
+    EXPECT_EQ(run.out, wanted);
+
+    write("allowed.txt", "layout_texts.xml ok being reworked\nlayout_texts.xml badge\n");
+    const ToolRun allowed = check({"--lang", "en", "--panels", folder + "/panels.txt", "--allow",
+        folder + "/allowed.txt", "--screen", "1280x720"});
+    EXPECT_EQ(allowed.out,
+        layout + ": item title %button [en 1280x720]: touches the top edge of panel panel (gap 3.7 < 6)\n" + layout
+            + ": item low %button [en 1280x720]: crosses the bottom edge of the screen by 10.0\n" + layout
+            + ": item chip_label %button [en 1280x720]: touches the right edge of face chip (gap 15.7 < 22)\n");
+}
+
 TEST_F(CheckTextsFolder, RefusesWhatItCannotCheck)
 {
     const struct Case {
@@ -201,6 +274,11 @@ TEST_F(CheckTextsFolder, RefusesWhatItCannotCheck)
             "tolvik-tool: check-texts: --lang needs a language code such as de, not ../x\n"},
         {{"--sample", "=x"}, true, "tolvik-tool: check-texts: --sample needs VAR=TEXT, not =x\n"},
         {{"--lang", "fr"}, true, "tolvik-tool: check-texts: cannot read the texts of fr in "},
+        {{"--screen", "480x800"}, true,
+            "tolvik-tool: check-texts: --screen needs WIDTHxHEIGHT in landscape, 64 to 8192, not 480x800\n"},
+        {{"--panels", "/nonexistent"}, true,
+            "tolvik-tool: check-texts: cannot read the panels of /nonexistent (one PICTURE WxH LEFT,TOP,RIGHT,BOTTOM "
+            "a line)\n"},
         {{}, false,
             "tolvik-tool: check-texts: needs a display (DISPLAY is not set); run it as xvfb-run -a "
             "tolvik-tool check-texts ...\n"},

@@ -6,7 +6,7 @@ tools/art/achievements/) and rasterises them into res/:
   in a cell of 128 x 128 units: a gold rosette round a face in the colour of its group (hands
   deep red, time night blue, money felt, gambles chip black, levels red), its emblem and two
   ribbon tails; the locked look is the same medal in dull steel and slate, its emblem faint.
-- ach_card, ach_card_locked: the tile behind one achievement of the list (400 x 136 units).
+- ach_card, ach_card_locked: the tile behind one achievement of the list (352 x 116 units).
 - panel_achievement, panel_levelup: the pop-ups' panels, the result panels' shape and rim.
 - focus_ring: the keyboard focus round a button of the layout library (272 x 104 units, the
   button's face centred in it), a soft gold glow with a bright line.
@@ -246,7 +246,12 @@ def medals():
                  "The 36 achievement medals not yet earned: the same places, dull steel and slate, the emblem faint.", grey)]
 
 
+TILE_W, TILE_H = 352, 116
+
+
 def cards():
+    w, h = TILE_W, TILE_H
+
     def card(earned):
         fill = ('<linearGradient id="tile" x1="0" y1="0" x2="0" y2="1">'
                 + (f'<stop offset="0" stop-color="#13804F"/><stop offset="1" stop-color="{FELT_SHADE}"/>' if earned
@@ -254,12 +259,13 @@ def cards():
                 + '</linearGradient>')
         rim = "url(#gold)" if earned else "#5A6560"
         return (f'<defs>{fill}</defs>'
-                f'<rect x="6" y="10" width="388" height="122" rx="18" fill="#000000" opacity="0.5" filter="url(#soft)"/>'
-                f'<rect x="4" y="4" width="392" height="124" rx="18" fill="url(#tile)" stroke="{rim}" stroke-width="{3 if earned else 2}"/>'
-                f'<rect x="11" y="11" width="378" height="110" rx="13" fill="none" stroke="{GOLD if earned else "#7A8580"}" '
+                f'<rect x="6" y="10" width="{w - 12}" height="{h - 14}" rx="18" fill="#000000" opacity="0.5" filter="url(#soft)"/>'
+                f'<rect x="4" y="4" width="{w - 8}" height="{h - 12}" rx="18" fill="url(#tile)" stroke="{rim}" stroke-width="{3 if earned else 2}"/>'
+                f'<rect x="11" y="11" width="{w - 22}" height="{h - 26}" rx="13" fill="none" stroke="{GOLD if earned else "#7A8580"}" '
                 f'stroke-opacity="{0.45 if earned else 0.25}" stroke-width="1"/>')
-    return [emit("ach_card", 400, 136, card(True), "The tile of an earned achievement in the list, 400 x 136 units (the tile 392 x 124 from (4, 4))."),
-            emit("ach_card_locked", 400, 136, card(False), "The tile of an achievement not yet earned, 400 x 136 units: dark, its line dull.")]
+    size = f"{w} x {h} units (the tile {w - 8} x {h - 12} from (4, 4))"
+    return [emit("ach_card", w, h, card(True), f"The tile of an earned achievement in the list, {size}."),
+            emit("ach_card_locked", w, h, card(False), f"The tile of an achievement not yet earned, {size}: dark, its line dull.")]
 
 
 def panels():

@@ -141,20 +141,32 @@ def focus_button():
 # ---------------------------------------------------------------------------------------------
 # The mode information screen.
 
+TAB_W = 240
+
+
 def tab(name, face, comment):
-    body = (f'<rect x="2" y="2" width="196" height="52" rx="12" fill="url(#gold)"/>'
-            f'<rect x="6" y="6" width="188" height="44" rx="9" fill="url(#{face})"/>'
-            f'<rect x="12" y="8" width="176" height="16" rx="8" fill="url(#gloss)"/>')
-    emit(name, 200, 56, body, comment)
+    w = TAB_W
+    body = (f'<rect x="2" y="2" width="{w - 4}" height="52" rx="12" fill="url(#gold)"/>'
+            f'<rect x="6" y="6" width="{w - 12}" height="44" rx="9" fill="url(#{face})"/>'
+            f'<rect x="12" y="8" width="{w - 24}" height="16" rx="8" fill="url(#gloss)"/>')
+    emit(name, w, 56, body, comment)
+
+
+# The score table: ten rows 32 units apart from 22 below its top, and under them a strip for the
+# line that says where the online scores stand.
+ROWS_W, ROWS_H, ROW_STEP = 530, 362, 32
 
 
 def score_rows_back():
-    lines = "".join(f'<path d="M16 {42 + 36 * i} H544" stroke="{GOLD}" stroke-opacity="0.18" stroke-width="1"/>'
+    w, h = ROWS_W, ROWS_H
+    lines = "".join(f'<path d="M16 {38 + ROW_STEP * i} H{w - 16}" stroke="{GOLD}" stroke-opacity="0.18" stroke-width="1"/>'
                     for i in range(9))
-    body = (f'<rect x="2" y="2" width="556" height="376" rx="14" fill="#021C11" fill-opacity="0.72" stroke="{GOLD}" '
-            f'stroke-opacity="0.6" stroke-width="2"/>{lines}')
-    emit("score_rows_back", 560, 380, body,
-         "The backing of the ten score rows: dark felt, a thin gold line and faint rules between the rows.")
+    strip = f'<path d="M16 {38 + ROW_STEP * 9} H{w - 16}" stroke="{GOLD}" stroke-opacity="0.4" stroke-width="1"/>'
+    body = (f'<rect x="2" y="2" width="{w - 4}" height="{h - 4}" rx="14" fill="#021C11" fill-opacity="0.72" stroke="{GOLD}" '
+            f'stroke-opacity="0.6" stroke-width="2"/>{lines}{strip}')
+    emit("score_rows_back", w, h, body,
+         f"The backing of the ten score rows, {w} x {h} units: dark felt, a thin gold line, faint rules between "
+         f"the rows ({ROW_STEP} units apart from 22 below the top) and a line over the strip at the bottom.")
 
 
 # ---------------------------------------------------------------------------------------------

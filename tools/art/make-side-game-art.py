@@ -108,15 +108,23 @@ def roulette_pointer():
                 "The roulette's pointer: a gold wedge with a red jewel pointing down; its tip at (32, 88).")
 
 
+# The bet board, in its own units: the fields' part on the left, the start button's on the right
+# behind a divider.
+BOARD_W, BOARD_H, BOARD_DIVIDER = 1200, 232, 910
+
+
 def roulette_board():
-    body = ('<rect x="10" y="14" width="940" height="212" rx="26" fill="#000000" opacity="0.55" filter="url(#soft)"/>'
-            '<rect x="6" y="6" width="948" height="220" rx="26" fill="url(#gold)"/>'
-            f'<rect x="12" y="12" width="936" height="208" rx="21" fill="{FELT_SHADE}"/>'
-            f'<rect x="20" y="20" width="920" height="192" rx="16" fill="none" stroke="{GOLD}" stroke-opacity="0.55" stroke-width="1.5"/>'
-            f'<path d="M40 116 H920" stroke="{GOLD}" stroke-opacity="0.3" stroke-width="1.5"/>')
-    return emit("roulette_board", 960, 232, body,
-                "The roulette's bet board: a dark felt panel in a gold rim for two rows of five fields "
-                "(centres 180 units apart, rows at y = 67 and 165).")
+    w, h, d = BOARD_W, BOARD_H, BOARD_DIVIDER
+    body = (f'<rect x="10" y="14" width="{w - 20}" height="{h - 20}" rx="26" fill="#000000" opacity="0.55" filter="url(#soft)"/>'
+            f'<rect x="6" y="6" width="{w - 12}" height="{h - 12}" rx="26" fill="url(#gold)"/>'
+            f'<rect x="12" y="12" width="{w - 24}" height="{h - 24}" rx="21" fill="{FELT_SHADE}"/>'
+            f'<rect x="20" y="20" width="{w - 40}" height="{h - 40}" rx="16" fill="none" stroke="{GOLD}" stroke-opacity="0.55" stroke-width="1.5"/>'
+            f'<path d="M40 116 H{d - 30}" stroke="{GOLD}" stroke-opacity="0.3" stroke-width="1.5"/>'
+            f'<path d="M{d} 36 V{h - 36}" stroke="{GOLD}" stroke-opacity="0.55" stroke-width="2"/>')
+    return emit("roulette_board", w, h, body,
+                f"The roulette's bet board: a dark felt panel in a gold rim, {w} x {h} units, for two rows of five "
+                f"fields (centres 172 units apart from x = 116, rows at y = 67 and 165) and, right of the divider "
+                f"at x = {d}, the win and the start button.")
 
 
 def roulette_fields():
@@ -157,7 +165,8 @@ def roulette_fields():
 # Find the queen.
 
 PLACES = [230, 480, 730]
-PLACE_Y = 218
+PLACE_Y = 180
+MAT_H = 418
 
 
 def shuffle_mat():
@@ -169,14 +178,14 @@ def shuffle_mat():
         + suit(s, x - 22, PLACE_Y + 150, 44, GOLD, 'fill-opacity="0.35"')
         for x, s in zip(PLACES, ["pik", "herz", "pik"]))
     body = (f"<defs>{cloth}</defs>"
-            '<rect x="10" y="16" width="940" height="432" rx="34" fill="#000000" opacity="0.55" filter="url(#soft)"/>'
-            '<rect x="6" y="6" width="948" height="440" rx="34" fill="url(#gold)"/>'
-            '<rect x="12" y="12" width="936" height="428" rx="29" fill="url(#cloth)"/>'
-            f'<rect x="22" y="22" width="916" height="408" rx="22" fill="none" stroke="{GOLD}" stroke-opacity="0.5" stroke-width="1.5"/>'
+            f'<rect x="10" y="16" width="940" height="{MAT_H - 24}" rx="34" fill="#000000" opacity="0.55" filter="url(#soft)"/>'
+            f'<rect x="6" y="6" width="948" height="{MAT_H - 16}" rx="34" fill="url(#gold)"/>'
+            f'<rect x="12" y="12" width="936" height="{MAT_H - 28}" rx="29" fill="url(#cloth)"/>'
+            f'<rect x="22" y="22" width="916" height="{MAT_H - 48}" rx="22" fill="none" stroke="{GOLD}" stroke-opacity="0.5" stroke-width="1.5"/>'
             + places)
-    return emit("shuffle_mat", 960, 456, body,
+    return emit("shuffle_mat", 960, MAT_H, body,
                 "Find the queen's cloth: bright felt in a gold rim with three dashed card places "
-                "(centres at x = 230, 480, 730 and y = 218 of its 960 x 456 units).")
+                f"(centres at x = 230, 480, 730 and y = {PLACE_Y} of its 960 x {MAT_H} units).")
 
 
 def shuffle_card_glow():

@@ -349,18 +349,20 @@ def panels():
                        "The loss screen's panel, 832 x 552 units: dim smoke grey, the gold subdued."))
     over_fill = ('<radialGradient id="over" cx="0.5" cy="0.35" r="0.8"><stop offset="0" stop-color="#5C0F11"/>'
                  '<stop offset="1" stop-color="#160304"/></radialGradient>')
-    broken = (f'<g transform="translate(416 330)" opacity="0.22">'
+    # The emblems of the bankrupt and time-over panels sit in the left margin of the body, beside
+    # the chart, so that no text or button is drawn over them.
+    broken = (f'<g transform="translate(104 316) scale(0.4)" opacity="0.35">'
               f'<circle r="120" fill="none" stroke="{GOLD}" stroke-width="10" stroke-dasharray="60 20"/>'
               f'<path d="M-20 -130 L10 -40 L-14 10 L18 60 L-6 130" fill="none" stroke="#000000" stroke-width="8"/></g>')
     names.append(panel("panel_gameover", fade_h + over_fill, "url(#over)", broken + corner_suits(0.35),
-                       "The bankrupt screen's panel, 832 x 552 units: deep red going black, with a broken chip behind the texts."))
+                       "The bankrupt screen's panel, 832 x 552 units: deep red going black, with a broken chip in the margin beside the chart."))
     time_fill = ('<radialGradient id="time" cx="0.5" cy="0.35" r="0.8"><stop offset="0" stop-color="#173A5A"/>'
                  '<stop offset="1" stop-color="#07121C"/></radialGradient>')
-    clock = (f'<g transform="translate(416 330)" opacity="0.2"><circle r="120" fill="none" stroke="{GOLD}" stroke-width="8"/>'
+    clock = (f'<g transform="translate(104 316) scale(0.4)" opacity="0.35"><circle r="120" fill="none" stroke="{GOLD}" stroke-width="8"/>'
              + "".join(f'<rect x="-3" y="-112" width="6" height="{18 if k % 3 == 0 else 10}" fill="{GOLD}" transform="rotate({k * 30})"/>' for k in range(12)) +
              f'<path d="M0 0 L0 -80 M0 0 L56 0" stroke="{GOLD}" stroke-width="9" stroke-linecap="round"/></g>')
     names.append(panel("panel_timeover", fade_h + time_fill, "url(#time)", clock + corner_suits(0.35),
-                       "The time-over screen's panel, 832 x 552 units: night blue with a gold clock face behind the texts."))
+                       "The time-over screen's panel, 832 x 552 units: night blue with a gold clock face in the margin beside the chart."))
     return names
 
 

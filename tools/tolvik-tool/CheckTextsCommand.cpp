@@ -1,8 +1,10 @@
 // tolvik-tool check-texts: loads layouts in each language of the resource folder, plays their
 // animation "main" and measures every text item with the font, size and scale the layout gives
 // it, as the game draws it; prints each text that is wider or taller than its box, and each
-// key without a text. Needs a display for the fonts' glyph textures.
+// key without a text; at given window shapes also what leaves the screen or its panel and
+// texts too small to read. Needs a display for the fonts' glyph textures.
 #include "Commands.h"
+#include "LayoutEdges.h"
 #include "ToolWindow.h"
 
 #include "appcore/Locale.h"
@@ -24,6 +26,7 @@
 #include "layout/Layout_AnimationItem.h"
 #include "layout/Layout_Item.h"
 #include "render/Font.h"
+#include "render/Glyph_TextGL.h"
 #include "render/HiddenWindow.h"
 #include "render/RAL.h"
 #include "render/RenderResources.h"
@@ -52,11 +55,19 @@ constexpr char keyMarker = '\x01';
 constexpr float tolerance = 0.5f;
 // A text that shrinks to fit its width (fit_width) keeps at least this share of its size.
 constexpr float smallestFit = 0.5f;
-// A label keeps this share of its face's height clear at the left and at the right.
-constexpr float labelMargin = 0.25f;
 constexpr uint32_t alignRight = JX::nameHash("right");
 constexpr uint32_t alignCenter = JX::nameHash("center");
+constexpr uint32_t alignBottom = JX::nameHash("bottom");
 constexpr uint32_t alignKeepEnd = JX::nameHash("keep_end");
+// A line of text smaller than this many pixels on the screen is too small to read.
+constexpr float smallestPixels = 10.0f;
+// A button narrower or lower than this many pixels on the screen is too small to touch.
+constexpr float smallestTouch = 32.0f;
+
+struct Screen {
+    int width = 1280;
+    int height = 720;
+};
 
 struct Options {
     std::vector<std::string> languages;
@@ -64,6 +75,11 @@ struct Options {
     std::multimap<std::string, std::string> samples;
     float time = 2.0f;
     bool all = false;
+    // The window shapes to check at; none: 1280 x 720 without the shape in the reports.
+    std::vector<Screen> screens;
+    ToolCommands::PanelArts panels;
+    // Items whose edges are not checked yet: "LAYOUT ITEM", by the layout's file name.
+    std::set<std::string> allowed;
     std::vector<const char*> layouts;
 };
 
@@ -97,8 +113,10 @@ bool addSample(const std::string& line, Options& options)
     return true;
 }
 
-// One VAR=TEXT a line; empty lines and lines starting with "#" are skipped.
-bool readSamples(const char* path, Options& options)
+// Calls take(line) for each line of the file but empty lines and lines starting with "#";
+// false when the file cannot be read or take refuses a line.
+template <typename Take>
+bool readLines(const char* path, Take take)
 {
     JX::TString text;
     if (!JX::readFileBytes(path, text))
@@ -112,10 +130,28 @@ bool readSamples(const char* path, Options& options)
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         start = end + 1;
-        if (!line.empty() && line[0] != '#' && !addSample(line, options))
+        if (!line.empty() && line[0] != '#' && !take(line))
             return false;
     }
     return true;
+}
+
+// "LAYOUT ITEM", and after them a comment that says why.
+bool addAllowed(const std::string& line, Options& options)
+{
+    char layout[128];
+    char item[128];
+    if (std::sscanf(line.c_str(), "%127s %127s", layout, item) != 2)
+        return false;
+    options.allowed.insert(std::string(layout) + " " + item);
+    return true;
+}
+
+bool parseScreen(const char* value, Screen& screen)
+{
+    char end = 0;
+    return std::sscanf(value, "%dx%d%c", &screen.width, &screen.height, &end) == 2 && screen.width >= 64
+        && screen.height >= 64 && screen.width <= 8192 && screen.height <= 8192 && screen.width >= screen.height;
 }
 
 int parseOptions(int argc, char** argv, Options& options)
@@ -144,8 +180,21 @@ int parseOptions(int argc, char** argv, Options& options)
             if (!addSample(value, options))
                 return fail("check-texts: --sample needs VAR=TEXT, not %s", value);
         } else if (std::strcmp(arg, "--samples") == 0) {
-            if (!readSamples(value, options))
+            if (!readLines(value, [&](const std::string& line) { return addSample(line, options); }))
                 return fail("check-texts: cannot read the samples of %s (one VAR=TEXT a line)", value);
+        } else if (std::strcmp(arg, "--screen") == 0) {
+            Screen screen;
+            if (!parseScreen(value, screen))
+                return fail("check-texts: --screen needs WIDTHxHEIGHT in landscape, 64 to 8192, not %s", value);
+            options.screens.push_back(screen);
+        } else if (std::strcmp(arg, "--panels") == 0) {
+            if (!ToolCommands::readPanelArts(value, options.panels))
+                return fail(
+                    "check-texts: cannot read the panels of %s (one PICTURE WxH LEFT,TOP,RIGHT,BOTTOM a line)",
+                    value);
+        } else if (std::strcmp(arg, "--allow") == 0) {
+            if (!readLines(value, [&](const std::string& line) { return addAllowed(line, options); }))
+                return fail("check-texts: cannot read the allowed items of %s (one LAYOUT ITEM a line)", value);
         } else if (std::strcmp(arg, "--time") == 0) {
             char* end = nullptr;
             options.time = std::strtof(value, &end);
@@ -240,18 +289,30 @@ JX::TString formatted(const JX::TString& format, const char* argument)
     return out;
 }
 
+// Where a layout is checked: the language (and the screen shape) named in reports, the edges
+// of what shows, and the pixels a design unit takes (0: sizes on the screen not checked).
+struct Setting {
+    std::string label;
+    const ToolCommands::LayoutEdges& edges;
+    float pixelsPerUnit = 0.0f;
+};
+
 // Reports the texts of one layout in one language.
 class LayoutTexts {
 public:
-    LayoutTexts(const char* file, const char* language, JX::Locale& texts, const ItemNames& names,
+    LayoutTexts(const char* file, const Setting& setting, JX::Locale& texts, const ItemNames& names,
         const Options& options)
         : file_(file)
-        , language_(language)
+        , language_(setting.label.c_str())
+        , setting_(setting)
         , texts_(texts)
         , names_(names)
         , samples_(options.samples)
+        , allowed_(options.allowed)
         , all_(options.all)
     {
+        const char* slash = std::strrchr(file, '/');
+        fileName_ = slash ? slash + 1 : file;
     }
 
     void check(JX::Layout& layout)
@@ -275,8 +336,13 @@ public:
                 continue;
             }
             for (const auto& [sample, text] : shown.texts)
-                measure(*item, shown.label + sample, text, box);
+                measure(*animationItem, shown.label + sample, text, box);
         }
+        for (const JX::Layout_AnimationItem* animationItem : layout.current->drawOrder)
+            if (animationItem->item) {
+                reportEdges(*animationItem, "", setting_.edges.ofItem(*animationItem));
+                checkTouchSize(*animationItem);
+            }
     }
 
     int reported() const { return reported_; }
@@ -358,7 +424,7 @@ private:
                 = face.current.size[0].value + face.hitAreaOffset[2] - face.hitAreaOffset[0];
             const float faceHeight
                 = face.current.size[1].value + face.hitAreaOffset[3] - face.hitAreaOffset[1];
-            box.width = (faceWidth - faceHeight * 2.0f * labelMargin) * scale;
+            box.width = (faceWidth - faceHeight * 2.0f * ToolCommands::LayoutEdges::labelMargin) * scale;
             box.height = faceHeight * scale;
             return nullptr;
         }
@@ -376,9 +442,10 @@ private:
         return nullptr;
     }
 
-    void measure(
-        const JX::Layout_Item& item, const std::string& label, const JX::TString& text, const Box& box)
+    void measure(const JX::Layout_AnimationItem& animationItem, const std::string& label, const JX::TString& text,
+        const Box& box)
     {
+        const JX::Layout_Item& item = *animationItem.item;
         JX::Font& font = *item.font;
         font.setTextScale(item.current.scale.value);
         font.setFixedAdvance(item.charWidth);
@@ -387,9 +454,12 @@ private:
         const float wrap = item.current.size[0].value > 0.0f && !fit ? item.current.size[0].value : 0.0f;
         float width = 0.0f;
         float height = font.drawText(text.c_str(), wrap, true, &width, 0.0f);
+        float lineHeight = font.drawText("A", 0.0f, true, nullptr, 0.0f);
+        const float fullLine = lineHeight;
         char message[96];
         if (fit && box.width > 0.0f && width > box.width) {
             const float factor = box.width / width;
+            lineHeight *= factor;
             if (factor < smallestFit) {
                 std::snprintf(message, sizeof message, "shrinks to %.0f%% to fit its box (at least %.0f%%)",
                     static_cast<double>(factor * 100.0f), static_cast<double>(smallestFit * 100.0f));
@@ -414,25 +484,120 @@ private:
                 static_cast<double>(box.height));
             report(item, label, message);
         }
+        const float pixels = lineHeight * setting_.pixelsPerUnit;
+        if (pixels > 0.0f && pixels < smallestPixels) {
+            std::snprintf(message, sizeof message, "%.1f pixels tall on the screen, less than %.0f",
+                static_cast<double>(pixels), static_cast<double>(smallestPixels));
+            report(item, label, message);
+        }
+        ToolCommands::EdgeRect block = blockOf(item, width, height);
+        block.y0 -= riseOf(font, text) * font.textScale() * (width > 0.0f && fit ? lineHeight / fullLine : 1.0f);
+        reportEdges(animationItem, label, setting_.edges.ofText(animationItem, block, lineHeight));
+    }
+
+    // How far the glyphs of the first line reach above its top (capitals and ascenders of a
+    // title font rise above it), before the text scale; a character beyond ASCII counts as a
+    // capital A.
+    static float riseOf(const JX::Font& font, const JX::TString& text)
+    {
+        float top = 0.0f;
+        for (const char* at = text.c_str(); *at && *at != '\n'; ++at) {
+            const auto code = static_cast<unsigned char>(*at);
+            if (const JX::Glyph_TextGL* glyph = font.asciiGlyph(code < 0x80 ? code : 'A'))
+                top = std::min(top, glyph->yOffset);
+        }
+        return -top;
+    }
+
+    // Where the text block lies, as the layout draws it.
+    static ToolCommands::EdgeRect blockOf(const JX::Layout_Item& item, float width, float height)
+    {
+        const JX::Layout_Values& values = item.current;
+        float x = values.world[0] - values.anchor[0].value + item.textOffset[0];
+        float y = values.world[1] - values.anchor[1].value + item.textOffset[1];
+        if (item.textAlignX == alignRight)
+            x -= width;
+        else if (item.textAlignX == alignCenter)
+            x -= width * 0.5f;
+        if (item.textAlignY == alignBottom)
+            y -= height;
+        else if (item.textAlignY == alignCenter)
+            y -= height * 0.5f;
+        return {x, y, x + width, y + height};
+    }
+
+    void checkTouchSize(const JX::Layout_AnimationItem& animationItem)
+    {
+        if (setting_.pixelsPerUnit <= 0.0f || !animationItem.IsClickable())
+            return;
+        float r[4];
+        animationItem.Rect(r);
+        const float width = (r[2] - r[0]) * setting_.pixelsPerUnit;
+        const float height = (r[3] - r[1]) * setting_.pixelsPerUnit;
+        // A button without a size of its own is a screen-wide catch of clicks, not a target.
+        if (!(animationItem.current.size[0].value > 0.0f) || std::min(width, height) >= smallestTouch)
+            return;
+        char message[96];
+        std::snprintf(message, sizeof message, "%.0f x %.0f pixels on the screen, less than %.0f to touch",
+            static_cast<double>(width), static_cast<double>(height), static_cast<double>(smallestTouch));
+        report(*animationItem.item, "", message);
+    }
+
+    bool allowed(const JX::Layout_Item& item) const
+    {
+        return allowed_.count(fileName_ + " " + names_.of(item.name)) != 0;
+    }
+
+    // label: empty for a picture, else the text's label.
+    void reportEdges(const JX::Layout_AnimationItem& animationItem, const std::string& label,
+        const std::vector<ToolCommands::EdgeProblem>& problems)
+    {
+        if (problems.empty())
+            return;
+        const bool text = !label.empty();
+        for (const ToolCommands::EdgeProblem& problem : problems) {
+            const std::string where = !problem.panel ? std::string("the screen")
+                : (problem.face ? "face " : "panel ") + names_.of(problem.panel->name);
+            char message[160];
+            if (problem.corner)
+                std::snprintf(message, sizeof message, "%s the %s corner ornament of %s by %.1f",
+                    text ? "crosses" : "sticks into", problem.edge, where.c_str(),
+                    static_cast<double>(problem.beyond));
+            else if (problem.beyond <= 0.0f)
+                std::snprintf(message, sizeof message, "touches the %s edge of %s (gap %.1f < %.0f)", problem.edge,
+                    where.c_str(), static_cast<double>(0.0f - problem.beyond), static_cast<double>(problem.margin));
+            else if (text)
+                std::snprintf(message, sizeof message, "crosses the %s edge of %s by %.1f", problem.edge,
+                    where.c_str(), static_cast<double>(problem.beyond));
+            else
+                std::snprintf(message, sizeof message, "sticks out of %s at the %s by %.1f", where.c_str(),
+                    problem.edge, static_cast<double>(problem.beyond));
+            report(*animationItem.item, label, message);
+        }
     }
 
     void report(const JX::Layout_Item& item, const std::string& label, const char* message)
     {
+        if (allowed(item))
+            return;
         print(item, label, message);
         ++reported_;
     }
 
     void print(const JX::Layout_Item& item, const std::string& label, const char* message) const
     {
-        std::printf("%s: item %s %s [%s]: %s\n", file_, names_.of(item.name).c_str(), label.c_str(),
-            language_, message);
+        std::printf("%s: item %s%s%s [%s]: %s\n", file_, names_.of(item.name).c_str(), label.empty() ? "" : " ",
+            label.c_str(), language_, message);
     }
 
     const char* file_;
+    std::string fileName_;
     const char* language_;
+    const Setting& setting_;
     JX::Locale& texts_;
     const ItemNames& names_;
     const std::multimap<std::string, std::string>& samples_;
+    const std::set<std::string>& allowed_;
     bool all_;
     int reported_ = 0;
 };
@@ -454,8 +619,17 @@ bool installKeyTable(const char* language)
     return true;
 }
 
+// Sets the screen metrics of a window of that shape as the game does.
+void useScreen(const Screen& screen)
+{
+    JX::ScreenMetrics metrics = JX::ScreenMetrics::forWindow(screen.width, screen.height, 240);
+    const float virtualWidth = metrics.fitToAspectClass();
+    RAL::setScreenMetrics(metrics, virtualWidth);
+    RAL::fitViewport(RAL::designAspect, false);
+}
+
 // Loads, plays and checks one layout; -1 when it cannot be loaded.
-int checkLayout(const char* path, const char* language, JX::Locale& texts, const Options& options)
+int checkLayout(const char* path, const std::string& label, JX::Locale& texts, const Options& options)
 {
     ItemNames names;
     names.read(path);
@@ -469,7 +643,15 @@ int checkLayout(const char* path, const char* language, JX::Locale& texts, const
     for (float t = 0.0f; t + step <= options.time; t += step)
         layout.Update(step, nullptr);
     layout.Draw();
-    LayoutTexts checker(path, language, texts, names, options);
+    const ToolCommands::LayoutEdges edges(layout, options.panels, !options.screens.empty());
+    Setting setting{label, edges};
+    if (!options.screens.empty()) {
+        int width = 0;
+        int height = 0;
+        RAL::getViewportSize(width, height);
+        setting.pixelsPerUnit = static_cast<float>(height) / (layout.viewport[3] - layout.viewport[1]);
+    }
+    LayoutTexts checker(path, setting, texts, names, options);
     checker.check(layout);
     return checker.reported();
 }
@@ -477,8 +659,7 @@ int checkLayout(const char* path, const char* language, JX::Locale& texts, const
 int run(const Options& options)
 {
     using ToolCommands::fail;
-    RAL::setScreenMetrics(JX::ScreenMetrics::forWindow(1280, 720, 240), 1280.0f);
-    RAL::fitViewport(RAL::designAspect, false);
+    useScreen(Screen{});
     JX::registerRenderResources();
     int viewportWidth = 0;
     int viewportHeight = 0;
@@ -491,6 +672,7 @@ int run(const Options& options)
         = options.languages.empty() ? languagesOfTheFolder() : options.languages;
     if (languages.empty())
         return fail("check-texts: no locale_CODE.xml in %s", resourceFolder().c_str());
+    const std::vector<Screen> screens = options.screens.empty() ? std::vector<Screen>{Screen{}} : options.screens;
     int result = 0;
     for (const std::string& language : languages) {
         JX::Locale texts;
@@ -498,12 +680,18 @@ int run(const Options& options)
             || !installKeyTable(language.c_str()))
             return fail(
                 "check-texts: cannot read the texts of %s in %s", language.c_str(), resourceFolder().c_str());
-        for (const char* layout : options.layouts) {
-            const int reported = checkLayout(layout, language.c_str(), texts, options);
-            if (reported < 0)
-                std::printf("%s: cannot be read\n", layout);
-            if (reported != 0)
-                result = 1;
+        for (const Screen& screen : screens) {
+            useScreen(screen);
+            const std::string label = options.screens.empty()
+                ? language
+                : language + " " + std::to_string(screen.width) + "x" + std::to_string(screen.height);
+            for (const char* layout : options.layouts) {
+                const int reported = checkLayout(layout, label, texts, options);
+                if (reported < 0)
+                    std::printf("%s: cannot be read\n", layout);
+                if (reported != 0)
+                    result = 1;
+            }
         }
     }
     return result;

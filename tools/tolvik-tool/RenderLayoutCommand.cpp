@@ -6,7 +6,9 @@
 #include "ToolWindow.h"
 
 #include "appcore/Input.h"
+#include "appcore/Locale.h"
 #include "appcore/LocaleManager.h"
+#include "appcore/Settings.h"
 #include "core/FileIO.h"
 #include "core/NameHash.h"
 #include "core/Random.h"
@@ -52,6 +54,8 @@ struct Action {
 struct Options {
     const char* layout = nullptr;
     const char* resources = nullptr;
+    // The language of the texts; null: the settings' default.
+    const char* language = nullptr;
     int width = 960;
     int height = 640;
     float time = 0.0f;
@@ -169,6 +173,7 @@ struct OptionValues {
 
 constexpr OptionValues optionValues[] = {
     {"--res", 1, "a folder"},
+    {"--lang", 1, "a language code such as de"},
     {"--size", 1, "WxH"},
     {"--time", 1, "a number of seconds"},
     {"--step", 1, "a number of seconds"},
@@ -204,6 +209,11 @@ int parseOptions(int argc, char** argv, Options& options)
             options.layout = arg;
         } else if (std::strcmp(arg, "--res") == 0 && has(i, 1)) {
             options.resources = argv[++i];
+        } else if (std::strcmp(arg, "--lang") == 0 && has(i, 1)) {
+            JX::TString file;
+            if (!JX::Locale::fileNameFor(JX::LocaleManager::baseName, argv[++i], file))
+                return fail("render-layout: --lang needs a language code such as de, not %s", argv[i]);
+            options.language = argv[i];
         } else if (std::strcmp(arg, "--size") == 0 && has(i, 1)) {
             if (!parseSize(argv[++i], options.width, options.height))
                 return fail("render-layout: --size needs WxH (1 to 8192 each), not %s", argv[i]);
@@ -404,6 +414,10 @@ int play(const Options& options, const JX::HiddenWindow& window)
     if (!registry.loadDefinitions(viewportWidth, viewportHeight))
         return fail("render-layout: cannot read %sres.xml",
             JX::PathBuilder::instance().directory(JX::PathBuilder::Slot_Resources).c_str());
+    // The game's settings keys with their defaults; the player's settings are not read.
+    JX::Settings::instance().registerCoreKeys();
+    if (options.language)
+        JX::Settings::instance().set("language", options.language);
     JX::LocaleManager::instance().Load();
     JX::InstallLayoutEngineHooks();
     // Particle effects and "?r" draw random numbers: a fixed seed keeps every run's picture the same.

@@ -6,6 +6,7 @@
 
 #include "appcore/Input.h"
 #include "core/NameHash.h"
+#include "game/screens/base/Cards.h"
 #include "game/screens/base/GambleLost.h"
 #include "game/screens/base/OverlayHints.h"
 #include "game/screens/base/TutorialHints.h"
@@ -18,6 +19,7 @@
 #include "layout/Layout_AnimationItem.h"
 #include "layout/Tutorials.h"
 
+#include <utility>
 #include <vector>
 
 using screen_test::ScreenTest;
@@ -323,6 +325,37 @@ TEST_F(HigherLowerBlackJackTest, BlackjackStandsByKeyAndATieGoesToThePlayer)
     Key(JX::Input::Code_WheelBackward);
     ASSERT_TRUE(PlayUntil([&] { return SubScreen(*blackjack) == screen_side_game_won; }));
     EXPECT_EQ(Game().game().multiplier2, 3);
+}
+
+// A hand is fanned inside its area however many cards it holds (the layout gives the area
+// 397 x 471 card units round the slot), and up to three rows no later card covers the corner
+// index (rank and suit) of an earlier one.
+TEST(BlackJackHandFan, EveryCardStaysInTheAreaAndEveryCornerIndexInView)
+{
+    constexpr float area_left = (Cards::width - 397.0f) / 2.0f;
+    constexpr float index_width = 48.0f;
+    constexpr float index_height = 80.0f;
+    for (size_t count = 1; count <= BlackJackHand::capacity; ++count) {
+        std::vector<std::pair<float, float>> places(count);
+        for (size_t n = 0; n < count; ++n) {
+            auto& [x, y] = places[n];
+            BlackJack::card_place(n, count, x, y);
+            EXPECT_GE(x, area_left - 0.01f) << count << " cards, card " << n;
+            EXPECT_LE(x + Cards::width, area_left + 397.0f + 0.01f) << count << " cards, card " << n;
+            EXPECT_GE(y, 0.0f) << count << " cards, card " << n;
+            EXPECT_LE(y + Cards::height, 471.0f + 0.01f) << count << " cards, card " << n;
+        }
+        if (count > 3 * BlackJack::cards_per_row)
+            continue;
+        for (size_t earlier = 0; earlier < count; ++earlier)
+            for (size_t later = earlier + 1; later < count; ++later) {
+                const auto [ex, ey] = places[earlier];
+                const auto [lx, ly] = places[later];
+                const bool covers = lx < ex + index_width && lx + Cards::width > ex && ly < ey + index_height
+                    && ly + Cards::height > ey;
+                EXPECT_FALSE(covers) << count << " cards: card " << later << " covers the index of card " << earlier;
+            }
+    }
 }
 
 TEST_F(HigherLowerBlackJackTest, ABankruptGameEndsOnTheBankruptScreenOnceTheLossScreenHasClosed)

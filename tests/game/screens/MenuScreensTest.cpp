@@ -10,6 +10,7 @@
 #include "appcore/Settings.h"
 #include "core/Closure.h"
 #include "core/NameHash.h"
+#include "game/rules/GameModes.h"
 #include "game/screens/base/StatusBar.h"
 #include "game/screens/menus/Feedback.h"
 #include "game/screens/menus/GameInfo.h"
@@ -98,6 +99,7 @@ TEST_F(MenuScreensTest, AFinishedTimedGameShowsFreshValuesAndStaysFinishedUntilP
     stored.cash = 5000;
     stored.game_time = 0.0f;
 
+    JX::LocaleManager::instance().add(JX::nameHash(game_mode(1)->description_key), "ten minutes of play");
     GameInfo* info = OpenInfo(1);
     ASSERT_NE(info, nullptr);
     const std::string values = Text(*info, "values");
@@ -105,6 +107,8 @@ TEST_F(MenuScreensTest, AFinishedTimedGameShowsFreshValuesAndStaysFinishedUntilP
     EXPECT_TRUE(Has(values, "00:10:00")) << values;
     EXPECT_FALSE(Has(values, MoneyAtLeft(5000))) << values;
     EXPECT_EQ(Text(*info, "titlepic"), "card_header1");
+    // Beside the saved game the screen says what the mode is.
+    EXPECT_EQ(Text(*info, "modedesc"), "ten minutes of play");
     EXPECT_TRUE(Game().game().game_finished) << "the game stays finished until play begins";
     EXPECT_TRUE(stored.game_finished);
 
@@ -283,10 +287,11 @@ TEST_F(MenuScreensTest, EmptyRanksStayEmptyAndAnEmptyMarkedOnlineSlotShowsNoEntr
         EXPECT_EQ(Text(*info, (std::string("localscore") + row).c_str()), "") << row;
     }
 
-    // Without online scores the online tab says there is nothing.
+    // Without online scores the online tab says that the player is not signed in.
+    JX::LocaleManager::instance().add(JX::nameHash("online_notice_signed_out"), "signed out");
     Set(*info, "seltab", 2);
     Frame();
-    EXPECT_EQ(Text(*info, "onlinename0"), no_entry);
+    EXPECT_EQ(Text(*info, "onlinename0"), "signed out");
     EXPECT_EQ(Text(*info, "onlinename1"), "");
 
     // Signed in, a slot the service marked empty shows the no-entry text; the ranks after it stay empty.
@@ -305,11 +310,13 @@ TEST_F(MenuScreensTest, EmptyRanksStayEmptyAndAnEmptyMarkedOnlineSlotShowsNoEntr
 }
 
 // While the online rows are asked for, the tab says so; a failed fetch says the game is offline;
-// the rows come when the reply does, and closing the screen drops what is still on its way.
+// a board that comes back empty says there are no scores yet; the rows come when the reply
+// does, and closing the screen drops what is still on its way.
 TEST_F(MenuScreensTest, TheOnlineTabShowsLoadingThenTheRowsOrOffline)
 {
     JX::LocaleManager::instance().add(JX::nameHash("online_loading"), "loading");
     JX::LocaleManager::instance().add(JX::nameHash("online_offline_notice"), "offline");
+    JX::LocaleManager::instance().add(JX::nameHash("online_notice_empty"), "no scores");
     JX::Leaderboards& store = manager->GetLeaderboards();
     JX::Leaderboard_Table* table = store.AddTable(0, "casino", "casino", JX::Leaderboard_ScoreMoney, 32, 64);
     ASSERT_NE(table, nullptr);
@@ -332,6 +339,11 @@ TEST_F(MenuScreensTest, TheOnlineTabShowsLoadingThenTheRowsOrOffline)
     EXPECT_EQ(later.fetches, 1) << "asked once";
     EXPECT_EQ(Text(*info, "onlinename0"), "loading");
     EXPECT_EQ(Text(*info, "onlinename1"), "");
+
+    table->setOnlineStatus(JX::Leaderboard_Table::Online_Loaded);
+    Frame();
+    EXPECT_EQ(Text(*info, "onlinename0"), "no scores");
+    EXPECT_EQ(Text(*info, "onlinescore0"), "");
 
     JX::Leaderboard_TableEntry row;
     row.score = JX::Leaderboard_Score::fromS64(1200);

@@ -1,5 +1,5 @@
 // Cutting a score row's name to fit beside its score: the longest prefix with "..." that fits in
-// 506 pixels, never below five characters, never through a character.
+// 480 pixels, never below five characters, never through a character.
 #include "game/screens/menus/ScoreNameCut.h"
 
 #include <gtest/gtest.h>
@@ -25,11 +25,11 @@ TEST(ScoreNameCut, KeepsTheLongestPrefixThatFitsButNeverFewerThanFiveCharacters)
         const char* expected;
     } cases[] = {
         {"fits", "Ingrid Halvorsen", 100.0f, "Ingrid Halvorsen"},
-        // 60 characters (600 px) beside a 100 px score: 37 characters and "..." make 500 px, 38 make 510.
+        // 60 characters (600 px) beside a 100 px score: 34 characters and "..." make 470 px, 35 make 480.
         {"too long", "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ01234567", 100.0f,
-            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJK..."},
-        // Reaching the row's width counts as too wide: 40 characters beside 106 px make 506.
-        {"reaching the width", "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN", 106.0f,
+            "abcdefghijklmnopqrstuvwxyzABCDEFGH..."},
+        // Reaching the row's width counts as too wide: 40 characters beside 80 px make 480.
+        {"reaching the width", "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN", 80.0f,
             "abcdefghijklmnopqrstuvwxyzABCDEFGHIJ..."},
         {"score leaves no room", "Ingrid Halvorsen", 500.0f, "Ingri..."},
         {"five characters stay whole", "Ingri", 500.0f, "Ingri"},

@@ -72,6 +72,8 @@ bool GameInfo::Enter()
     set_text("titlepic", variable_.c_str());
     if (mode >= 0 && mode < mode_count)
         set_text("titletxt", locale->textOf(mode_names[mode]).c_str());
+    const GameMode* chosen = game_mode(mode);
+    set_text("modedesc", chosen ? locale->textOf(chosen->description_key).c_str() : "");
     write_mode_texts(mode);
     write_time_span_text();
     const bool entered = StateWithButtons::Enter() && loaded;
@@ -205,18 +207,23 @@ void GameInfo::fill_score_rows(int32_t mode, bool online)
 
 const char* GameInfo::online_notice(JX::Leaderboard_Table* table)
 {
-    // Without online scores there is no online list to show.
+    // Without online scores there is no online list to show: say how to get one.
     if (!leaderboards->IsRegistered())
-        return "hiscore_noentry";
+        return "online_notice_signed_out";
     // The first look asks for the rows.
     leaderboards->EntryAt(table, 1, false);
     if (!table || !table->onlineEntries().empty())
         return nullptr;
-    if (table->onlineStatus() == JX::Leaderboard_Table::Online_Loading)
+    switch (table->onlineStatus()) {
+    case JX::Leaderboard_Table::Online_Loading:
         return "online_loading";
-    if (table->onlineStatus() == JX::Leaderboard_Table::Online_Failed)
+    case JX::Leaderboard_Table::Online_Failed:
         return "online_offline_notice";
-    return nullptr;
+    case JX::Leaderboard_Table::Online_Loaded:
+        return "online_notice_empty";
+    default:
+        return nullptr;
+    }
 }
 
 void GameInfo::Leave()

@@ -1,6 +1,6 @@
 // GameInfo: the information screen of a game mode, opened by the main menu
-// ("layout_gameinfo.xml"): the mode's card, its saved game (start, duration, time, cash), its
-// cash history, the local and online score rows, and the ways on (play, a new game, back).
+// ("layout_gameinfo.xml"): the mode's card and what the mode is ("modedesc"), its saved game
+// (start, duration, time, cash), its cash history, the local and online score rows, and the ways on (play, a new game, back).
 // Created by the main menu and owned by its child stack; user-interface thread only.
 #pragma once
 
@@ -53,8 +53,9 @@ private:
     void write_mode_texts(int32_t mode);
     void write_time_span_text();
     void fill_score_rows(int32_t mode, bool online);
-    // The text key of what the online rows show instead of rows: no entry while signed
-    // out, "loading" while the fetch runs, "offline" when it failed; null when rows show.
+    // The text key of what the online rows show instead of rows, in the first row: how to
+    // sign in while signed out, "loading" while the fetch runs, "offline" when it failed, "no
+    // scores yet" when the board came back empty; null when rows show.
     const char* online_notice(JX::Leaderboard_Table* table);
     void next_time_span();
 

@@ -1,5 +1,5 @@
 // ScoreNameCut: shortens the name of a score row until the name and its score fit side by
-// side in the row (506 pixels), keeping at least five characters. Free functions over a
+// side in the row (480 pixels), keeping at least five characters. Free functions over a
 // width measure the caller provides; user-interface thread only.
 #pragma once
 
@@ -15,7 +15,7 @@ public:
 };
 
 // A score row's room for name and score together, in pixels.
-constexpr float score_row_width = 506.0f;
+constexpr float score_row_width = 480.0f;
 // A cut name keeps at least this many characters before its "...".
 constexpr size_t score_name_min_characters = 5;
 

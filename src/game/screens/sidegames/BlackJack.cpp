@@ -4,8 +4,8 @@
 #include "game/screens/base/Cards.h"
 #include "layout/Layout.h"
 #include "layout/Layout_Item.h"
-#include "render/RAL.h"
 
+#include <algorithm>
 #include <array>
 
 namespace Tolvik {
@@ -39,13 +39,15 @@ void BlackJack::Update()
     StateWithStatusBar::Update();
 }
 
-void BlackJack::card_place(size_t n, float& x, float& y)
+void BlackJack::card_place(size_t n, size_t count, float& x, float& y)
 {
-    const auto rows = static_cast<float>(n / 3);
-    const auto within = static_cast<float>(n % 3);
-    // Three cards rise to the right; the next row starts below and a little right of the last.
-    x = first_x + rows * (2.0f * step_x + row_x) + within * step_x;
-    y = first_y + rows * (2.0f * step_y + row_y) + within * step_y;
+    const size_t columns = std::clamp(count, size_t {1}, cards_per_row);
+    const size_t rows = (count + cards_per_row - 1) / cards_per_row;
+    const float row_width = Cards::width + static_cast<float>(columns - 1) * step_x;
+    const float row_step
+        = rows > 3 ? (fan_height - Cards::height) / static_cast<float>(rows - 1) : step_y;
+    x = (Cards::width - row_width) / 2.0f + static_cast<float>(n % cards_per_row) * step_x;
+    y = static_cast<float>(n / cards_per_row) * row_step;
 }
 
 void BlackJack::draw_card(int digit, const CardTransform& transform, JX::Layout_Item& item)
@@ -64,28 +66,14 @@ void BlackJack::draw_hand(BlackJackRules::Hand which, const CardTransform& trans
     Cards& cards = Cards::instance();
     cards.draw_picture(picture(0), transform, alpha, 1.0f);
     const BlackJackHand& hand = rules_.hand(which);
-    const JX::Layout* layout = main_layout();
-    if (hand.count() == 0 || !layout)
-        return;
-    // The hand is clipped to its area; the layout's viewport maps layout units to the screen.
-    const float* viewport = layout->viewport;
-    const float width = viewport[2] - viewport[0];
-    const float height = viewport[3] - viewport[1];
-    if (width <= 0.0f || height <= 0.0f)
-        return;
     const float s = transform.scale;
-    const float left = transform.x + (Cards::width / 2 + area_left) * s;
-    JX::RAL::setScissorRect((left - viewport[0]) / width, (transform.y - viewport[1]) / height,
-        area_width * s / width, area_height * s / height);
-    JX::RAL::enable(JX::RAL::Capability::ScissorTest);
     for (size_t n = 0; n < hand.count(); ++n) {
         float x = 0.0f;
         float y = 0.0f;
-        card_place(n, x, y);
+        card_place(n, hand.count(), x, y);
         const CardTransform place {transform.x + x * s, transform.y + y * s, s, transform.rotation};
         cards.draw(hand.card(n), place, 0.0f, false, Cards::whole, alpha);
     }
-    JX::RAL::disable(JX::RAL::Capability::ScissorTest);
 }
 
 } // namespace Tolvik

@@ -1,7 +1,7 @@
 // BlackJack: the casino's own blackjack ("layout_blackjack.xml"), the side game of the third
-// rung of the side-game ladder. The player's hand and the dealer's lie in two card-shaped
-// areas, fanned and clipped to them, with one reel between them that deals every card; the
-// player hits ("card") or stands ("rest") with the mouse, Enter (another card) or the
+// rung of the side-game ladder. The player's hand and the dealer's lie in two printed areas,
+// fanned so that every card's corner index shows, with one reel between them that deals every
+// card; the player hits ("card") or stands ("rest") with the mouse, Enter (another card) or the
 // arrow keys. The game runs in BlackJackRules. Created at start-up and owned by the root state
 // stack; user-interface thread only.
 #pragma once
@@ -17,18 +17,14 @@ public:
     static constexpr const char* layout_file = "layout_blackjack.xml";
     // The hand whose turn it is not is drawn at this alpha.
     static constexpr float dimmed = 0.4f;
-    // A hand's cards, in card units from the hand's slot: the first card, the step to the next
-    // card, and the step after every third card (to the next row).
-    static constexpr float first_x = 10.0f;
-    static constexpr float first_y = 140.0f;
-    static constexpr float step_x = 50.0f;
-    static constexpr float step_y = -10.0f;
-    static constexpr float row_x = -75.0f;
-    static constexpr float row_y = 70.0f;
-    // The hand's area, in card units: its left edge from the slot's centre, and its size.
-    static constexpr float area_left = -100.0f;
-    static constexpr float area_width = 199.0f;
-    static constexpr float area_height = 303.0f;
+    // A hand is fanned in rows of up to four cards, centred on its slot, each card a step right
+    // of the one before and each row a step below, so every card's corner index stays in view;
+    // in card units from the slot's card. Beyond three rows the rows close up to stay within
+    // the hand's area (three rows high).
+    static constexpr size_t cards_per_row = 4;
+    static constexpr float step_x = 62.0f;
+    static constexpr float step_y = 84.0f;
+    static constexpr float fan_height = 303.0f + 2.0f * step_y;
 
     BlackJack();
 
@@ -39,8 +35,9 @@ public:
 
     BlackJackRules& rules() { return rules_; }
 
-    // Where card n of a hand lies, in card units from the hand's slot.
-    static void card_place(size_t n, float& x, float& y);
+    // Where card n of a hand of count cards lies (its top-left corner), in card units from the
+    // top-left corner of the hand's slot.
+    static void card_place(size_t n, size_t count, float& x, float& y);
 
 protected:
     // Up (or the wheel forward) takes another card, Down stands.

@@ -151,10 +151,10 @@ void AchievementScreenshotTest::ShootTheAchievements(const char* language)
     const auto list = Shot("achievements" + suffix);
     // The medals' rims: steel on the first tile ("vulture", not earned), gold on the third
     // (five hands) and on the eighth (a pair).
-    EXPECT_TRUE(Slate(At(list, 102, 178))) << "the unearned medal's steel rim";
-    EXPECT_TRUE(Slate(At(list, 74, 232))) << "the unearned medal's slate face";
-    EXPECT_TRUE(Gold(At(list, 922, 178))) << "the earned medal's gold rim";
-    EXPECT_TRUE(Gold(At(list, 512, 466))) << "the earned medal's gold rim";
+    EXPECT_TRUE(Slate(At(list, 140, 202))) << "the unearned medal's steel rim";
+    EXPECT_TRUE(Slate(At(list, 120, 240))) << "the unearned medal's slate face";
+    EXPECT_TRUE(Gold(At(list, 904, 202))) << "the earned medal's gold rim";
+    EXPECT_TRUE(Gold(At(list, 522, 450))) << "the earned medal's gold rim";
     manager->DispatchEvent(JX::Input::Code_WheelBackward);
     window->RunOnce();
     manager->DispatchEvent(JX::Input::Code_WheelBackward);

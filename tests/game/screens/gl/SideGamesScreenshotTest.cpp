@@ -101,8 +101,8 @@ TEST_P(SideGamesScreenshotTest, BothGamesFromTheChoiceToTheResult)
     const auto choose = Shot("roulette_choose" + suffix);
     // The card under the pointer shows its ivory face; the red field of the board is red.
     EXPECT_TRUE(Ivory(At(choose, 722, 280)));
-    EXPECT_TRUE(DeepRed(At(choose, 135, 548)));
-    EXPECT_TRUE(Dark(At(choose, 135, 646)));
+    EXPECT_TRUE(DeepRed(At(choose, 95, 548)));
+    EXPECT_TRUE(Dark(At(choose, 95, 646)));
     Main().GetVariable("bet") = "red_3";
     RunFor(0.5f);
     Shot("roulette_bet" + suffix);

@@ -1,0 +1,217 @@
+#include "LayoutEdges.h"
+
+#include "core/FileIO.h"
+#include "core/NameHash.h"
+#include "core/TString.h"
+#include "layout/Layout.h"
+#include "layout/Layout_Animation.h"
+#include "layout/Layout_AnimationItem.h"
+#include "layout/Layout_Item.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+namespace ToolCommands {
+
+namespace {
+
+// Half a unit of rounding is no problem.
+constexpr float tolerance = 0.5f;
+
+bool readPanelLine(const std::string& line, PanelArts& out)
+{
+    char picture[128];
+    PanelArt art;
+    EdgeRect& in = art.insets;
+    int used = 0;
+    if (std::sscanf(line.c_str(), "%127s %fx%f %f,%f,%f,%f %n", picture, &art.width, &art.height, &in.x0,
+            &in.y0, &in.x1, &in.y1, &used)
+            != 7
+        || !(art.width > 0.0f) || !(art.height > 0.0f))
+        return false;
+    int more = 0;
+    if (static_cast<size_t>(used) < line.size()
+        && (std::sscanf(line.c_str() + used, "%f %n", &art.corner, &more) != 1 || art.corner < 0.0f))
+        return false;
+    if (static_cast<size_t>(used + more) != line.size())
+        return false;
+    out[JX::nameHash(picture)] = art;
+    return true;
+}
+
+float area(const EdgeRect& r)
+{
+    return (r.x1 - r.x0) * (r.y1 - r.y0);
+}
+
+bool visible(const JX::Layout_AnimationItem& item)
+{
+    return item.item && item.current.alpha.value > 0.0f && item.current.scale.value > 0.0f
+        && item.name != item.focusMarker && item.current.rotation.value == 0.0f;
+}
+
+EdgeRect rectOf(const JX::Layout_AnimationItem& item)
+{
+    float r[4];
+    item.Rect(r);
+    return {r[0], r[1], r[2], r[3]};
+}
+
+} // namespace
+
+bool readPanelArts(const char* path, PanelArts& out)
+{
+    JX::TString text;
+    if (!JX::readFileBytes(path, text))
+        return false;
+    const std::string all(text.c_str(), text.length());
+    for (size_t start = 0; start < all.size();) {
+        size_t end = all.find('\n', start);
+        if (end == std::string::npos)
+            end = all.size();
+        std::string line = all.substr(start, end - start);
+        start = end + 1;
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+            line.pop_back();
+        if (!line.empty() && line[0] != '#' && !readPanelLine(line, out))
+            return false;
+    }
+    return true;
+}
+
+LayoutEdges::LayoutEdges(const JX::Layout& layout, const PanelArts& arts, bool screenEdges)
+    : layout_(layout)
+    , screen_{layout.viewport[0], layout.viewport[1], layout.viewport[2], layout.viewport[3]}
+    , screenEdges_(screenEdges)
+{
+    if (!layout.current)
+        return;
+    const auto& order = layout.current->drawOrder;
+    for (size_t k = 0; k < order.count(); ++k) {
+        const JX::Layout_AnimationItem& item = *order[k];
+        if (!visible(item))
+            continue;
+        const auto art = arts.find(item.item->pictureName);
+        if (art == arts.end())
+            continue;
+        const EdgeRect outline = rectOf(item);
+        const float sx = (outline.x1 - outline.x0) / art->second.width;
+        const float sy = (outline.y1 - outline.y0) / art->second.height;
+        const EdgeRect& in = art->second.insets;
+        panels_.push_back({&item, k, outline,
+            {outline.x0 + in.x0 * sx, outline.y0 + in.y0 * sy, outline.x1 - in.x1 * sx, outline.y1 - in.y1 * sy},
+            art->second.corner * sx, art->second.corner * sy});
+    }
+}
+
+size_t LayoutEdges::orderOf(const JX::Layout_AnimationItem& item) const
+{
+    const auto& order = layout_.current->drawOrder;
+    for (size_t k = 0; k < order.count(); ++k)
+        if (order[k] == &item)
+            return k;
+    return order.count();
+}
+
+const LayoutEdges::Panel* LayoutEdges::panelUnder(const JX::Layout_AnimationItem& item, float x, float y) const
+{
+    const size_t order = orderOf(item);
+    const Panel* found = nullptr;
+    for (const Panel& panel : panels_) {
+        const EdgeRect& r = panel.outline;
+        if (panel.order >= order || x < r.x0 || x > r.x1 || y < r.y0 || y > r.y1)
+            continue;
+        if (!found || area(r) < area(found->outline))
+            found = &panel;
+    }
+    return found;
+}
+
+void LayoutEdges::addProblems(const EdgeRect& rect, const EdgeRect& area, float margin,
+    const JX::Layout_AnimationItem* panel, std::vector<EdgeProblem>& out)
+{
+    const struct {
+        const char* edge;
+        float beyond;
+    } edges[] = {
+        {"left", area.x0 - rect.x0},
+        {"top", area.y0 - rect.y0},
+        {"right", rect.x1 - area.x1},
+        {"bottom", rect.y1 - area.y1},
+    };
+    for (const auto& e : edges)
+        if (e.beyond + margin > tolerance)
+            out.push_back({e.edge, false, panel, e.beyond, margin});
+}
+
+void LayoutEdges::addCorners(const EdgeRect& rect, const Panel& panel, std::vector<EdgeProblem>& out)
+{
+    if (panel.cornerX <= 0.0f || panel.cornerY <= 0.0f)
+        return;
+    const EdgeRect& o = panel.outline;
+    const struct {
+        const char* corner;
+        EdgeRect square;
+    } corners[] = {
+        {"top left", {o.x0, o.y0, o.x0 + panel.cornerX, o.y0 + panel.cornerY}},
+        {"top right", {o.x1 - panel.cornerX, o.y0, o.x1, o.y0 + panel.cornerY}},
+        {"bottom left", {o.x0, o.y1 - panel.cornerY, o.x0 + panel.cornerX, o.y1}},
+        {"bottom right", {o.x1 - panel.cornerX, o.y1 - panel.cornerY, o.x1, o.y1}},
+    };
+    for (const auto& c : corners) {
+        const float overlapX = std::min(rect.x1, c.square.x1) - std::max(rect.x0, c.square.x0);
+        const float overlapY = std::min(rect.y1, c.square.y1) - std::max(rect.y0, c.square.y0);
+        if (overlapX > tolerance && overlapY > tolerance)
+            out.push_back({c.corner, true, panel.item, std::min(overlapX, overlapY), 0.0f});
+    }
+}
+
+std::vector<EdgeProblem> LayoutEdges::ofText(
+    const JX::Layout_AnimationItem& item, const EdgeRect& block, float lineHeight) const
+{
+    std::vector<EdgeProblem> out;
+    const float textRoom = std::max(textMargin, lineHeight * textMarginShare);
+    if (screenEdges_)
+        addProblems(block, screen_, textRoom, nullptr, out);
+    if (const JX::Layout_AnimationItem* face = item.parent; face && face->item && face->current.size[0].value > 0.0f) {
+        const EdgeRect r = rectOf(*face);
+        const float margin = (r.y1 - r.y0) * labelMargin;
+        if (block.x1 - block.x0 <= r.x1 - r.x0 - 2.0f * margin + tolerance) {
+            std::vector<EdgeProblem> ends;
+            // Only the ends: a label's line may fill the face's height.
+            const float middle = (r.y0 + r.y1) * 0.5f;
+            addProblems({block.x0, middle, block.x1, middle}, r, margin, face, ends);
+            for (EdgeProblem& problem : ends)
+                problem.face = true;
+            out.insert(out.end(), ends.begin(), ends.end());
+        }
+    }
+    const float x = (block.x0 + block.x1) * 0.5f;
+    const float y = (block.y0 + block.y1) * 0.5f;
+    if (const Panel* panel = panelUnder(item, x, y)) {
+        addProblems(block, panel->content, textRoom, panel->item, out);
+        addCorners(block, *panel, out);
+    }
+    return out;
+}
+
+std::vector<EdgeProblem> LayoutEdges::ofItem(const JX::Layout_AnimationItem& item) const
+{
+    std::vector<EdgeProblem> out;
+    if (!visible(item) || item.item->font || !(item.current.size[0].value > 0.0f))
+        return out;
+    for (const Panel& panel : panels_)
+        if (panel.item == &item)
+            return out;
+    const EdgeRect rect = rectOf(item);
+    if (screenEdges_ && item.IsClickable())
+        addProblems(rect, screen_, 0.0f, nullptr, out);
+    if (const Panel* panel = panelUnder(item, (rect.x0 + rect.x1) * 0.5f, (rect.y0 + rect.y1) * 0.5f)) {
+        addProblems(rect, panel->content, 0.0f, panel->item, out);
+        addCorners(rect, *panel, out);
+    }
+    return out;
+}
+
+} // namespace ToolCommands
