@@ -31,8 +31,8 @@ std::vector<std::string> lines(const std::string& text)
 TEST(CheckTexts, EveryLayoutOfTheGameFitsInEveryLanguageAtEveryShape)
 {
     const fs::path resources = fs::path(TOLVIK_TOOL).parent_path() / "res";
-    std::vector<std::string> arguments = {"--res", resources.string(), "--samples", TOLVIK_TEXT_SAMPLES, "--panels",
-        TOLVIK_TEXT_PANELS, "--allow", TOLVIK_TEXT_ALLOWED};
+    std::vector<std::string> arguments = {"--res", resources.string(), "--samples", TOLVIK_TEXT_SAMPLES,
+        "--panels", TOLVIK_TEXT_PANELS, "--allow", TOLVIK_TEXT_ALLOWED};
     for (const char* shape : {"1280x720", "1024x768", "1440x960", "1280x800", "800x480"})
         arguments.insert(arguments.end(), {"--screen", shape});
     for (const auto& entry : fs::directory_iterator(resources)) {
@@ -221,8 +221,8 @@ TEST_F(CheckTextsFolder, ReportsWhatLeavesThePanelOrTheScreenAtEachShape)
 </layout>
 )");
     write("panels.txt", "# test\nframe 400x200 20,20,20,20 16\n");
-    const ToolRun run = check({"--lang", "en", "--panels", folder + "/panels.txt", "--screen", "1280x720", "--screen",
-        "1024x768", "--screen", "800x480"});
+    const ToolRun run = check({"--lang", "en", "--panels", folder + "/panels.txt", "--screen", "1280x720",
+        "--screen", "1024x768", "--screen", "800x480"});
     EXPECT_EQ(run.exitCode, 1) << run.err;
     EXPECT_EQ(run.err, "");
     const std::string expected[] = {
@@ -258,9 +258,11 @@ TEST_F(CheckTextsFolder, ReportsWhatLeavesThePanelOrTheScreenAtEachShape)
     const ToolRun allowed = check({"--lang", "en", "--panels", folder + "/panels.txt", "--allow",
         folder + "/allowed.txt", "--screen", "1280x720"});
     EXPECT_EQ(allowed.out,
-        layout + ": item title %button [en 1280x720]: touches the top edge of panel panel (gap 3.7 < 6)\n" + layout
-            + ": item low %button [en 1280x720]: crosses the bottom edge of the screen by 10.0\n" + layout
-            + ": item chip_label %button [en 1280x720]: touches the right edge of face chip (gap 15.7 < 22)\n");
+        layout + ": item title %button [en 1280x720]: touches the top edge of panel panel (gap 3.7 < 6)\n"
+            + layout + ": item low %button [en 1280x720]: crosses the bottom edge of the screen by 10.0\n"
+            + layout
+            + ": item chip_label %button [en 1280x720]: touches the right edge of face chip (gap 15.7 < "
+              "22)\n");
 }
 
 TEST_F(CheckTextsFolder, RefusesWhatItCannotCheck)
@@ -277,7 +279,8 @@ TEST_F(CheckTextsFolder, RefusesWhatItCannotCheck)
         {{"--screen", "480x800"}, true,
             "tolvik-tool: check-texts: --screen needs WIDTHxHEIGHT in landscape, 64 to 8192, not 480x800\n"},
         {{"--panels", "/nonexistent"}, true,
-            "tolvik-tool: check-texts: cannot read the panels of /nonexistent (one PICTURE WxH LEFT,TOP,RIGHT,BOTTOM "
+            "tolvik-tool: check-texts: cannot read the panels of /nonexistent (one PICTURE WxH "
+            "LEFT,TOP,RIGHT,BOTTOM "
             "a line)\n"},
         {{}, false,
             "tolvik-tool: check-texts: needs a display (DISPLAY is not set); run it as xvfb-run -a "

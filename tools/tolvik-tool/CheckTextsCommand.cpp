@@ -115,8 +115,7 @@ bool addSample(const std::string& line, Options& options)
 
 // Calls take(line) for each line of the file but empty lines and lines starting with "#";
 // false when the file cannot be read or take refuses a line.
-template <typename Take>
-bool readLines(const char* path, Take take)
+template <typename Take> bool readLines(const char* path, Take take)
 {
     JX::TString text;
     if (!JX::readFileBytes(path, text))
@@ -151,7 +150,8 @@ bool parseScreen(const char* value, Screen& screen)
 {
     char end = 0;
     return std::sscanf(value, "%dx%d%c", &screen.width, &screen.height, &end) == 2 && screen.width >= 64
-        && screen.height >= 64 && screen.width <= 8192 && screen.height <= 8192 && screen.width >= screen.height;
+        && screen.height >= 64 && screen.width <= 8192 && screen.height <= 8192
+        && screen.width >= screen.height;
 }
 
 int parseOptions(int argc, char** argv, Options& options)
@@ -185,16 +185,19 @@ int parseOptions(int argc, char** argv, Options& options)
         } else if (std::strcmp(arg, "--screen") == 0) {
             Screen screen;
             if (!parseScreen(value, screen))
-                return fail("check-texts: --screen needs WIDTHxHEIGHT in landscape, 64 to 8192, not %s", value);
+                return fail(
+                    "check-texts: --screen needs WIDTHxHEIGHT in landscape, 64 to 8192, not %s", value);
             options.screens.push_back(screen);
         } else if (std::strcmp(arg, "--panels") == 0) {
-            if (!ToolCommands::readPanelArts(value, options.panels))
-                return fail(
-                    "check-texts: cannot read the panels of %s (one PICTURE WxH LEFT,TOP,RIGHT,BOTTOM a line)",
+            if (!readLines(value,
+                    [&](const std::string& line) { return ToolCommands::addPanelArt(line, options.panels); }))
+                return fail("check-texts: cannot read the panels of %s (one PICTURE WxH "
+                            "LEFT,TOP,RIGHT,BOTTOM a line)",
                     value);
         } else if (std::strcmp(arg, "--allow") == 0) {
             if (!readLines(value, [&](const std::string& line) { return addAllowed(line, options); }))
-                return fail("check-texts: cannot read the allowed items of %s (one LAYOUT ITEM a line)", value);
+                return fail(
+                    "check-texts: cannot read the allowed items of %s (one LAYOUT ITEM a line)", value);
         } else if (std::strcmp(arg, "--time") == 0) {
             char* end = nullptr;
             options.time = std::strtof(value, &end);
@@ -442,8 +445,8 @@ private:
         return nullptr;
     }
 
-    void measure(const JX::Layout_AnimationItem& animationItem, const std::string& label, const JX::TString& text,
-        const Box& box)
+    void measure(const JX::Layout_AnimationItem& animationItem, const std::string& label,
+        const JX::TString& text, const Box& box)
     {
         const JX::Layout_Item& item = *animationItem.item;
         JX::Font& font = *item.font;
@@ -491,7 +494,8 @@ private:
             report(item, label, message);
         }
         ToolCommands::EdgeRect block = blockOf(item, width, height);
-        block.y0 -= riseOf(font, text) * font.textScale() * (width > 0.0f && fit ? lineHeight / fullLine : 1.0f);
+        block.y0
+            -= riseOf(font, text) * font.textScale() * (width > 0.0f && fit ? lineHeight / fullLine : 1.0f);
         reportEdges(animationItem, label, setting_.edges.ofText(animationItem, block, lineHeight));
     }
 
@@ -556,7 +560,8 @@ private:
             return;
         const bool text = !label.empty();
         for (const ToolCommands::EdgeProblem& problem : problems) {
-            const std::string where = !problem.panel ? std::string("the screen")
+            const std::string where = !problem.panel
+                ? std::string("the screen")
                 : (problem.face ? "face " : "panel ") + names_.of(problem.panel->name);
             char message[160];
             if (problem.corner)
@@ -564,8 +569,9 @@ private:
                     text ? "crosses" : "sticks into", problem.edge, where.c_str(),
                     static_cast<double>(problem.beyond));
             else if (problem.beyond <= 0.0f)
-                std::snprintf(message, sizeof message, "touches the %s edge of %s (gap %.1f < %.0f)", problem.edge,
-                    where.c_str(), static_cast<double>(0.0f - problem.beyond), static_cast<double>(problem.margin));
+                std::snprintf(message, sizeof message, "touches the %s edge of %s (gap %.1f < %.0f)",
+                    problem.edge, where.c_str(), static_cast<double>(0.0f - problem.beyond),
+                    static_cast<double>(problem.margin));
             else if (text)
                 std::snprintf(message, sizeof message, "crosses the %s edge of %s by %.1f", problem.edge,
                     where.c_str(), static_cast<double>(problem.beyond));
@@ -586,8 +592,8 @@ private:
 
     void print(const JX::Layout_Item& item, const std::string& label, const char* message) const
     {
-        std::printf("%s: item %s%s%s [%s]: %s\n", file_, names_.of(item.name).c_str(), label.empty() ? "" : " ",
-            label.c_str(), language_, message);
+        std::printf("%s: item %s%s%s [%s]: %s\n", file_, names_.of(item.name).c_str(),
+            label.empty() ? "" : " ", label.c_str(), language_, message);
     }
 
     const char* file_;
@@ -644,7 +650,7 @@ int checkLayout(const char* path, const std::string& label, JX::Locale& texts, c
         layout.Update(step, nullptr);
     layout.Draw();
     const ToolCommands::LayoutEdges edges(layout, options.panels, !options.screens.empty());
-    Setting setting{label, edges};
+    Setting setting {label, edges};
     if (!options.screens.empty()) {
         int width = 0;
         int height = 0;
@@ -659,7 +665,7 @@ int checkLayout(const char* path, const std::string& label, JX::Locale& texts, c
 int run(const Options& options)
 {
     using ToolCommands::fail;
-    useScreen(Screen{});
+    useScreen(Screen {});
     JX::registerRenderResources();
     int viewportWidth = 0;
     int viewportHeight = 0;
@@ -672,7 +678,8 @@ int run(const Options& options)
         = options.languages.empty() ? languagesOfTheFolder() : options.languages;
     if (languages.empty())
         return fail("check-texts: no locale_CODE.xml in %s", resourceFolder().c_str());
-    const std::vector<Screen> screens = options.screens.empty() ? std::vector<Screen>{Screen{}} : options.screens;
+    const std::vector<Screen> screens
+        = options.screens.empty() ? std::vector<Screen> {Screen {}} : options.screens;
     int result = 0;
     for (const std::string& language : languages) {
         JX::Locale texts;

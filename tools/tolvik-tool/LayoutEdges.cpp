@@ -1,8 +1,6 @@
 #include "LayoutEdges.h"
 
-#include "core/FileIO.h"
 #include "core/NameHash.h"
-#include "core/TString.h"
 #include "layout/Layout.h"
 #include "layout/Layout_Animation.h"
 #include "layout/Layout_AnimationItem.h"
@@ -10,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <string>
 
 namespace ToolCommands {
 
@@ -18,27 +15,6 @@ namespace {
 
 // Half a unit of rounding is no problem.
 constexpr float tolerance = 0.5f;
-
-bool readPanelLine(const std::string& line, PanelArts& out)
-{
-    char picture[128];
-    PanelArt art;
-    EdgeRect& in = art.insets;
-    int used = 0;
-    if (std::sscanf(line.c_str(), "%127s %fx%f %f,%f,%f,%f %n", picture, &art.width, &art.height, &in.x0,
-            &in.y0, &in.x1, &in.y1, &used)
-            != 7
-        || !(art.width > 0.0f) || !(art.height > 0.0f))
-        return false;
-    int more = 0;
-    if (static_cast<size_t>(used) < line.size()
-        && (std::sscanf(line.c_str() + used, "%f %n", &art.corner, &more) != 1 || art.corner < 0.0f))
-        return false;
-    if (static_cast<size_t>(used + more) != line.size())
-        return false;
-    out[JX::nameHash(picture)] = art;
-    return true;
-}
 
 float area(const EdgeRect& r)
 {
@@ -60,29 +36,30 @@ EdgeRect rectOf(const JX::Layout_AnimationItem& item)
 
 } // namespace
 
-bool readPanelArts(const char* path, PanelArts& out)
+bool addPanelArt(const std::string& line, PanelArts& out)
 {
-    JX::TString text;
-    if (!JX::readFileBytes(path, text))
+    char picture[128];
+    PanelArt art;
+    EdgeRect& in = art.insets;
+    int used = 0;
+    if (std::sscanf(line.c_str(), "%127s %fx%f %f,%f,%f,%f %n", picture, &art.width, &art.height, &in.x0,
+            &in.y0, &in.x1, &in.y1, &used)
+            != 7
+        || !(art.width > 0.0f) || !(art.height > 0.0f))
         return false;
-    const std::string all(text.c_str(), text.length());
-    for (size_t start = 0; start < all.size();) {
-        size_t end = all.find('\n', start);
-        if (end == std::string::npos)
-            end = all.size();
-        std::string line = all.substr(start, end - start);
-        start = end + 1;
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
-            line.pop_back();
-        if (!line.empty() && line[0] != '#' && !readPanelLine(line, out))
-            return false;
-    }
+    int more = 0;
+    if (static_cast<size_t>(used) < line.size()
+        && (std::sscanf(line.c_str() + used, "%f %n", &art.corner, &more) != 1 || art.corner < 0.0f))
+        return false;
+    if (static_cast<size_t>(used + more) != line.size())
+        return false;
+    out[JX::nameHash(picture)] = art;
     return true;
 }
 
 LayoutEdges::LayoutEdges(const JX::Layout& layout, const PanelArts& arts, bool screenEdges)
     : layout_(layout)
-    , screen_{layout.viewport[0], layout.viewport[1], layout.viewport[2], layout.viewport[3]}
+    , screen_ {layout.viewport[0], layout.viewport[1], layout.viewport[2], layout.viewport[3]}
     , screenEdges_(screenEdges)
 {
     if (!layout.current)
@@ -100,7 +77,8 @@ LayoutEdges::LayoutEdges(const JX::Layout& layout, const PanelArts& arts, bool s
         const float sy = (outline.y1 - outline.y0) / art->second.height;
         const EdgeRect& in = art->second.insets;
         panels_.push_back({&item, k, outline,
-            {outline.x0 + in.x0 * sx, outline.y0 + in.y0 * sy, outline.x1 - in.x1 * sx, outline.y1 - in.y1 * sy},
+            {outline.x0 + in.x0 * sx, outline.y0 + in.y0 * sy, outline.x1 - in.x1 * sx,
+                outline.y1 - in.y1 * sy},
             art->second.corner * sx, art->second.corner * sy});
     }
 }
@@ -114,7 +92,8 @@ size_t LayoutEdges::orderOf(const JX::Layout_AnimationItem& item) const
     return order.count();
 }
 
-const LayoutEdges::Panel* LayoutEdges::panelUnder(const JX::Layout_AnimationItem& item, float x, float y) const
+const LayoutEdges::Panel* LayoutEdges::panelUnder(
+    const JX::Layout_AnimationItem& item, float x, float y) const
 {
     const size_t order = orderOf(item);
     const Panel* found = nullptr;
@@ -174,7 +153,8 @@ std::vector<EdgeProblem> LayoutEdges::ofText(
     const float textRoom = std::max(textMargin, lineHeight * textMarginShare);
     if (screenEdges_)
         addProblems(block, screen_, textRoom, nullptr, out);
-    if (const JX::Layout_AnimationItem* face = item.parent; face && face->item && face->current.size[0].value > 0.0f) {
+    if (const JX::Layout_AnimationItem* face = item.parent;
+        face && face->item && face->current.size[0].value > 0.0f) {
         const EdgeRect r = rectOf(*face);
         const float margin = (r.y1 - r.y0) * labelMargin;
         if (block.x1 - block.x0 <= r.x1 - r.x0 - 2.0f * margin + tolerance) {

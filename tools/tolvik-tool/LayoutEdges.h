@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace JX {
@@ -37,9 +38,9 @@ struct PanelArt {
 // By the picture's name hash.
 using PanelArts = std::map<uint32_t, PanelArt>;
 
-// Reads "PICTURE WxH LEFT,TOP,RIGHT,BOTTOM [CORNER]" lines ("#" comments and empty lines
-// skipped).
-bool readPanelArts(const char* path, PanelArts& out);
+// Adds the panel of a line "PICTURE WxH LEFT,TOP,RIGHT,BOTTOM [CORNER]"; false when it is no
+// such line.
+bool addPanelArt(const std::string& line, PanelArts& out);
 
 // One edge that an item crosses or comes too near.
 struct EdgeProblem {
@@ -72,7 +73,8 @@ public:
 
     // The problems of a text block drawn by the item; a label on a face too wide for its room
     // is left to the width check.
-    std::vector<EdgeProblem> ofText(const JX::Layout_AnimationItem& item, const EdgeRect& block, float lineHeight) const;
+    std::vector<EdgeProblem> ofText(
+        const JX::Layout_AnimationItem& item, const EdgeRect& block, float lineHeight) const;
     // The problems of a picture item's rectangle; a panel itself is not checked.
     std::vector<EdgeProblem> ofItem(const JX::Layout_AnimationItem& item) const;
 

@@ -31,6 +31,9 @@ constexpr int height = 540;
 constexpr float frameStep = 1.0f / 60.0f;
 // Every transition is short: it must report finished by then.
 constexpr float longest = 1.0f;
+// A leave transition covers the whole window for at least its last three frames: the game
+// switches screens when it finishes, and a frame that still shows the old screen's edges flashes.
+constexpr float coveredAtTheEnd = 3.0f * frameStep;
 
 enum class Kind {
     Leave, // uncovered at first, the whole window covered at the end
@@ -131,9 +134,13 @@ TEST_P(TransitionScreenshot, CoversAndFinishesAsItsKindMust)
 
     float seconds = frameStep;
     bool shot = false;
+    // The time of the last frame a leave transition left some of the window uncovered.
+    float lastUncovered = 0.0f;
     while (!Finished() && seconds < longest) {
         ASSERT_NO_FATAL_FAILURE(Frame());
         seconds += frameStep;
+        if (Uncovered() != 0)
+            lastUncovered = seconds;
         if (!shot && seconds >= 0.3f) {
             EXPECT_FALSE(shot_.save(name.c_str()).empty());
             shot = true;
@@ -143,6 +150,10 @@ TEST_P(TransitionScreenshot, CoversAndFinishesAsItsKindMust)
         }
     }
     ASSERT_TRUE(Finished()) << "finished was not set within " << longest << " s";
+    if (c.kind == Kind::Leave) {
+        EXPECT_LE(lastUncovered, seconds - coveredAtTheEnd)
+            << "the window is not covered for the last " << coveredAtTheEnd << " s before finished" << Probes();
+    }
 
     ASSERT_NO_FATAL_FAILURE(Frame());
     switch (c.kind) {
