@@ -134,13 +134,17 @@ GameManager::GameManager(const FrameClock& clock)
     resources_.setLoadedCallback(Closure_1<Resource*>(this, &GameManager::ResourceLoaded));
     tutorials_.SetHost(this);
     // Pictures are decoded beside the frames: a screen draws its first frame before all of
-    // them are in, and one drawn before its turn is finished at once.
-    PictureLoader::instance().setEnabled(true);
+    // them are in, and one drawn before its turn is finished at once. Until the first frame is
+    // drawn, only what it shows is decoded.
+    PictureLoader& pictures = PictureLoader::instance();
+    pictures.setEnabled(true);
+    pictures.setHeld(true);
 }
 
 GameManager::~GameManager()
 {
     PictureLoader::instance().setEnabled(false);
+    PictureLoader::instance().setHeld(false);
     resources_.setLoadedCallback(Closure_1<Resource*>());
     // The hints go with the screens that registered them; their window holds this manager's services.
     tutorials_.SetHost(nullptr);
@@ -208,8 +212,8 @@ void GameManager::Draw()
         return;
     }
     framesSinceShown_ = 0;
-    if (DrawStates())
-        ++framesDrawn_;
+    if (DrawStates() && ++framesDrawn_ == 1)
+        PictureLoader::instance().setHeld(false);
     RAL::swapBuffers();
     if (fixedFrameStep_ > 0.0f)
         return;

@@ -48,6 +48,15 @@ PictureLoader::~PictureLoader()
         thread_.join();
 }
 
+void PictureLoader::setHeld(bool held)
+{
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        held_ = held;
+    }
+    wake_.notify_all();
+}
+
 std::shared_ptr<PictureLoad> PictureLoader::submit(const uint8_t* bytes, size_t size, bool premultiply, int upscale)
 {
     std::shared_ptr<PictureLoad> load(new (std::nothrow) PictureLoad(bytes, size, premultiply, upscale));
@@ -67,7 +76,8 @@ void PictureLoader::run()
 {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return stopping_ || (!queue_.empty() && heldBytes_ <= heldBytesLimit); });
+        wake_.wait(
+            lock, [this] { return stopping_ || (!held_ && !queue_.empty() && heldBytes_ <= heldBytesLimit); });
         if (stopping_)
             return;
         std::shared_ptr<PictureLoad> load = std::move(queue_.front());

@@ -62,6 +62,10 @@ public:
     // turns it on, so tools and tests load at once. Turning it off cancels nothing.
     void setEnabled(bool on) { enabled_ = on; }
     bool enabled() const { return enabled_; }
+    // While held, the thread decodes nothing and what a frame binds is decoded on the game
+    // thread: the game holds it until its first frame is drawn, so that decoding pictures the
+    // first frame does not show takes no processor time from that frame.
+    void setHeld(bool held);
 
     // Queues the file's bytes (copied) for decoding, starting the thread on first use; null
     // when out of memory.
@@ -93,6 +97,7 @@ private:
     std::deque<std::shared_ptr<PictureLoad>> queue_;
     size_t heldBytes_ = 0;
     bool stopping_ = false;
+    bool held_ = false;
     std::thread thread_;
     bool enabled_ = false;
     // Game thread only.

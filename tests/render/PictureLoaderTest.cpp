@@ -106,6 +106,24 @@ TEST_F(PictureLoaderTest, SlicesUploadWhatIsDecodedInTheOrderItCame)
     EXPECT_EQ(loader().uploadDecoded(1000.0), 0) << "nothing waits any more";
 }
 
+TEST_F(PictureLoaderTest, WhileHeldOnlyWhatIsBoundIsDecoded)
+{
+    loader().setHeld(true);
+    const Bytes png = pngOf(16, 16);
+    JX::Texture2D shown(1);
+    JX::Texture2D later(2);
+    ASSERT_TRUE(shown.load(JX::FileType_Png, png.data(), png.size()));
+    ASSERT_TRUE(later.load(JX::FileType_Png, png.data(), png.size()));
+    EXPECT_EQ(loader().uploadDecoded(1000.0), 0) << "the thread waits";
+    shown.bind();
+    EXPECT_EQ(uploads(recorder().take()).size(), 1u) << "decoded here, at once";
+    EXPECT_FALSE(later.isReadyToUpload());
+
+    loader().setHeld(false);
+    waitUntilDecoded(later);
+    EXPECT_EQ(loader().uploadDecoded(1000.0), 1);
+}
+
 TEST_F(PictureLoaderTest, ATextureReleasedOrReloadedBeforeItsPixelsCameDropsThem)
 {
     const Bytes png = pngOf(32, 32);

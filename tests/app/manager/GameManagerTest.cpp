@@ -64,6 +64,8 @@ TEST_F(GameManagerFrames, WithoutStatesReadsThePlayerFilesEveryFrameAndOnlyClear
 TEST_F(GameManagerFrames, PicturesAFrameDidNotDrawArriveInTheFramesAfterIt)
 {
     EXPECT_TRUE(PictureLoader::instance().enabled()) << "the game decodes pictures beside its frames";
+    // Its thread starts on them once the first frame has been drawn.
+    EnterFirstState();
     const std::vector<uint8_t> pixels(size_t(8) * 8 * 4, 200);
     TString png;
     ASSERT_TRUE(encodePng(pixels.data(), 8, 8, png));
