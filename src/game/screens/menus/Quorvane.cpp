@@ -30,16 +30,19 @@ void Quorvane::Leave()
 
 void Quorvane::TakeNextScreensResources()
 {
+    // Once: a file that does not load is not tried again.
+    const char* file = nextLayout_;
+    nextLayout_ = nullptr;
     // Without sound and music: the next screen registers its own, and nothing plays from here.
     ahead_.reset(new (std::nothrow) JX::Layout(nullptr, nullptr, nullptr));
-    if (ahead_ && !JX::LayoutFromXML::Load(*ahead_, nextLayout_, false))
+    if (ahead_ && !JX::LayoutFromXML::Load(*ahead_, file, false))
         ahead_.reset();
 }
 
 void Quorvane::Update()
 {
     // Not before the first frame, which should show the splash as soon as it can.
-    if (nextLayout_ && !ahead_ && manager->GetFramesDrawn() > 0)
+    if (nextLayout_ && manager->GetFramesDrawn() > 0)
         TakeNextScreensResources();
     GameState::Update();
     // Pointer events come only from buttons pressed, held or let go: the player clicked.
