@@ -197,7 +197,8 @@ void registerScreens(JX::GameManager& manager, int32_t mode)
 {
     const bool to_table = mode != Tolvik::no_mode;
     Tolvik::GameplayController::live().set_current_mode(mode);
-    manager.RegisterState(new (std::nothrow) Tolvik::Quorvane(to_table ? Tolvik::screen_poker : Tolvik::screen_main_menu));
+    manager.RegisterState(new (std::nothrow) Tolvik::Quorvane(to_table ? Tolvik::screen_poker : Tolvik::screen_main_menu,
+        to_table ? Tolvik::Poker::layout_file : Tolvik::MainMenu::layout_file));
     // The main menu; its mode information, options and welcome are its sub-screens.
     manager.RegisterState(new (std::nothrow) Tolvik::MainMenu);
     manager.RegisterState(new (std::nothrow) Tolvik::Poker);

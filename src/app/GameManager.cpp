@@ -17,9 +17,12 @@
 #include "layout/LayoutHooks.h"
 #include "layout/Tutorials.h"
 #include "online/Facebook.h"
+#include "render/PictureLoader.h"
 #include "render/RAL.h"
 #include "render/RenderResources.h"
 #include "render/UnfilledFrame.h"
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -58,6 +61,16 @@ void windowToViewport(float& x, float& y)
     RAL::windowToViewport(x, y, false);
 }
 
+// Decoded pictures and font atlases are large and short-lived. The C library raises its
+// threshold for mapping blocks of their own after the first such block is freed, and then keeps
+// the later ones in a heap that seldom shrinks; a fixed threshold gives each one back when freed.
+void returnLargeBlocksWhenFreed()
+{
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
+
 } // namespace
 
 GameManager* GameManager::Instance()
@@ -86,6 +99,7 @@ GameManager::GameManager(const FrameClock& clock)
 {
     if (!live)
         live = this;
+    returnLargeBlocksWhenFreed();
     input_.setViewportMapper(windowToViewport);
     locale_.setRelayoutRequest(Closure<void>(this, &GameManager::RequestRelayout));
     settings_.setEffects(this);
@@ -121,10 +135,18 @@ GameManager::GameManager(const FrameClock& clock)
     SetLayoutHooks(hooks);
     resources_.setLoadedCallback(Closure_1<Resource*>(this, &GameManager::ResourceLoaded));
     tutorials_.SetHost(this);
+    // Pictures are decoded beside the frames: a screen draws its first frame before all of
+    // them are in, and one drawn before its turn is finished at once. Until the first frame is
+    // drawn, only what it shows is decoded.
+    PictureLoader& pictures = PictureLoader::instance();
+    pictures.setEnabled(true);
+    pictures.setHeld(true);
 }
 
 GameManager::~GameManager()
 {
+    PictureLoader::instance().setEnabled(false);
+    PictureLoader::instance().setHeld(false);
     resources_.setLoadedCallback(Closure_1<Resource*>());
     // The hints go with the screens that registered them; their window holds this manager's services.
     tutorials_.SetHost(nullptr);
@@ -149,6 +171,8 @@ void GameManager::Update()
     maxStep_ = maxFrameStep;
     if (framesDrawn_ == 0)
         LoadPlayerFiles();
+    // The pictures decoded since the last frame, a slice at a time.
+    PictureLoader::instance().uploadDecoded(uploadSliceMilliseconds);
     // The online replies that have come in since the last frame; the scores still to send go out.
     onlineScores_.Update(leaderboards_, OnlineScoreService::clockSeconds());
     input_.beginFrame();
@@ -191,8 +215,8 @@ void GameManager::Draw()
         return;
     }
     framesSinceShown_ = 0;
-    if (DrawStates())
-        ++framesDrawn_;
+    if (DrawStates() && ++framesDrawn_ == 1)
+        PictureLoader::instance().setHeld(false);
     RAL::swapBuffers();
     if (fixedFrameStep_ > 0.0f)
         return;

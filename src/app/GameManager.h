@@ -44,6 +44,8 @@ public:
     static constexpr float maxFrameStep = 0.05f;
     // Draw sleeps until a frame has lasted about this long.
     static constexpr double framePeriodMilliseconds = 16.6;
+    // Uploading decoded pictures stops after this much of a frame (one always goes).
+    static constexpr double uploadSliceMilliseconds = 6.0;
     static constexpr const char* windowKeys[4]
         = {"window_left", "window_top", "window_right", "window_bottom"};
 

@@ -120,6 +120,10 @@ Font::~Font()
 void Font::releaseDeviceData()
 {
     vertices_.reserve(0);
+    if (atlasPending_) {
+        atlasPending_ = false;
+        PictureLoader::instance().removeWaiting(*this);
+    }
     if (!loaded_)
         return;
     loaded_ = false;
@@ -206,16 +210,10 @@ bool Font::load(const uint8_t* bytes, size_t size)
             == 0;
     if (!opened)
         face_ = nullptr;
-    if (!opened || pixelSize <= 0 || FT_Set_Pixel_Sizes(face_, FT_UInt(pixelSize), FT_UInt(pixelSize)) != 0
-        || !buildAtlas()) {
+    if (!opened || pixelSize <= 0 || FT_Set_Pixel_Sizes(face_, FT_UInt(pixelSize), FT_UInt(pixelSize)) != 0) {
         releaseDeviceData();
         return false;
     }
-    return true;
-}
-
-bool Font::buildAtlas()
-{
     style_.colourMode = premultiplied_ || style_.colour[3] != 0;
     if (style_.colourMode && premultiplied_ && style_.colour[3] == 0) {
         const uint8_t white[4] = {255, 255, 255, 255};
@@ -223,6 +221,45 @@ bool Font::buildAtlas()
         copyColour(white, style_.endColour);
     }
     lineHeight_ = float(size_);
+    PictureLoader& loader = PictureLoader::instance();
+    if (loader.enabled()) {
+        // Built in a frame's slice, or when the font is first used.
+        atlasPending_ = true;
+        loader.addWaiting(*this);
+        return true;
+    }
+    if (!buildAtlas()) {
+        releaseDeviceData();
+        return false;
+    }
+    return true;
+}
+
+bool Font::ensureAtlas()
+{
+    if (!atlasPending_)
+        return loaded_;
+    atlasPending_ = false;
+    PictureLoader::instance().removeWaiting(*this);
+    if (buildAtlas())
+        return true;
+    releaseDeviceData();
+    return false;
+}
+
+void Font::completeLoad()
+{
+    ensureAtlas();
+}
+
+unsigned Font::atlasTexture()
+{
+    ensureAtlas();
+    return name_;
+}
+
+bool Font::buildAtlas()
+{
     if (!atlas_.build(face_, style_, size_, glyphScale))
         return false;
     name_ = uploadTexture(atlas_.texels.get(), atlas_.width, atlas_.height);
@@ -308,7 +345,7 @@ float Font::drawText(const char* text, float maxWidth, bool measureOnly, float* 
 {
     if (widestLine)
         *widestLine = 0.0f;
-    if (!text || !loaded_)
+    if (!text || !ensureAtlas())
         return 0.0f;
     const bool wrapping = maxWidth > 0.0f;
     const float wrapWidth = wrapping ? maxWidth : unlimited;
@@ -366,7 +403,7 @@ float Font::drawText(const char* text, float maxWidth, bool measureOnly, float* 
 
 float Font::measureText(const char* text, int maxCharacters, bool stopAtSpace)
 {
-    if (!text || !loaded_)
+    if (!text || !ensureAtlas())
         return 0.0f;
     const int limit = maxCharacters > 0 ? maxCharacters : defaultMeasureLimit;
     const auto* at = reinterpret_cast<const unsigned char*>(text);

@@ -1,6 +1,7 @@
 // Font: a TrueType/OpenType font turned into textured glyph quads. The 96
 // printable ASCII characters are rendered into one atlas at load time (with an
-// optional baked colour gradient, drop shadow and premultiplied alpha); other
+// optional baked colour gradient, drop shadow and premultiplied alpha; while the
+// game's picture loader is on, in a frame's slice after the load or on first use); other
 // characters get a small texture each on first use. Lays text out with
 // kerning, tab stops, line feeds and word wrapping, to draw it or to measure
 // it. Reference counted, created by the resource registry; main thread only.
@@ -10,6 +11,7 @@
 #include "data/Resource.h"
 #include "render/FontAtlas.h"
 #include "render/GLObject.h"
+#include "render/PictureLoader.h"
 #include "render/GlyphTable.h"
 #include "render/Glyph_TextGL.h"
 #include "render/VertexList.h"
@@ -24,7 +26,7 @@ namespace JX {
 
 class FileData;
 
-class Font : public GLObject {
+class Font : public GLObject, private PendingUpload {
 public:
     static constexpr int resourceKind = ResourceKind_Font;
     // Glyphs are rendered at 1.5 times the nominal size and drawn at 2/3 of it.
@@ -77,7 +79,9 @@ public:
     // RGBA texels with the colours baked in, rather than one alpha byte per texel.
     bool isColourMode() const { return style_.colourMode; }
 
-    unsigned atlasTexture() const { return name_; }
+    // Builds the atlas first when it still waits.
+    unsigned atlasTexture();
+    // These three read the atlas as built (drawing, measuring or atlasTexture build it).
     int atlasWidth() const { return atlas_.width; }
     int atlasHeight() const { return atlas_.height; }
     // The record of an ASCII character (32..127), or null.
@@ -85,6 +89,10 @@ public:
     size_t extraGlyphCount() const { return extraGlyphs_.count(); }
 
 private:
+    bool isReadyToUpload() const override { return true; }
+    void completeLoad() override;
+    // Builds the atlas when it still waits; false when the font is not (or no longer) loaded.
+    bool ensureAtlas();
     bool buildAtlas();
     // Creates a texture of the texels in the font's pixel format; 0 when no name could be had.
     unsigned uploadTexture(uint8_t* texels, int width, int height);
@@ -107,6 +115,7 @@ private:
     TString fileBytes_; // FreeType reads the face from these for the face's lifetime
     GlyphStyle style_;
     bool loaded_ = false;
+    bool atlasPending_ = false;
     bool premultiplied_ = false;
     int size_ = defaultSize;
     float lineHeight_ = float(defaultSize);

@@ -17,11 +17,18 @@ public:
     PngReader& operator=(const PngReader&) = delete;
     ~PngReader() { png_image_free(&image_); }
 
+    // Reads the header; false when it is damaged or names a size no picture may have.
+    bool begin(const uint8_t* bytes, size_t size)
+    {
+        return png_image_begin_read_from_memory(&image_, bytes, size)
+            && isAcceptableImageSize(image_.width, image_.height);
+    }
+    int width() const { return int(image_.width); }
+    int height() const { return int(image_.height); }
+
     bool read(const uint8_t* bytes, size_t size, Image& out)
     {
-        if (!png_image_begin_read_from_memory(&image_, bytes, size))
-            return false;
-        if (!isAcceptableImageSize(image_.width, image_.height))
+        if (!begin(bytes, size))
             return false;
         Image decoded;
         if (!decoded.allocate(int(image_.width), int(image_.height)))
@@ -50,6 +57,18 @@ bool decodePng(const uint8_t* bytes, size_t size, Image& out)
         return false;
     PngReader reader;
     return reader.read(bytes, size, out);
+}
+
+bool readPngSize(const uint8_t* bytes, size_t size, int& width, int& height)
+{
+    if (!bytes || size == 0)
+        return false;
+    PngReader reader;
+    if (!reader.begin(bytes, size))
+        return false;
+    width = reader.width();
+    height = reader.height();
+    return true;
 }
 
 } // namespace JX

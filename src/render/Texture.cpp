@@ -6,6 +6,7 @@
 #include "data/Resource.h"
 #include "render/Image.h"
 #include "render/ImageDecoder.h"
+#include "render/PngDecoder.h"
 #include "render/PremultiplyAlpha.h"
 #include "render/TextureManipulator.h"
 #include "render/TextureSizing.h"
@@ -21,6 +22,7 @@ Texture::~Texture()
 
 void Texture::releaseDeviceData()
 {
+    cancelPendingPicture();
     if (name_ != 0)
         RAL::deleteTextures(1, &name_);
 }
@@ -97,6 +99,9 @@ bool Texture::load(const FileData& file)
 
 bool Texture::load(int fileType, const uint8_t* bytes, size_t size)
 {
+    cancelPendingPicture();
+    if (deferLoad(fileType, bytes, size))
+        return true;
     Image image;
     if (!decodeImage(fileType, bytes, size, image) || !create())
         return false;
@@ -110,6 +115,7 @@ bool Texture::load(int fileType, const uint8_t* bytes, size_t size)
 
 bool Texture::load(Image& image)
 {
+    cancelPendingPicture();
     if (image.empty() || !create())
         return false;
     if (!build(FileType_Png, image)) {
@@ -119,12 +125,67 @@ bool Texture::load(Image& image)
     return true;
 }
 
+bool Texture::deferLoad(int fileType, const uint8_t* bytes, size_t size)
+{
+    PictureLoader& loader = PictureLoader::instance();
+    // A manipulator may change the size, so such a texture is built at once.
+    if (!loader.enabled() || fileType != FileType_Png || manipulatorId_ != 0)
+        return false;
+    int width = 0;
+    int height = 0;
+    const int factor = upscale_ > 1 ? upscale_ : 1;
+    if (!readPngSize(bytes, size, width, height) || !isAcceptableImageSize(int64_t(width) * factor, int64_t(height) * factor)
+        || !create())
+        return false;
+    pending_ = loader.submit(bytes, size, premultiplied_, upscale_);
+    if (!pending_)
+        return false;
+    width_ = width * factor;
+    height_ = height * factor;
+    depth_ = 0;
+    loader.addWaiting(*this);
+    return true;
+}
+
+void Texture::cancelPendingPicture()
+{
+    if (!pending_)
+        return;
+    PictureLoader& loader = PictureLoader::instance();
+    loader.removeWaiting(*this);
+    loader.cancel(pending_);
+    pending_.reset();
+}
+
+bool Texture::isReadyToUpload() const
+{
+    return pending_ && PictureLoader::instance().isDone(*pending_);
+}
+
+void Texture::completeLoad()
+{
+    if (!pending_)
+        return;
+    PictureLoader& loader = PictureLoader::instance();
+    loader.removeWaiting(*this);
+    const std::shared_ptr<PictureLoad> load = std::move(pending_);
+    pending_.reset();
+    Image image = loader.take(*load);
+    if (image.empty() || !finishBuild(image))
+        releaseDeviceData();
+}
+
 bool Texture::build(int fileType, Image& image)
 {
     if (premultiplied_ && fileType != FileType_Jpeg)
         premultiplyAlpha(image.pixels.get(), image.pixelCount());
     if (!upscaleImage(image, upscale_))
         return false;
+    return finishBuild(image);
+}
+
+bool Texture::finishBuild(Image& image)
+{
     width_ = image.width;
     height_ = image.height;
     depth_ = 0;
@@ -176,6 +237,8 @@ bool Texture::upload(Image& image)
 
 void Texture::bindName()
 {
+    if (pending_)
+        completeLoad();
     if (padded_)
         RAL::bindTexture(name_, coordinateScale_);
     else
@@ -190,12 +253,12 @@ void Texture::bindAsUploaded()
 
 void Texture::bindForQuad(const float origin[2], const float alongU[2], const float alongV[2], float uSpan, float vSpan)
 {
+    bindName();
     const float texelsPerPixel = RAL::texelsPerPixel(origin, alongU, alongV,
         static_cast<float>(texelsWide_) * std::fabs(uSpan), static_cast<float>(texelsHigh_) * std::fabs(vSpan));
     // The magnification filter of every mipmapped filter is the bilinear one. The tolerance covers
     // rounding on the way to the window: at 1.001 texels a pixel the next level would weigh 0.0014.
     const bool magnified = uploadedMipmaps_ && texelsPerPixel <= 1.001f;
-    bindName();
     useFilter(magnified ? RAL::TextureFilter::Bilinear : uploadedFilter_);
 }
 

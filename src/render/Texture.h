@@ -1,21 +1,24 @@
 // Texture: an OpenGL texture built from a PNG, JPEG or DDS file with the load
 // options of its resource entry (filter, wrap, premultiplication, scaling, a
 // manipulator). It keeps no pixels and is rebuilt from its file when its name
-// is lost. Reference counted; main thread only.
+// is lost. While the game's picture loader is on, a PNG file's size is read at
+// once and its pixels come later: uploaded in a frame's slice when decoded, or at
+// once when the texture is bound before. Reference counted; main thread only.
 #pragma once
 
 #include "render/GLObject.h"
+#include "render/PictureLoader.h"
 #include "render/RAL.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace JX {
 
 class FileData;
-struct Image;
 
-class Texture : public GLObject {
+class Texture : public GLObject, private PendingUpload {
 public:
     explicit Texture(uint32_t resourceId)
         : resourceId_(resourceId)
@@ -28,6 +31,7 @@ public:
     void setParameters(const ResourceParameters& parameters) override;
 
     // Decodes the file by its type and uploads it; false when it cannot be decoded or no name could be had.
+    // With the picture loader on, a PNG file whose header reads is handed to it instead.
     [[nodiscard]] bool load(const FileData& file);
     // The same for bytes of a given FileType.
     [[nodiscard]] bool load(int fileType, const uint8_t* bytes, size_t size);
@@ -58,6 +62,14 @@ public:
     int downscaleDivisor() const { return downscale_; }
     uint32_t manipulatorId() const { return manipulatorId_; }
 
+    // True while the pixels are still on their way from the picture loader.
+    bool isPicturePending() const { return pending_ != nullptr; }
+    // True when they have come and wait for their upload.
+    bool isReadyToUpload() const override;
+    // Uploads the pixels that are on their way, waiting for them or decoding them here when
+    // needed. The name goes when they cannot be decoded (nothing is drawn).
+    void completeLoad() override;
+
     // Manipulators may change these; what they set applies to the upload in progress only.
     void setFilter(RAL::TextureFilter filter) { filter_ = filter; }
     void setWrap(RAL::TextureWrap wrap) { wrap_ = wrap; }
@@ -65,7 +77,8 @@ public:
     void setDownscaleDivisor(int divisor) { downscale_ = divisor; }
 
 protected:
-    // Binds the name, mapping 0..1 onto the used part of a padded texture.
+    // Binds the name, mapping 0..1 onto the used part of a padded texture; a picture still
+    // waiting for its turn in the loader's slices is finished first, as its pixels are needed now.
     void bindName();
     // Binds the texture with the filter it was uploaded with.
     void bindAsUploaded();
@@ -74,8 +87,13 @@ private:
     void applyFilter(uint32_t valueHash);
     // Sets the bound texture's filter unless it has it already.
     void useFilter(RAL::TextureFilter filter);
+    // Hands a PNG file to the picture loader; false when it takes the usual way.
+    bool deferLoad(int fileType, const uint8_t* bytes, size_t size);
+    void cancelPendingPicture();
     // The steps after decoding: premultiply, upscale, manipulate, then upload.
     bool build(int fileType, Image& image);
+    // The steps after premultiplying and upscaling.
+    bool finishBuild(Image& image);
     bool upload(Image& image);
 
     uint32_t resourceId_;
@@ -99,6 +117,7 @@ private:
     int upscale_ = 0;
     int downscale_ = 1;
     uint32_t manipulatorId_ = 0;
+    std::shared_ptr<PictureLoad> pending_;
 };
 
 } // namespace JX

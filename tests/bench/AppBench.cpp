@@ -15,7 +15,9 @@
 #include "data/PathBuilder.h"
 #include "data/Resources.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -73,35 +75,81 @@ bool prepare(benchmark::State& state)
     return true;
 }
 
-void BM_SplashFrame(benchmark::State& state)
+// Plays the splash on a 960 x 640 window, moving on by fixed steps: play(manager) with its first
+// frame still to come, then the registry is emptied; false, with the benchmark skipped, when
+// there is no window or resource list.
+template <typename Play>
+bool withSplash(benchmark::State& state, Play play)
 {
-    if (!prepare(state))
-        return;
-    TemporaryPlayerData playerData;
     JX::HiddenWindow window;
     if (!openBenchWindow(window, state, 960, 640))
-        return;
+        return false;
     {
         JX::GameManager manager(unpaced);
         manager.SetScreen(960, 640, 1.5f, 1.0f, 1.0f);
         if (!readResourceList(960, 540)) {
             state.SkipWithError("no res.xml in the resource folder beside the program");
-            return;
+            return false;
         }
         registerSplash(manager);
         // Presenting does not wait for the display either.
         JX::RAL::setSwapInterval(false);
         manager.SetFixedFrameStep(bench_game::frameStep);
+        play(manager);
+    }
+    JX::Resources::instance().clear();
+    return true;
+}
+
+void BM_SplashFrame(benchmark::State& state)
+{
+    if (!prepare(state))
+        return;
+    TemporaryPlayerData playerData;
+    withSplash(state, [&state](JX::GameManager& manager) {
         // Past the fade-in, so that every item is drawn.
         bench_game::playUntil(manager, [&manager] { return manager.GetTotalTime() >= 3.0f; });
         timeFrames(state, 960, 640, [&manager] {
             manager.Update();
             manager.Draw();
         });
-    }
-    JX::Resources::instance().clear();
+    });
 }
 BENCHMARK(BM_SplashFrame)->Unit(benchmark::kMillisecond);
+
+// The processor time of this thread so far, in milliseconds.
+double threadMilliseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1.0e6;
+}
+
+// The frames after the first while the splash's pictures and fonts load beside them: the
+// longest one's game-thread time, over the splash's first three seconds (every frame 1/60 s).
+void BM_SplashWhileLoading(benchmark::State& state)
+{
+    if (!prepare(state))
+        return;
+    TemporaryPlayerData playerData;
+    double longest = 0.0;
+    const auto play = [&longest](JX::GameManager& manager) {
+        manager.Update();
+        manager.Draw();
+        while (manager.GetTotalTime() < 3.0f) {
+            const double start = threadMilliseconds();
+            manager.Update();
+            manager.Draw();
+            longest = std::max(longest, threadMilliseconds() - start);
+        }
+        finishDrawing();
+    };
+    for (auto _ : state)
+        if (!withSplash(state, play))
+            return;
+    state.counters["longest ms CPU"] = longest;
+}
+BENCHMARK(BM_SplashWhileLoading)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A settings.dat of about that many megabytes of keys nothing registers (0: no file).
 void writeLargeSettings(int64_t megabytes)

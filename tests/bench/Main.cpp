@@ -35,6 +35,7 @@ const Figure figures[] = {
     {"first frame, game thread (ms CPU)", "BM_StartUpToFirstFrame/0", floorFirstFrame, cpuTime},
     {"main menu taking input (ms)", "BM_StartUpToTheMainMenu", floorFirstFrame, nullptr},
     {"main menu taking input, game thread (ms CPU)", "BM_StartUpToTheMainMenu", floorFirstFrame, cpuTime},
+    {"longest splash frame while loading (ms CPU)", "BM_SplashWhileLoading", nullptr, "longest ms CPU"},
     {"table, reels spinning, 960x640 (ms a frame)", "BM_PokerTableSpinningFrame/960/640", floorLayers, nullptr},
     {"table, reels spinning, 1920x1080 (ms a frame)", "BM_PokerTableSpinningFrame/1920/1080", floorLayersFullHd,
         nullptr},

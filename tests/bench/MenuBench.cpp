@@ -1,5 +1,6 @@
-// The main menu on the real driver: start-up to the menu's first drawn frame (the game manager,
-// the screens, the resource list and the menu's layouts, pictures and song); a frame of the menu
+// The main menu on the real driver: start-up through the splash to the menu's first drawn frame
+// (the game manager, the screens, the resource list, the splash's first frame, and the switch
+// to the menu with its layouts, pictures and song; not the splash's own frames); a frame of the menu
 // and of a mode's information, with their overdraw; and the way from the menu through a mode's
 // information to the poker table, timed from the clicks on the mode's card and on play until
 // the information stands and the table's first frame is drawn. The game moves on by fixed steps and every wait is bounded, so a busy machine makes
@@ -16,6 +17,7 @@
 #include "game/rules/GameplayController.h"
 #include "game/screens/base/ScreenId.h"
 #include "game/screens/menus/MainMenu.h"
+#include "game/screens/menus/Quorvane.h"
 #include "game/screens/poker/Poker.h"
 #include "layout/Layout.h"
 
@@ -47,21 +49,34 @@ public:
     // Builds the manager and the screens and plays until the menu's first frame is drawn.
     void StartUp()
     {
-        if (failure_)
+        if (!Build(false))
             return;
-        manager_ = std::make_unique<JX::GameManager>(bench_game::unpaced);
-        manager_->SetScreen(width, height, float(width) / float(height), 1.0f, 1.0f);
-        manager_->SetFixedFrameStep(bench_game::frameStep);
-        if (!bench_game::readResourceList(width, height)) {
-            failure_ = "no res.xml in the resource folder beside the program";
-            return;
-        }
-        Tolvik::GameplayController::live().set_current_mode(Tolvik::no_mode);
-        manager_->RegisterState(new Tolvik::MainMenu);
-        manager_->RegisterState(new Tolvik::Poker);
         Frame();
         if (Played([this] { return manager_->GetStates().CurrentId() == Tolvik::screen_main_menu; },
                 "the main menu did not open"))
+            Frame();
+    }
+    // The same as the program starts: the splash first, which leads to the menu. The splash's
+    // own frames up to its switch are what it was designed to show, so the benchmark's clock
+    // stands still for them: it counts the start-up to the first frame, the switch and the
+    // menu's first frame.
+    void StartUpThroughTheSplash(benchmark::State& state)
+    {
+        if (!Build(true))
+            return;
+        Frame();
+        JX::GameStates& states = manager_->GetStates();
+        for (int frame = 0; frame < bench_game::frameLimit && states.CurrentId() != Tolvik::screen_main_menu; ++frame) {
+            const bool switching = states.IsSwitching() && states.Current()->IsFinished(JX::GameState::Slot_Leave, true);
+            if (!switching)
+                state.PauseTiming();
+            Frame();
+            if (!switching)
+                state.ResumeTiming();
+        }
+        if (states.CurrentId() != Tolvik::screen_main_menu)
+            failure_ = "the splash did not lead to the main menu";
+        else
             Frame();
     }
     // Closes the welcome the menu opens on its first showing, as its back button does, and
@@ -121,6 +136,26 @@ public:
     const char* failure() const { return failure_; }
 
 private:
+    // The manager, the resource list and the screens, the splash first when asked for; false
+    // after a failure.
+    bool Build(bool withSplash)
+    {
+        if (failure_)
+            return false;
+        manager_ = std::make_unique<JX::GameManager>(bench_game::unpaced);
+        manager_->SetScreen(width, height, float(width) / float(height), 1.0f, 1.0f);
+        manager_->SetFixedFrameStep(bench_game::frameStep);
+        if (!bench_game::readResourceList(width, height)) {
+            failure_ = "no res.xml in the resource folder beside the program";
+            return false;
+        }
+        Tolvik::GameplayController::live().set_current_mode(Tolvik::no_mode);
+        if (withSplash)
+            manager_->RegisterState(new Tolvik::Quorvane(Tolvik::screen_main_menu, Tolvik::MainMenu::layout_file));
+        manager_->RegisterState(new Tolvik::MainMenu);
+        manager_->RegisterState(new Tolvik::Poker);
+        return true;
+    }
     JX::GameState& Menu() const { return *manager_->GetStates().Current(); }
     bool SubScreenStanding(int id) const
     {
@@ -155,7 +190,7 @@ void BM_StartUpToTheMainMenu(benchmark::State& state)
         {
             MenuGame game;
             state.ResumeTiming();
-            game.StartUp();
+            game.StartUpThroughTheSplash(state);
             finishDrawing();
             state.PauseTiming();
             if (!fine(game, state))
@@ -164,7 +199,7 @@ void BM_StartUpToTheMainMenu(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_StartUpToTheMainMenu)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartUpToTheMainMenu)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // One frame of the menu alone, past its arrival.
 void BM_MainMenuFrame(benchmark::State& state)

@@ -7,9 +7,13 @@
 #include "data/ConditionSource.h"
 #include "layout/LayoutHooks.h"
 #include "online/Facebook.h"
+#include "render/PictureLoader.h"
+#include "render/PngEncoder.h"
+#include "render/Texture2D.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <thread>
 
 using namespace JX;
 using manager_test::ManagerTest;
@@ -55,6 +59,30 @@ TEST_F(GameManagerFrames, WithoutStatesReadsThePlayerFilesEveryFrameAndOnlyClear
             << testing::PrintToString(calls);
         EXPECT_EQ(manager->GetFramesDrawn(), 0u);
     }
+}
+
+TEST_F(GameManagerFrames, PicturesAFrameDidNotDrawArriveInTheFramesAfterIt)
+{
+    EXPECT_TRUE(PictureLoader::instance().enabled()) << "the game decodes pictures beside its frames";
+    // Its thread starts on them once the first frame has been drawn.
+    EnterFirstState();
+    const std::vector<uint8_t> pixels(size_t(8) * 8 * 4, 200);
+    TString png;
+    ASSERT_TRUE(encodePng(pixels.data(), 8, 8, png));
+    Texture2D texture(1);
+    ASSERT_TRUE(texture.load(FileType_Png, reinterpret_cast<const uint8_t*>(png.data()), png.length()));
+    EXPECT_TRUE(texture.isPicturePending());
+    // The loader's thread decodes it; the first frame after that uploads it.
+    for (int frame = 0; frame < 100000 && texture.isPicturePending(); ++frame) {
+        Frame();
+        std::this_thread::yield();
+    }
+    EXPECT_FALSE(texture.isPicturePending());
+    EXPECT_TRUE(texture.isValid());
+
+    manager.reset();
+    EXPECT_FALSE(PictureLoader::instance().enabled()) << "tools and tests after the game load at once";
+    RestartManager();
 }
 
 TEST_F(GameManagerFrames, AStepIsClampedToTheMaximumWhileTheTotalTimeTakesItWhole)

@@ -1,0 +1,171 @@
+#include "render/PictureLoader.h"
+
+#include "render/PngDecoder.h"
+#include "render/PremultiplyAlpha.h"
+#include "render/TextureSizing.h"
+
+#include <algorithm>
+#include <chrono>
+#include <new>
+
+namespace JX {
+
+PictureLoad::PictureLoad(const uint8_t* bytes, size_t size, bool premultiply, int upscale)
+    : bytes_(bytes, bytes + size)
+    , premultiply_(premultiply)
+    , upscale_(upscale)
+{
+}
+
+void PictureLoad::decode()
+{
+    Image image;
+    if (decodePng(bytes_.data(), bytes_.size(), image)) {
+        if (premultiply_)
+            premultiplyAlpha(image.pixels.get(), image.pixelCount());
+        if (upscaleImage(image, upscale_))
+            image_ = std::move(image);
+    }
+    // The file is not needed any more, whatever came of it.
+    std::vector<uint8_t>().swap(bytes_);
+}
+
+PictureLoader& PictureLoader::instance()
+{
+    // Never destroyed: textures that the registry destroys at exit still hand back their loads.
+    static PictureLoader* const loader = new PictureLoader;
+    return *loader;
+}
+
+PictureLoader::~PictureLoader()
+{
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void PictureLoader::setHeld(bool held)
+{
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        held_ = held;
+    }
+    wake_.notify_all();
+}
+
+std::shared_ptr<PictureLoad> PictureLoader::submit(const uint8_t* bytes, size_t size, bool premultiply, int upscale)
+{
+    std::shared_ptr<PictureLoad> load(new (std::nothrow) PictureLoad(bytes, size, premultiply, upscale));
+    if (!load)
+        return nullptr;
+    if (!thread_.joinable())
+        thread_ = std::thread([this] { run(); });
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        queue_.push_back(load);
+    }
+    wake_.notify_one();
+    return load;
+}
+
+void PictureLoader::run()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        wake_.wait(
+            lock, [this] { return stopping_ || (!held_ && !queue_.empty() && heldBytes_ <= heldBytesLimit); });
+        if (stopping_)
+            return;
+        std::shared_ptr<PictureLoad> load = std::move(queue_.front());
+        queue_.pop_front();
+        load->stage_ = PictureLoad::Stage::Decoding;
+        lock.unlock();
+        load->decode();
+        lock.lock();
+        load->stage_ = PictureLoad::Stage::Done;
+        heldBytes_ += load->image_.byteCount();
+        decoded_.notify_all();
+    }
+}
+
+Image PictureLoader::take(PictureLoad& load)
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (load.stage_ == PictureLoad::Stage::Queued) {
+        // Wanted before the thread came to it: decoded here, never counted as held.
+        std::erase_if(queue_, [&load](const std::shared_ptr<PictureLoad>& queued) { return queued.get() == &load; });
+        load.stage_ = PictureLoad::Stage::Decoding;
+        lock.unlock();
+        load.decode();
+        lock.lock();
+        load.stage_ = PictureLoad::Stage::Done;
+        return std::move(load.image_);
+    }
+    decoded_.wait(lock, [&load] { return load.stage_ == PictureLoad::Stage::Done; });
+    heldBytes_ -= load.image_.byteCount();
+    Image image = std::move(load.image_);
+    load.image_.reset();
+    lock.unlock();
+    wake_.notify_one();
+    return image;
+}
+
+void PictureLoader::cancel(const std::shared_ptr<PictureLoad>& load)
+{
+    if (!load)
+        return;
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (load->stage_ == PictureLoad::Stage::Queued) {
+        std::erase(queue_, load);
+        load->stage_ = PictureLoad::Stage::Done;
+        return;
+    }
+    // One being decoded is let finish; its pixels are dropped as soon as they are there.
+    decoded_.wait(lock, [&load] { return load->stage_ == PictureLoad::Stage::Done; });
+    heldBytes_ -= load->image_.byteCount();
+    load->image_.reset();
+    lock.unlock();
+    wake_.notify_one();
+}
+
+bool PictureLoader::isDone(const PictureLoad& load)
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return load.stage_ == PictureLoad::Stage::Done;
+}
+
+void PictureLoader::addWaiting(PendingUpload& pending)
+{
+    waiting_.push_back(&pending);
+}
+
+void PictureLoader::removeWaiting(const PendingUpload& pending)
+{
+    std::erase(waiting_, &pending);
+}
+
+int PictureLoader::uploadDecoded(double budgetMilliseconds)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    int uploaded = 0;
+    for (size_t i = 0; i < waiting_.size();) {
+        PendingUpload& pending = *waiting_[i];
+        if (!pending.isReadyToUpload()) {
+            ++i;
+            continue;
+        }
+        // Leaves the waiting list, so the same index is the next one.
+        pending.completeLoad();
+        ++uploaded;
+        if (std::chrono::duration<double, std::milli>(Clock::now() - start).count() >= budgetMilliseconds)
+            break;
+    }
+    return uploaded;
+}
+
+} // namespace JX

@@ -1,0 +1,214 @@
+// Textures and fonts while the picture loader is on, against the recording driver: a PNG
+// texture knows its size at once and uploads its pixels in a frame's slice or when it is
+// bound first, whichever comes first; a font builds its atlas the same way.
+#include "ImageFiles.h"
+#include "RecordingTest.h"
+
+#include "core/NameHash.h"
+#include "data/FileData.h"
+#include "render/Font.h"
+#include "render/PictureLoader.h"
+#include "render/Texture2D.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+namespace {
+
+Bytes pngOf(int width, int height)
+{
+    return encodePng(makeImage(width, height, [](int x, int y) { return Rgba {x % 256, y % 256, 9, 128}; }));
+}
+
+class PictureLoaderTest : public RecordingTest {
+protected:
+    void SetUp() override
+    {
+        RecordingTest::SetUp();
+        // The probes are not what these tests look at.
+        recorder().strings[GL_EXTENSIONS] = "GL_ARB_texture_non_power_of_two";
+        JX::RAL::isNonPowerOfTwoSupported();
+        loader().setEnabled(true);
+        recorder().take();
+    }
+    void TearDown() override
+    {
+        loader().setEnabled(false);
+        RecordingTest::TearDown();
+    }
+
+    static JX::PictureLoader& loader() { return JX::PictureLoader::instance(); }
+
+    // The sizes of the uploads among the calls.
+    static std::vector<std::pair<int, int>> uploads(const Calls& calls)
+    {
+        std::vector<std::pair<int, int>> sizes;
+        for (const std::string& call : calls) {
+            int width = 0, height = 0;
+            if (std::sscanf(call.c_str(), "texImage2D(GL_TEXTURE_2D,0,%*[^,],%d,%d", &width, &height) == 2)
+                sizes.emplace_back(width, height);
+        }
+        return sizes;
+    }
+
+    // Waits until the loader's thread has decoded the texture's picture.
+    static void waitUntilDecoded(const JX::Texture& texture)
+    {
+        while (!texture.isReadyToUpload())
+            std::this_thread::yield();
+    }
+};
+
+TEST_F(PictureLoaderTest, ATextureKnowsItsSizeAtOnceAndUploadsWhenFirstBound)
+{
+    JX::Texture2D texture(1);
+    JX::ResourceParameters options;
+    options.set(JX::nameHash("filter"), "bilinear2x");
+    texture.setParameters(options);
+    const Bytes png = pngOf(30, 20);
+    ASSERT_TRUE(texture.load(JX::FileType_Png, png.data(), png.size()));
+    EXPECT_EQ(texture.width(), 60) << "the header's size, upscaled";
+    EXPECT_EQ(texture.height(), 40);
+    EXPECT_TRUE(texture.isPicturePending());
+    EXPECT_TRUE(uploads(recorder().take()).empty()) << "nothing is uploaded at load";
+
+    texture.bind();
+    EXPECT_FALSE(texture.isPicturePending());
+    EXPECT_EQ(uploads(recorder().take()), (std::vector<std::pair<int, int>> {{60, 40}}))
+        << "bound before its slice: uploaded at once, waited for or decoded here";
+    texture.bind();
+    EXPECT_TRUE(uploads(recorder().take()).empty()) << "once only";
+    EXPECT_EQ(loader().waitingCount(), 0u);
+}
+
+TEST_F(PictureLoaderTest, SlicesUploadWhatIsDecodedInTheOrderItCame)
+{
+    const Bytes first = pngOf(16, 8);
+    const Bytes second = pngOf(8, 4);
+    JX::Texture2D a(1);
+    JX::Texture2D b(2);
+    ASSERT_TRUE(a.load(JX::FileType_Png, first.data(), first.size()));
+    ASSERT_TRUE(b.load(JX::FileType_Png, second.data(), second.size()));
+    EXPECT_EQ(loader().waitingCount(), 2u);
+    recorder().take();
+
+    waitUntilDecoded(a);
+    waitUntilDecoded(b);
+    EXPECT_EQ(loader().uploadDecoded(0.0), 1) << "a slice with no time left still uploads one";
+    EXPECT_EQ(uploads(recorder().take()), (std::vector<std::pair<int, int>> {{16, 8}}));
+    EXPECT_FALSE(a.isPicturePending());
+    EXPECT_TRUE(b.isPicturePending());
+    EXPECT_EQ(loader().uploadDecoded(1000.0), 1);
+    EXPECT_EQ(uploads(recorder().take()), (std::vector<std::pair<int, int>> {{8, 4}}));
+    EXPECT_EQ(loader().uploadDecoded(1000.0), 0) << "nothing waits any more";
+}
+
+TEST_F(PictureLoaderTest, WhileHeldOnlyWhatIsBoundIsDecoded)
+{
+    loader().setHeld(true);
+    const Bytes png = pngOf(16, 16);
+    JX::Texture2D shown(1);
+    JX::Texture2D later(2);
+    ASSERT_TRUE(shown.load(JX::FileType_Png, png.data(), png.size()));
+    ASSERT_TRUE(later.load(JX::FileType_Png, png.data(), png.size()));
+    EXPECT_EQ(loader().uploadDecoded(1000.0), 0) << "the thread waits";
+    shown.bind();
+    EXPECT_EQ(uploads(recorder().take()).size(), 1u) << "decoded here, at once";
+    EXPECT_FALSE(later.isReadyToUpload());
+
+    loader().setHeld(false);
+    waitUntilDecoded(later);
+    EXPECT_EQ(loader().uploadDecoded(1000.0), 1);
+}
+
+TEST_F(PictureLoaderTest, ATextureReleasedOrReloadedBeforeItsPixelsCameDropsThem)
+{
+    const Bytes png = pngOf(32, 32);
+    {
+        JX::Texture2D gone(1);
+        ASSERT_TRUE(gone.load(JX::FileType_Png, png.data(), png.size()));
+    }
+    JX::Texture2D reloaded(2);
+    ASSERT_TRUE(reloaded.load(JX::FileType_Png, png.data(), png.size()));
+    const Bytes smaller = pngOf(4, 4);
+    ASSERT_TRUE(reloaded.load(JX::FileType_Png, smaller.data(), smaller.size()));
+    EXPECT_EQ(loader().waitingCount(), 1u) << "the destroyed one and the first load left the list";
+    recorder().take();
+    reloaded.bind();
+    EXPECT_EQ(uploads(recorder().take()), (std::vector<std::pair<int, int>> {{4, 4}}));
+
+    JX::Texture2D released(3);
+    ASSERT_TRUE(released.load(JX::FileType_Png, png.data(), png.size()));
+    released.releaseDeviceData();
+    EXPECT_FALSE(released.isValid());
+    EXPECT_FALSE(released.isPicturePending());
+    EXPECT_EQ(loader().uploadDecoded(1000.0), 0);
+}
+
+TEST_F(PictureLoaderTest, APictureWhoseDataIsDamagedLeavesTheTextureEmpty)
+{
+    Bytes png = pngOf(64, 64);
+    // The header reads; the image data after it does not.
+    png.resize(60);
+    JX::Texture2D texture(1);
+    ASSERT_TRUE(texture.load(JX::FileType_Png, png.data(), png.size()));
+    EXPECT_EQ(texture.width(), 64);
+    texture.bind();
+    EXPECT_TRUE(uploads(recorder().take()).empty());
+    EXPECT_FALSE(texture.isValid()) << "its name went, so the registry reads the file again next time";
+}
+
+TEST_F(PictureLoaderTest, OtherTexturesLoadAtOnce)
+{
+    struct Case {
+        const char* name;
+        bool loaderOn;
+        const char* manipulator;
+        size_t bytes; // 0: the whole file
+        bool loads;
+    };
+    const Case cases[] = {
+        {"a manipulated picture (its size may change)", true, "sepia", 0, true},
+        {"a damaged header fails as before", true, nullptr, 12, false},
+        {"the loader off (tools and tests)", false, nullptr, 0, true},
+    };
+    const Bytes png = pngOf(8, 8);
+    for (const Case& c : cases) {
+        loader().setEnabled(c.loaderOn);
+        JX::Texture2D texture(1);
+        JX::ResourceParameters options;
+        if (c.manipulator)
+            options.set(JX::nameHash("manipulator"), c.manipulator);
+        texture.setParameters(options);
+        EXPECT_EQ(texture.load(JX::FileType_Png, png.data(), c.bytes ? c.bytes : png.size()), c.loads) << c.name;
+        EXPECT_FALSE(texture.isPicturePending()) << c.name;
+        EXPECT_EQ(uploads(recorder().take()).size(), c.loads ? 1u : 0u) << c.name;
+    }
+}
+
+TEST_F(PictureLoaderTest, AFontBuildsItsAtlasInASliceOrWhenFirstUsed)
+{
+    std::ifstream in(std::string(TOLVIK_FONTS_DIR) + "/DejaVuSans.ttf", std::ios::binary);
+    const Bytes file {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(file.empty());
+
+    JX::Font sliced(1);
+    ASSERT_TRUE(sliced.load(file.data(), file.size()));
+    JX::Font used(2);
+    ASSERT_TRUE(used.load(file.data(), file.size()));
+    EXPECT_TRUE(uploads(recorder().take()).empty()) << "no atlas at load";
+    EXPECT_EQ(sliced.lineHeight(), float(JX::Font::defaultSize)) << "known before the atlas";
+
+    EXPECT_EQ(loader().uploadDecoded(0.0), 1);
+    EXPECT_EQ(uploads(recorder().take()).size(), 1u);
+    EXPECT_NE(sliced.asciiGlyph('H')->texture, 0u) << "the first slice built the first font";
+
+    EXPECT_GT(used.measureText("Hello", 0, false), 0.0f) << "measured before its slice: built at once";
+    EXPECT_NE(used.asciiGlyph('H')->texture, 0u);
+    EXPECT_EQ(loader().waitingCount(), 0u);
+}
+
+} // namespace
