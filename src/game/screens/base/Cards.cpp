@@ -70,6 +70,14 @@ std::unique_ptr<Cards>& holder()
     return cards;
 }
 
+// Only the file's header is read here: the picture loader decodes the pixels on its thread and
+// they arrive in the frames after, so entering a card screen stays quick and no later frame of
+// spinning cards loads anything.
+JX::Texture2D* look_up(const char* name)
+{
+    return JX::Resources::instance().acquire<JX::Texture2D>(JX::nameHash(name));
+}
+
 const float* span_of(int part)
 {
     switch (part) {
@@ -104,16 +112,16 @@ Cards::Cards()
     : four_colour_(four_colour_chosen())
 {
     JX::TString name;
-    back_.set_name("card_back");
-    white_.set_name("card_white");
+    back_ = look_up("card_back");
+    white_ = look_up("card_white");
     for (int32_t rank = 1; rank < rank_count; ++rank) {
         name.format("lil%c", rank_letter(rank));
-        ranks_[rank].set_name(name.c_str());
+        ranks_[rank] = look_up(name.c_str());
     }
     for (int32_t suit = 0; suit < suit_count; ++suit) {
         for (int32_t rank = 1; rank < rank_jack; ++rank) {
             name.format("big%c", rank_letter(rank));
-            faces_[suit][rank].set_name(name.c_str());
+            faces_[suit][rank] = look_up(name.c_str());
         }
         look_up_suit_pictures(suit, four_colour_ && changes_colour(suit));
     }
@@ -125,10 +133,10 @@ void Cards::look_up_suit_pictures(int32_t suit, bool four_colour)
     const char* ending = four_colour ? four_colour_ending : "";
     JX::TString name;
     name.format("lil%s%s", suit_word(suit), ending);
-    suits_[suit].set_name(name.c_str());
+    suits_[suit] = look_up(name.c_str());
     for (int32_t rank = rank_jack; rank < rank_count; ++rank) {
         name.format("%c_%s%s", rank_letter(rank), suit_word(suit), ending);
-        faces_[suit][rank].set_name(name.c_str());
+        faces_[suit][rank] = look_up(name.c_str());
     }
 }
 
@@ -142,22 +150,6 @@ void Cards::follow_player_choice()
         if (changes_colour(suit))
             look_up_suit_pictures(suit, on);
     }
-}
-
-void Cards::Picture::set_name(const char* name)
-{
-    hash_ = JX::nameHash(name);
-    looked_up_ = false;
-    texture_.reset();
-}
-
-JX::Texture2D* Cards::Picture::get()
-{
-    if (!looked_up_) {
-        looked_up_ = true;
-        texture_ = JX::Resources::instance().acquire<JX::Texture2D>(hash_);
-    }
-    return texture_.get();
 }
 
 void Cards::draw(const Card& card, const CardTransform& transform, float flap, bool both, Part part, float alpha)

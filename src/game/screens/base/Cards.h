@@ -14,7 +14,6 @@
 #include "render/VertexList.h"
 
 #include <array>
-#include <cstdint>
 
 namespace Tolvik {
 
@@ -32,7 +31,7 @@ public:
 
     enum Part : int { whole = 0, top_half = 1, bottom_half = 2 };
 
-    // The renderer, created on first use.
+    // The renderer, created (with its pictures looked up) on first use.
     static Cards& instance();
     static void destroy();
 
@@ -72,25 +71,11 @@ private:
     void draw_texture(JX::Texture2D* texture, const Face& face, const float rect[4], const float rgb[3],
         float alpha, bool rotated);
 
-    // A picture of the resource list, looked up (and so loaded) when first drawn: a card
-    // screen's switch loads none, its frames only the cards they show.
-    class Picture {
-    public:
-        void set_name(const char* name);
-        // Null when the list has no such picture.
-        JX::Texture2D* get();
-
-    private:
-        uint32_t hash_ = 0;
-        bool looked_up_ = false;
-        JX::SmartPointer<JX::Texture2D> texture_;
-    };
-
-    Picture back_;
-    Picture white_;
-    std::array<Picture, suit_count> suits_;
-    std::array<Picture, rank_count> ranks_;
-    std::array<std::array<Picture, rank_count>, suit_count> faces_;
+    JX::SmartPointer<JX::Texture2D> back_;
+    JX::SmartPointer<JX::Texture2D> white_;
+    std::array<JX::SmartPointer<JX::Texture2D>, suit_count> suits_;
+    std::array<JX::SmartPointer<JX::Texture2D>, rank_count> ranks_;
+    std::array<std::array<JX::SmartPointer<JX::Texture2D>, rank_count>, suit_count> faces_;
     JX::VertexList_P2T2 quad_;
     bool four_colour_;
 };

@@ -185,16 +185,16 @@ TEST_F(SideGamesScreenshotTest, TheRoulettesClubsAndDiamondsFieldsTakeTheFourCol
     Enter<Roulette>(screen_roulette);
     // Left of each suit's mark: diamonds and hearts in the red row, spades and clubs in the black.
     const auto two = Shot("roulette_two_colours");
-    EXPECT_TRUE(DeepRed(At(two, 320, 548))) << "diamonds";
-    EXPECT_TRUE(Dark(At(two, 500, 646))) << "clubs";
+    EXPECT_TRUE(DeepRed(At(two, 270, 548))) << "diamonds";
+    EXPECT_TRUE(Dark(At(two, 442, 646))) << "clubs";
 
     JX::Settings::instance().setBool(JX::fourColourCards.key, true);
     RunFor(0.5f);
     const auto four = Shot("roulette_four_colours");
-    EXPECT_TRUE(blue(At(four, 320, 548))) << "diamonds";
-    EXPECT_TRUE(DeepRed(At(four, 500, 548))) << "hearts";
-    EXPECT_TRUE(Dark(At(four, 320, 646))) << "spades";
-    EXPECT_TRUE(green(At(four, 500, 646))) << "clubs";
+    EXPECT_TRUE(blue(At(four, 270, 548))) << "diamonds";
+    EXPECT_TRUE(DeepRed(At(four, 442, 548))) << "hearts";
+    EXPECT_TRUE(Dark(At(four, 270, 646))) << "spades";
+    EXPECT_TRUE(green(At(four, 442, 646))) << "clubs";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, SideGamesScreenshotTest, testing::ValuesIn(shapes),
