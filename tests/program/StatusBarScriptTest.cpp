@@ -38,11 +38,11 @@ TEST_P(StatusBarScriptTest, TheMouseRestingOnAnIconShowsItsHint)
             + "\"/><window_left value=\"0\"/><window_top value=\"0\"/><window_right value=\"1024\"/>"
             + "<window_bottom value=\"" + std::to_string(shape.height) + "\"/></settings>");
     // The bar keeps its height in pixels at both shapes: its icons are 28 pixels down, the hints
-    // 90; the pause button is 0.898 of the width across, the level badge 0.244.
+    // 90; the pause button is 0.898 of the width across, the level badge 0.294.
     const std::string y = std::to_string(28.0 / shape.height);
     const std::string prefix = script_test::shotPath(std::string(shape.name) + "-hint-");
     const ScriptRun run = Play("until 10\nwait 1\nshot " + prefix + "none.png\npoint 0.898 " + y + "\nwait 0.5\nshot "
-        + prefix + "pause.png\npoint 0.244 " + y + "\nwait 0.5\nshot " + prefix + "level.png\npoint 0.5 0.6\n"
+        + prefix + "pause.png\npoint 0.294 " + y + "\nwait 0.5\nshot " + prefix + "level.png\npoint 0.5 0.6\n"
         + "wait 0.5\nshot " + prefix + "gone.png\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
@@ -56,7 +56,7 @@ TEST_P(StatusBarScriptTest, TheMouseRestingOnAnIconShowsItsHint)
         JX::Image picture;
         ASSERT_TRUE(script_test::readPicture(prefix + look.shot + ".png", picture));
         EXPECT_EQ(hintShows(picture, 800, 90), look.pause) << "the pause button's hint";
-        EXPECT_EQ(hintShows(picture, 165, 90), look.level) << "the level badge's hint";
+        EXPECT_EQ(hintShows(picture, 216, 90), look.level) << "the level badge's hint";
     }
 }
 
