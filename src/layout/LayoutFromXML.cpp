@@ -618,6 +618,7 @@ bool LayoutFromXML::itemElement(const Element& e)
         {h("local_scissor"), [](LayoutFromXML&, Layout_Item& item, const Element&) {
              item.flags |= Layout_Item::Flag_LocalScissor;
          }},
+        {h("solid"), [](LayoutFromXML&, Layout_Item& item, const Element&) { item.flags |= Layout_Item::Flag_Solid; }},
     };
     const ElementEntry<Apply>* entry = findEntry(entries, e.hash);
     if (!entry)

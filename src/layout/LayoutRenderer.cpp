@@ -302,6 +302,10 @@ void LayoutRenderer::DrawKind(Layout_Item& item, const Layout_AnimationItem* con
         DrawGeometry(item, context, Kind::Model, false);
     } else if (item.particles) {
         DrawGeometry(item, context, Kind::Particles, false);
+    } else if (item.flags & Layout_Item::Flag_Solid) {
+        BlendFactors(item.blendMode, false, source, destination);
+        RAL::setBlendFunc(source, destination);
+        DrawGeometry(item, context, Kind::Solid, false);
     } else {
         item.TakeResources(false);
     }
@@ -330,6 +334,11 @@ void LayoutRenderer::DrawGeometry(
             break;
         case Kind::Particles:
             DrawParticles(item, a);
+            break;
+        case Kind::Solid:
+            RAL::disable(RAL::Capability::Texture2D);
+            DrawPicture(item, colour);
+            RAL::enable(RAL::Capability::Texture2D);
             break;
         }
         RAL::disable(RAL::Capability::ScissorTest);
@@ -390,12 +399,14 @@ void LayoutRenderer::DrawPicture(const Layout_Item& item, const float colour[4])
     RAL::setColor(colour);
     if (values.vertexList.count > 0) {
         // Free-form texture coordinates: the loaded filter, whatever the size.
-        item.texture->bind();
+        if (item.texture)
+            item.texture->bind();
         DrawFreeForm(item, colour, anchor, s);
         return;
     }
     const Placement placement(values.world, values.rotation.value);
-    bindPicture(*item.texture, placement, rect, uv);
+    if (item.texture)
+        bindPicture(*item.texture, placement, rect, uv);
     if (LayoutClockWipe::Applies(values.endAngle.value)) {
         DrawWipe(item, rect, uv);
         return;

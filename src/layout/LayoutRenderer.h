@@ -1,8 +1,8 @@
 // LayoutRenderer: draws a layout's current animation through the render
 // layer: the projection of the layout's viewport, then each animation item in
-// drawing order (pictures, texts, free-form meshes, clock wipes, models,
-// particle effects, groups), the focus marker and the text field being
-// edited. A stack object per draw; user-interface thread only.
+// drawing order (pictures, solid rectangles, texts, free-form meshes, clock
+// wipes, models, particle effects, groups), the focus marker and the text
+// field being edited. A stack object per draw; user-interface thread only.
 #pragma once
 
 #include "render/RAL.h"
@@ -38,7 +38,7 @@ private:
         float alpha;
         float scale;
     };
-    enum class Kind { Picture, Text, Model, Particles };
+    enum class Kind { Picture, Text, Model, Particles, Solid };
 
     void SetProjection();
     void DrawAnimation(Layout_Animation& animation);
@@ -52,6 +52,7 @@ private:
     void DrawKind(Layout_Item& item, const Layout_AnimationItem* context);
     void DrawGeometry(Layout_Item& item, const Layout_AnimationItem* context, Kind kind, bool premultiplied);
     void SetScissor(const Layout_Item& item);
+    // The item's rectangle (or wipe, or free-form mesh) with its picture bound, or untextured without one.
     void DrawPicture(const Layout_Item& item, const float colour[4]);
     void DrawFreeForm(const Layout_Item& item, const float colour[4], const float anchor[2], float scale);
     void DrawWipe(const Layout_Item& item, const float rect[4], const float uv[4]);

@@ -30,6 +30,9 @@ public:
         Flag_LocalScissor = 0x10,
         // A text wider than the size's width is drawn smaller, on one line, to fit it.
         Flag_FitWidth = 0x20,
+        // With nothing else to draw, the rectangle of the size is filled with the colour,
+        // sampling no texture (dark covers over the whole screen cost the least that way).
+        Flag_Solid = 0x40,
     };
     using Children = Array<Layout_Item*, DeletePolicy_NoDelete>;
     // Free-form vertices grow in blocks of this many.

@@ -1,5 +1,5 @@
 // Drawing of layouts on the render layer's recording driver: the state each
-// item is drawn with (blending, blend functions, scissor, texture), the order
+// item is drawn with (blending, blend functions, scissor, texture or none), the order
 // of the event sink's calls, and the clock wipe's outline.
 #include "LayoutEngineSupport.h"
 #include "RecordingTest.h"
@@ -300,4 +300,24 @@ TEST_F(LayoutDrawing, TheFocusGlowWaitsUntilTheScreenAndTheFocusedItemHaveFadedI
         layout->Draw();
         EXPECT_EQ(Matching(recorder().take(), "drawArrays(").size(), c.draws);
     }
+}
+
+TEST_F(LayoutDrawing, SolidItemsFillTheirRectangleWithoutATexture)
+{
+    // A solid item between two pictures; an item with neither a picture nor solid stays invisible.
+    const Calls calls = Draw(picture("under", "")
+        + "<item id='dim'><solid/><color value='#000000'/><size value='480,270'/><alpha value='0.5'/></item>"
+          "<item id='bare'><color value='#000000'/><size value='480,270'/><alpha value='1'/></item>"
+        + picture("over", "")
+        + "<animation><item value='under'/><item value='dim'/><item value='bare'/><item value='over'/>"
+          "</animation>");
+    std::vector<std::string> seen;
+    for (const std::string& call : calls)
+        if (call.rfind("drawArrays(", 0) == 0 || call.find("GL_TEXTURE_2D)") != std::string::npos
+            || call.rfind("color", 0) == 0 || call.rfind("blendFunc(", 0) == 0)
+            seen.push_back(call);
+    EXPECT_EQ(seen,
+        (std::vector<std::string> {"blendFunc(GL_SRC_ALPHA,GL_ONE_MINUS_SRC_ALPHA)", "drawArrays(GL_TRIANGLES,0,6)",
+            "color4f(0,0,0,0.5)", "disable(GL_TEXTURE_2D)", "drawArrays(GL_TRIANGLES,0,6)", "color4f(1,1,1,1)",
+            "enable(GL_TEXTURE_2D)", "drawArrays(GL_TRIANGLES,0,6)"}));
 }
