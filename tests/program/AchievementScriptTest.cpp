@@ -13,13 +13,9 @@ namespace {
 using script_test::gameLines;
 using script_test::ScriptRun;
 using script_test::ScriptTest;
+using script_test::shotLine;
 
 const std::string toTheTable = "until 10\nwait 1\n";
-
-std::string shot(const std::string& name)
-{
-    return "shot " + script_test::shotPath(name + ".png") + "\n";
-}
 
 // A hand dealt and held as it is: no draw, straight to its result.
 std::string handHeld()
@@ -44,7 +40,7 @@ TEST_F(ScriptTest, ThreeOfAKindPopsUpItsAchievementOnceTheHandIsCollected)
     const std::string lost = handHeld() + "wait 5\n";
     const ScriptRun run = Play(toTheTable + lost + lost + handHeld() + "until 18 10\nwait 1\nscreens\nclick cashin\n"
         + "until 22 10\nwait 1.5\nscreens\nprint arch_title\nprint arch_desc\nprint exp_share\nprint share_state\n"
-        + shot("16x9-got-achievement") + "key Enter\nuntil 10 10\nwait 2\nscreens\ngame\n");
+        + shotLine("16x9-got-achievement") + "key Enter\nuntil 10 10\nwait 2\nscreens\ngame\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(Has(run, "screens 10 18")) << "no pop-up over the win screen\n" << run.out;
     EXPECT_TRUE(Has(run, "screens 10 22")) << run.out;
@@ -67,7 +63,7 @@ TEST_F(ScriptTest, ALevelReachedShowsItsScreenWithTheAchievementOfTheLevel)
     WriteGameplay(0, 5400, 0.0f, 0.1f, 0);
     const ScriptRun run = Play(toTheTable + "until 21 30\nwait 1.5\nscreens\nprint exp\nprint exp_reached\n"
         + "print bet_limit\nprint arch_list\nprint share_state\n"
-        + shot("4x3-level-up")
+        + shotLine("4x3-level-up")
         // Escape closes it; the achievement of the level does not pop up after it.
         + "key Escape\nuntil 10 10\nwait 3\nscreens\ngame\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;

@@ -18,7 +18,7 @@ using script_test::ScriptTest;
 
 std::string shot(const std::string& name)
 {
-    return "shot " + script_test::shotPath("game-speed-" + name + ".png") + "\n";
+    return script_test::shotLine("game-speed-" + name);
 }
 
 // Seed 7 deals QC 10D 2D JH 5D; with the presses at these game times the first draw brings a

@@ -14,11 +14,7 @@ using script_test::GameLine;
 using script_test::gameLines;
 using script_test::ScriptRun;
 using script_test::ScriptTest;
-
-std::string shot(const std::string& name)
-{
-    return "shot " + script_test::shotPath(name + ".png") + "\n";
-}
+using script_test::shotLine;
 
 TEST_F(ScriptTest, AGamepadAlonePlaysTheMenusAHandAndAGamble)
 {
@@ -28,12 +24,12 @@ TEST_F(ScriptTest, AGamepadAlonePlaysTheMenusAHandAndAGamble)
     // draws while the d-pad has moved the focus to a hold button; on the win screen the d-pad
     // goes from Collect to Gamble; on the ladder A cuts the intro short and Left goes from Risk
     // to Collect. The next hand's hold button takes A; Start opens the options and B closes them.
-    const ScriptRun run = PlayFromMenu("until 25 15\nwait 1\npad B\nuntil 3 5\nwait 1\n" + shot("pad-menu")
+    const ScriptRun run = PlayFromMenu("until 25 15\nwait 1\npad B\nuntil 3 5\nwait 1\n" + shotLine("pad-menu")
             + "pad A\nuntil 4 5\nwait 1\npad A\nuntil 10 10\nwait 1\ngame\n"
-            + "pad X\nwait 4\npad Left\npad Left\n" + shot("pad-dealt") + "pad X\nwait 4\npad X\nuntil 18 10\nwait 1\n"
-            + "game\n" + shot("pad-win") + "pad Right\npad A\nuntil 11 10\nwait 1\npad A\nwait 0.2\ngame\n"
-            + shot("pad-ladder") + "pad Left\npad A\nuntil 10 10\nwait 1\ngame\n"
-            + "pad X\nwait 4\npad Left\npad A\nwait 0.1\nprint hold3_down\n" + shot("pad-held")
+            + "pad X\nwait 4\npad Left\npad Left\n" + shotLine("pad-dealt") + "pad X\nwait 4\npad X\nuntil 18 10\nwait 1\n"
+            + "game\n" + shotLine("pad-win") + "pad Right\npad A\nuntil 11 10\nwait 1\npad A\nwait 0.2\ngame\n"
+            + shotLine("pad-ladder") + "pad Left\npad A\nuntil 10 10\nwait 1\ngame\n"
+            + "pad X\nwait 4\npad Left\npad A\nwait 0.1\nprint hold3_down\n" + shotLine("pad-held")
             + "pad Start\nuntil 5 5\nwait 0.5\nscreens\npad B\nuntil 10 5\nscreens\n",
         {"--seed", "13", "--no-popups"});
     ASSERT_EQ(run.exitCode, 0) << run.err;

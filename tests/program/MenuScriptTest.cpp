@@ -14,11 +14,7 @@ using script_test::GameLine;
 using script_test::gameLines;
 using script_test::ScriptRun;
 using script_test::ScriptTest;
-
-std::string shot(const std::string& name)
-{
-    return "shot " + script_test::shotPath(name + ".png") + "\n";
-}
+using script_test::shotLine;
 
 TEST_F(ScriptTest, TheSplashLeadsToTheMenuWhoseModeLeadsToTheTableAndTheOptionsBackToTheMenu)
 {
@@ -27,12 +23,12 @@ TEST_F(ScriptTest, TheSplashLeadsToTheMenuWhoseModeLeadsToTheTableAndTheOptionsB
     // needs a frame between, or the second press counts as the first one held). Enter chooses
     // the card, and on the mode's information Enter plays. On the table Escape opens the options.
     const ScriptRun run = PlayFromMenu("until 1\nuntil 25 15\nwait 1\nscreens\nkey Escape\nuntil 3 5\nwait 1\nscreens\ngame\n"
-        + shot("16x9-main-menu")
+        + shotLine("16x9-main-menu")
         + "key Right\nwait 0.1\nkey Right\nkey Enter\nuntil 4 5\nwait 0.8\nscreens\nprint titlepic\nprint localname0\n"
-        + shot("16x9-game-info") + "key Enter\nuntil 10 10\nwait 1\ngame\n"
+        + shotLine("16x9-game-info") + "key Enter\nuntil 10 10\nwait 1\ngame\n"
         + "key Escape\nuntil 5 10\nwait 0.5\nclick exit\nuntil 3 10\nwait 0.5\nscreens\ngame\n"
         // Escape on the menu asks first; Escape again stays, and Enter on the question quits.
-        + "key Escape\nuntil 29 5\nwait 0.5\nscreens\n" + shot("16x9-quit-question")
+        + "key Escape\nuntil 29 5\nwait 0.5\nscreens\n" + shotLine("16x9-quit-question")
         + "key Escape\nwait 1\nscreens\nkey Escape\nuntil 29 5\nwait 0.5\nkey Enter\nuntil 2 10\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("screens 3 25\n"), std::string::npos) << "the welcome on the first show\n" << run.out;
@@ -57,7 +53,7 @@ TEST_F(ScriptTest, TheOnlineTimeSpanChosenInOneRunIsThereInTheNext)
 {
     const std::string toInfo = "until 25 15\nwait 1\nkey Escape\nuntil 3 5\nwait 1\nclick mode0\nuntil 4 5\nwait 0.8\nset seltab 2\nwait 0.5\n";
     const ScriptRun first = PlayFromMenu(toInfo + "print timespantxt\nclick timespan\nwait 0.2\nclick timespan\nwait 0.2\n"
-        + "print timespantxt\n" + shot("16x9-game-info-online"));
+        + "print timespantxt\n" + shotLine("16x9-game-info-online"));
     ASSERT_EQ(first.exitCode, 0) << first.err;
     EXPECT_NE(first.out.find("timespantxt=All time\n"), std::string::npos) << first.out;
     EXPECT_NE(first.out.find("timespantxt=Today\n"), std::string::npos) << first.out;

@@ -18,7 +18,7 @@ using script_test::ScriptTest;
 
 std::string shot(const std::string& name)
 {
-    return "shot " + script_test::shotPath("options-script-" + name + ".png") + "\n";
+    return script_test::shotLine("options-script-" + name);
 }
 
 // A key pressed count times; the game takes the same key twice only with a frame between.

@@ -14,6 +14,7 @@ using script_test::GameLine;
 using script_test::gameLines;
 using script_test::ScriptRun;
 using script_test::ScriptTest;
+using script_test::shotLine;
 
 constexpr int phaseWaiting = 3;
 // -1 dBFS as a 16-bit sample: 32768 x 10^(-1/20).
@@ -21,11 +22,6 @@ constexpr int minusOneDecibel = 29204;
 
 // The table after the splash, ready for the deal.
 const std::string toTheTable = "until 10\nwait 1\n";
-
-std::string shot(const std::string& name)
-{
-    return "shot " + script_test::shotPath(name + ".png") + "\n";
-}
 
 std::string holdAll()
 {
@@ -39,12 +35,12 @@ TEST_F(ScriptTest, TheBetIsTakenAtTheDealOnlyAndALosingHandEndsAfterTheLastDraw)
 {
     WriteSettings(1024, 576, "1");
     // Seed 7 deals QC 10D 2D JH 5D: no pair, and the two draws bring none.
-    const ScriptRun run = Play(toTheTable + "game\n" + shot("16x9-table-before-deal")
-        + "click play\nwait 0.3\n" + shot("16x9-table-spinning")
-        + "wait 4\ngame\n" + shot("16x9-table-dealt")
+    const ScriptRun run = Play(toTheTable + "game\n" + shotLine("16x9-table-before-deal")
+        + "click play\nwait 0.3\n" + shotLine("16x9-table-spinning")
+        + "wait 4\ngame\n" + shotLine("16x9-table-dealt")
         + "click play\nwait 4\ngame\n"
           "click play\nuntil 17 10\ngame\nscreens\nwait 0.7\n"
-        + shot("16x9-you-lost") + "until 10 10\nwait 0.5\ngame\n");
+        + shotLine("16x9-you-lost") + "until 10 10\nwait 0.5\ngame\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::vector<GameLine> game = gameLines(run.out);
     ASSERT_EQ(game.size(), 5u) << run.out;
@@ -81,8 +77,8 @@ TEST_F(ScriptTest, AHandHeldCompletelyEndsWithoutADraw)
 {
     WriteSettings(480, 360, "1");
     // Seed 7 deals QC 10D 2D JH 5D; holding all five rates them as they are.
-    const ScriptRun run = Play(toTheTable + "click play\nwait 4\ngame\n" + holdAll() + shot("4x3-table-all-held")
-        + "click play\nuntil 17 5\ngame\nscreens\nwait 0.7\n" + shot("4x3-you-lost"));
+    const ScriptRun run = Play(toTheTable + "click play\nwait 4\ngame\n" + holdAll() + shotLine("4x3-table-all-held")
+        + "click play\nuntil 17 5\ngame\nscreens\nwait 0.7\n" + shotLine("4x3-you-lost"));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::vector<GameLine> game = gameLines(run.out);
     ASSERT_EQ(game.size(), 2u) << run.out;
@@ -97,7 +93,7 @@ TEST_F(ScriptTest, TheBetScreenOpensOnlyBeforeTheDeal)
 {
     WriteSettings(1024, 768, "1");
     const ScriptRun run = Play(toTheTable + "print allow_adjust\n"
-        + "click adjustbet\nuntil 20 5\nscreens\nwait 1\n" + shot("4x3-bet-screen")
+        + "click adjustbet\nuntil 20 5\nscreens\nwait 1\n" + shotLine("4x3-bet-screen")
         + "click okay\nuntil 10 5\nwait 0.5\n"
           "click play\nwait 4\nprint allow_adjust\n"
           // The button is hidden after the deal; a click reaching it anyway opens nothing.
@@ -131,8 +127,8 @@ TEST_F(ScriptTest, AutoholdHoldsTheWinningDealAndAHighPairIsPaidAfterTheLastDraw
     WriteSettings(800, 450, "1", true);
     const ScriptRun run = Play(toSeed11sJacks() + "game\nclick play\nwait 4\ngame\n"
         + "print hold0_down\nprint hold1_down\nprint hold2_down\nprint hold3_down\nprint hold4_down\n"
-        + shot("16x9-table-autohold") + "click play\nwait 4\ngame\nscreens\n" + "click play\nwait 0.5\n"
-        + shot("16x9-table-celebration") + "until 18 20\ngame\nwait 1\n" + shot("16x9-you-win")
+        + shotLine("16x9-table-autohold") + "click play\nwait 4\ngame\nscreens\n" + "click play\nwait 0.5\n"
+        + shotLine("16x9-table-celebration") + "until 18 20\ngame\nwait 1\n" + shotLine("16x9-you-win")
         + "click cashin\nuntil 10 20\nwait 0.5\ngame\n",
         {"--seed", "11"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -184,7 +180,7 @@ protected:
         const bool wide = std::string(GetParam()) == "16x9";
         WriteSettings(1024, wide ? 576 : 768, "1");
     }
-    std::string Shot(const std::string& name) const { return shot(std::string(GetParam()) + "-" + name); }
+    std::string Shot(const std::string& name) const { return shotLine(std::string(GetParam()) + "-" + name); }
 };
 
 TEST_P(ResultScreenTest, LosingTheLastCashReachesTheGameOverScreen)

@@ -16,11 +16,7 @@ using script_test::GameLine;
 using script_test::gameLines;
 using script_test::ScriptRun;
 using script_test::ScriptTest;
-
-std::string shot(const std::string& name)
-{
-    return "shot " + script_test::shotPath(name + ".png") + "\n";
-}
+using script_test::shotLine;
 
 // Seed 13 with the frustometer at 1 and automatic hold: the hand ends as 5H KD 10C JC JH, a
 // pair of jacks (x1) for the bet of 1; "risk" on the win screen opens the stake ladder.
@@ -85,7 +81,7 @@ TEST_F(RiskScriptTest, ALostPressGoesThroughTheLossScreenBackToTheTable)
     Prepare(1024, 768);
     // The press lands at needle 0.22: a coin toss, which seed 13 loses.
     const ScriptRun run = PlaySeed(13, toTheStakeLadder + skipTheIntro + "game\nclick risk\nuntil 24 5\nscreens\n"
-        + "wait 0.6\n" + shot("4x3-risk-lost") + "until 10 10\nwait 1\nscreens\ngame\n");
+        + "wait 0.6\n" + shotLine("4x3-risk-lost") + "until 10 10\nwait 1\nscreens\ngame\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::vector<GameLine> game = gameLines(run.out);
     ASSERT_EQ(game.size(), 2u) << run.out;
@@ -114,7 +110,7 @@ TEST_F(RiskScriptTest, TheKeyboardAloneCollectsTheRungsWin)
 
 class RiskLadderShots : public RiskScriptTest, public testing::WithParamInterface<const char*> {
 protected:
-    std::string Shot(const std::string& name) const { return shot(std::string(GetParam()) + "-" + name); }
+    std::string Shot(const std::string& name) const { return shotLine(std::string(GetParam()) + "-" + name); }
 };
 
 TEST_P(RiskLadderShots, ClimbingToTheTopOfTheStakeLadderLeadsToTheSideGameLadderWithoutPaying)

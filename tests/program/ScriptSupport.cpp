@@ -66,6 +66,11 @@ std::string shotPath(const std::string& name)
     return (folder / name).string();
 }
 
+std::string shotLine(const std::string& name)
+{
+    return "shot " + shotPath(name + ".png") + "\n";
+}
+
 bool readPicture(const std::string& path, JX::Image& picture)
 {
     const std::string bytes = readFile(path);

@@ -24,6 +24,8 @@ std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::string& text);
 // TOLVIK_TEST_OUTPUT/script/<name>, the folder made if needed.
 std::string shotPath(const std::string& name);
+// The script line that writes a screenshot to shotPath(name + ".png").
+std::string shotLine(const std::string& name);
 // The largest magnitude of the 16-bit samples that the wave device wrote after its "data" tag
 // (it writes the header's sizes only when it closes); -1 when there is no "data" tag.
 int wavePeak(const std::string& wave);

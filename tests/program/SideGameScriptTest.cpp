@@ -18,6 +18,7 @@ using script_test::GameLine;
 using script_test::gameLines;
 using script_test::ScriptRun;
 using script_test::ScriptTest;
+using script_test::shotLine;
 
 // The hand (win 2) and the side-game ladder standing on the roulette rung.
 const std::string toTheSideGameLadder = "until 10\nwait 1\nclick play\nuntil 18 10\nwait 1\ngame\nclick risk\n"
@@ -40,11 +41,6 @@ std::string start(int rungs, int screen)
 {
     const std::string entry = rungs < 3 ? "print rung\nclick cashin\n" : "";
     return toTheSideGameLadder + climb(rungs) + entry + "until " + std::to_string(screen) + " 10\n";
-}
-
-std::string shot(const std::string& name)
-{
-    return "shot " + script_test::shotPath(name + ".png") + "\n";
 }
 
 // After a win: the result screen over the side game, the game line there, then "cashin" and
@@ -104,7 +100,7 @@ const std::string card = "click card\nwait 6\n";
 TEST_F(SideGameScriptTest, BlackjackTiedAtNineteenIsWonAndAddsTwoToTheSecondMultiplier)
 {
     Prepare(true);
-    const ScriptRun run = PlayGame(start(1, 14) + "wait 5\n" + card + card + shot("16x9-blackjack") + card + card + card
+    const ScriptRun run = PlayGame(start(1, 14) + "wait 5\n" + card + card + shotLine("16x9-blackjack") + card + card + card
         + "print score0\nprint score1\nclick rest\nuntil 23 10\n" + collect);
     EXPECT_NE(run.out.find("rung=3\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("score0=19\nscore1=19\n"), std::string::npos) << "a tie goes to the player: " << run.out;
@@ -114,7 +110,7 @@ TEST_F(SideGameScriptTest, BlackjackTiedAtNineteenIsWonAndAddsTwoToTheSecondMult
 TEST_F(SideGameScriptTest, BlackjackStandingOnSevenAgainstNineLoses)
 {
     Prepare(false);
-    const ScriptRun run = PlayGame(start(1, 14) + "wait 5\n" + card + card + shot("4x3-blackjack")
+    const ScriptRun run = PlayGame(start(1, 14) + "wait 5\n" + card + card + shotLine("4x3-blackjack")
         + "print score0\nprint score1\nclick rest\nuntil 24 10\n" + drain);
     EXPECT_NE(run.out.find("score0=7\nscore1=9\n"), std::string::npos) << run.out;
     ExpectLost(run, 14);
@@ -125,7 +121,7 @@ TEST_F(SideGameScriptTest, HigherOrLowerWonAddsOneToTheSecondMultiplier)
 {
     Prepare(true);
     const ScriptRun run
-        = PlayGame(start(2, 13) + "wait 8\n" + shot("16x9-higher-lower") + "click higher\nuntil 23 10\n" + collect);
+        = PlayGame(start(2, 13) + "wait 8\n" + shotLine("16x9-higher-lower") + "click higher\nuntil 23 10\n" + collect);
     EXPECT_NE(run.out.find("rung=4\n"), std::string::npos) << run.out;
     ExpectCollected(run, 13, 2);
 }
@@ -134,7 +130,7 @@ TEST_F(SideGameScriptTest, HigherOrLowerLost)
 {
     Prepare(false);
     const ScriptRun run
-        = PlayGame(start(2, 13) + "wait 8\n" + shot("4x3-higher-lower") + "click lower\nuntil 24 10\n" + drain);
+        = PlayGame(start(2, 13) + "wait 8\n" + shotLine("4x3-higher-lower") + "click lower\nuntil 24 10\n" + drain);
     ExpectLost(run, 13);
 }
 
@@ -142,7 +138,7 @@ TEST_F(SideGameScriptTest, HigherOrLowerLost)
 TEST_F(SideGameScriptTest, TheQueenFoundAddsOneToTheSecondMultiplier)
 {
     Prepare(true);
-    const ScriptRun run = PlayGame(start(3, 15) + "wait 2\nclick start\nwait 2\n" + shot("16x9-find-the-queen")
+    const ScriptRun run = PlayGame(start(3, 15) + "wait 2\nclick start\nwait 2\n" + shotLine("16x9-find-the-queen")
         + "wait 6\nclick card1\nuntil 23 10\n" + collect);
     ExpectCollected(run, 15, 2);
 }
@@ -150,7 +146,7 @@ TEST_F(SideGameScriptTest, TheQueenFoundAddsOneToTheSecondMultiplier)
 TEST_F(SideGameScriptTest, AnotherCardThanTheQueenLoses)
 {
     Prepare(false);
-    const ScriptRun run = PlayGame(start(3, 15) + "wait 2\nclick start\nwait 2\n" + shot("4x3-find-the-queen")
+    const ScriptRun run = PlayGame(start(3, 15) + "wait 2\nclick start\nwait 2\n" + shotLine("4x3-find-the-queen")
         + "wait 6\nclick card0\nuntil 24 10\n" + drain);
     ExpectLost(run, 15);
 }
@@ -159,7 +155,7 @@ TEST_F(SideGameScriptTest, TheRouletteLostOnRed)
 {
     Prepare(false);
     const ScriptRun run = PlayGame(start(0, 16) + "wait 1\nset bet red_1\nwait 0.2\nclick start\nwait 1\n"
-        + shot("4x3-roulette") + "until 24 20\n" + drain);
+        + shotLine("4x3-roulette") + "until 24 20\n" + drain);
     EXPECT_NE(run.out.find("rung=2\n"), std::string::npos) << run.out;
     ExpectLost(run, 16);
 }
