@@ -85,12 +85,14 @@ TEST(CheckTexts, EveryWordOfTheGamesLayoutsIsAKey)
     EXPECT_EQ(written, "") << "texts written into layouts instead of keys of both text files";
 }
 
-// A resource folder with one font, two languages and one layout.
+// A resource folder with one font, two languages and one layout; each test has its own, as
+// ctest runs them side by side.
 class CheckTextsFolder : public testing::Test {
 protected:
     void SetUp() override
     {
-        folder = outputPath("check-texts-res");
+        const char* test = testing::UnitTest::GetInstance()->current_test_info()->name();
+        folder = outputPath(std::string("check-texts-res-") + test);
         fs::remove_all(folder);
         fs::create_directories(folder + "/fonts");
         fs::copy_file(
