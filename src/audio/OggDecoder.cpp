@@ -45,6 +45,44 @@ long tellBytes(void* source)
 // The bytes belong to the decoder object, so the stream never closes them.
 constexpr ov_callbacks memoryCallbacks = {readBytes, seekBytes, nullptr, tellBytes};
 
+// The same over a file read in place; the decoder object closes it. (Templates, as the
+// source is a type of the decoder's own.)
+template <typename Source>
+size_t readFile(void* out, size_t size, size_t count, void* source)
+{
+    auto& from = *static_cast<Source*>(source);
+    if (size == 0 || from.position >= from.size)
+        return 0;
+    const auto left = static_cast<size_t>(from.size - from.position);
+    const size_t items = count < left / size ? count : left / size;
+    const size_t read = std::fread(out, size, items, from.file.get());
+    from.position += static_cast<int64_t>(read * size);
+    return read;
+}
+
+template <typename Source>
+int seekFile(void* source, ogg_int64_t offset, int whence)
+{
+    auto& from = *static_cast<Source*>(source);
+    ogg_int64_t base = 0;
+    if (whence == SEEK_CUR)
+        base = from.position;
+    else if (whence == SEEK_END)
+        base = from.size;
+    else if (whence != SEEK_SET)
+        return -1;
+    if (offset < -base || offset > from.size - base || fseeko(from.file.get(), off_t(base + offset), SEEK_SET) != 0)
+        return -1;
+    from.position = base + offset;
+    return 0;
+}
+
+template <typename Source>
+long tellFile(void* source)
+{
+    return static_cast<long>(static_cast<Source*>(source)->position);
+}
+
 } // namespace
 
 void OggDecoder::Closer::operator()(OggVorbis_File* file) const
@@ -53,12 +91,31 @@ void OggDecoder::Closer::operator()(OggVorbis_File* file) const
     delete file;
 }
 
+void OggDecoder::Closer::operator()(std::FILE* file) const
+{
+    std::fclose(file);
+}
+
 OggDecoder::OggDecoder()
     : cursor_(nullptr, 0)
 {
 }
 
 OggDecoder::~OggDecoder() = default;
+
+bool OggDecoder::open(const char* path)
+{
+    close();
+    // "e": the file is not handed on to programs started later.
+    source_.file.reset(path && *path ? std::fopen(path, "rbe") : nullptr);
+    if (source_.file && fseeko(source_.file.get(), 0, SEEK_END) == 0) {
+        source_.size = ftello(source_.file.get());
+        if (source_.size >= 0 && openStream())
+            return true;
+    }
+    close();
+    return false;
+}
 
 bool OggDecoder::open(TString&& bytes)
 {
@@ -75,10 +132,19 @@ bool OggDecoder::openStream()
     decoder_.reset();
     section_ = 0;
     cursor_ = ByteCursor(bytes_.data(), bytes_.length());
+    void* source = &cursor_;
+    ov_callbacks callbacks = memoryCallbacks;
+    if (source_.file) {
+        if (fseeko(source_.file.get(), 0, SEEK_SET) != 0)
+            return false;
+        source_.position = 0;
+        source = &source_;
+        callbacks = {readFile<FileSource>, seekFile<FileSource>, nullptr, tellFile<FileSource>};
+    }
     auto* file = new (std::nothrow) OggVorbis_File();
     if (!file)
         return false;
-    if (ov_open_callbacks(&cursor_, file, nullptr, 0, memoryCallbacks) != 0) {
+    if (ov_open_callbacks(source, file, nullptr, 0, callbacks) != 0) {
         delete file; // a failed open has already cleared it
         return false;
     }
@@ -89,6 +155,7 @@ bool OggDecoder::openStream()
 void OggDecoder::close()
 {
     decoder_.reset();
+    source_ = FileSource();
     bytes_.release();
     cursor_ = ByteCursor(nullptr, 0);
     section_ = 0;

@@ -1,12 +1,14 @@
-// OggDecoder: decodes an Ogg Vorbis file held in memory to 16-bit signed
-// little-endian interleaved PCM. It owns the file's bytes and reads them
-// only through a bounds-checked cursor. Owned by a Song_Ogg; one thread at a time.
+// OggDecoder: decodes an Ogg Vorbis stream to 16-bit signed little-endian
+// interleaved PCM, read from its file a page at a time as it plays, or from bytes
+// held in memory. Every read and seek is checked against the source's length.
+// Owned by a Song_Ogg; one thread at a time.
 #pragma once
 
 #include "core/ByteCursor.h"
 #include "core/TString.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 
 struct OggVorbis_File;
@@ -20,10 +22,13 @@ public:
     OggDecoder& operator=(const OggDecoder&) = delete;
     ~OggDecoder();
 
+    // Opens the file for reading and the stream on it; false (and closed) when the
+    // file cannot be read or holds no Vorbis stream. Only the decoder's buffers are held.
+    [[nodiscard]] bool open(const char* path);
     // Takes the file's bytes and opens the stream on them; false (and closed) when
     // they hold no Vorbis stream.
     [[nodiscard]] bool open(TString&& bytes);
-    // Frees the decoder and the bytes.
+    // Frees the decoder, closes the file and frees the bytes.
     void close();
     bool isOpen() const { return decoder_ != nullptr; }
 
@@ -35,7 +40,7 @@ public:
     // stream, below 0 on a decode error or while closed.
     long read(uint8_t* out, int size);
     // Back to the start: a raw seek to 0, or else the stream is opened again on
-    // the same bytes. False when that failed too (the decoder is then closed).
+    // the same file or bytes. False when that failed too (the decoder is then closed).
     bool rewind();
     // The logical bitstream last decoded from.
     int section() const { return section_; }
@@ -43,10 +48,18 @@ public:
 private:
     struct Closer {
         void operator()(OggVorbis_File* file) const;
+        void operator()(std::FILE* file) const;
+    };
+    // An open file, its length taken once and the position the reads have reached.
+    struct FileSource {
+        std::unique_ptr<std::FILE, Closer> file;
+        int64_t size = 0;
+        int64_t position = 0;
     };
 
     bool openStream();
 
+    FileSource source_;
     TString bytes_;
     ByteCursor cursor_;
     std::unique_ptr<OggVorbis_File, Closer> decoder_;

@@ -1,10 +1,6 @@
 #include "audio/Song_Ogg.h"
 
-#include "core/FileIO.h"
-#include "core/TString.h"
-
 #include <climits>
-#include <utility>
 
 namespace JX {
 
@@ -19,8 +15,7 @@ bool Song_Ogg::open(const char* path)
 
 bool Song_Ogg::startDecoding(const char* path)
 {
-    TString bytes;
-    if (!path || !*path || !readFileBytes(path, bytes) || !decoder_.open(std::move(bytes)))
+    if (!decoder_.open(path))
         return false;
     const int channels = decoder_.channels();
     const long rate = decoder_.rate();

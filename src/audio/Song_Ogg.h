@@ -1,5 +1,5 @@
-// Song_Ogg: a streamed song decoded from an Ogg Vorbis file, which it reads
-// whole into memory when opened. Created and listed by the MusicManager; the
+// Song_Ogg: a streamed song decoded from an Ogg Vorbis file, read from the file
+// as it plays. Created and listed by the MusicManager; the
 // registry names it for the "music" section. User-interface thread only.
 #pragma once
 
@@ -17,7 +17,7 @@ public:
     {
     }
 
-    // Reads the file, opens the Vorbis stream (one or two channels) and queues
+    // Opens the file and the Vorbis stream on it (one or two channels) and queues
     // the first two chunks; on any failure the song is closed and stays silent.
     bool open(const char* path) override;
     void close() override;

@@ -13,11 +13,27 @@ namespace {
 using JX::OggDecoder;
 using JX::TString;
 
+std::string fixturePath(const char* name)
+{
+    return std::string(TOLVIK_FIXTURES "/audio/") + name;
+}
+
 TString fixture(const char* name)
 {
     TString bytes;
-    EXPECT_TRUE(JX::readFileBytes((std::string(TOLVIK_FIXTURES "/audio/") + name).c_str(), bytes)) << name;
+    EXPECT_TRUE(JX::readFileBytes(fixturePath(name).c_str(), bytes)) << name;
     return bytes;
+}
+
+// Every sample to the end in reads of the given size (empty on an error).
+std::vector<uint8_t> samples(OggDecoder& decoder, int readSize)
+{
+    std::vector<uint8_t> all;
+    std::vector<uint8_t> out(readSize);
+    long n = 0;
+    while ((n = decoder.read(out.data(), readSize)) > 0)
+        all.insert(all.end(), out.begin(), out.begin() + n);
+    return n < 0 ? std::vector<uint8_t>() : all;
 }
 
 // Decodes to the end in reads of the given size; the total, or -1 on an error.
@@ -64,6 +80,49 @@ TEST(OggDecoder, RewindStartsTheStreamOver)
     EXPECT_EQ(decoder.read(std::vector<uint8_t>(16).data(), 16), 0) << "at the end";
     ASSERT_TRUE(decoder.rewind());
     EXPECT_EQ(decodeAll(decoder, 333), first);
+}
+
+TEST(OggDecoder, ReadsTheFileAsItPlaysTheSameSamplesAsFromMemory)
+{
+    for (const char* name : {"short_mono.ogg", "tone_stereo.ogg"}) {
+        OggDecoder inMemory;
+        ASSERT_TRUE(inMemory.open(fixture(name))) << name;
+        const std::vector<uint8_t> expected = samples(inMemory, 4096);
+        ASSERT_FALSE(expected.empty()) << name;
+
+        OggDecoder fromFile;
+        ASSERT_TRUE(fromFile.open(fixturePath(name).c_str())) << name;
+        EXPECT_EQ(fromFile.channels(), inMemory.channels()) << name;
+        EXPECT_EQ(fromFile.rate(), inMemory.rate()) << name;
+        EXPECT_EQ(samples(fromFile, 4096), expected) << name;
+        ASSERT_TRUE(fromFile.rewind()) << name;
+        EXPECT_EQ(samples(fromFile, 333), expected) << name << ", after a rewind";
+    }
+}
+
+TEST(OggDecoder, RefusesFilesWithoutAVorbisStream)
+{
+    const TString song = fixture("short_mono.ogg");
+    const std::string cut = testing::TempDir() + "ogg_decoder_cut.ogg";
+    ASSERT_TRUE(JX::writeFileAtomic(cut.c_str(), song.data(), 200));
+    struct Case {
+        const char* name;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"missing file", fixturePath("no_such_song.ogg")},
+        {"a folder", std::string(TOLVIK_FIXTURES "/audio")},
+        {"empty path", std::string()},
+        {"headers cut short", cut},
+        {"not a stream", fixturePath("../images/bad_magic.png")},
+    };
+    for (const Case& c : cases) {
+        OggDecoder decoder;
+        EXPECT_FALSE(decoder.open(c.path.c_str())) << c.name;
+        EXPECT_FALSE(decoder.isOpen()) << c.name;
+        uint8_t out[16];
+        EXPECT_LT(decoder.read(out, sizeof out), 0) << c.name;
+    }
 }
 
 TEST(OggDecoder, RefusesBytesWithoutAVorbisStream)
