@@ -6,6 +6,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/efx.h>
 
 #include <new>
 
@@ -16,8 +17,11 @@ bool SoundManager::init()
     if (device_)
         return isAvailable();
     device_ = alcOpenDevice(nullptr);
+    // No effect slots are used: voices without auxiliary sends are smaller (about 3 KB each of
+    // the hundreds the library makes). A library without effects ignores the attribute.
+    const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
     if (device_)
-        context_ = alcCreateContext(device_, nullptr);
+        context_ = alcCreateContext(device_, attributes);
     if (context_ && alcMakeContextCurrent(context_)) {
         alListenerf(AL_GAIN, mixGain);
         lines_.reset(new (std::nothrow) SoundLine[lineCount]);
