@@ -139,7 +139,7 @@ void Font::releaseDeviceData()
         FT_Done_Face(face_);
     face_ = nullptr;
     FreeTypeLibrary::drop();
-    fileBytes_.release();
+    fileBytes_.reset();
 }
 
 void Font::setParameters(const ResourceParameters& parameters)
@@ -202,11 +202,11 @@ bool Font::load(const uint8_t* bytes, size_t size)
     if (!library)
         return false;
     loaded_ = true;
-    fileBytes_.assign(reinterpret_cast<const char*>(bytes), size);
+    fileBytes_ = FontFile::share(bytes, size);
     const int pixelSize = int(float(size_) * 1.5f);
-    const bool opened = fileBytes_.length() == size
+    const bool opened = fileBytes_
         && FT_New_Memory_Face(
-               library, reinterpret_cast<const FT_Byte*>(fileBytes_.data()), FT_Long(size), 0, &face_)
+               library, reinterpret_cast<const FT_Byte*>(fileBytes_->data()), FT_Long(size), 0, &face_)
             == 0;
     if (!opened)
         face_ = nullptr;

@@ -10,6 +10,7 @@
 #include "core/TString.h"
 #include "data/Resource.h"
 #include "render/FontAtlas.h"
+#include "render/FontFile.h"
 #include "render/GLObject.h"
 #include "render/PictureLoader.h"
 #include "render/GlyphTable.h"
@@ -87,6 +88,8 @@ public:
     // The record of an ASCII character (32..127), or null.
     const Glyph_TextGL* asciiGlyph(int code) const;
     size_t extraGlyphCount() const { return extraGlyphs_.count(); }
+    // The copy of the font file the face reads (null while not loaded); fonts of one file share it.
+    const TString* fileBytes() const { return fileBytes_.get(); }
 
 private:
     bool isReadyToUpload() const override { return true; }
@@ -112,7 +115,7 @@ private:
     GlyphTable extraGlyphs_;
     VertexList_P2T2 vertices_;
     FT_Face face_ = nullptr;
-    TString fileBytes_; // FreeType reads the face from these for the face's lifetime
+    FontFile::Bytes fileBytes_; // FreeType reads the face from these for the face's lifetime
     GlyphStyle style_;
     bool loaded_ = false;
     bool atlasPending_ = false;

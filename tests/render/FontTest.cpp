@@ -322,6 +322,30 @@ TEST_F(FontTest, DrawsGlyphsInBatchesOfOneTexture)
     EXPECT_EQ(recorder().take(), Calls()) << "measuring draws nothing";
 }
 
+TEST_F(FontTest, FontsOfOneFileShareOneCopyOfIt)
+{
+    auto small = load({{"size", "18"}});
+    auto large = load({{"size", "40"}});
+    ASSERT_TRUE(small && large);
+    ASSERT_NE(small->fileBytes(), nullptr);
+    EXPECT_EQ(small->fileBytes(), large->fileBytes());
+    EXPECT_EQ(small->fileBytes()->length(), bytes_.size());
+
+    const std::vector<uint8_t> bold = fontFile("DejaVuSans-Bold.ttf");
+    JX::Font other(JX::nameHash("bold"));
+    ASSERT_TRUE(other.load(bold.data(), bold.size()));
+    EXPECT_NE(other.fileBytes(), small->fileBytes()) << "another file, another copy";
+
+    // The face of the font that stays reads the shared copy: new glyphs still render.
+    const float before = width(*large, "\xc3\xa9t\xc3\xa9");
+    small.reset();
+    bytes_.assign(bytes_.size(), 0);
+    EXPECT_EQ(width(*large, "\xc3\xa9t\xc3\xa9"), before);
+    EXPECT_GT(width(*large, "\xc3\xb1"), 0.0f) << "a glyph rendered after the other font went";
+    large->releaseDeviceData();
+    EXPECT_EQ(large->fileBytes(), nullptr);
+}
+
 TEST_F(FontTest, LoadsThroughAResourceEntry)
 {
     const std::string path = std::string(TOLVIK_FONTS_DIR) + "/DejaVuSans-Bold.ttf";
