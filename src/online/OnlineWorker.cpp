@@ -31,26 +31,35 @@ struct OnlineWorker::Shared {
     explicit Shared(const WebAccess::Limits& l)
         : limits(l)
     {
-        if (WebAccess::LibraryReady())
-            multi = curl_multi_init();
     }
     ~Shared()
     {
-        if (multi)
-            curl_multi_cleanup(multi);
+        if (CURLM* handle = multi.load())
+            curl_multi_cleanup(handle);
     }
     Shared(const Shared&) = delete;
     Shared& operator=(const Shared&) = delete;
 
-    void wake() { curl_multi_wakeup(multi); }
+    void wake()
+    {
+        if (CURLM* handle = multi.load())
+            curl_multi_wakeup(handle);
+        idle.notify_all();
+    }
     void run();
+    // Waits for a request or a wake-up, at most the idle time.
+    void waitIdle();
     // Runs one request on the multi handle; false when stopped on the way.
     bool perform(const Request& request, Reply& reply);
 
     const WebAccess::Limits limits;
-    CURLM* multi = nullptr;
+    // Made by the worker when it starts: libcurl (and the TLS library under it) is only
+    // started once the game goes online, and holds its memory from then on.
+    std::atomic<CURLM*> multi {nullptr};
     std::mutex mutex;
     std::condition_variable ended;
+    // Wakes a worker without libcurl.
+    std::condition_variable idle;
     std::deque<Request> requests;
     std::deque<Reply> replies;
     std::atomic<bool> stopping {false};
@@ -63,24 +72,25 @@ bool OnlineWorker::Shared::perform(const Request& request, Reply& reply)
     if (!web.Start(request.url.c_str()))
         return true;
     CURL* easy = static_cast<CURL*>(web.handle());
-    if (curl_multi_add_handle(multi, easy) != CURLM_OK)
+    CURLM* handle = multi.load();
+    if (!handle || curl_multi_add_handle(handle, easy) != CURLM_OK)
         return true;
     bool finished = false;
     CURLcode result = CURLE_OK;
     while (!finished && !stopping) {
         int running = 0;
-        curl_multi_perform(multi, &running);
+        curl_multi_perform(handle, &running);
         int left = 0;
-        while (const CURLMsg* message = curl_multi_info_read(multi, &left)) {
+        while (const CURLMsg* message = curl_multi_info_read(handle, &left)) {
             if (message->msg == CURLMSG_DONE && message->easy_handle == easy) {
                 finished = true;
                 result = message->data.result;
             }
         }
         if (!finished)
-            curl_multi_poll(multi, nullptr, 0, transferWaitMilliseconds, nullptr);
+            curl_multi_poll(handle, nullptr, 0, transferWaitMilliseconds, nullptr);
     }
-    curl_multi_remove_handle(multi, easy);
+    curl_multi_remove_handle(handle, easy);
     if (!finished)
         return false;
     web.Finish(result);
@@ -92,8 +102,22 @@ bool OnlineWorker::Shared::perform(const Request& request, Reply& reply)
     return true;
 }
 
+void OnlineWorker::Shared::waitIdle()
+{
+    if (CURLM* handle = multi.load()) {
+        curl_multi_poll(handle, nullptr, 0, idleWaitMilliseconds, nullptr);
+        return;
+    }
+    std::unique_lock lock(mutex);
+    idle.wait_for(lock, std::chrono::milliseconds(idleWaitMilliseconds),
+        [this] { return stopping || !requests.empty(); });
+}
+
 void OnlineWorker::Shared::run()
 {
+    // Without libcurl every request is answered as one that got no reply.
+    if (WebAccess::LibraryReady())
+        multi.store(curl_multi_init());
     while (!stopping) {
         Request request;
         {
@@ -104,7 +128,7 @@ void OnlineWorker::Shared::run()
             }
         }
         if (request.id == 0) {
-            curl_multi_poll(multi, nullptr, 0, idleWaitMilliseconds, nullptr);
+            waitIdle();
             continue;
         }
         Reply reply;
@@ -138,7 +162,7 @@ void OnlineWorker::measure(std::chrono::steady_clock::time_point since)
 
 uint64_t OnlineWorker::submit(const char* url)
 {
-    if (stopped_ || !shared_->multi)
+    if (stopped_)
         return 0;
     const auto since = std::chrono::steady_clock::now();
     if (!thread_.joinable())

@@ -1,5 +1,6 @@
 // OnlineWorker: the one thread that runs the online services' HTTP requests.
-// It owns libcurl (a multi handle and one WebAccess per request) and runs the
+// It owns libcurl (a multi handle and one WebAccess per request; libcurl starts on
+// the worker with the first request) and runs the
 // requests one after another, in the order they came. The game's thread hands
 // it a request (a finished address: the package is sealed on the game's
 // thread) and takes finished replies at the start of a frame; the two meet
@@ -35,8 +36,8 @@ public:
     OnlineWorker(const OnlineWorker&) = delete;
     OnlineWorker& operator=(const OnlineWorker&) = delete;
 
-    // Queues a GET of the address and answers its id (never 0); 0 once stopped
-    // or without libcurl. The thread starts with the first request.
+    // Queues a GET of the address and answers its id (never 0); 0 once stopped.
+    // The thread starts with the first request; without libcurl the reply has no status.
     uint64_t submit(const char* url);
     // Takes one finished reply; false when none is waiting. Never waits.
     bool take(Reply& out);

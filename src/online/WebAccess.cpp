@@ -18,10 +18,12 @@ namespace {
 int connectivity = -1;
 
 std::atomic<double> longestBlockingOpen {0.0};
+std::atomic<bool> curlStarted {false};
 
 bool curlReady()
 {
     static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    curlStarted = true;
     return ready;
 }
 
@@ -229,6 +231,11 @@ double WebAccess::LongestBlockingOpen()
 bool WebAccess::LibraryReady()
 {
     return curlReady();
+}
+
+bool WebAccess::LibraryStarted()
+{
+    return curlStarted.load();
 }
 
 bool WebAccess::IsOnline(const char* host)

@@ -75,6 +75,8 @@ public:
     static bool IsOnline(const char* host);
     // libcurl's process-wide start, done once (on the first call; any thread).
     static bool LibraryReady();
+    // True once something started libcurl (or tried to) in this process.
+    static bool LibraryStarted();
     // The longest time one call of Open held its caller so far, in seconds (the
     // game makes none: a blocking request on its thread would show here).
     static double LongestBlockingOpen();

@@ -56,6 +56,23 @@ TEST(OnlineWorker, RunsRequestsInOrderAndHandsBackTheirReplies)
     EXPECT_LT(worker.longestHandOver(), 0.1);
 }
 
+// libcurl, and the TLS library under it with its memory, start on the worker with the first
+// request, not when the game makes its worker.
+TEST(OnlineWorker, StartsLibcurlWithItsFirstRequest)
+{
+    if (JX::WebAccess::LibraryStarted())
+        GTEST_SKIP() << "another test of this process started libcurl (ctest runs each test on its own)";
+    TestHttpServer server(
+        [](TestHttpServer&, int socket, const std::string&) { TestHttpServer::sendAll(socket, TestHttpServer::reply("hi")); });
+    OnlineWorker worker;
+    EXPECT_FALSE(JX::WebAccess::LibraryStarted());
+    worker.submit(server.url("/").c_str());
+    OnlineWorker::Reply reply;
+    ASSERT_TRUE(waitFor(worker, reply));
+    EXPECT_EQ(reply.body, "hi");
+    EXPECT_TRUE(JX::WebAccess::LibraryStarted());
+}
+
 // A server that never answers holds neither the caller nor the stop: the worker
 // ends at once and nothing more is run.
 TEST(OnlineWorker, StopsWithinTheWaitWhileAServerNeverAnswers)
