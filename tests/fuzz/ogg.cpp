@@ -1,11 +1,15 @@
-// Opens the music decoder on arbitrary bytes held in memory and decodes a few
-// stream chunks, rewinds and decodes again, as a streamed song does.
+// Opens the music decoder on arbitrary bytes, held in memory and read from a file as a
+// streamed song reads its file, and decodes a few stream chunks, rewinds and decodes again.
 #include "audio/OggDecoder.h"
 #include "core/TString.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <utility>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -27,6 +31,29 @@ void decodeChunks(JX::OggDecoder& decoder, int chunks)
     }
 }
 
+void play(JX::OggDecoder& decoder)
+{
+    if (decoder.channels() <= 0 || decoder.rate() <= 0)
+        std::abort();
+    decodeChunks(decoder, 3);
+    if (decoder.rewind())
+        decodeChunks(decoder, 1);
+}
+
+// The bytes as a file of their own (in memory), opened by its path.
+void playFromFile(const uint8_t* data, size_t size)
+{
+    const int file = memfd_create("ogg", MFD_CLOEXEC);
+    if (file < 0)
+        return;
+    if (write(file, data, size) == ssize_t(size)) {
+        JX::OggDecoder decoder;
+        if (decoder.open(("/proc/self/fd/" + std::to_string(file)).c_str()))
+            play(decoder);
+    }
+    close(file);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -34,12 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     JX::TString bytes;
     bytes.assign(reinterpret_cast<const char*>(data), size);
     JX::OggDecoder decoder;
-    if (!decoder.open(std::move(bytes)))
-        return 0;
-    if (decoder.channels() <= 0 || decoder.rate() <= 0)
-        std::abort();
-    decodeChunks(decoder, 3);
-    if (decoder.rewind())
-        decodeChunks(decoder, 1);
+    if (decoder.open(std::move(bytes)))
+        play(decoder);
+    playFromFile(data, size);
     return 0;
 }
