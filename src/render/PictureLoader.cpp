@@ -76,8 +76,7 @@ void PictureLoader::run()
 {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        wake_.wait(
-            lock, [this] { return stopping_ || (!held_ && !queue_.empty() && heldBytes_ <= heldBytesLimit); });
+        wake_.wait(lock, [this] { return stopping_ || mayDecodeNext(); });
         if (stopping_)
             return;
         std::shared_ptr<PictureLoad> load = std::move(queue_.front());
@@ -90,6 +89,30 @@ void PictureLoader::run()
         heldBytes_ += load->image_.byteCount();
         decoded_.notify_all();
     }
+}
+
+bool PictureLoader::mayDecodeNext() const
+{
+    if (queue_.empty())
+        return false;
+    // A hurried load is taken as soon as it is decoded, so it holds no memory for long.
+    return queue_.front()->hurried_ || (!held_ && heldBytes_ <= heldBytesLimit);
+}
+
+void PictureLoader::hurry(PictureLoad& load)
+{
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        const auto queued = std::find_if(queue_.begin(), queue_.end(),
+            [&load](const std::shared_ptr<PictureLoad>& entry) { return entry.get() == &load; });
+        if (queued == queue_.end())
+            return;
+        std::shared_ptr<PictureLoad> hurried = std::move(*queued);
+        queue_.erase(queued);
+        hurried->hurried_ = true;
+        queue_.push_front(std::move(hurried));
+    }
+    wake_.notify_all();
 }
 
 Image PictureLoader::take(PictureLoad& load)

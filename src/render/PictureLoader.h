@@ -47,6 +47,7 @@ private:
     int upscale_;
     Image image_;
     Stage stage_ = Stage::Queued;
+    bool hurried_ = false;
 };
 
 class PictureLoader {
@@ -73,6 +74,9 @@ public:
     // The prepared pixels, now: decoded here when the thread has not begun, else waited for.
     // Empty when the file could not be decoded.
     Image take(PictureLoad& load);
+    // Lets the thread decode a queued load next, even while held: it is wanted now, and the
+    // game thread has other work to do before it takes the pixels.
+    void hurry(PictureLoad& load);
     // Drops a load that is no longer wanted (a queued one is never decoded).
     void cancel(const std::shared_ptr<PictureLoad>& load);
 
@@ -87,6 +91,8 @@ public:
 
 private:
     void run();
+    // Whether the thread may take the next queued load (under the lock).
+    bool mayDecodeNext() const;
     // Decoded pixels not yet taken are held up to this much before the thread waits, so that
     // decoding ahead of the uploads does not raise the peak of memory.
     static constexpr size_t heldBytesLimit = size_t(24) << 20;

@@ -170,6 +170,10 @@ void Texture::completeLoad()
     loader.removeWaiting(*this);
     const std::shared_ptr<PictureLoad> load = std::move(pending_);
     pending_.reset();
+    // The upload needs the render layer's probes, which make a software renderer compile code
+    // on their first run: they run while the thread decodes the picture.
+    loader.hurry(*load);
+    static_cast<void>(RAL::isNonPowerOfTwoSupported());
     Image image = loader.take(*load);
     if (image.empty() || !finishBuild(image))
         releaseDeviceData();

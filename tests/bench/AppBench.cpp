@@ -14,6 +14,8 @@
 #include "data/FileData.h"
 #include "data/PathBuilder.h"
 #include "data/Resources.h"
+#include "game/screens/menus/MainMenu.h"
+#include "game/screens/menus/Quorvane.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -75,11 +77,18 @@ bool prepare(benchmark::State& state)
     return true;
 }
 
+// The splash as the program shows it: it takes the main menu's pictures and fonts while it stays.
+void registerProgramsSplash(JX::GameManager& manager)
+{
+    manager.RegisterState(new Tolvik::Quorvane(Tolvik::screen_main_menu, Tolvik::MainMenu::layout_file));
+    manager.RegisterState(new Tolvik::MainMenu);
+}
+
 // Plays the splash on a 960 x 640 window, moving on by fixed steps: play(manager) with its first
 // frame still to come, then the registry is emptied; false, with the benchmark skipped, when
 // there is no window or resource list.
 template <typename Play>
-bool withSplash(benchmark::State& state, Play play)
+bool withSplash(benchmark::State& state, Play play, void (*registerState)(JX::GameManager&) = registerSplash)
 {
     JX::HiddenWindow window;
     if (!openBenchWindow(window, state, 960, 640))
@@ -91,7 +100,7 @@ bool withSplash(benchmark::State& state, Play play)
             state.SkipWithError("no res.xml in the resource folder beside the program");
             return false;
         }
-        registerSplash(manager);
+        registerState(manager);
         // Presenting does not wait for the display either.
         JX::RAL::setSwapInterval(false);
         manager.SetFixedFrameStep(bench_game::frameStep);
@@ -125,8 +134,9 @@ double threadMilliseconds()
     return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1.0e6;
 }
 
-// The frames after the first while the splash's pictures and fonts load beside them: the
-// longest one's game-thread time, over the splash's first three seconds (every frame 1/60 s).
+// The frames after the first while the splash's pictures and fonts load beside them, and then
+// the main menu's: the longest one's game-thread time, over the splash's display up to its leave
+// transition (every frame 1/60 s).
 void BM_SplashWhileLoading(benchmark::State& state)
 {
     if (!prepare(state))
@@ -136,7 +146,7 @@ void BM_SplashWhileLoading(benchmark::State& state)
     const auto play = [&longest](JX::GameManager& manager) {
         manager.Update();
         manager.Draw();
-        while (manager.GetTotalTime() < 3.0f) {
+        while (!manager.GetStates().IsSwitching() && manager.GetTotalTime() < 10.0f) {
             const double start = threadMilliseconds();
             manager.Update();
             manager.Draw();
@@ -145,7 +155,7 @@ void BM_SplashWhileLoading(benchmark::State& state)
         finishDrawing();
     };
     for (auto _ : state)
-        if (!withSplash(state, play))
+        if (!withSplash(state, play, registerProgramsSplash))
             return;
     state.counters["longest ms CPU"] = longest;
 }

@@ -116,12 +116,28 @@ TEST_F(PictureLoaderTest, WhileHeldOnlyWhatIsBoundIsDecoded)
     ASSERT_TRUE(later.load(JX::FileType_Png, png.data(), png.size()));
     EXPECT_EQ(loader().uploadDecoded(1000.0), 0) << "the thread waits";
     shown.bind();
-    EXPECT_EQ(uploads(recorder().take()).size(), 1u) << "decoded here, at once";
+    EXPECT_EQ(uploads(recorder().take()).size(), 1u) << "decoded at once, here or by the thread";
     EXPECT_FALSE(later.isReadyToUpload());
 
     loader().setHeld(false);
     waitUntilDecoded(later);
     EXPECT_EQ(loader().uploadDecoded(1000.0), 1);
+}
+
+TEST_F(PictureLoaderTest, AHurriedLoadIsDecodedByTheThreadEvenWhileHeld)
+{
+    loader().setHeld(true);
+    const Bytes png = pngOf(16, 16);
+    const std::shared_ptr<JX::PictureLoad> waiting = loader().submit(png.data(), png.size(), false, 1);
+    const std::shared_ptr<JX::PictureLoad> wanted = loader().submit(png.data(), png.size(), false, 1);
+    ASSERT_TRUE(waiting && wanted);
+    loader().hurry(*wanted);
+    while (!loader().isDone(*wanted))
+        std::this_thread::yield();
+    EXPECT_FALSE(loader().isDone(*waiting)) << "the others still wait for the hold to end";
+    EXPECT_EQ(loader().take(*wanted).width, 16);
+    loader().cancel(waiting);
+    loader().setHeld(false);
 }
 
 TEST_F(PictureLoaderTest, ATextureReleasedOrReloadedBeforeItsPixelsCameDropsThem)

@@ -1,12 +1,15 @@
 // The splash and quit screens with their real layout files: the splash plays, leaves through
 // its transition and goes on to the main menu; the quit screen fades in, plays and ends the
 // game, which saves the settings.
+#include "ImageFiles.h"
 #include "ManagerTestSupport.h"
 
 #include "game/screens/menus/Quit.h"
 #include "game/screens/menus/Quorvane.h"
 
 #include "appcore/Input.h"
+#include "core/NameHash.h"
+#include "data/Resources.h"
 
 #include <filesystem>
 #include <fstream>
@@ -66,6 +69,26 @@ TEST_F(TitleScreensTest, TheSplashPlaysThenLeavesThroughItsTransitionToTheMainMe
     EXPECT_EQ(CurrentId(), Tolvik::screen_main_menu);
     EXPECT_EQ(manager->GetStates().Previous()->Id(), Tolvik::Quorvane::id);
     EXPECT_TRUE(manager->IsRunning());
+}
+
+TEST_F(TitleScreensTest, TheSplashTakesTheNextScreensPicturesOnceItStandsStill)
+{
+    const Bytes png = encodePng(makeImage(8, 8, [](int x, int y) { return Rgba {x * 30, y * 30, 9, 255}; }));
+    WriteResource("ahead.png", std::string(png.begin(), png.end()));
+    WriteResource("layout_ahead.xml", "<layout value='ahead'><item id='p'><picture value='ahead_picture'/></item></layout>");
+    JX::Resources::instance().add("ahead_picture", (folders.resources() + "ahead.png").c_str(), JX::ResourceKind_Texture);
+    const JX::Resource* picture = JX::Resources::instance().find(JX::nameHash("ahead_picture"));
+    ASSERT_NE(picture, nullptr);
+    manager->RegisterState(new Tolvik::Quorvane(Tolvik::screen_main_menu, "layout_ahead.xml"));
+    Register(Tolvik::screen_main_menu);
+    Frame(frameSeconds);
+
+    // Its picture fades in for about two seconds; a slice that held up a frame would show then.
+    ASSERT_GT(PlayUntil([&] { return manager->GetTotalTime() >= 1.5f; }), 0);
+    EXPECT_EQ(picture->object(), nullptr) << "nothing taken while the splash moves";
+    ASSERT_GT(PlayUntil([&] { return picture->object() != nullptr; }), 0) << "the next screen's picture never came";
+    EXPECT_LT(manager->GetTotalTime(), 2.5f) << "taken as soon as the splash stands";
+    EXPECT_EQ(CurrentId(), Tolvik::Quorvane::id);
 }
 
 TEST_F(TitleScreensTest, AClickEscapeEnterOrSpaceSkipsTheSplashThroughItsTransition)

@@ -2,11 +2,18 @@
 
 #include "app/GameManager.h"
 #include "appcore/Input.h"
+#include "core/NameHash.h"
+#include "data/PathBuilder.h"
 #include "layout/LayoutFromXML.h"
 
 #include <new>
 
 namespace Tolvik {
+
+namespace {
+// Set by the layout once nothing of it moves any more.
+constexpr uint32_t still = JX::nameHash("still");
+} // namespace
 
 Quorvane::Quorvane(int next, const char* nextLayout)
     : GameState(id)
@@ -35,14 +42,19 @@ void Quorvane::TakeNextScreensResources()
     nextLayout_ = nullptr;
     // Without sound and music: the next screen registers its own, and nothing plays from here.
     ahead_.reset(new (std::nothrow) JX::Layout(nullptr, nullptr, nullptr));
-    if (ahead_ && !JX::LayoutFromXML::Load(*ahead_, file, false))
+    const JX::TString path = JX::PathBuilder::instance().resolve(file, JX::PathBuilder::Slot_Resources);
+    if (!ahead_ || !JX::LayoutFromXML::Load(*ahead_, path.c_str(), false)) {
         ahead_.reset();
+        return;
+    }
+    // Loading takes the resources only of a layout marked to preload; activating takes them.
+    ahead_->Activate();
 }
 
 void Quorvane::Update()
 {
-    // Not before the first frame, which should show the splash as soon as it can.
-    if (nextLayout_ && manager->GetFramesDrawn() > 0)
+    JX::Layout* layout = GetLayout(Slot_Main);
+    if (nextLayout_ && layout && layout->GetVariable(still).toInt() != 0)
         TakeNextScreensResources();
     GameState::Update();
     // Pointer events come only from buttons pressed, held or let go: the player clicked.
