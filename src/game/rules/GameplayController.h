@@ -136,8 +136,8 @@ public:
     const JX::TString& win_text() { return format_money(win_sum()); }
     // The game time as "hh:mm:ss".
     const JX::TString& time_text();
-    // Where a date goes with a score: the text kept with the score ("yyyy-mm-dd,  hh:mm", two
-    // blanks, as scores always carried it) or the text shown to the player (one blank).
+    // How a date is written: as the text kept with a score ("yyyy-mm-dd,  hh:mm", two blanks,
+    // as scores have always carried it) or as the player reads it (one blank).
     enum class DateUse { score, shown };
     // The local time now or of the game's start; " -" before the start.
     const JX::TString& date_text(bool now, DateUse use = DateUse::score);
