@@ -9,6 +9,7 @@
 #include "audio/AudioResources.h"
 #include "audio/MusicManager.h"
 #include "audio/SoundManager.h"
+#include "core/NameHash.h"
 #include "core/Random.h"
 #include "data/PathBuilder.h"
 #include "data/Resources.h"
@@ -28,6 +29,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 namespace JX {
@@ -125,6 +127,7 @@ GameManager::GameManager(const FrameClock& clock)
     registerGameSpeed(settings_);
     reducedMotion.registerIn(settings_);
     fourColourCards.registerIn(settings_);
+    FollowMotionAndCardSettings();
     registerAudioResources();
     registerRenderResources();
     InstallLayoutEngineHooks();
@@ -195,10 +198,6 @@ void GameManager::Update()
     tutorials_.Update(step, &input_, nullptr);
     step = std::min(step, maxStep_);
     lastStep_ = step;
-    motionReduced_ = reducedMotion.isOn(settings_);
-    fourColourCards_ = fourColourCards.isOn(settings_);
-    // Reduced motion shows the reels' result as the fastest speed does.
-    animationSpeed_ = speedFactor(motionReduced_ ? GameSpeed::Turbo : gameSpeedOf(settings_));
     root_.Update(step);
     if (root_.CarryOutSwitch(step, sound_.get(), music_.get())) {
         ResetFrameTimer();
@@ -439,6 +438,21 @@ void GameManager::fullScreenRequested(bool on)
 void GameManager::languageChanged()
 {
     locale_.Load();
+}
+
+void GameManager::settingChanged(uint32_t key)
+{
+    constexpr uint32_t followed[] = {nameHash(gameSpeedKey), nameHash(reducedMotion.key), nameHash(fourColourCards.key)};
+    if (std::find(std::begin(followed), std::end(followed), key) != std::end(followed))
+        FollowMotionAndCardSettings();
+}
+
+void GameManager::FollowMotionAndCardSettings()
+{
+    motionReduced_ = reducedMotion.isOn(settings_);
+    fourColourCards_ = fourColourCards.isOn(settings_);
+    // Reduced motion shows the reels' result as the fastest speed does.
+    animationSpeed_ = speedFactor(motionReduced_ ? GameSpeed::Turbo : gameSpeedOf(settings_));
 }
 
 bool GameManager::onlineScores() const

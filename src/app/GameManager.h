@@ -166,6 +166,10 @@ private:
     void soundVolumeChanged() override;
     void fullScreenRequested(bool on) override;
     void languageChanged() override;
+    void settingChanged(uint32_t key) override;
+    // Reads the game speed, reduced motion and the four-colour cards once they changed, so that
+    // no frame reads a setting.
+    void FollowMotionAndCardSettings();
     // ConditionSource: the live screen and services for the conditions of data files.
     ScreenMetrics screen() const override { return metrics_; }
     bool onlineScores() const override;

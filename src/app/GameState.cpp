@@ -36,6 +36,13 @@ uint32_t finishedValue(Layout& layout)
     return layout.animations.empty() ? 1 : finishedVariableOf(layout);
 }
 
+// A modal sub-screen (a dialog) is open or opening over the state and takes the keys from it.
+bool DialogTakesKeys(const GameState& state)
+{
+    const GameState* child = state.Children().CurrentOrPending();
+    return child && (child->Flags() & GameState::Flag_Modal) && !(state.Flags() & GameState::Flag_KeepInputUnderModal);
+}
+
 } // namespace
 
 GameState::GameState(int id)
@@ -101,10 +108,14 @@ void GameState::Update()
         transitionsDone = 0;
     }
     Input* layoutInput = LayoutInput();
+    const bool dialogTakesKeys = DialogTakesKeys(*this);
     for (int slot = 0; slot < SlotCount; ++slot) {
         Layout* layout = layouts[slot];
-        if (layout)
+        if (layout) {
             ShowPlayerChoices(*layout);
+            // The focus glow shows only where the keys go, never under a dialog's backdrop.
+            layout->focusShown = !dialogTakesKeys;
+        }
         if (layout && finishedVariableOf(*layout) == 0)
             layout->Update(HastenedSlot(slot) ? AnimationStep() : step, layoutInput);
         // Inside a parent, only the main layout and the enter transition take input.
@@ -287,8 +298,7 @@ bool GameState::WantsFullWindow() const
 
 Input* GameState::LayoutInput() const
 {
-    const GameState* child = children_.CurrentOrPending();
-    if (child && (child->Flags() & Flag_Modal) && !(flags & Flag_KeepInputUnderModal))
+    if (DialogTakesKeys(*this))
         return nullptr;
     // A showing hint takes the touches and keys that dismiss it.
     if (manager->GetTutorials().IsModal())

@@ -107,8 +107,10 @@ void Settings::registerKey(const char* name, const char* defaultValue)
 {
     if (!name || find(name))
         return;
-    if (add(name, defaultValue, defaultValue))
-        refreshVolumes();
+    if (!add(name, defaultValue, defaultValue))
+        return;
+    ++changes_;
+    refreshVolumes();
 }
 
 const TString& Settings::get(const char* name) const
@@ -125,6 +127,7 @@ bool Settings::set(const char* name, const char* text)
     if (!entry || entry->value.equals(text))
         return false;
     entry->value = text;
+    ++changes_;
     if (entry->hash == soundKey || entry->hash == musicKey)
         refreshVolumes();
     applyKey(entry->hash);
@@ -152,6 +155,7 @@ void Settings::reset()
 {
     for (Settings_Value* entry : values_)
         entry->value = entry->defaultValue;
+    ++changes_;
     refreshVolumes();
 }
 
@@ -170,6 +174,7 @@ bool Settings::loadText(const char* text)
     Reader reader(*this);
     if (text)
         reader.parse(text);
+    ++changes_;
     refreshVolumes();
     applyAll();
     return reader.foundSettings();
@@ -254,6 +259,7 @@ void Settings::applyKey(uint32_t hash)
         effects_->languageChanged();
         break;
     default:
+        effects_->settingChanged(hash);
         break;
     }
 }

@@ -74,6 +74,10 @@ public:
     float soundVolume() const { return soundVolume_; }
     float musicVolume() const { return musicVolume_; }
 
+    // Grows whenever a value may have changed (set, reset, load): a reader with no notice of its
+    // own (one that also draws without a game, say) compares it instead of reading a value.
+    uint32_t changes() const { return changes_; }
+
     size_t count() const { return values_.count(); }
     const Settings_Value& at(size_t index) const { return *values_[index]; }
 
@@ -91,6 +95,7 @@ private:
     Array<Settings_Value*, DeletePolicy_Delete> values_;
     HashIndex index_;
     size_t unknownKeys_ = 0;
+    uint32_t changes_ = 0;
     TString number_;
     float soundVolume_ = 1.0f;
     float musicVolume_ = 1.0f;

@@ -3,6 +3,8 @@
 // parts install one at start-up. The base does nothing. User-interface thread only.
 #pragma once
 
+#include <cstdint>
+
 namespace JX {
 
 class SettingsEffects {
@@ -17,6 +19,9 @@ public:
     virtual void fullScreenRequested(bool /*on*/) { }
     // The texts are reloaded for the "language" setting.
     virtual void languageChanged() { }
+    // The value of any other key (its name hash) changed or was loaded: whoever keeps something
+    // derived from it reads it again.
+    virtual void settingChanged(uint32_t /*key*/) { }
 };
 
 } // namespace JX

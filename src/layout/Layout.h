@@ -131,6 +131,8 @@ public:
     LayoutMusicManager* music;
     LayoutLeaderboards* leaderboards;
     bool inputEnabled = true;
+    // The focused item wears its focus marker; off while a dialog over the screen takes the keys.
+    bool focusShown = true;
     bool waitForIdleInput = true;
     bool inputSeenIdle = false;
     bool passKeys = false;

@@ -182,7 +182,7 @@ void LayoutRenderer::DrawAnimation(Layout_Animation& animation)
             DrawAnimationItem(animationItem);
     }
     const Layout_AnimationItem* focused = animation.focusedItem;
-    if (focused && focused->focusMarker != 0 && FadedIn(*focused)) {
+    if (layout_.focusShown && focused && focused->focusMarker != 0 && FadedIn(*focused)) {
         if (Layout_AnimationItem* marker = animation.FindItem(focused->focusMarker)) {
             for (int i = 0; i < 3; ++i)
                 marker->current.world[i] = focused->current.world[i];

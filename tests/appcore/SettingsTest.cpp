@@ -2,6 +2,7 @@
 
 #include "SlotFolders.h"
 #include "core/FileIO.h"
+#include "core/NameHash.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,12 @@ public:
     void soundVolumeChanged() override { events.push_back("sound"); }
     void fullScreenRequested(bool on) override { events.push_back(on ? "fullscreen on" : "fullscreen off"); }
     void languageChanged() override { events.push_back("language"); }
+    void settingChanged(uint32_t key) override
+    {
+        events.push_back(key == JX::nameHash("username") ? "username changed"
+                : key == JX::nameHash("timespan")        ? "timespan changed"
+                                                         : "another key changed");
+    }
 };
 
 // The keys the game registers at start-up, the game's full-screen default first.
@@ -114,7 +121,8 @@ TEST_F(SettingsTest, LoadAppliesEveryKeyInRegistrationOrder)
 {
     writeSettingsFile("<settings><fullscreen value=\"1\"/></settings>");
     settings.load();
-    const std::vector<std::string> expected = {"fullscreen on", "sound", "music", "language"};
+    const std::vector<std::string> expected
+        = {"fullscreen on", "sound", "music", "language", "username changed", "timespan changed"};
     EXPECT_EQ(effects.events, expected);
 }
 
@@ -203,9 +211,9 @@ TEST_F(SettingsTest, SetStoresChangedTextsAndAppliesThem)
         {"full screen on again", "fullscreen", "1", false, {}},
         {"full screen off", "fullscreen", "0", true, {"fullscreen off"}},
         {"language", "language", "de", true, {"language"}},
-        {"key without effect", "username", "Ann", true, {}},
-        {"comparison is case-sensitive", "username", "ann", true, {}},
-        {"empty text", "username", "", true, {}},
+        {"any other key is noticed", "username", "Ann", true, {"username changed"}},
+        {"comparison is case-sensitive", "username", "ann", true, {"username changed"}},
+        {"empty text", "username", "", true, {"username changed"}},
         {"null text is empty", "username", nullptr, false, {}},
         {"unregistered key", "nothing", "1", false, {}},
     };
@@ -217,6 +225,31 @@ TEST_F(SettingsTest, SetStoresChangedTextsAndAppliesThem)
     }
     EXPECT_FLOAT_EQ(settings.soundVolume(), 0.5f);
     EXPECT_FLOAT_EQ(settings.musicVolume(), 0.0f);
+}
+
+// A reader without a notice of its own reads a value again only when the count moved.
+TEST_F(SettingsTest, TheChangeCountMovesWithEveryChangeOfAValueAndOnlyThen)
+{
+    const struct Step {
+        const char* name;
+        std::function<void()> action;
+        bool moves;
+    } steps[] = {
+        {"a changed value", [&] { settings.set("username", "Ann"); }, true},
+        {"the same value again", [&] { settings.set("username", "Ann"); }, false},
+        {"an unregistered key", [&] { settings.set("nothing", "1"); }, false},
+        {"a reading of a value", [&] { (void)settings.get("username"); }, false},
+        {"a new key", [&] { settings.registerKey("fourcolour", "0"); }, true},
+        {"a key registered again", [&] { settings.registerKey("fourcolour", "1"); }, false},
+        {"reset", [&] { settings.reset(); }, true},
+        {"load", [&] { (void)settings.loadText("<settings><fourcolour value=\"1\"/></settings>"); }, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const uint32_t before = settings.changes();
+        step.action();
+        EXPECT_EQ(settings.changes() != before, step.moves);
+    }
 }
 
 TEST_F(SettingsTest, NumberSettersFormatTheirValues)

@@ -271,7 +271,7 @@ TEST_F(LayoutDrawing, ADisabledItemAndTheItemsOnItAreDrawnDimmed)
         EXPECT_EQ(colour.rfind(dimmed, 0), 0u) << colour;
 }
 
-TEST_F(LayoutDrawing, TheFocusGlowWaitsUntilTheScreenAndTheFocusedItemHaveFadedIn)
+TEST_F(LayoutDrawing, TheFocusGlowWaitsUntilTheScreenAndTheFocusedItemHaveFadedInAndHidesUnderADialog)
 {
     const std::string body = picture("button", "") + picture("glow", "")
         + "<animation><item value='button'><on_click id='c' value='1'/><focus_item value='glow'/>"
@@ -282,11 +282,13 @@ TEST_F(LayoutDrawing, TheFocusGlowWaitsUntilTheScreenAndTheFocusedItemHaveFadedI
         // Seconds after the first frame.
         float time;
         float fade;
+        bool focusShown;
         size_t draws;
     } cases[] = {
-        {"the button is fading in", 0.25f, 1.0f, 1},
-        {"the screen is fading in", 1.0f, 0.5f, 1},
-        {"both have faded in", 1.0f, 1.0f, 2},
+        {"the button is fading in", 0.25f, 1.0f, true, 1},
+        {"the screen is fading in", 1.0f, 0.5f, true, 1},
+        {"both have faded in", 1.0f, 1.0f, true, 2},
+        {"a dialog over the screen takes the keys", 1.0f, 1.0f, false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -296,6 +298,7 @@ TEST_F(LayoutDrawing, TheFocusGlowWaitsUntilTheScreenAndTheFocusedItemHaveFadedI
         for (int frame = 0; frame < static_cast<int>(c.time * 60.0f); ++frame)
             layout->Update(1.0f / 60.0f, nullptr);
         layout->SetFade(c.fade);
+        layout->focusShown = c.focusShown;
         recorder().take();
         layout->Draw();
         EXPECT_EQ(Matching(recorder().take(), "drawArrays(").size(), c.draws);

@@ -125,9 +125,12 @@ std::string toSeed11sJacks()
 TEST_F(ScriptTest, AutoholdHoldsTheWinningDealAndAHighPairIsPaidAfterTheLastDrawOnly)
 {
     WriteSettings(800, 450, "1", true);
-    const ScriptRun run = Play(toSeed11sJacks() + "game\nclick play\nwait 4\ngame\n"
-        + "print hold0_down\nprint hold1_down\nprint hold2_down\nprint hold3_down\nprint hold4_down\n"
-        + shotLine("16x9-table-autohold") + "click play\nwait 4\ngame\nscreens\n" + "click play\nwait 0.5\n"
+    const std::string holds = "print hold0_down\nprint hold1_down\nprint hold2_down\nprint hold3_down\nprint hold4_down\n";
+    // A press on another card holds it too and lets go of nothing; a second press lets it go.
+    const ScriptRun run = Play(toSeed11sJacks() + "game\nclick play\nwait 4\ngame\n" + holds
+        + shotLine("16x9-table-autohold") + "click hold4\nwait 0.3\n" + holds
+        + shotLine("16x9-table-autohold-and-king") + "click hold4\nwait 0.3\n"
+        + "click play\nwait 4\ngame\nscreens\n" + "click play\nwait 0.5\n"
         + shotLine("16x9-table-celebration") + "until 18 20\ngame\nwait 1\n" + shotLine("16x9-you-win")
         + "click cashin\nuntil 10 20\nwait 0.5\ngame\n",
         {"--seed", "11"});
@@ -142,6 +145,17 @@ TEST_F(ScriptTest, AutoholdHoldsTheWinningDealAndAHighPairIsPaidAfterTheLastDraw
     EXPECT_NE(run.out.find("hold0_down=1\nhold1_down=0\nhold2_down=1\nhold3_down=0\nhold4_down=0\n"),
         std::string::npos)
         << "autohold pressed the holds of the jacks: " << run.out;
+    EXPECT_NE(run.out.find("hold0_down=1\nhold1_down=0\nhold2_down=1\nhold3_down=0\nhold4_down=1\n"),
+        std::string::npos)
+        << "the king's hold joined the jacks': " << run.out;
+    // The hold buttons' faces (left of their labels) at 800 x 450: the jacks' buttons held by
+    // autohold look as the king's held by hand, and unlike the two's, which is not held.
+    JX::Image picture;
+    ASSERT_TRUE(script_test::readPicture(script_test::shotPath("16x9-table-autohold-and-king.png"), picture));
+    const uint32_t jack = script_test::pixel(picture, 50, 347);
+    EXPECT_EQ(script_test::pixel(picture, 362, 347), jack);
+    EXPECT_EQ(script_test::pixel(picture, 675, 347), jack) << "held by hand";
+    EXPECT_NE(script_test::pixel(picture, 206, 347), jack) << "not held";
 
     const GameLine& drawn = game[2];
     EXPECT_EQ(drawn.draws, 0);

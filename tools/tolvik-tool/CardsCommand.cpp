@@ -1,10 +1,13 @@
-// tolvik-tool cards --out SHEET.png [--scale S] [--res DIR]: every card through the game's
-// card renderer on a hidden window, for reviewing the card art: the four suits in rows from 2
-// to the ace, then the lucky card, a blank reel position, the back, and a reel caught twice
-// mid-flap (the top half falling, then the next card's bottom half opening).
+// tolvik-tool cards --out SHEET.png [--scale S] [--res DIR] [--four-colour]: every card through
+// the game's card renderer on a hidden window, for reviewing the card art: the four suits in rows
+// from 2 to the ace, then the lucky card, a blank reel position, the back, and a reel caught
+// twice mid-flap (the top half falling, then the next card's bottom half opening); in two
+// colours, or with --four-colour as a player who chose the four-colour cards sees them.
 #include "Commands.h"
 #include "ToolWindow.h"
 
+#include "appcore/FourColourCards.h"
+#include "appcore/Settings.h"
 #include "core/NameHash.h"
 #include "core/TString.h"
 #include "data/PathBuilder.h"
@@ -42,6 +45,7 @@ struct Options {
     const char* out = nullptr;
     const char* resources = nullptr;
     float scale = 0.5f;
+    bool four_colour = false;
 };
 
 int parse(int argc, char** argv, Options& options)
@@ -54,6 +58,8 @@ int parse(int argc, char** argv, Options& options)
             options.out = argv[++i];
         } else if (std::strcmp(arg, "--res") == 0 && has_value) {
             options.resources = argv[++i];
+        } else if (std::strcmp(arg, "--four-colour") == 0) {
+            options.four_colour = true;
         } else if (std::strcmp(arg, "--scale") == 0 && has_value) {
             char* end = nullptr;
             options.scale = std::strtof(argv[++i], &end);
@@ -148,6 +154,10 @@ int ToolCommands::cards(int argc, char** argv)
         slot.appendUnlessEndsWith('/');
         JX::PathBuilder::instance().setDirectory(JX::PathBuilder::Slot_Resources, slot.c_str());
     }
+    // The card renderer takes the choice from the settings, as in the game; no file is read or written.
+    JX::Settings& settings = JX::Settings::instance();
+    JX::fourColourCards.registerIn(settings);
+    settings.set(JX::fourColourCards.key, options.four_colour ? "1" : "0");
     const int width = static_cast<int>(std::ceil((gap + columns * (Cards::width + gap)) * options.scale));
     const int height = static_cast<int>(std::ceil((gap + rows * (Cards::height + gap)) * options.scale));
     int result = 0;

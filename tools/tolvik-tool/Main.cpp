@@ -44,7 +44,7 @@ const Command commands[] = {
     {"particles", ToolCommands::particles,
         "particles FILE [--time T] [--strength F] [--seed S] [--size PIXELS] [--res DIR] [--out OUT.png]"},
     {"model", ToolCommands::model, "model FILE [--res DIR] [--out OUT.png]"},
-    {"cards", ToolCommands::cards, "cards --out SHEET.png [--scale S] [--res DIR]"},
+    {"cards", ToolCommands::cards, "cards --out SHEET.png [--scale S] [--res DIR] [--four-colour]"},
 };
 
 void printUsage(FILE* to)

@@ -467,7 +467,7 @@ const JX::TString& GameplayController::time_text()
     return time_text_;
 }
 
-const JX::TString& GameplayController::date_text(bool now)
+const JX::TString& GameplayController::date_text(bool now, DateUse use)
 {
     const time_t when = now ? static_cast<time_t>(clock_()) : static_cast<time_t>(game_.start_date);
     std::tm local;
@@ -475,7 +475,8 @@ const JX::TString& GameplayController::date_text(bool now)
         date_text_ = " -";
         return date_text_;
     }
-    date_text_.format("%04d-%02d-%02d,  %02d:%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+    const char* format = use == DateUse::score ? "%04d-%02d-%02d,  %02d:%02d" : "%04d-%02d-%02d, %02d:%02d";
+    date_text_.format(format, local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
         local.tm_hour, local.tm_min);
     return date_text_;
 }

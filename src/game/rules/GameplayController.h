@@ -136,8 +136,11 @@ public:
     const JX::TString& win_text() { return format_money(win_sum()); }
     // The game time as "hh:mm:ss".
     const JX::TString& time_text();
-    // "yyyy-mm-dd,  hh:mm" of the local time now or of the game's start; " -" before the start.
-    const JX::TString& date_text(bool now);
+    // How a date is written: as the text kept with a score ("yyyy-mm-dd,  hh:mm", two blanks,
+    // as scores have always carried it) or as the player reads it (one blank).
+    enum class DateUse { score, shown };
+    // The local time now or of the game's start; " -" before the start.
+    const JX::TString& date_text(bool now, DateUse use = DateUse::score);
     const JX::TString& bet_limit_text();
 
 private:

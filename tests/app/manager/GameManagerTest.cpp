@@ -341,6 +341,43 @@ TEST_F(GameManagerFrames, SettingsTakeEffectThroughTheManager)
     settings.set("fullscreen", "0");
 }
 
+// The frame reads none of these settings: the manager follows their change notice, so a change
+// is in force before the next frame, whether the options set it or the settings file brought it.
+TEST_F(GameManagerFrames, GameSpeedReducedMotionAndFourColourCardsFollowTheirChangesAtOnce)
+{
+    EnterFirstState();
+    Settings& settings = Settings::instance();
+    const struct Step {
+        const char* name;
+        const char* key;
+        const char* value;
+        float speed;
+        bool motionReduced;
+        bool fourColour;
+    } steps[] = {
+        {"turbo", "gamespeed", "2", 4.0f, false, false},
+        {"fast", "gamespeed", "1", 2.0f, false, false},
+        {"reduced motion shows results at the fastest speed", "reducedmotion", "1", 4.0f, true, false},
+        {"four-colour cards", "fourcolour", "1", 4.0f, true, true},
+        {"motion back", "reducedmotion", "0", 2.0f, false, true},
+        {"two colours", "fourcolour", "0", 2.0f, false, false},
+        {"normal", "gamespeed", "0", 1.0f, false, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        ASSERT_TRUE(settings.set(step.key, step.value));
+        EXPECT_FLOAT_EQ(manager->GetAnimationSpeed(), step.speed);
+        EXPECT_EQ(manager->IsMotionReduced(), step.motionReduced);
+        EXPECT_EQ(manager->AreCardsFourColour(), step.fourColour);
+    }
+    ASSERT_TRUE(settings.loadText("<settings><gamespeed value=\"1\"/><fourcolour value=\"1\"/></settings>"));
+    EXPECT_FLOAT_EQ(manager->GetAnimationSpeed(), 2.0f);
+    EXPECT_TRUE(manager->AreCardsFourColour());
+    ASSERT_TRUE(settings.loadText("<settings/>"));
+    EXPECT_FLOAT_EQ(manager->GetAnimationSpeed(), 1.0f);
+    EXPECT_FALSE(manager->AreCardsFourColour());
+}
+
 TEST_F(ManagerTest, TheOnlineServicesAreInstalled)
 {
     EXPECT_EQ(&manager->GetLeaderboards().service(), &manager->GetOnlineScores());

@@ -558,18 +558,24 @@ TEST_F(GameplayControllerTest, DateTextShowsLocalTime)
 {
     setenv("TZ", "UTC", 1);
     tzset();
+    using Use = GameplayController::DateUse;
     const struct Case {
         bool now;
         int32_t start_date;
+        Use use;
         const char* text;
     } cases[] = {
-        {true, 0, "2023-11-14,  22:13"},
-        {false, 0, " -"},
-        {false, 365 * 86'400 + 3600 + 120, "1971-01-01,  01:02"},
+        {true, 0, Use::score, "2023-11-14,  22:13"},
+        {false, 0, Use::score, " -"},
+        {false, 365 * 86'400 + 3600 + 120, Use::score, "1971-01-01,  01:02"},
+        // The player reads the date with one blank after the comma.
+        {true, 0, Use::shown, "2023-11-14, 22:13"},
+        {false, 0, Use::shown, " -"},
+        {false, 365 * 86'400 + 3600 + 120, Use::shown, "1971-01-01, 01:02"},
     };
     for (const Case& c : cases) {
         game().start_date = c.start_date;
-        EXPECT_STREQ(controller.date_text(c.now).c_str(), c.text) << "start " << c.start_date;
+        EXPECT_STREQ(controller.date_text(c.now, c.use).c_str(), c.text) << "start " << c.start_date;
     }
 }
 

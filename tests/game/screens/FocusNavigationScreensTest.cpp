@@ -7,8 +7,11 @@
 #include "app/GameState_Layouts.h"
 #include "appcore/Input.h"
 #include "core/NameHash.h"
+#include "appcore/Settings.h"
+#include "layout/LayoutFocusNavigation.h"
 #include "layout/Layout_Animation.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -68,6 +71,18 @@ const LayoutMoves layouts[] = {
             {"fourcolour", {up}, "gamespeed"},
             {"reducedmotion", {right}, "fourcolour"},
             {"fourcolour", {left}, "reducedmotion"},
+            // The row under the language chips, from either chip.
+            {"lang_en", {down}, "reducedmotion"},
+            {"lang_de", {down}, "reducedmotion"},
+            {"reducedmotion", {up}, "lang_en"},
+        }},
+    {"layout_options_ingame.xml",
+        {
+            {"lang_en", {down}, "reducedmotion"},
+            {"lang_de", {down}, "reducedmotion"},
+            {"reducedmotion", {down}, "exit"},
+            {"exit", {up}, "reducedmotion"},
+            {"fourcolour", {down}, "back"},
         }},
     {"layout_welcome.xml",
         {
@@ -172,6 +187,40 @@ TEST_F(FocusNavigationScreensTest, ArrowsGoToTheNearestItemInTheirDirectionAndNe
                 << "from " << move.from << " with " << move.keys.size() << " key(s)";
         }
     }
+}
+
+// On both option screens, in both languages, the arrows lead from every item to every other:
+// nothing is left out of the keyboard's and the pad's reach.
+TEST_F(FocusNavigationScreensTest, OnTheOptionsTheArrowsReachEveryItemFromEveryItem)
+{
+    for (const char* language : {"en", "de"}) {
+        JX::Settings::instance().set("language", language);
+        for (const char* file : {"layout_options.xml", "layout_options_ingame.xml"}) {
+            SCOPED_TRACE(std::string(file) + " in " + language);
+            JX::Layout_Animation& animation = Show(file);
+            std::vector<JX::Layout_AnimationItem*> focusable;
+            for (JX::Layout_AnimationItem* item : animation.items)
+                if (item->item && item->canFocus && item->IsClickable())
+                    focusable.push_back(item);
+            ASSERT_GT(focusable.size(), 10u);
+            for (JX::Layout_AnimationItem* start : focusable) {
+                std::vector<JX::Layout_AnimationItem*> reached = {start};
+                for (size_t next = 0; next < reached.size(); ++next) {
+                    // Up, right, down, left.
+                    for (float angle : {0.0f, 90.0f, 180.0f, -90.0f}) {
+                        animation.focusedItem = reached[next];
+                        JX::LayoutFocusNavigation::Move(animation, angle);
+                        if (std::find(reached.begin(), reached.end(), animation.focusedItem) == reached.end())
+                            reached.push_back(animation.focusedItem);
+                    }
+                }
+                EXPECT_EQ(reached.size(), focusable.size())
+                    << "from the item at " << start->current.world[0] << "," << start->current.world[1] << " only "
+                    << reached.size() << " of " << focusable.size() << " items";
+            }
+        }
+    }
+    JX::Settings::instance().set("language", "en");
 }
 
 // The screens of a hand and its end, played with the keys alone: the focus starts where Enter

@@ -119,6 +119,20 @@ TEST_F(MenuScreensTest, AFinishedTimedGameShowsFreshValuesAndStaysFinishedUntilP
     EXPECT_EQ(Game().current_mode(), 1);
 }
 
+TEST_F(MenuScreensTest, TheSavedGamesStartDateShowsWithOneBlankAfterTheComma)
+{
+    setenv("TZ", "UTC", 1);
+    tzset();
+    GameplayRecord& stored = *Game().stored(0);
+    stored.game_finished = false;
+    stored.start_date = 1'800'000'000; // 2027-01-15 08:00 UTC
+
+    GameInfo* info = OpenInfo(0);
+    ASSERT_NE(info, nullptr);
+    const std::string values = Text(*info, "values");
+    EXPECT_TRUE(Has(values, "2027-01-15, 08:00\n")) << values;
+}
+
 TEST_F(MenuScreensTest, NewStartsAFreshGameEvenForARunningOne)
 {
     GameplayRecord& stored = *Game().stored(0);

@@ -11,6 +11,7 @@
 #include "game/screens/poker/Poker.h"
 #include "game/screens/results/GameFinished.h"
 #include "game/screens/results/GameOver.h"
+#include "layout/Layout.h"
 
 #include <array>
 
@@ -217,6 +218,20 @@ TEST_F(PokerTableTest, TheBetScreenOpensOnlyWhileTheTableWaitsForTheDeal)
     PlayFor(0.5);
     EXPECT_EQ(SubScreen(), -1);
     EXPECT_EQ(Int(*table, "adjustbet_click"), 0) << "a refused click is not kept for later";
+}
+
+TEST_F(PokerTableTest, TheTableHidesItsFocusGlowWhileTheBetScreenIsOverIt)
+{
+    JX::Layout& layout = *table->GetLayout(JX::GameState::Slot_Main);
+    EXPECT_TRUE(layout.focusShown);
+    Set(*table, "adjustbet_click", 1);
+    ASSERT_TRUE(PlayUntil([&] { return SubScreen() == screen_adjust_bet; }, 1.0));
+    Frame();
+    EXPECT_FALSE(layout.focusShown) << "the bet screen takes the keys";
+    Set(*table->Children().Current(), "okay_click", 1);
+    ASSERT_TRUE(PlayUntil([&] { return SubScreen() < 0; }, 2.0));
+    Frame();
+    EXPECT_TRUE(layout.focusShown);
 }
 
 TEST_F(PokerTableTest, EnterDealsOnceAndTheClickEndingAPressDoesNotDealAgain)

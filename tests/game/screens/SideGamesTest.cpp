@@ -6,12 +6,16 @@
 #include "ScreenTestSupport.h"
 
 #include "appcore/Input.h"
+#include "core/NameHash.h"
 #include "game/rules/RouletteBets.h"
 #include "game/screens/base/GambleLost.h"
 #include "game/screens/poker/Poker.h"
 #include "game/screens/results/GameOver.h"
 #include "game/screens/sidegames/Roulette.h"
 #include "game/screens/sidegames/StreetShuffle.h"
+#include "layout/Layout.h"
+#include "layout/Layout_Animation.h"
+#include "layout/Layout_AnimationItem.h"
 
 #include <string>
 
@@ -128,6 +132,10 @@ protected:
     {
         ASSERT_TRUE(PlayUntil([&] { return roulette->phase() == Roulette::phase_spinning; }, 1.0));
         EXPECT_EQ(Int(*roulette, "start_state"), Roulette::start_turning);
+        Frame();
+        const JX::Layout_AnimationItem* start = Main(*roulette).current->FindItem(JX::nameHash("start"));
+        ASSERT_NE(start, nullptr);
+        EXPECT_TRUE(start->IsDisabled()) << "start waits as every waiting button does";
         roulette->wheel().rest_at(RouletteWheel::sector_degrees * static_cast<float>(stop));
         roulette->wheel().spin(0.001f);
     }

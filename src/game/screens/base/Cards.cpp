@@ -109,7 +109,8 @@ void Cards::destroy()
 // game manager draw them as the player chose too; the pictures of the other choice are never
 // looked up until the choice changes.
 Cards::Cards()
-    : four_colour_(four_colour_chosen())
+    : settings_seen_(JX::Settings::instance().changes())
+    , four_colour_(four_colour_chosen())
 {
     JX::TString name;
     back_ = look_up("card_back");
@@ -142,6 +143,10 @@ void Cards::look_up_suit_pictures(int32_t suit, bool four_colour)
 
 void Cards::follow_player_choice()
 {
+    const uint32_t changes = JX::Settings::instance().changes();
+    if (changes == settings_seen_)
+        return;
+    settings_seen_ = changes;
     const bool on = four_colour_chosen();
     if (on == four_colour_)
         return;

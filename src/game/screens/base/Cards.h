@@ -14,6 +14,7 @@
 #include "render/VertexList.h"
 
 #include <array>
+#include <cstdint>
 
 namespace Tolvik {
 
@@ -63,8 +64,9 @@ private:
     // Takes the suit symbol and the court, ace and lucky pictures of one suit, four-colour or not.
     void look_up_suit_pictures(int32_t suit, bool four_colour);
     // Follows the player's choice of the four-colour cards (the "fourcolour" setting): clubs
-    // and diamonds in their own colours (green, blue) or in black and red. The pictures let go
-    // stay in the resource registry until its next purge.
+    // and diamonds in their own colours (green, blue) or in black and red. The setting is read
+    // again only after the settings changed. The pictures let go stay in the resource registry
+    // until its next purge.
     void follow_player_choice();
     void draw_face(const Card& card, const Face& face);
     // The texture centred on (cx, cy) at its own size, or stretched over the box when box is set.
@@ -77,6 +79,7 @@ private:
     std::array<JX::SmartPointer<JX::Texture2D>, rank_count> ranks_;
     std::array<std::array<JX::SmartPointer<JX::Texture2D>, rank_count>, suit_count> faces_;
     JX::VertexList_P2T2 quad_;
+    uint32_t settings_seen_;
     bool four_colour_;
 };
 

@@ -90,7 +90,7 @@ void GameInfo::write_mode_texts(int32_t mode)
     const auto line = [this](const char* key) { desc_.appendFormat("%s\n", locale->textOf(key).c_str()); };
     if (bits & bit_start_date) {
         line("desc_startdate");
-        values_.appendFormat("%s\n", controller().date_text(false).c_str());
+        values_.appendFormat("%s\n", controller().date_text(false, GameplayController::DateUse::shown).c_str());
     }
     if (bits & bit_duration) {
         line("desc_duration");

@@ -109,6 +109,20 @@ protected:
         RunFor(1.0f);
     }
 
+    // No column from left to right is lit all the way from top to bottom (design coordinates):
+    // what lies above that band and what lies below it do not run into each other.
+    bool ApartBetween(const std::vector<uint8_t>& frame, float top, float bottom, float left, float right) const
+    {
+        for (float x = left; x <= right; x += 1.0f) {
+            bool lit = true;
+            for (float y = top; y <= bottom && lit; y += 1.0f)
+                lit = At(frame, x, y)[0] >= 120;
+            if (lit)
+                return false;
+        }
+        return true;
+    }
+
     Poker* table = nullptr;
 };
 
@@ -133,7 +147,16 @@ TEST_P(PokerScreenshotTest, AHandFromTheDealToTheWinAndEveryScreenOfTheTable)
         EXPECT_TRUE(Ivory(At(celebration, 640, 150)));
 
         ASSERT_TRUE(RunUntil([&] { return SubScreen() == screen_poker_won; }));
-        RunFor(0.6f);
+        // While the win pops up, the banner's green stays between the hand's name and the
+        // amount under it (at 16:9 a design pixel is a pixel of the window).
+        for (int moment = 1; moment <= 5; ++moment) {
+            RunFor(0.1f);
+            const auto popping = Shot("you_win2_pop" + std::to_string(moment) + suffix);
+            if (shape.name == std::string("16x9")) {
+                EXPECT_TRUE(ApartBetween(popping, 550, 558, 540, 840)) << "title and amount touch at " << moment;
+            }
+        }
+        RunFor(0.1f);
         const auto won = Shot("you_win2" + suffix);
         EXPECT_TRUE(Ivory(At(won, 640, 150))) << "the winning hand stays in view above the result";
         Sub()->GetLayout(JX::GameState::Slot_Main)->SetVariableInt("cashin_click", 1);
