@@ -243,6 +243,14 @@ long long GameManager::RedrawnPixels() const
     return lastFrameRetained_ ? retained_.redrawnPixels() : static_cast<long long>(width_) * height_;
 }
 
+bool GameManager::ReadRetainedFrame(std::vector<uint8_t>& rgba, int& width, int& height) const
+{
+    width = retained_.keptWidth();
+    height = retained_.keptHeight();
+    rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    return lastFrameRetained_ && retained_.readKept(rgba.data());
+}
+
 bool GameManager::CaptureFrame(std::vector<uint8_t>& rgba, int& width, int& height)
 {
     width = width_;

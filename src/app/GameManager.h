@@ -123,6 +123,9 @@ public:
     void RedrawWhole() { retained_.redrawWhole(); }
     // Window pixels the last shown frame redrew: all of them without the retained frame.
     long long RedrawnPixels() const;
+    // The picture the last shown frame put in the window, read from the retained frame's
+    // buffer: width x height RGBA pixels, rows from the bottom. False when none is kept.
+    bool ReadRetainedFrame(std::vector<uint8_t>& rgba, int& width, int& height) const;
     // Draws the running state once more into the hidden buffer, without presenting it, and
     // reads the picture: width x height RGBA pixels, rows from the top. False without a
     // drawing context.

@@ -26,6 +26,7 @@ constexpr uint32_t bitOf(int index)
 
 constexpr uint32_t textureBit = bitOf(indexOf(Capability::Texture2D));
 constexpr uint32_t scissorBit = bitOf(indexOf(Capability::ScissorTest));
+// Depth and lighting need a depth buffer or materials the recorder does not keep.
 constexpr uint32_t windowOnlyBits = bitOf(indexOf(Capability::DepthTest)) | bitOf(indexOf(Capability::Lighting));
 constexpr uint32_t vertexBit = bitOf(indexOf(ClientArray::Vertex));
 constexpr uint32_t colorBit = bitOf(indexOf(ClientArray::Color));
@@ -755,8 +756,7 @@ void FrameRecorder::replay(const DamageRects& rects)
     sentColorKnown_ = false;
     sentTextureKnown_ = false;
     sentScissor_ = {};
-    if (rects.count() > 0)
-        next_.enable(GL_SCISSOR_TEST);
+    sentScissorOn_ = -1;
     for (size_t k = 0; k < rects.count(); ++k) {
         const PixelRect& rect = rects[k];
         for (const Record& record : records_) {
@@ -768,12 +768,22 @@ void FrameRecorder::replay(const DamageRects& rects)
             if (clip.empty())
                 continue;
             apply(record);
-            if (clip != sentScissor_) {
-                next_.scissor(clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0);
-                sentScissor_ = clip;
-            }
+            clipTo(clip);
             draw(record);
         }
+    }
+}
+
+void FrameRecorder::clipTo(const PixelRect& clip)
+{
+    const int on = clip != frameBounds();
+    if (on != sentScissorOn_) {
+        (on ? next_.enable : next_.disable)(GL_SCISSOR_TEST);
+        sentScissorOn_ = on;
+    }
+    if (on && clip != sentScissor_) {
+        next_.scissor(clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0);
+        sentScissor_ = clip;
     }
 }
 

@@ -49,8 +49,8 @@ public:
     // Forgets what was shown: the next frame's damage is the whole window.
     void forgetShown() { shownValid_ = false; }
 
-    // Sends the kept draw calls that meet the damage, each clipped to it (the scissor test is
-    // left on); restore then puts OpenGL back into the state the frame left.
+    // Sends the kept draw calls that meet the damage, each clipped to it (the scissor test may
+    // be left on); restore then puts OpenGL back into the state the frame left.
     void replayDamage();
     // The same for every kept call over the whole window.
     void replayWhole();
@@ -149,6 +149,8 @@ private:
     void replay(const DamageRects& rects);
     void apply(const Record& record);
     void applyTexture(const DrawState& state);
+    // The scissor test clips to clip, or is off when clip is the whole window.
+    void clipTo(const PixelRect& clip);
     void draw(const Record& record);
     void sendMatrix(int mode, const GLfloat* m);
 
@@ -180,6 +182,8 @@ private:
     DrawState sent_;
     int sentMatrixMode_ = 0;
     PixelRect sentScissor_;
+    // -1 not known, else whether the scissor test is on.
+    int sentScissorOn_ = -1;
     GLuint sentTexture_ = 0;
     bool sentTextureKnown_ = false;
     bool sentKnown_ = false;

@@ -42,7 +42,8 @@ void RetainedFrame::finish()
 {
     recorder_.endFrame(whole_);
     whole_ = false;
-    const Driver& d = recorder_.next();
+    const DamageRects& damage = recorder_.damage();
+    const bool everything = damage.count() == 1 && damage[0] == PixelRect {0, 0, frameWidth_, frameHeight_};
     if (recorder_.needsWindow() || !prepareBuffer(frameWidth_, frameHeight_)) {
         // Depth, lighting or no buffer: the whole frame straight into the window.
         recorder_.replayWhole();
@@ -51,17 +52,42 @@ void RetainedFrame::finish()
         redrawnPixels_ = static_cast<long long>(frameWidth_) * frameHeight_;
         return;
     }
-    redrawnPixels_ = recorder_.damage().area();
-    d.bindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    recorder_.replayDamage();
-    d.bindFramebuffer(GL_FRAMEBUFFER, 0);
-    d.bindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-    // The copy obeys the scissor test, which the replay left on.
+    redrawnPixels_ = damage.area();
+    // The changes are drawn in the window itself: drivers may rasterise into the window's
+    // buffer and into an offscreen one with different edge rules, and the player must see the
+    // very pixels a full redraw gives. The buffer keeps them between frames.
+    const Driver& d = recorder_.next();
+    // Copies obey the scissor test.
     d.disable(GL_SCISSOR_TEST);
-    d.blitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    d.bindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!everything)
+        copy(framebuffer_, 0, PixelRect {0, 0, width_, height_});
+    recorder_.replayDamage();
+    d.disable(GL_SCISSOR_TEST);
+    for (size_t i = 0; i < damage.count(); ++i)
+        copy(0, framebuffer_, damage[i]);
     recorder_.restore();
     recorder_.keepAsShown();
+}
+
+void RetainedFrame::copy(unsigned from, unsigned to, const PixelRect& rect) const
+{
+    const Driver& d = recorder_.next();
+    d.bindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    d.bindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    d.blitFramebuffer(rect.x0, rect.y0, rect.x1, rect.y1, rect.x0, rect.y0, rect.x1, rect.y1, GL_COLOR_BUFFER_BIT,
+        GL_NEAREST);
+    d.bindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool RetainedFrame::readKept(uint8_t* rgba) const
+{
+    if (framebuffer_ == 0 || !recorder_.attached())
+        return false;
+    const Driver& d = recorder_.next();
+    d.bindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    const bool read = readPixels(0, 0, width_, height_, rgba);
+    d.bindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    return read;
 }
 
 bool RetainedFrame::prepareBuffer(int width, int height)
