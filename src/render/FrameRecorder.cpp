@@ -16,6 +16,8 @@ FrameRecorder* active = nullptr;
 // Texture names above this are not followed (OpenGL hands out small numbers).
 constexpr GLuint followedTextures = 1u << 16;
 constexpr size_t arenaAlignment = 8;
+// How far ahead the pairing of two frames' calls looks for the next equal pair, in each frame.
+constexpr size_t resyncReach = 48;
 // Pixels added around a draw call's box: edges, filtering and rounding may reach that far.
 constexpr int boxMargin = 2;
 
@@ -717,17 +719,48 @@ void FrameRecorder::endFrame(bool whole)
         damage_.add(bounds, bounds);
         return;
     }
-    const size_t count = std::max(marks_.size(), shown_.size());
-    for (size_t i = 0; i < count; ++i) {
-        const bool before = i < shown_.size();
-        const bool now = i < marks_.size();
-        if (before && now && marks_[i] == shown_[i])
+    findDamage(bounds);
+}
+
+// Pairs the calls of the shown frame with this one's in order, equal with equal; the calls left
+// unpaired are damage where they were and where they are. Any such pairing is sound: a pixel
+// outside every unpaired box is covered by the same paired calls in the same order in both
+// frames. Where the two differ, the pairing resumes at the nearest equal pair, so a call added
+// or dropped in the middle (a flap more on a reel) leaves the calls after it undamaged.
+void FrameRecorder::findDamage(const PixelRect& bounds)
+{
+    const size_t before = shown_.size();
+    const size_t now = marks_.size();
+    size_t i = 0;
+    size_t j = 0;
+    while (i < before && j < now) {
+        if (shown_[i] == marks_[j]) {
+            ++i;
+            ++j;
             continue;
-        if (before)
-            damage_.add(shown_[i].box, bounds);
-        if (now)
-            damage_.add(marks_[i].box, bounds);
+        }
+        size_t skipBefore = 1;
+        size_t skipNow = 1;
+        bool found = false;
+        for (size_t reach = 1; reach <= 2 * resyncReach && !found; ++reach)
+            for (size_t a = reach > resyncReach ? reach - resyncReach : 0; a <= std::min(reach, resyncReach); ++a) {
+                const size_t b = reach - a;
+                if (i + a < before && j + b < now && shown_[i + a] == marks_[j + b]) {
+                    skipBefore = a;
+                    skipNow = b;
+                    found = true;
+                    break;
+                }
+            }
+        for (; skipBefore > 0 && i < before; --skipBefore)
+            damage_.add(shown_[i++].box, bounds);
+        for (; skipNow > 0 && j < now; --skipNow)
+            damage_.add(marks_[j++].box, bounds);
     }
+    for (; i < before; ++i)
+        damage_.add(shown_[i].box, bounds);
+    for (; j < now; ++j)
+        damage_.add(marks_[j].box, bounds);
 }
 
 void FrameRecorder::keepAsShown()

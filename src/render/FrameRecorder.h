@@ -146,6 +146,7 @@ private:
     PixelRect frameBounds() const;
 
     size_t reserveArena(size_t bytes);
+    void findDamage(const PixelRect& bounds);
     void replay(const DamageRects& rects);
     void apply(const Record& record);
     void applyTexture(const DrawState& state);

@@ -148,16 +148,22 @@ TEST_F(FrameRecorderTest, DamagesWhatChangedWhereItWasAndWhereItIs)
     }
 }
 
-TEST_F(FrameRecorderTest, DamagesADrawCallAddedOrDroppedAtTheEnd)
+TEST_F(FrameRecorderTest, DamagesADrawCallAddedOrDroppedAndNothingAfterIt)
 {
     const Quad first {10, 10, 20, 20};
     const Quad added {120, 50, 30, 30};
-    frame({first});
-    const RAL::DamageRects& more = frame({first, added});
+    const Quad last {170, 10, 20, 20};
+    frame({first, last});
+    const RAL::DamageRects& more = frame({first, added, last});
     EXPECT_TRUE(covered(more, pixelsOf(added)));
     EXPECT_FALSE(touched(more, pixelsOf(first)));
-    const RAL::DamageRects& fewer = frame({first});
+    EXPECT_FALSE(touched(more, pixelsOf(last))) << "the calls after it pair up again";
+    const RAL::DamageRects& fewer = frame({first, last});
     EXPECT_TRUE(covered(fewer, pixelsOf(added)));
+    EXPECT_FALSE(touched(fewer, pixelsOf(last)));
+    const RAL::DamageRects& atTheEnd = frame({first, last, added});
+    EXPECT_TRUE(covered(atTheEnd, pixelsOf(added)));
+    EXPECT_FALSE(touched(atTheEnd, pixelsOf(last)));
 }
 
 TEST_F(FrameRecorderTest, RedrawsAStillItemOverAChangeOnlyThere)
