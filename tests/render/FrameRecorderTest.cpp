@@ -6,6 +6,7 @@
 
 #include "render/DamageRects.h"
 #include "render/FrameRecorder.h"
+#include "render/RetainedFrame.h"
 
 #include <algorithm>
 #include <functional>
@@ -252,6 +253,48 @@ TEST(DamageRectsTest, MergesNearRectanglesAndKeepsAFewThatNeverOverlap)
             for (size_t b = a + 1; b < damage.count(); ++b)
                 EXPECT_FALSE(RAL::meets(damage[a], damage[b])) << c.what;
     }
+}
+
+// Without framebuffer objects, or when the buffer cannot be made, frames go straight to the
+// window as before.
+class RetainedFrameFallbackTest : public RecordingTest {
+protected:
+    static size_t drawsOfAFrame(RAL::RetainedFrame& retained)
+    {
+        const bool recorded = retained.begin(width, height);
+        RAL::setViewport(0, 0, width, height);
+        RAL::clear(RAL::ClearAllBuffers);
+        const float corners[8] = {0, 0, 10, 0, 0, 10, 10, 10};
+        RAL::enableClientArray(RAL::ClientArray::Vertex);
+        RAL::setVertexPointer(2, RAL::DataType::Float, 0, corners);
+        RAL::drawArrays(RAL::Primitive::TriangleStrip, 0, 4);
+        if (recorded)
+            retained.finish();
+        return countOf(recorder().take(), "drawArrays(");
+    }
+};
+
+TEST_F(RetainedFrameFallbackTest, DrawsStraightIntoTheWindowWithoutFramebufferObjects)
+{
+    RAL::RetainedFrame retained;
+    EXPECT_FALSE(retained.begin(width, height));
+    EXPECT_EQ(drawsOfAFrame(retained), 1u);
+    EXPECT_EQ(drawsOfAFrame(retained), 1u);
+}
+
+TEST_F(RetainedFrameFallbackTest, DrawsStraightIntoTheWindowWhenTheBufferCannotBeMade)
+{
+    static RAL::Driver incomplete = recordingDriver();
+    incomplete.hasFramebuffers = [] { return true; };
+    RAL::installDriver(&incomplete);
+    {
+        RAL::RetainedFrame retained;
+        EXPECT_EQ(drawsOfAFrame(retained), 1u) << "the recorded frame is drawn whole into the window";
+        EXPECT_FALSE(retained.begin(width, height)) << "and the frames after it are not recorded";
+        retained.setEnabled(false);
+        EXPECT_EQ(drawsOfAFrame(retained), 1u);
+    }
+    EXPECT_EQ(&RAL::driver(), &incomplete) << "the recorder's table is gone";
 }
 
 } // namespace
