@@ -193,15 +193,19 @@ struct RecorderCalls {
         if (sending())
             next().shadeModel(mode);
     }
+    // Keeps four values in the state, and sends them when no frame is recorded.
+    template <typename T, typename A, typename Send> static void keep(T (&kept)[4], A a, A b, A c, A d, Send send)
+    {
+        kept[0] = a;
+        kept[1] = b;
+        kept[2] = c;
+        kept[3] = d;
+        if (sending())
+            send(a, b, c, d);
+    }
     static void color4f(GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha)
     {
-        GLfloat* color = r().logical_.color;
-        color[0] = red;
-        color[1] = green;
-        color[2] = blue;
-        color[3] = alpha;
-        if (sending())
-            next().color4f(red, green, blue, alpha);
+        keep(r().logical_.color, red, green, blue, alpha, next().color4f);
     }
     static void texEnvi(GLenum target, GLenum pname, GLint param)
     {
@@ -223,23 +227,11 @@ struct RecorderCalls {
     }
     static void viewport(GLint x, GLint y, GLsizei width, GLsizei height)
     {
-        GLint* box = r().logical_.viewport;
-        box[0] = x;
-        box[1] = y;
-        box[2] = width;
-        box[3] = height;
-        if (sending())
-            next().viewport(x, y, width, height);
+        keep(r().logical_.viewport, x, y, width, height, next().viewport);
     }
     static void clearColor(GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha)
     {
-        GLfloat* color = r().logical_.clearColor;
-        color[0] = red;
-        color[1] = green;
-        color[2] = blue;
-        color[3] = alpha;
-        if (sending())
-            next().clearColor(red, green, blue, alpha);
+        keep(r().logical_.clearColor, red, green, blue, alpha, next().clearColor);
     }
     static void clear(GLbitfield mask)
     {
@@ -250,13 +242,7 @@ struct RecorderCalls {
     }
     static void scissor(GLint x, GLint y, GLsizei width, GLsizei height)
     {
-        GLint* box = r().logical_.scissor;
-        box[0] = x;
-        box[1] = y;
-        box[2] = width;
-        box[3] = height;
-        if (sending())
-            next().scissor(x, y, width, height);
+        keep(r().logical_.scissor, x, y, width, height, next().scissor);
     }
     static void matrixMode(GLenum mode)
     {
@@ -448,16 +434,20 @@ void FrameRecorder::setArray(GLenum array, bool on)
 void FrameRecorder::setPointer(int slot, GLint size, GLenum type, GLsizei stride, const void* pointer)
 {
     pointers_[slot] = {size, type, stride, pointer};
-    if (recording_)
-        return;
+    if (!recording_)
+        sendPointer(slot, pointers_[slot]);
+}
+
+void FrameRecorder::sendPointer(int slot, const ArrayPointer& p) const
+{
     if (slot == normalSlot)
-        next_.normalPointer(type, stride, pointer);
+        next_.normalPointer(p.type, p.stride, p.pointer);
     else if (slot == indexOf(ClientArray::Vertex))
-        next_.vertexPointer(size, type, stride, pointer);
+        next_.vertexPointer(p.size, p.type, p.stride, p.pointer);
     else if (slot == indexOf(ClientArray::TexCoord))
-        next_.texCoordPointer(size, type, stride, pointer);
+        next_.texCoordPointer(p.size, p.type, p.stride, p.pointer);
     else
-        next_.colorPointer(size, type, stride, pointer);
+        next_.colorPointer(p.size, p.type, p.stride, p.pointer);
 }
 
 void FrameRecorder::loadMatrix(const GLfloat* m)
@@ -849,16 +839,9 @@ void FrameRecorder::apply(const Record& record)
     for (int i = 0; i < clientArrayCount; ++i) {
         if (!(s.arrays & bitOf(i)))
             continue;
-        const auto type = static_cast<GLenum>(s.arrayFormat[i][1]);
-        const void* data = arena_.data() + record.arrayOffset[i];
-        if (i == normalSlot)
-            next_.normalPointer(type, 0, data);
-        else if (i == indexOf(ClientArray::Vertex))
-            next_.vertexPointer(s.arrayFormat[i][0], type, 0, data);
-        else if (i == indexOf(ClientArray::TexCoord))
-            next_.texCoordPointer(s.arrayFormat[i][0], type, 0, data);
-        else
-            next_.colorPointer(s.arrayFormat[i][0], type, 0, data);
+        // The copies are packed: no stride.
+        sendPointer(i, {s.arrayFormat[i][0], static_cast<GLenum>(s.arrayFormat[i][1]), 0,
+                           arena_.data() + record.arrayOffset[i]});
     }
     if (all || s.blend[0] != sent_.blend[0] || s.blend[1] != sent_.blend[1])
         next_.blendFunc(s.blend[0], s.blend[1]);
@@ -943,19 +926,9 @@ void FrameRecorder::restore()
         ((s.capabilities & bitOf(i)) ? next_.enable : next_.disable)(capabilityTable[i]);
     for (int i = 0; i < clientArrayCount; ++i)
         ((s.arrays & bitOf(i)) ? next_.enableClientState : next_.disableClientState)(clientArrayTable[i]);
-    for (int i = 0; i < clientArrayCount; ++i) {
-        const ArrayPointer& p = pointers_[i];
-        if (!p.pointer)
-            continue;
-        if (i == normalSlot)
-            next_.normalPointer(p.type, p.stride, p.pointer);
-        else if (i == indexOf(ClientArray::Vertex))
-            next_.vertexPointer(p.size, p.type, p.stride, p.pointer);
-        else if (i == indexOf(ClientArray::TexCoord))
-            next_.texCoordPointer(p.size, p.type, p.stride, p.pointer);
-        else
-            next_.colorPointer(p.size, p.type, p.stride, p.pointer);
-    }
+    for (int i = 0; i < clientArrayCount; ++i)
+        if (pointers_[i].pointer)
+            sendPointer(i, pointers_[i]);
     next_.blendFunc(s.blend[0], s.blend[1]);
     next_.depthMask(static_cast<GLboolean>(s.depthMask));
     next_.shadeModel(s.shadeModel);

@@ -130,6 +130,7 @@ private:
     void setCapability(GLenum capability, bool on);
     void setArray(GLenum array, bool on);
     void setPointer(int slot, GLint size, GLenum type, GLsizei stride, const void* pointer);
+    void sendPointer(int slot, const ArrayPointer& pointer) const;
     void loadMatrix(const GLfloat* m);
     void bindTexture(GLuint name);
     void textureParameter(GLenum name, GLint value);
