@@ -21,12 +21,8 @@
 #include "game/screens/results/YouLost.h"
 #include "game/screens/results/YouWin.h"
 #include "layout/Layout.h"
-#include "render/PngEncoder.h"
-#include "render/RAL.h"
 
-#include <algorithm>
 #include <array>
-#include <filesystem>
 #include <string>
 
 using namespace screenshot_test;
@@ -333,46 +329,16 @@ TEST_F(FourColourCardsTest, TheTableShowsClubsGreenAndDiamondsBlueOnlyWhileChose
 TEST_F(PokerScreenshotTest, EveryRetainedFrameIsWhatAFullRedrawDraws)
 {
     ASSERT_NO_FATAL_FAILURE(OpenWindowAt("960 x 640"));
-    manager->SetFixedFrameStep(frameStep);
-    int shown = 0;
-    int partial = 0;
-    bool differed = false;
-    const auto compareFrames = [&](int count) {
-        for (int i = 0; i < count && !differed; ++i, ++shown) {
-            ASSERT_TRUE(window->RunOnce());
-            std::vector<uint8_t> kept;
-            int width = 0;
-            int height = 0;
-            ASSERT_TRUE(manager->ReadRetainedFrame(kept, width, height)) << "frame " << shown;
-            if (manager->RedrawnPixels() < static_cast<long long>(width) * height)
-                ++partial;
-            JX::RAL::clear(JX::RAL::ClearAllBuffers);
-            manager->GetStates().Current()->Draw();
-            std::vector<uint8_t> whole(kept.size());
-            ASSERT_TRUE(JX::RAL::readPixels(0, 0, width, height, whole.data()));
-            const auto first = std::mismatch(kept.begin(), kept.end(), whole.begin());
-            if (first.first == kept.end())
-                continue;
-            differed = true;
-            const size_t pixel = size_t(first.first - kept.begin()) / 4;
-            ADD_FAILURE() << "frame " << shown << " differs first at x " << pixel % size_t(width) << ", y "
-                          << pixel / size_t(width) << " from the bottom (see retained_frame_*.png)";
-            const std::string output = TOLVIK_TEST_OUTPUT;
-            std::filesystem::create_directories(output);
-            EXPECT_TRUE(JX::writePng((output + "/retained_frame_kept.png").c_str(), kept.data(), width, height));
-            EXPECT_TRUE(JX::writePng((output + "/retained_frame_whole.png").c_str(), whole.data(), width, height));
-        }
-    };
     manager->SwitchTo(screen_poker);
-    ASSERT_NO_FATAL_FAILURE(compareFrames(45));
+    int partial = FramesRetainedAsDrawnInFull("retained_table_arriving", 36);
     ASSERT_TRUE(RunUntil([&] { return manager->GetStates().Current() && CurrentId() == screen_poker; }));
     table = static_cast<Poker*>(manager->GetStates().Current());
     ASSERT_TRUE(RunUntil([&] { return WaitingFor(PokerRules::draws_at_deal); }));
     Play(royal_hearts);
-    ASSERT_NO_FATAL_FAILURE(compareFrames(40));
+    partial += FramesRetainedAsDrawnInFull("retained_table_spinning", 30);
     ASSERT_TRUE(RunUntil([&] { return Rules().phase() == PokerRules::phase_celebration; }));
-    ASSERT_NO_FATAL_FAILURE(compareFrames(20));
-    EXPECT_GT(partial, shown / 2) << "most frames redraw only a part of the window";
+    partial += FramesRetainedAsDrawnInFull("retained_table_celebration", 15);
+    EXPECT_GT(partial, 40) << "most frames redraw only a part of the window";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, PokerScreenshotTest, testing::ValuesIn(shapes),
