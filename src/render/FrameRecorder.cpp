@@ -286,6 +286,14 @@ struct RecorderCalls {
         next().texParameteri(target, pname, param);
         r().textureParameter(pname, param);
     }
+    // What the recorder knows ends with the context: it steps aside, and the next frame starts
+    // it again on the new one.
+    static void deleteContext(void* context)
+    {
+        const auto remove = next().deleteContext;
+        r().detach();
+        remove(context);
+    }
     static void drawArrays(GLenum mode, GLint first, GLsizei count)
     {
         if (sending())
@@ -342,6 +350,7 @@ void FrameRecorder::attach()
     table_.texParameteri = RecorderCalls::texParameteri;
     table_.drawArrays = RecorderCalls::drawArrays;
     table_.drawElements = RecorderCalls::drawElements;
+    table_.deleteContext = RecorderCalls::deleteContext;
     active = this;
     installDriver(&table_);
     readState();

@@ -224,6 +224,14 @@ TEST_F(FrameRecorderTest, RedrawsEverythingWhenAskedOrWhenTheWindowChangedSize)
     EXPECT_EQ(frames.damage()[0], (PixelRect {0, 0, width / 2, height}));
 }
 
+TEST_F(FrameRecorderTest, StepsAsideWhenTheContextGoes)
+{
+    ASSERT_TRUE(frames.attached());
+    RAL::destroyContext();
+    EXPECT_FALSE(frames.attached());
+    EXPECT_EQ(&RAL::driver(), &recordingDriver()) << "the next context starts without the recorder";
+}
+
 struct MergeCase {
     const char* what;
     std::vector<PixelRect> added;
