@@ -34,6 +34,13 @@ constexpr uint32_t vertexBit = bitOf(indexOf(ClientArray::Vertex));
 constexpr uint32_t colorBit = bitOf(indexOf(ClientArray::Color));
 constexpr int normalSlot = indexOf(ClientArray::Normal);
 
+// Unknown values (index -1) are not followed.
+void setBit(uint32_t& set, int index, bool on)
+{
+    if (index >= 0)
+        set = on ? (set | bitOf(index)) : (set & ~bitOf(index));
+}
+
 template <size_t N> int indexIn(const GLenum (&table)[N], GLenum value)
 {
     for (size_t i = 0; i < N; ++i)
@@ -425,8 +432,7 @@ void FrameRecorder::readState()
 void FrameRecorder::setCapability(GLenum capability, bool on)
 {
     const int index = indexIn(capabilityTable, capability);
-    if (index >= 0)
-        logical_.capabilities = on ? (logical_.capabilities | bitOf(index)) : (logical_.capabilities & ~bitOf(index));
+    setBit(logical_.capabilities, index, on);
     if (!recording_ || index < 0)
         (on ? next_.enable : next_.disable)(capability);
 }
@@ -434,8 +440,7 @@ void FrameRecorder::setCapability(GLenum capability, bool on)
 void FrameRecorder::setArray(GLenum array, bool on)
 {
     const int index = indexIn(clientArrayTable, array);
-    if (index >= 0)
-        logical_.arrays = on ? (logical_.arrays | bitOf(index)) : (logical_.arrays & ~bitOf(index));
+    setBit(logical_.arrays, index, on);
     if (!recording_ || index < 0)
         (on ? next_.enableClientState : next_.disableClientState)(array);
 }

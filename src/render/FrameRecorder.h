@@ -55,8 +55,6 @@ public:
     // The same for every kept call over the whole window.
     void replayWhole();
     void restore();
-    // Counts of the last endFrame, for tests and measurements.
-    size_t recordedCount() const { return records_.size(); }
 
     struct TextureParams {
         GLint minFilter = GL_NEAREST_MIPMAP_LINEAR;

@@ -21,7 +21,6 @@ public:
 
     // On by default; off draws every frame straight into the window.
     void setEnabled(bool on);
-    bool enabled() const { return enabled_; }
     // Starts a frame of a width × height window: true when its draw calls are recorded (then
     // finish draws and shows them), false when they go straight to the window.
     bool begin(int width, int height);
