@@ -214,7 +214,11 @@ void GameManager::Draw()
         return;
     }
     framesSinceShown_ = 0;
-    if (DrawStates() && ++framesDrawn_ == 1)
+    lastFrameRetained_ = retained_.begin(width_, height_);
+    const bool drawn = DrawStates();
+    if (lastFrameRetained_)
+        retained_.finish();
+    if (drawn && ++framesDrawn_ == 1)
         PictureLoader::instance().setHeld(false);
     RAL::swapBuffers();
     if (fixedFrameStep_ > 0.0f)
@@ -231,6 +235,19 @@ bool GameManager::DrawStates()
     if (state)
         state->Draw();
     return state != nullptr;
+}
+
+long long GameManager::RedrawnPixels() const
+{
+    return lastFrameRetained_ ? retained_.redrawnPixels() : static_cast<long long>(width_) * height_;
+}
+
+bool GameManager::ReadRetainedFrame(std::vector<uint8_t>& rgba, int& width, int& height) const
+{
+    width = retained_.keptWidth();
+    height = retained_.keptHeight();
+    rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    return lastFrameRetained_ && retained_.readKept(rgba.data());
 }
 
 bool GameManager::CaptureFrame(std::vector<uint8_t>& rgba, int& width, int& height)

@@ -16,6 +16,7 @@
 #include "layout/TutorialHost.h"
 #include "online/Leaderboards.h"
 #include "online/OnlineScoreService.h"
+#include "render/RetainedFrame.h"
 
 #include <cstdint>
 #include <memory>
@@ -115,6 +116,16 @@ public:
         fixedFrameStep_ = seconds;
         showEvery_ = showEvery;
     }
+    // The retained frame (on unless turned off): each shown frame redraws only what changed
+    // into an offscreen buffer kept between frames and copies it into the window.
+    void SetRetainedFrame(bool on) { retained_.setEnabled(on); }
+    // The next shown frame redraws the whole window (a full frame's overdraw).
+    void RedrawWhole() { retained_.redrawWhole(); }
+    // Window pixels the last shown frame redrew: all of them without the retained frame.
+    long long RedrawnPixels() const;
+    // The picture the last shown frame put in the window, read from the retained frame's
+    // buffer: width x height RGBA pixels, rows from the bottom. False when none is kept.
+    bool ReadRetainedFrame(std::vector<uint8_t>& rgba, int& width, int& height) const;
     // Draws the running state once more into the hidden buffer, without presenting it, and
     // reads the picture: width x height RGBA pixels, rows from the top. False without a
     // drawing context.
@@ -216,6 +227,8 @@ private:
     int fixedStepsLeft_ = 0;
     int showEvery_ = 1;
     int framesSinceShown_ = 0;
+    RAL::RetainedFrame retained_;
+    bool lastFrameRetained_ = false;
     float fixedFrameStep_ = 0.0f;
     float lastStep_ = 0.0f;
     float animationSpeed_ = 1.0f;

@@ -137,6 +137,21 @@ const Driver systemTable = {
     [](GLenum target, GLuint id) { glBeginQuery(target, id); },
     [](GLenum target) { glEndQuery(target); },
     [](GLuint id, GLenum pname, GLuint* params) { glGetQueryObjectuiv(id, pname, params); },
+    glGetIntegerv,
+    glGetFloatv,
+    glGetTexParameteriv,
+    [] { return GLEW_VERSION_3_0 || GLEW_ARB_framebuffer_object; },
+    [](GLsizei n, GLuint* ids) { glGenFramebuffers(n, ids); },
+    [](GLsizei n, const GLuint* ids) { glDeleteFramebuffers(n, ids); },
+    [](GLenum target, GLuint id) { glBindFramebuffer(target, id); },
+    [](GLenum target, GLenum attachment, GLenum textureTarget, GLuint texture, GLint level) {
+        glFramebufferTexture2D(target, attachment, textureTarget, texture, level);
+    },
+    [](GLenum target) { return glCheckFramebufferStatus(target); },
+    [](GLint srcX0, GLint srcY0, GLint srcX1, GLint srcY1, GLint dstX0, GLint dstY0, GLint dstX1, GLint dstY1,
+        GLbitfield mask, GLenum filter) {
+        glBlitFramebuffer(srcX0, srcY0, srcX1, srcY1, dstX0, dstY0, dstX1, dstY1, mask, filter);
+    },
     createSdlContext,
     deleteSdlContext,
     makeSdlCurrent,

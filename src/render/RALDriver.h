@@ -57,6 +57,20 @@ struct Driver {
     void (*beginQuery)(GLenum target, GLuint id);
     void (*endQuery)(GLenum target);
     void (*getQueryObjectuiv)(GLuint id, GLenum pname, GLuint* params);
+    // State queries, read once when the retained frame starts following the state.
+    void (*getIntegerv)(GLenum pname, GLint* data);
+    void (*getFloatv)(GLenum pname, GLfloat* data);
+    void (*getTexParameteriv)(GLenum target, GLenum pname, GLint* params);
+    // Framebuffer objects (OpenGL 3.0 or ARB_framebuffer_object, blits included); the others
+    // are called only when hasFramebuffers answers true.
+    bool (*hasFramebuffers)();
+    void (*genFramebuffers)(GLsizei n, GLuint* ids);
+    void (*deleteFramebuffers)(GLsizei n, const GLuint* ids);
+    void (*bindFramebuffer)(GLenum target, GLuint id);
+    void (*framebufferTexture2D)(GLenum target, GLenum attachment, GLenum textureTarget, GLuint texture, GLint level);
+    GLenum (*checkFramebufferStatus)(GLenum target);
+    void (*blitFramebuffer)(GLint srcX0, GLint srcY0, GLint srcX1, GLint srcY1, GLint dstX0, GLint dstY0,
+        GLint dstX1, GLint dstY1, GLbitfield mask, GLenum filter);
 
     // Window system. A context of version 0.0 is whatever the driver gives by default.
     void* (*createContext)(SDL_Window* window, int major, int minor);

@@ -118,7 +118,7 @@ void BM_SplashFrame(benchmark::State& state)
     withSplash(state, [&state](JX::GameManager& manager) {
         // Past the fade-in, so that every item is drawn.
         bench_game::playUntil(manager, [&manager] { return manager.GetTotalTime() >= 3.0f; });
-        timeFrames(state, 960, 640, [&manager] {
+        timeFrames(state, 960, 640, manager, [&manager] {
             manager.Update();
             manager.Draw();
         });

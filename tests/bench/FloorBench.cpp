@@ -165,6 +165,7 @@ void BM_FloorThreeLayersFrame(benchmark::State& state)
     }
     // Every layer covers the window once.
     state.counters["overdraw"] = layers;
+    state.counters["filled"] = layers;
 }
 BENCHMARK(BM_FloorThreeLayersFrame)->Args({960, 640})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 

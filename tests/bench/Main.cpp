@@ -1,12 +1,16 @@
 // The benchmark program: the library's console output, then one table that puts each of the
 // game's figures beside the floor's (a bare SDL2 + OpenGL window measured in the same run,
 // FloorBench.cpp) with their ratio, and the date and load average of the run. With
-// "--peak-memory-of NAME" it runs only that case, for PeakMemory.h.
+// "--peak-memory-of NAME" it runs only that case, for PeakMemory.h; with "--full-redraw" the
+// game draws every frame in full, as it did before the retained frame.
+#include "Overdraw.h"
 #include "PeakMemory.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <ctime>
 #include <map>
@@ -53,6 +57,13 @@ const Figure figures[] = {
     {"overdraw: poker table, reels spinning", "BM_PokerTableSpinningFrame/960/640", floorLayers, "overdraw"},
     {"overdraw: card roulette, wheel spinning", "BM_RouletteSpinningFrame/960/640", floorLayers, "overdraw"},
     {"overdraw: find the queen, cards swapping", "BM_StreetShuffleSwappingFrame/960/640", floorLayers, "overdraw"},
+    {"filled a frame: splash", "BM_SplashFrame", floorLayers, "filled"},
+    {"filled a frame: main menu", "BM_MainMenuFrame", floorLayers, "filled"},
+    {"filled a frame: mode information", "BM_ModeInformationFrame", floorLayers, "filled"},
+    {"filled a frame: poker table, reels spinning", "BM_PokerTableSpinningFrame/960/640", floorLayers, "filled"},
+    {"filled a frame: card roulette, wheel spinning", "BM_RouletteSpinningFrame/960/640", floorLayers, "filled"},
+    {"filled a frame: find the queen, cards swapping", "BM_StreetShuffleSwappingFrame/960/640", floorLayers,
+        "filled"},
 };
 
 // The console output, keeping each run's real time and counters by name and arguments.
@@ -145,6 +156,9 @@ int main(int argc, char** argv)
     const int caseStatus = bench_memory::runRequestedCase(argc, argv);
     if (caseStatus >= 0)
         return caseStatus;
+    const auto end = std::remove_if(argv + 1, argv + argc, [](const char* arg) { return std::strcmp(arg, "--full-redraw") == 0; });
+    fullRedraw = end != argv + argc;
+    argc = static_cast<int>(end - argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -134,6 +134,7 @@ public:
     void KeepCosts(bench_game::FrameCosts* costs) { costs_ = costs; }
     // Null while everything went as planned, else what went wrong.
     const char* failure() const { return failure_; }
+    JX::GameManager& manager() const { return *manager_; }
 
 private:
     // The manager, the resource list and the screens, the splash first when asked for; false
@@ -209,7 +210,7 @@ void BM_MainMenuFrame(benchmark::State& state)
     game.CloseWelcome();
     if (!fine(game, state))
         return;
-    timeFrames(state, width, height, [&game] { game.Frame(); });
+    timeFrames(state, width, height, game.manager(), [&game] { game.Frame(); });
 }
 BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMillisecond);
 
@@ -220,7 +221,7 @@ void BM_ModeInformationFrame(benchmark::State& state)
     game.StartUpToInfo(Tolvik::open_mode);
     if (!fine(game, state))
         return;
-    timeFrames(state, width, height, [&game] { game.Frame(); });
+    timeFrames(state, width, height, game.manager(), [&game] { game.Frame(); });
 }
 BENCHMARK(BM_ModeInformationFrame)->Unit(benchmark::kMillisecond);
 

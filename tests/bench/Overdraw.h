@@ -5,6 +5,7 @@
 
 #include "BenchWindow.h"
 
+#include "app/GameManager.h"
 #include "render/RAL.h"
 
 #include <benchmark/benchmark.h>
@@ -20,14 +21,23 @@ double measureOverdraw(int width, int height, Draw draw)
     return double(JX::RAL::endPixelCount()) / (double(width) * double(height));
 }
 
+// Draws every frame in full (the retained frame off) when set: "--full-redraw".
+inline bool fullRedraw = false;
+
 // Times frame() as the benchmark's iterations, each until the driver has finished it, then
-// counts the overdraw of one frame more.
+// counts the overdraw of one frame more drawn in full ("overdraw") and the pixels a frame
+// really fills with the retained frame, which redraws only what changed ("filled").
 template <typename Frame>
-void timeFrames(benchmark::State& state, int width, int height, Frame frame)
+void timeFrames(benchmark::State& state, int width, int height, JX::GameManager& manager, Frame frame)
 {
+    manager.SetRetainedFrame(!fullRedraw);
     for (auto _ : state) {
         frame();
         finishDrawing();
     }
-    state.counters["overdraw"] = measureOverdraw(width, height, frame);
+    state.counters["filled"] = measureOverdraw(width, height, frame);
+    state.counters["overdraw"] = measureOverdraw(width, height, [&manager, &frame] {
+        manager.RedrawWhole();
+        frame();
+    });
 }

@@ -98,6 +98,7 @@ public:
     }
     // Null while everything went as planned, else what went wrong.
     const char* failure() const { return failure_; }
+    JX::GameManager& manager() const { return *manager_; }
 
 private:
     template <typename Done>
@@ -128,7 +129,7 @@ void BM_PokerTableSpinningFrame(benchmark::State& state)
     table.SpinReels();
     if (!fine(table, state))
         return;
-    timeFrames(state, int(state.range(0)), int(state.range(1)), [&table] { table.Frame(); });
+    timeFrames(state, int(state.range(0)), int(state.range(1)), table.manager(), [&table] { table.Frame(); });
 }
 BENCHMARK(BM_PokerTableSpinningFrame)->Args({960, 640})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 

@@ -76,6 +76,7 @@ public:
         return bench_game::playUntil(*manager_, done);
     }
     void SetFrameStep(float seconds) { manager_->SetFixedFrameStep(seconds); }
+    JX::GameManager& manager() const { return *manager_; }
     Screen& screen() const { return *static_cast<Screen*>(manager_->GetStates().Current()); }
     JX::Layout& layout() const { return *screen().GetLayout(JX::GameState::Slot_Main); }
     bool ready() const { return ready_; }
@@ -98,7 +99,7 @@ void BM_RouletteSpinningFrame(benchmark::State& state)
         state.SkipWithError("the wheel did not start");
         return;
     }
-    timeFrames(state, int(state.range(0)), int(state.range(1)), [&game] {
+    timeFrames(state, int(state.range(0)), int(state.range(1)), game.manager(), [&game] {
         // Kept turning at full speed, whatever the number of frames.
         if (game.screen().wheel().speed() < 150.0f)
             game.screen().wheel().spin(180.0f);
@@ -119,7 +120,7 @@ void BM_StreetShuffleSwappingFrame(benchmark::State& state)
     }
     // Short frames of game time, so that one game's swaps outlast the measurement.
     game.SetFrameStep(1.0f / 600.0f);
-    timeFrames(state, int(state.range(0)), int(state.range(1)), [&game] { game.Frame(); });
+    timeFrames(state, int(state.range(0)), int(state.range(1)), game.manager(), [&game] { game.Frame(); });
     if (game.screen().phase() != Tolvik::StreetShuffle::phase_shuffling)
         state.SkipWithError("the shuffle ended while it was measured");
 }

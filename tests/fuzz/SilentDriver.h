@@ -63,6 +63,10 @@ inline const JX::RAL::Driver& silentDriver()
         nothing(d.hint);
         nothing(d.pixelStorei);
         nothing(d.readPixels);
+        nothing(d.getIntegerv);
+        nothing(d.getFloatv);
+        nothing(d.getTexParameteriv);
+        nothing(d.hasFramebuffers);
         nothing(d.createContext);
         nothing(d.deleteContext);
         nothing(d.makeCurrent);

@@ -232,6 +232,29 @@ const JX::RAL::Driver table = {
         log("getQueryObjectuiv(" + n(id) + "," + e(pname) + ")");
         *params = 1234;
     },
+    [](GLenum pname, GLint* data) {
+        log("getIntegerv(" + e(pname) + ")");
+        *data = 0;
+    },
+    [](GLenum pname, GLfloat* data) {
+        log("getFloatv(" + e(pname) + ")");
+        *data = 0.0f;
+    },
+    [](GLenum, GLenum pname, GLint* params) {
+        log("getTexParameteriv(" + e(pname) + ")");
+        *params = 0;
+    },
+    // No framebuffer objects: the game manager draws every frame straight into the window.
+    [] { return false; },
+    [](GLsizei, GLuint*) { log("genFramebuffers()"); },
+    [](GLsizei, const GLuint*) { log("deleteFramebuffers()"); },
+    [](GLenum, GLuint id) { log("bindFramebuffer(" + n(id) + ")"); },
+    [](GLenum, GLenum, GLenum, GLuint texture, GLint) { log("framebufferTexture2D(" + n(texture) + ")"); },
+    [](GLenum) -> GLenum {
+        log("checkFramebufferStatus()");
+        return 0;
+    },
+    [](GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield, GLenum) { log("blitFramebuffer()"); },
     [](SDL_Window*, int major, int minor) -> void* {
         const std::string version = major > 0 ? n(major) + "." + n(minor) : "default";
         log("createContext(" + version + ")");

@@ -346,6 +346,24 @@ TEST_F(FourColourCardsTest, TheTableShowsClubsGreenAndDiamondsBlueOnlyWhileChose
     EXPECT_FALSE(Rules().idle()) << "the reels were still spinning";
 }
 
+// The retained frame redraws only what changed; every frame it shows must hold the very bytes a
+// full redraw of the same frame gives: through the table's arrival (the fades, pictures
+// arriving from the loader), the spinning reels and the win's celebration.
+TEST_F(PokerScreenshotTest, EveryRetainedFrameIsWhatAFullRedrawDraws)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenWindowAt("960 x 640"));
+    manager->SwitchTo(screen_poker);
+    int partial = FramesRetainedAsDrawnInFull("retained_table_arriving", 36);
+    ASSERT_TRUE(RunUntil([&] { return manager->GetStates().Current() && CurrentId() == screen_poker; }));
+    table = static_cast<Poker*>(manager->GetStates().Current());
+    ASSERT_TRUE(RunUntil([&] { return WaitingFor(PokerRules::draws_at_deal); }));
+    Play(royal_hearts);
+    partial += FramesRetainedAsDrawnInFull("retained_table_spinning", 30);
+    ASSERT_TRUE(RunUntil([&] { return Rules().phase() == PokerRules::phase_celebration; }));
+    partial += FramesRetainedAsDrawnInFull("retained_table_celebration", 15);
+    EXPECT_GT(partial, 40) << "most frames redraw only a part of the window";
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, PokerScreenshotTest, testing::ValuesIn(shapes),
     [](const testing::TestParamInfo<Shape>& info) { return std::string("at") + info.param.name; });
 

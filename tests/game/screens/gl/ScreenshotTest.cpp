@@ -95,6 +95,54 @@ size_t ScreenshotTest::AllocationsInFrames(int frames)
     return allocations;
 }
 
+int ScreenshotTest::FramesRetainedAsDrawnInFull(const std::string& name, int frames)
+{
+    manager->SetFixedFrameStep(frameStep);
+    const std::string output = TOLVIK_TEST_OUTPUT;
+    std::filesystem::create_directories(output);
+    // Rows from the bottom, as OpenGL reads them.
+    const auto keep = [&output](const std::string& file, std::vector<uint8_t>& rgba, int width, int height) {
+        const size_t row = static_cast<size_t>(width) * 4;
+        for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom)
+            std::swap_ranges(rgba.begin() + top * row, rgba.begin() + (top + 1) * row, rgba.begin() + bottom * row);
+        EXPECT_TRUE(JX::writePng((output + "/" + file + ".png").c_str(), rgba.data(), width, height));
+    };
+    int partial = 0;
+    for (int frame = 0; frame < frames; ++frame) {
+        if (!window->RunOnce()) {
+            ADD_FAILURE() << "the window closed";
+            break;
+        }
+        std::vector<uint8_t> kept;
+        int width = 0;
+        int height = 0;
+        if (!manager->ReadRetainedFrame(kept, width, height)) {
+            ADD_FAILURE() << "frame " << frame << " was not retained";
+            break;
+        }
+        if (manager->RedrawnPixels() < static_cast<long long>(width) * height)
+            ++partial;
+        JX::RAL::clear(JX::RAL::ClearAllBuffers);
+        manager->GetStates().Current()->Draw();
+        std::vector<uint8_t> whole(kept.size());
+        EXPECT_TRUE(JX::RAL::readPixels(0, 0, width, height, whole.data()));
+        const auto first = std::mismatch(kept.begin(), kept.end(), whole.begin());
+        if (first.first == kept.end()) {
+            if (frame == frames - 1)
+                keep(name, kept, width, height);
+            continue;
+        }
+        const size_t pixel = static_cast<size_t>(first.first - kept.begin()) / 4;
+        ADD_FAILURE() << "frame " << frame << " differs first at x " << pixel % static_cast<size_t>(width) << ", y "
+                      << pixel / static_cast<size_t>(width) << " from the bottom (see " << name << "_*.png)";
+        keep(name + "_kept", kept, width, height);
+        keep(name + "_whole", whole, width, height);
+        break;
+    }
+    manager->SetFixedFrameStep(frameStep, framesPerShow);
+    return partial;
+}
+
 std::vector<uint8_t> ScreenshotTest::Shot(const std::string& name)
 {
     window->GetDrawingSize(width_, height_);

@@ -56,6 +56,11 @@ protected:
     // The allocations made by that many frames of the running screens, each of them shown.
     size_t AllocationsInFrames(int frames = 60);
 
+    // Plays that many frames, each shown through the retained frame, and compares each with a
+    // full redraw of it, byte for byte; on the first difference keeps both as name_kept.png and
+    // name_whole.png and fails, else keeps the last frame shown as name.png. Answers how many
+    // frames redrew only a part of the window.
+    int FramesRetainedAsDrawnInFull(const std::string& name, int frames);
     // Draws the running state again without presenting, keeps it as a screenshot and answers
     // the frame (rows from the top).
     std::vector<uint8_t> Shot(const std::string& name);

@@ -160,6 +160,15 @@ TEST_F(SideGamesScreenshotTest, AFrameOfTheSpinningWheelAllocatesNothing)
     EXPECT_EQ(roulette->phase(), Roulette::phase_spinning) << "the wheel was still turning";
 }
 
+// The wheel turns under a still frame: each retained frame redraws the wheel's part and must
+// show what a full redraw draws, at full HD too.
+TEST_F(SideGamesScreenshotTest, EveryRetainedFrameOfTheSpinningWheelIsWhatAFullRedrawDraws)
+{
+    OpenWindowAt("1920 x 1080");
+    Spin();
+    EXPECT_GT(FramesRetainedAsDrawnInFull("retained_roulette_spinning_1920", 12), 8) << "most frames redraw only a part of the window";
+}
+
 TEST_F(SideGamesScreenshotTest, AFrameOfTheShuffleAllocatesNothing)
 {
     if (!allocationsAreCounted())

@@ -1,0 +1,59 @@
+// RetainedFrame: the game's picture kept in an offscreen colour buffer between frames. A frame's
+// draw calls are recorded (FrameRecorder); the buffer is copied into the window, only the
+// rectangles whose pixels changed since the last frame are redrawn there, and those are copied
+// back into the buffer. Without
+// framebuffer objects, or when the buffer cannot be made, every frame is drawn straight into
+// the window as before. Owned by the game manager; main thread only.
+#pragma once
+
+#include "render/FrameRecorder.h"
+
+#include <cstdint>
+
+namespace JX::RAL {
+
+class RetainedFrame {
+public:
+    RetainedFrame() = default;
+    ~RetainedFrame();
+    RetainedFrame(const RetainedFrame&) = delete;
+    RetainedFrame& operator=(const RetainedFrame&) = delete;
+
+    // On by default; off draws every frame straight into the window.
+    void setEnabled(bool on);
+    // Starts a frame of a width × height window: true when its draw calls are recorded (then
+    // finish draws and shows them), false when they go straight to the window.
+    bool begin(int width, int height);
+    // Puts the kept picture into the window's back buffer, redraws what changed and keeps it
+    // (the caller swaps).
+    void finish();
+    // The next frame redraws the whole window (a full frame's overdraw, a new context).
+    void redrawWhole() { whole_ = true; }
+    // Reads the kept picture, width × height RGBA bytes of the last finish (rows bottom-up);
+    // false when no picture is kept.
+    [[nodiscard]] bool readKept(uint8_t* rgba) const;
+    int keptWidth() const { return width_; }
+    int keptHeight() const { return height_; }
+    // Window pixels the last finish redrew.
+    long long redrawnPixels() const { return redrawnPixels_; }
+
+private:
+    bool prepareBuffer(int width, int height);
+    // Copies a rectangle between framebuffers (0: the window's).
+    void copy(unsigned from, unsigned to, const PixelRect& rect) const;
+    void releaseBuffer();
+
+    FrameRecorder recorder_;
+    unsigned framebuffer_ = 0;
+    unsigned colour_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    int frameWidth_ = 0;
+    int frameHeight_ = 0;
+    long long redrawnPixels_ = 0;
+    bool enabled_ = true;
+    bool failed_ = false;
+    bool whole_ = false;
+};
+
+} // namespace JX::RAL
