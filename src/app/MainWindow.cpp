@@ -324,9 +324,7 @@ void MainWindow::CloseController(int instance)
         }
     }
     // What it held is let go.
-    heldPadButton_ = -1;
-    stickX_ = 0;
-    stickY_ = 0;
+    ReleasePad();
 }
 
 void MainWindow::CloseControllers()
@@ -336,7 +334,14 @@ void MainWindow::CloseControllers()
             SDL_GameControllerClose(controller);
         controller = nullptr;
     }
+    ReleasePad();
+}
+
+void MainWindow::ReleasePad()
+{
     heldPadButton_ = -1;
+    stickX_ = 0;
+    stickY_ = 0;
 }
 
 void MainWindow::HandleStick(const SDL_Event& event)

@@ -136,6 +136,8 @@ private:
     void OpenController(int deviceIndex);
     void CloseController(int instance);
     void CloseControllers();
+    // Forgets the held pad button and the stick's direction.
+    void ReleasePad();
     // The left stick acts as the d-pad: pushed into a new direction, it presses that button.
     void HandleStick(const SDL_Event& event);
     // A d-pad button pressed or let go (by the pad or the stick): held, its move repeats.

@@ -151,10 +151,8 @@ const TString& Locale::textOf(const char* name)
         char key[128];
         const int length = std::snprintf(key, sizeof key, "%s_%s", name, variant_);
         if (length > 0 && static_cast<size_t>(length) < sizeof key) {
-            sortIfNeeded();
-            const size_t index = indexOf(nameHash(key));
-            if (index < strings_.count())
-                return strings_[index]->text;
+            if (const TString* text = find(nameHash(key)))
+                return *text;
         }
     }
     return textOfHash(nameHash(name));
@@ -162,9 +160,15 @@ const TString& Locale::textOf(const char* name)
 
 const TString& Locale::textOfHash(uint32_t hash)
 {
+    const TString* text = find(hash);
+    return text ? *text : TString::emptyString();
+}
+
+const TString* Locale::find(uint32_t hash)
+{
     sortIfNeeded();
     const size_t index = indexOf(hash);
-    return index < strings_.count() ? strings_[index]->text : TString::emptyString();
+    return index < strings_.count() ? &strings_[index]->text : nullptr;
 }
 
 const TString& Locale::translate(const TString& text)

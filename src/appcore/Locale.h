@@ -53,6 +53,8 @@ private:
     void sortIfNeeded();
     // The index of the key, or count() when it is absent.
     size_t indexOf(uint32_t hash) const;
+    // The text of the name hash, or null when there is none.
+    const TString* find(uint32_t hash);
 
     Array<LocaleString*, DeletePolicy_Delete> strings_;
     bool unsorted_ = false;

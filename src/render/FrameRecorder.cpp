@@ -738,6 +738,9 @@ void FrameRecorder::findDamage(const PixelRect& bounds)
     size_t i = 0;
     size_t j = 0;
     while (i < before && j < now) {
+        // Once the whole window is damaged, no pairing can add to it.
+        if (damage_.count() == 1 && damage_[0] == bounds)
+            return;
         if (shown_[i] == marks_[j]) {
             ++i;
             ++j;

@@ -1,7 +1,6 @@
 #include "render/PictureLoader.h"
 
 #include "render/PngDecoder.h"
-#include "render/PremultiplyAlpha.h"
 #include "render/TextureSizing.h"
 
 #include <algorithm>
@@ -20,12 +19,8 @@ PictureLoad::PictureLoad(const uint8_t* bytes, size_t size, bool premultiply, in
 void PictureLoad::decode()
 {
     Image image;
-    if (decodePng(bytes_.data(), bytes_.size(), image)) {
-        if (premultiply_)
-            premultiplyAlpha(image.pixels.get(), image.pixelCount());
-        if (upscaleImage(image, upscale_))
-            image_ = std::move(image);
-    }
+    if (decodePng(bytes_.data(), bytes_.size(), image) && prepareImage(image, premultiply_, upscale_))
+        image_ = std::move(image);
     // The file is not needed any more, whatever came of it.
     std::vector<uint8_t>().swap(bytes_);
 }

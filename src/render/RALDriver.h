@@ -57,7 +57,8 @@ struct Driver {
     void (*beginQuery)(GLenum target, GLuint id);
     void (*endQuery)(GLenum target);
     void (*getQueryObjectuiv)(GLuint id, GLenum pname, GLuint* params);
-    // State queries, read once when the retained frame starts following the state.
+    // State queries: read when the retained frame starts following the state, and a texture's
+    // parameters on its first draw.
     void (*getIntegerv)(GLenum pname, GLint* data);
     void (*getFloatv)(GLenum pname, GLfloat* data);
     void (*getTexParameteriv)(GLenum target, GLenum pname, GLint* params);

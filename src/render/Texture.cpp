@@ -7,7 +7,6 @@
 #include "render/Image.h"
 #include "render/ImageDecoder.h"
 #include "render/PngDecoder.h"
-#include "render/PremultiplyAlpha.h"
 #include "render/TextureManipulator.h"
 #include "render/TextureSizing.h"
 
@@ -169,7 +168,6 @@ void Texture::completeLoad()
     PictureLoader& loader = PictureLoader::instance();
     loader.removeWaiting(*this);
     const std::shared_ptr<PictureLoad> load = std::move(pending_);
-    pending_.reset();
     // The upload needs the render layer's probes, which make a software renderer compile code
     // on their first run: they run while the thread decodes the picture.
     loader.hurry(*load);
@@ -181,11 +179,7 @@ void Texture::completeLoad()
 
 bool Texture::build(int fileType, Image& image)
 {
-    if (premultiplied_ && fileType != FileType_Jpeg)
-        premultiplyAlpha(image.pixels.get(), image.pixelCount());
-    if (!upscaleImage(image, upscale_))
-        return false;
-    return finishBuild(image);
+    return prepareImage(image, premultiplied_ && fileType != FileType_Jpeg, upscale_) && finishBuild(image);
 }
 
 bool Texture::finishBuild(Image& image)

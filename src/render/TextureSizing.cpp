@@ -1,6 +1,7 @@
 #include "render/TextureSizing.h"
 
 #include "render/ImageScaler.h"
+#include "render/PremultiplyAlpha.h"
 #include "render/PowerOfTwo.h"
 
 #include <algorithm>
@@ -71,6 +72,13 @@ bool downscaleImage(const Image& image, int divisor, Image& smaller)
     ImageScaler_BoxAvg box;
     return box.scale(smaller, int(unsigned(image.width) / unsigned(divisor)),
         int(unsigned(image.height) / unsigned(divisor)), image);
+}
+
+bool prepareImage(Image& image, bool premultiply, int upscaleFactor)
+{
+    if (premultiply)
+        premultiplyAlpha(image.pixels.get(), image.pixelCount());
+    return upscaleImage(image, upscaleFactor);
 }
 
 } // namespace JX

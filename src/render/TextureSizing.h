@@ -24,6 +24,9 @@ void paddedSize(int width, int height, bool squareNeeded, int& paddedWidth, int&
 bool padImage(Image& image, bool powerOfTwoNeeded, bool squareNeeded, TexturePadding& padding);
 // Multiplies both sides by the factor (> 1) by pixel repetition. False when the result is too large.
 bool upscaleImage(Image& image, int factor);
+// A decoded picture made ready for upload: its colours premultiplied by alpha when asked,
+// then upscaled by the factor. False as upscaleImage.
+bool prepareImage(Image& image, bool premultiply, int upscaleFactor);
 // Box-averages into width / divisor × height / divisor when the divisor is
 // above 1 and both sides are at least 128. False when no smaller copy is made.
 bool downscaleImage(const Image& image, int divisor, Image& smaller);

@@ -3,6 +3,7 @@
 // drawn frame. Both need a display (xvfb-run -a) and the resource folder beside the program.
 #include "BenchGame.h"
 #include "BenchWindow.h"
+#include "FrameCosts.h"
 #include "Overdraw.h"
 
 #include "app/GameManager.h"
@@ -27,6 +28,7 @@
 namespace {
 
 using bench_game::readResourceList;
+using bench_game::threadMilliseconds;
 using bench_game::unpaced;
 
 constexpr int splashId = 1;
@@ -125,14 +127,6 @@ void BM_SplashFrame(benchmark::State& state)
     });
 }
 BENCHMARK(BM_SplashFrame)->Unit(benchmark::kMillisecond);
-
-// The processor time of this thread so far, in milliseconds.
-double threadMilliseconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1.0e6;
-}
 
 // The frames after the first while the splash's pictures and fonts load beside them, and then
 // the main menu's: the longest one's game-thread time, over the splash's display up to its leave

@@ -11,6 +11,14 @@
 
 namespace bench_game {
 
+// The processor time of this thread so far, in milliseconds.
+inline double threadMilliseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1.0e6;
+}
+
 class FrameCosts {
 public:
     FrameCosts() { milliseconds_.reserve(4096); }
@@ -47,13 +55,6 @@ public:
     size_t Frames() const { return milliseconds_.size(); }
 
 private:
-    static double threadMilliseconds()
-    {
-        timespec now {};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1.0e6;
-    }
-
     std::vector<double> milliseconds_;
 };
 

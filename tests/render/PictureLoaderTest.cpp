@@ -11,6 +11,7 @@
 #include "render/Texture2D.h"
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -54,11 +55,22 @@ protected:
         return sizes;
     }
 
+    // Waits until done says so, at most ten seconds (a stuck loader fails the test, not hangs it).
+    template <typename Done> static bool waitFor(Done done)
+    {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > limit)
+                return false;
+            std::this_thread::yield();
+        }
+        return true;
+    }
+
     // Waits until the loader's thread has decoded the texture's picture.
     static void waitUntilDecoded(const JX::Texture& texture)
     {
-        while (!texture.isReadyToUpload())
-            std::this_thread::yield();
+        ASSERT_TRUE(waitFor([&texture] { return texture.isReadyToUpload(); })) << "the picture was never decoded";
     }
 };
 
@@ -132,8 +144,7 @@ TEST_F(PictureLoaderTest, AHurriedLoadIsDecodedByTheThreadEvenWhileHeld)
     const std::shared_ptr<JX::PictureLoad> wanted = loader().submit(png.data(), png.size(), false, 1);
     ASSERT_TRUE(waiting && wanted);
     loader().hurry(*wanted);
-    while (!loader().isDone(*wanted))
-        std::this_thread::yield();
+    ASSERT_TRUE(waitFor([&wanted] { return loader().isDone(*wanted); })) << "the hurried load was never decoded";
     EXPECT_FALSE(loader().isDone(*waiting)) << "the others still wait for the hold to end";
     EXPECT_EQ(loader().take(*wanted).width, 16);
     loader().cancel(waiting);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "game/rules/BlackJackRules.h"
+#include "game/screens/base/Cards.h"
 #include "game/screens/sidegames/SideGame.h"
 
 namespace Tolvik {
@@ -24,7 +25,7 @@ public:
     static constexpr size_t cards_per_row = 4;
     static constexpr float step_x = 62.0f;
     static constexpr float step_y = 84.0f;
-    static constexpr float fan_height = 303.0f + 2.0f * step_y;
+    static constexpr float fan_height = Cards::height + 2.0f * step_y;
 
     BlackJack();
 

@@ -19,6 +19,21 @@ namespace screenshot_test {
 
 using namespace Tolvik;
 
+namespace {
+
+// Writes OpenGL's read-back (rows from the bottom) as a PNG in the test output folder.
+void savePng(const std::string& name, std::vector<uint8_t>& rgba, int width, int height)
+{
+    const size_t row = static_cast<size_t>(width) * 4;
+    for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(rgba.begin() + top * row, rgba.begin() + (top + 1) * row, rgba.begin() + bottom * row);
+    const std::string output = TOLVIK_TEST_OUTPUT;
+    std::filesystem::create_directories(output);
+    EXPECT_TRUE(JX::writePng((output + "/" + name + ".png").c_str(), rgba.data(), width, height));
+}
+
+} // namespace
+
 ScreenshotTest::ScreenshotTest(int32_t mode, float wait_seconds)
     : mode_(mode)
     , wait_seconds_(wait_seconds)
@@ -98,15 +113,6 @@ size_t ScreenshotTest::AllocationsInFrames(int frames)
 int ScreenshotTest::FramesRetainedAsDrawnInFull(const std::string& name, int frames)
 {
     manager->SetFixedFrameStep(frameStep);
-    const std::string output = TOLVIK_TEST_OUTPUT;
-    std::filesystem::create_directories(output);
-    // Rows from the bottom, as OpenGL reads them.
-    const auto keep = [&output](const std::string& file, std::vector<uint8_t>& rgba, int width, int height) {
-        const size_t row = static_cast<size_t>(width) * 4;
-        for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom)
-            std::swap_ranges(rgba.begin() + top * row, rgba.begin() + (top + 1) * row, rgba.begin() + bottom * row);
-        EXPECT_TRUE(JX::writePng((output + "/" + file + ".png").c_str(), rgba.data(), width, height));
-    };
     int partial = 0;
     for (int frame = 0; frame < frames; ++frame) {
         if (!window->RunOnce()) {
@@ -129,14 +135,14 @@ int ScreenshotTest::FramesRetainedAsDrawnInFull(const std::string& name, int fra
         const auto first = std::mismatch(kept.begin(), kept.end(), whole.begin());
         if (first.first == kept.end()) {
             if (frame == frames - 1)
-                keep(name, kept, width, height);
+                savePng(name, kept, width, height);
             continue;
         }
         const size_t pixel = static_cast<size_t>(first.first - kept.begin()) / 4;
         ADD_FAILURE() << "frame " << frame << " differs first at x " << pixel % static_cast<size_t>(width) << ", y "
                       << pixel / static_cast<size_t>(width) << " from the bottom (see " << name << "_*.png)";
-        keep(name + "_kept", kept, width, height);
-        keep(name + "_whole", whole, width, height);
+        savePng(name + "_kept", kept, width, height);
+        savePng(name + "_whole", whole, width, height);
         break;
     }
     manager->SetFixedFrameStep(frameStep, framesPerShow);
@@ -150,12 +156,7 @@ std::vector<uint8_t> ScreenshotTest::Shot(const std::string& name)
     manager->GetStates().Current()->Draw();
     std::vector<uint8_t> rgba(static_cast<size_t>(width_) * height_ * 4);
     EXPECT_TRUE(JX::RAL::readPixels(0, 0, width_, height_, rgba.data()));
-    const size_t row = static_cast<size_t>(width_) * 4;
-    for (int top = 0, bottom = height_ - 1; top < bottom; ++top, --bottom)
-        std::swap_ranges(rgba.begin() + top * row, rgba.begin() + (top + 1) * row, rgba.begin() + bottom * row);
-    const std::string output = TOLVIK_TEST_OUTPUT;
-    std::filesystem::create_directories(output);
-    EXPECT_TRUE(JX::writePng((output + "/" + name + ".png").c_str(), rgba.data(), width_, height_));
+    savePng(name, rgba, width_, height_);
     return rgba;
 }
 
