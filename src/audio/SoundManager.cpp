@@ -8,6 +8,7 @@
 #include <AL/alc.h>
 #include <AL/efx.h>
 
+#include <algorithm>
 #include <new>
 
 namespace JX {
@@ -16,6 +17,7 @@ bool SoundManager::init()
 {
     if (device_)
         return isAvailable();
+    initTried_ = true;
     device_ = alcOpenDevice(nullptr);
     // No effect slots are used: voices without auxiliary sends are smaller (about 3 KB each of
     // the hundreds the library makes). A library without effects ignores the attribute.
@@ -30,11 +32,16 @@ bool SoundManager::init()
                 lines_.reset();
     }
     if (!lines_) {
+        waiting_.clear();
         shutdown();
         return false;
     }
     nextLine_ = 0;
     applyVolume();
+    std::vector<uint32_t> waiting;
+    waiting.swap(waiting_);
+    for (const uint32_t id : waiting)
+        registerSound(id);
     return true;
 }
 
@@ -78,8 +85,12 @@ void SoundManager::resume()
 
 uint32_t SoundManager::registerSound(uint32_t id)
 {
-    if (!lines_)
+    if (!lines_) {
+        // Before init (not after a failed one): the sound is registered once the device is open.
+        if (!initTried_ && id != 0 && std::find(waiting_.begin(), waiting_.end(), id) == waiting_.end())
+            waiting_.push_back(id);
         return 0;
+    }
     if (findSound(id))
         return id;
     Sound* sound = Resources::instance().acquire<Sound>(id);
@@ -176,6 +187,7 @@ void SoundManager::stopAll()
 
 void SoundManager::releaseAll()
 {
+    waiting_.clear();
     stopAll();
     for (Sound* sound : sounds_)
         sound->releaseDeviceData();
