@@ -108,11 +108,13 @@ GameManager::GameManager(const FrameClock& clock)
     ConditionSource::install(this);
     seedFromClock();
 
-    // The audio device opens once the first frame is shown (OpenAudio); what the first screen
-    // registers and plays meanwhile waits for it.
+    // The audio device opens beside the window and the first frame, and is taken into use
+    // once that frame is shown (OpenAudio); what the first screen registers and plays
+    // meanwhile waits for it.
     sound_.reset(new (std::nothrow) SoundManager());
     music_.reset(new (std::nothrow) MusicManager());
     if (sound_) {
+        sound_->openAhead();
         sound_->setVolume(1.0f);
         layoutSound_.reset(new (std::nothrow) LayoutSoundAdapter(*sound_));
     }

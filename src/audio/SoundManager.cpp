@@ -13,17 +13,32 @@
 
 namespace JX {
 
-bool SoundManager::init()
+void SoundManager::openAhead()
 {
-    if (device_)
-        return isAvailable();
-    initTried_ = true;
+    if (initTried_ || opener_.joinable())
+        return;
+    opener_ = std::thread([this] { openDevice(); });
+}
+
+void SoundManager::openDevice()
+{
     device_ = alcOpenDevice(nullptr);
     // No effect slots are used: voices without auxiliary sends are smaller (about 3 KB each of
     // the hundreds the library makes). A library without effects ignores the attribute.
     const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
     if (device_)
         context_ = alcCreateContext(device_, attributes);
+}
+
+bool SoundManager::init()
+{
+    if (isAvailable())
+        return true;
+    initTried_ = true;
+    if (opener_.joinable())
+        opener_.join();
+    else
+        openDevice();
     if (context_ && alcMakeContextCurrent(context_)) {
         alListenerf(AL_GAIN, mixGain);
         lines_.reset(new (std::nothrow) SoundLine[lineCount]);
@@ -47,6 +62,8 @@ bool SoundManager::init()
 
 void SoundManager::shutdown()
 {
+    if (opener_.joinable())
+        opener_.join();
     if (context_)
         alcMakeContextCurrent(context_);
     releaseAll();
@@ -77,7 +94,7 @@ void SoundManager::releaseRegistrySounds()
 
 void SoundManager::resume()
 {
-    if (!context_)
+    if (!lines_)
         return;
     alcMakeContextCurrent(context_);
     alcProcessContext(context_);

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace JX {
@@ -31,8 +32,12 @@ public:
     SoundManager& operator=(const SoundManager&) = delete;
     ~SoundManager() { shutdown(); }
 
-    // Opens the default device, makes a context current and creates the lines,
-    // then registers the sounds asked for before; false leaves the manager silent.
+    // Starts opening the default device and its context on a thread of their own (a sound
+    // server may take a while to answer); init takes them over, waiting for it if need be.
+    void openAhead();
+    // Opens the default device (or takes the one opened ahead), makes a context current and
+    // creates the lines, then registers the sounds asked for before; false leaves the manager
+    // silent.
     bool init();
     // Releases every sound, the lines, the context and the device.
     void shutdown();
@@ -72,6 +77,8 @@ public:
     size_t waitingCount() const { return waiting_.size(); }
 
 private:
+    // The device and its context: on the opening thread when opened ahead.
+    void openDevice();
     void play(uint32_t id, const float* position);
     Sound* findSound(uint32_t id) const;
     SoundLine& takeLine();
@@ -86,8 +93,10 @@ private:
     bool initTried_ = false;
     float volume_ = 1.0f;
     float effectiveGain_ = 1.0f;
+    // Touched by the opening thread until it is joined.
     ALCdevice* device_ = nullptr;
     ALCcontext* context_ = nullptr;
+    std::thread opener_;
 };
 
 } // namespace JX

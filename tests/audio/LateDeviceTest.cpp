@@ -1,6 +1,7 @@
-// The game opens its audio device only after its first frame is shown: what a screen registers,
-// loads and plays before then must be heard once the device is open, from its start, and what
-// a screen change dropped meanwhile must stay silent.
+// The game takes its audio device into use only after its first frame is shown (it may open it
+// ahead on a thread of its own): what a screen registers, loads and plays before then must be
+// heard once the device is open, from its start, and what a screen change dropped meanwhile
+// must stay silent.
 #include "AudioDeviceTest.h"
 #include "audio/Song_OpenAL.h"
 
@@ -72,6 +73,25 @@ TEST_F(LateDeviceTest, ASongAndASoundAskedForBeforeTheDeviceOpensPlayFromTheirSt
     const audio_test::OutputLevel level = readOutputLevel();
     EXPECT_GE(level.frames, 4410u) << "the song was mixed to its end";
     EXPECT_GT(level.peak, 1000) << "and heard";
+}
+
+TEST_F(LateDeviceTest, ADeviceOpenedAheadIsTakenOverByInitOrClosedWithoutIt)
+{
+    const uint32_t tone = addSound("tone", audio_test::makeToneWav(0.05));
+    sound.openAhead();
+    EXPECT_EQ(sound.registerSound(tone), 0u) << "opening ahead is not yet open";
+    OpenDevice();
+    EXPECT_TRUE(sound.isAvailable());
+    EXPECT_EQ(sound.soundCount(), 1u);
+    sound.play(tone);
+    EXPECT_EQ(sound.line(0)->key(), tone);
+    sound.shutdown();
+
+    JX::SoundManager unused;
+    unused.openAhead();
+    unused.shutdown();
+    EXPECT_FALSE(unused.isAvailable());
+    EXPECT_TRUE(sound.init()) << "the device can be opened again once the other has closed it";
 }
 
 TEST_F(LateDeviceTest, WhatAScreenChangeDroppedBeforeTheDeviceOpensStaysSilent)
