@@ -57,8 +57,9 @@ public:
     static void DestroyInstance();
 
     // Registers the resource kinds, installs the layout engine, makes sound and music (their
-    // device opens after the first frame is drawn) and registers the window keys. The clock is
-    // the frame timer's counter and the pacing sleep.
+    // device opens on a thread of its own and is taken into use after the first frame is
+    // drawn) and registers the window keys. The clock is the frame timer's counter and the
+    // pacing sleep.
     explicit GameManager(const FrameClock& clock = FrameClock::system());
     GameManager(const GameManager&) = delete;
     GameManager& operator=(const GameManager&) = delete;
@@ -66,9 +67,10 @@ public:
 
     // ---- The frame ----
 
-    // Loads the player's files until a frame has been drawn (then opens the audio device, once),
-    // measures the step (1/120 s for three frames after a timer reset, never more than 0.05 s),
-    // updates music, sound, the tutorial hints and the states, and carries out a pending switch.
+    // Loads the player's files until a frame has been drawn (then takes the audio device into
+    // use, once), measures the step (1/120 s for three frames after a timer reset, never more
+    // than 0.05 s), updates music, sound, the tutorial hints and the states, and carries out a
+    // pending switch.
     void Update();
     // Clears, draws the running state, presents, and sleeps the rest of a 16.6 ms frame.
     void Draw();
@@ -195,7 +197,8 @@ private:
     LayoutMusicManager* TutorialMusic() const override { return GetLayoutMusic(); }
 
     void LoadPlayerFiles();
-    // Opens the audio device and context, then what the screens registered and played before.
+    // Takes the audio device and context into use, then what the screens registered, loaded
+    // and played before.
     void OpenAudio();
     // Clears the surface and draws the running state; false when there is none.
     bool DrawStates();

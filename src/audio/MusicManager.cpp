@@ -27,7 +27,7 @@ uint32_t MusicManager::loadSong(uint32_t id)
     if (entry)
         created->setParameters(entry->parameters());
     if (contextOpen_)
-        open(*created);
+        openFromResource(*created);
     if (songs_.append(created) == 0) {
         created->release();
         return 0;
@@ -35,7 +35,7 @@ uint32_t MusicManager::loadSong(uint32_t id)
     return id;
 }
 
-void MusicManager::open(Song& song)
+void MusicManager::openFromResource(Song& song)
 {
     const Resource* entry = Resources::instance().find(song.id());
     if (entry && entry->kind() == ResourceKind_Song)
@@ -51,7 +51,7 @@ void MusicManager::setContextOpen(bool open)
         return;
     for (Song* listed : songs_)
         if (!listed->isOpen())
-            MusicManager::open(*listed);
+            openFromResource(*listed);
     applyVolume();
     std::vector<uint32_t> toPlay;
     toPlay.swap(toPlay_);
@@ -83,8 +83,8 @@ void MusicManager::stopSong(uint32_t id, bool rewind)
     for (Song* listed : songs_)
         if (id == 0 || listed->id() == id)
             listed->stop(rewind);
-    toPlay_.erase(std::remove_if(toPlay_.begin(), toPlay_.end(), [id](uint32_t waiting) { return id == 0 || waiting == id; }),
-        toPlay_.end());
+    const auto stopped = [id](uint32_t waiting) { return id == 0 || waiting == id; };
+    toPlay_.erase(std::remove_if(toPlay_.begin(), toPlay_.end(), stopped), toPlay_.end());
 }
 
 void MusicManager::setVolume(float v)

@@ -56,7 +56,7 @@ public:
 
 private:
     // Opens a listed song from its resource's file.
-    static void open(Song& song);
+    static void openFromResource(Song& song);
 
     Array<Song*, DeletePolicy_Release> songs_;
     // Songs asked to play while the context was not open.
