@@ -108,15 +108,19 @@ GameManager::GameManager(const FrameClock& clock)
     ConditionSource::install(this);
     seedFromClock();
 
+    // The audio device opens beside the window and the first frame, and is taken into use
+    // once that frame is shown (OpenAudio); what the first screen registers and plays
+    // meanwhile waits for it.
     sound_.reset(new (std::nothrow) SoundManager());
     music_.reset(new (std::nothrow) MusicManager());
     if (sound_) {
-        sound_->init();
+        sound_->openAhead();
         sound_->setVolume(1.0f);
         layoutSound_.reset(new (std::nothrow) LayoutSoundAdapter(*sound_));
     }
     if (music_) {
         music_->init();
+        music_->setContextOpen(false);
         music_->setVolume(1.0f);
         layoutMusic_.reset(new (std::nothrow) LayoutMusicAdapter(*music_));
     }
@@ -174,8 +178,12 @@ void GameManager::Update()
     maxStep_ = maxFrameStep;
     if (framesDrawn_ == 0)
         LoadPlayerFiles();
-    // The pictures decoded since the last frame, a slice at a time.
-    PictureLoader::instance().uploadDecoded(uploadSliceMilliseconds);
+    if (framesDrawn_ > 0 && !audioOpened_)
+        OpenAudio();
+    // The pictures decoded since the last frame, a slice at a time; none in the frame that
+    // starts keeping the picture, whose first copy makes a software renderer compile code.
+    if (framesDrawn_ != 1)
+        PictureLoader::instance().uploadDecoded(uploadSliceMilliseconds);
     // The online replies that have come in since the last frame; the scores still to send go out.
     onlineScores_.Update(leaderboards_, OnlineScoreService::clockSeconds());
     input_.beginFrame();
@@ -214,7 +222,10 @@ void GameManager::Draw()
         return;
     }
     framesSinceShown_ = 0;
-    lastFrameRetained_ = retained_.begin(width_, height_);
+    // The first frame goes straight into the window: keeping it would make a software renderer
+    // compile its copy between buffers before anything is shown. The next frame is drawn whole
+    // and kept.
+    lastFrameRetained_ = framesDrawn_ > 0 && retained_.begin(width_, height_);
     const bool drawn = DrawStates();
     if (lastFrameRetained_)
         retained_.finish();
@@ -310,13 +321,31 @@ void GameManager::ReportSaveFailure(int error)
         error ? std::strerror(error) : "write failed");
 }
 
-void GameManager::LoadPlayerFiles()
+void GameManager::LoadSettings()
 {
     settings_.load();
+    settingsJustRead_ = true;
+}
+
+void GameManager::LoadPlayerFiles()
+{
+    // Read once at start-up: the window has read them just before the first frame.
+    if (!settingsJustRead_)
+        settings_.load();
+    settingsJustRead_ = false;
     locale_.Load();
     tutorials_.Load();
     leaderboards_.Load();
     onlineScores_.LoadOutbox();
+}
+
+void GameManager::OpenAudio()
+{
+    audioOpened_ = true;
+    if (sound_)
+        sound_->init();
+    if (music_)
+        music_->setContextOpen(true);
 }
 
 void GameManager::Relayout()

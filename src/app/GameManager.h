@@ -56,8 +56,10 @@ public:
     // Destroys the process-wide manager (after the window has gone).
     static void DestroyInstance();
 
-    // Registers the resource kinds, installs the layout engine, opens sound and music and
-    // registers the window keys. The clock is the frame timer's counter and the pacing sleep.
+    // Registers the resource kinds, installs the layout engine, makes sound and music (their
+    // device opens on a thread of its own and is taken into use after the first frame is
+    // drawn) and registers the window keys. The clock is the frame timer's counter and the
+    // pacing sleep.
     explicit GameManager(const FrameClock& clock = FrameClock::system());
     GameManager(const GameManager&) = delete;
     GameManager& operator=(const GameManager&) = delete;
@@ -65,9 +67,10 @@ public:
 
     // ---- The frame ----
 
-    // Loads the player's files until a frame has been drawn, measures the step (1/120 s for
-    // three frames after a timer reset, never more than 0.05 s), updates music, sound, the
-    // tutorial hints and the states, and carries out a pending switch.
+    // Loads the player's files until a frame has been drawn (then takes the audio device into
+    // use, once), measures the step (1/120 s for three frames after a timer reset, never more
+    // than 0.05 s), updates music, sound, the tutorial hints and the states, and carries out a
+    // pending switch.
     void Update();
     // Clears, draws the running state, presents, and sleeps the rest of a 16.6 ms frame.
     void Draw();
@@ -85,6 +88,9 @@ public:
     // Hands a window event code (Input::Code; 0 for none) to the states, deepest first, until
     // one uses it, then to the input as this frame's code.
     void DispatchEvent(int code);
+    // Reads settings.dat now (the window does, for its rectangle, before the first frame, which
+    // then does not read it again).
+    void LoadSettings();
     // The windowed rectangle (left, top, right, bottom) in the four window settings.
     void SaveWindowRect(const int rect[4]);
     // False (rect untouched) unless all four window settings hold a value.
@@ -191,6 +197,9 @@ private:
     LayoutMusicManager* TutorialMusic() const override { return GetLayoutMusic(); }
 
     void LoadPlayerFiles();
+    // Takes the audio device and context into use, then what the screens registered, loaded
+    // and played before.
+    void OpenAudio();
     // Clears the surface and draws the running state; false when there is none.
     bool DrawStates();
     void Relayout();
@@ -214,6 +223,8 @@ private:
     std::unique_ptr<LayoutSoundAdapter> layoutSound_;
     std::unique_ptr<LayoutMusicAdapter> layoutMusic_;
     bool running_ = true;
+    bool audioOpened_ = false;
+    bool settingsJustRead_ = false;
     bool savesFailing_ = false;
     Input input_;
     Closure<void> gameplaySave_;

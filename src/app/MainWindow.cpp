@@ -114,11 +114,8 @@ bool MainWindow::Open()
     if (!window_)
         return false;
     SDL_SetWindowMinimumSize(window_, minWidth, minHeight);
-    SetIcon();
-    // Without the subsystem the game plays on with the keyboard and mouse. The controllers
-    // already plugged in come as device events, as those plugged in later do.
-    if (!padsStarted_)
-        padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    // The icon and the game controllers wait until the first frame is shown.
+    openingLeft_ = true;
     // The context comes first so that no OpenGL call of the game ever runs without one.
     RAL::createContext(window_);
     LayoutInputHandler::SetUrlOpener(OpenUrl);
@@ -127,7 +124,7 @@ bool MainWindow::Open()
     // The developer panel's aspect box starts at its first item.
     SelectAspect("3 : 2");
 
-    manager_.GetSettings().load();
+    manager_.LoadSettings();
     int rect[4];
     if (manager_.LoadWindowRect(rect))
         PlaceAt(rect);
@@ -140,6 +137,8 @@ bool MainWindow::Open()
 
 bool MainWindow::RunOnce()
 {
+    if (openingLeft_ && window_ && manager_.GetFramesDrawn() > 0)
+        FinishOpening();
     SDL_Event event;
     // With the waiting room full, the rest stays in the window system's queue until there is room.
     while (window_ && waitingCount_ < waitingCapacity && SDL_PollEvent(&event))
@@ -183,6 +182,16 @@ bool MainWindow::RunOnce()
     if (!manager_.IsRunning())
         Close();
     return window_ != nullptr;
+}
+
+void MainWindow::FinishOpening()
+{
+    openingLeft_ = false;
+    SetIcon();
+    // Without the subsystem the game plays on with the keyboard and mouse. The controllers
+    // already plugged in come as device events, as those plugged in later do.
+    if (!padsStarted_)
+        padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 }
 
 void MainWindow::Run()

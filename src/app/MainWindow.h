@@ -64,7 +64,8 @@ public:
     // window is asked to come forward); SDL_GetError tells why. A player folder that cannot be
     // written is reported by the manager and the game runs on.
     [[nodiscard]] bool Open();
-    // One idle turn: the waiting events, then the frame (DispatchEvent, Update, Draw). While the
+    // One idle turn: the waiting events, then the frame (DispatchEvent, Update, Draw); the turn
+    // after the first drawn frame first sets the icon and starts the game controllers. While the
     // window is minimised or hidden nothing is drawn and the turn sleeps until an event or the
     // next step. The window closes when the game has stopped or the process was asked to end.
     // False once closed.
@@ -115,6 +116,8 @@ private:
     bool IsActive() const;
     bool IsHidden() const;
     void SetIcon();
+    // What the first frame does not need: the window's icon and the game controllers.
+    void FinishOpening();
     // Takes the player folder's lock; false (with the reason in SDL_GetError) when another copy has it.
     bool LockPlayerFolder();
     void ComeForward();
@@ -190,6 +193,8 @@ private:
     size_t textOffset_ = 0;
     bool scripted_ = false;
     bool padsStarted_ = false;
+    // FinishOpening is still to come.
+    bool openingLeft_ = false;
     std::array<SDL_GameController*, controllerCapacity> controllers_ {};
     // The d-pad button held (or the stick's direction), or -1; when it repeats next (SDL ticks).
     int heldPadButton_ = -1;

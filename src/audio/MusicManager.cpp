@@ -5,6 +5,7 @@
 #include "data/FileData.h"
 #include "data/Resources.h"
 
+#include <algorithm>
 #include <new>
 
 namespace JX {
@@ -23,15 +24,39 @@ uint32_t MusicManager::loadSong(uint32_t id)
     auto* created = new (std::nothrow) Song_Ogg(id);
     if (!created)
         return 0;
-    if (entry) {
+    if (entry)
         created->setParameters(entry->parameters());
-        created->open(entry->path().c_str());
-    }
+    if (contextOpen_)
+        openFromResource(*created);
     if (songs_.append(created) == 0) {
         created->release();
         return 0;
     }
     return id;
+}
+
+void MusicManager::openFromResource(Song& song)
+{
+    const Resource* entry = Resources::instance().find(song.id());
+    if (entry && entry->kind() == ResourceKind_Song)
+        song.open(entry->path().c_str());
+}
+
+void MusicManager::setContextOpen(bool open)
+{
+    if (open == contextOpen_)
+        return;
+    contextOpen_ = open;
+    if (!open)
+        return;
+    for (Song* listed : songs_)
+        if (!listed->isOpen())
+            openFromResource(*listed);
+    applyVolume();
+    std::vector<uint32_t> toPlay;
+    toPlay.swap(toPlay_);
+    for (const uint32_t id : toPlay)
+        playSong(id);
 }
 
 uint32_t MusicManager::loadSong(const char* name)
@@ -41,10 +66,16 @@ uint32_t MusicManager::loadSong(const char* name)
 
 void MusicManager::playSong(uint32_t id)
 {
-    if (Song* listed = song(id)) {
-        listed->setGain(listed->volume() * volume_);
-        listed->play();
+    Song* listed = song(id);
+    if (!listed)
+        return;
+    if (!contextOpen_) {
+        if (std::find(toPlay_.begin(), toPlay_.end(), id) == toPlay_.end())
+            toPlay_.push_back(id);
+        return;
     }
+    listed->setGain(listed->volume() * volume_);
+    listed->play();
 }
 
 void MusicManager::stopSong(uint32_t id, bool rewind)
@@ -52,6 +83,8 @@ void MusicManager::stopSong(uint32_t id, bool rewind)
     for (Song* listed : songs_)
         if (id == 0 || listed->id() == id)
             listed->stop(rewind);
+    const auto stopped = [id](uint32_t waiting) { return id == 0 || waiting == id; };
+    toPlay_.erase(std::remove_if(toPlay_.begin(), toPlay_.end(), stopped), toPlay_.end());
 }
 
 void MusicManager::setVolume(float v)
@@ -80,6 +113,7 @@ void MusicManager::resumeAll()
 
 void MusicManager::releaseAll()
 {
+    toPlay_.clear();
     for (Song* listed : songs_)
         listed->close();
     songs_.clear();

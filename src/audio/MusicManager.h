@@ -1,6 +1,8 @@
 // MusicManager: the songs the current screen has loaded, played and stopped
 // by id, with the master music volume. Songs use the OpenAL context of the
-// SoundManager. Owned by the game manager; user-interface thread only.
+// SoundManager; while that is not open yet, songs are listed unopened and
+// open (and start, when asked to play) once it is. Owned by the game manager;
+// user-interface thread only.
 #pragma once
 
 #include "audio/Song.h"
@@ -8,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace JX {
 
@@ -20,6 +23,10 @@ public:
 
     // Nothing to open: the context belongs to the SoundManager.
     bool init() { return true; }
+    // Whether the SoundManager's context is open (it is unless told otherwise). Opening lists
+    // nothing new: the songs listed meanwhile open from their start, and those asked to play
+    // start.
+    void setContextOpen(bool open);
 
     // Lists the song of that resource, opened ready to play, and answers its id.
     // A song whose file could not be opened is listed too and stays silent;
@@ -48,8 +55,14 @@ public:
     size_t songCount() const { return songs_.count(); }
 
 private:
+    // Opens a listed song from its resource's file.
+    static void openFromResource(Song& song);
+
     Array<Song*, DeletePolicy_Release> songs_;
+    // Songs asked to play while the context was not open.
+    std::vector<uint32_t> toPlay_;
     float volume_ = 1.0f;
+    bool contextOpen_ = true;
 };
 
 } // namespace JX

@@ -8,20 +8,37 @@
 #include <AL/alc.h>
 #include <AL/efx.h>
 
+#include <algorithm>
 #include <new>
 
 namespace JX {
 
-bool SoundManager::init()
+void SoundManager::openAhead()
 {
-    if (device_)
-        return isAvailable();
+    if (initTried_ || opener_.joinable())
+        return;
+    opener_ = std::thread([this] { openDevice(); });
+}
+
+void SoundManager::openDevice()
+{
     device_ = alcOpenDevice(nullptr);
     // No effect slots are used: voices without auxiliary sends are smaller (about 3 KB each of
     // the hundreds the library makes). A library without effects ignores the attribute.
     const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
     if (device_)
         context_ = alcCreateContext(device_, attributes);
+}
+
+bool SoundManager::init()
+{
+    if (isAvailable())
+        return true;
+    initTried_ = true;
+    if (opener_.joinable())
+        opener_.join();
+    else
+        openDevice();
     if (context_ && alcMakeContextCurrent(context_)) {
         alListenerf(AL_GAIN, mixGain);
         lines_.reset(new (std::nothrow) SoundLine[lineCount]);
@@ -30,16 +47,23 @@ bool SoundManager::init()
                 lines_.reset();
     }
     if (!lines_) {
+        waiting_.clear();
         shutdown();
         return false;
     }
     nextLine_ = 0;
     applyVolume();
+    std::vector<uint32_t> waiting;
+    waiting.swap(waiting_);
+    for (const uint32_t id : waiting)
+        registerSound(id);
     return true;
 }
 
 void SoundManager::shutdown()
 {
+    if (opener_.joinable())
+        opener_.join();
     if (context_)
         alcMakeContextCurrent(context_);
     releaseAll();
@@ -70,7 +94,7 @@ void SoundManager::releaseRegistrySounds()
 
 void SoundManager::resume()
 {
-    if (!context_)
+    if (!lines_)
         return;
     alcMakeContextCurrent(context_);
     alcProcessContext(context_);
@@ -78,8 +102,12 @@ void SoundManager::resume()
 
 uint32_t SoundManager::registerSound(uint32_t id)
 {
-    if (!lines_)
+    if (!lines_) {
+        // Before init (not after a failed one): the sound is registered once the device is open.
+        if (!initTried_ && id != 0 && std::find(waiting_.begin(), waiting_.end(), id) == waiting_.end())
+            waiting_.push_back(id);
         return 0;
+    }
     if (findSound(id))
         return id;
     Sound* sound = Resources::instance().acquire<Sound>(id);
@@ -176,6 +204,7 @@ void SoundManager::stopAll()
 
 void SoundManager::releaseAll()
 {
+    waiting_.clear();
     stopAll();
     for (Sound* sound : sounds_)
         sound->releaseDeviceData();

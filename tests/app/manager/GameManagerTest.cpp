@@ -4,6 +4,7 @@
 
 #include "appcore/Input.h"
 #include "appcore/LocaleManager.h"
+#include "audio/SoundManager.h"
 #include "data/ConditionSource.h"
 #include "layout/LayoutHooks.h"
 #include "online/Facebook.h"
@@ -59,6 +60,30 @@ TEST_F(GameManagerFrames, WithoutStatesReadsThePlayerFilesEveryFrameAndOnlyClear
             << testing::PrintToString(calls);
         EXPECT_EQ(manager->GetFramesDrawn(), 0u);
     }
+}
+
+TEST_F(GameManagerFrames, SettingsTheWindowReadJustBeforeAreNotReadAgainByTheFirstFrame)
+{
+    writeFile(SettingsFile(), "<settings><probe value=\"window\"/></settings>");
+    manager->LoadSettings();
+    writeFile(SettingsFile(), "<settings><probe value=\"later\"/></settings>");
+    manager->Update();
+    EXPECT_EQ(Settings::instance().get("probe"), "window");
+    manager->Draw();
+    manager->Update();
+    EXPECT_EQ(Settings::instance().get("probe"), "later") << "frames before a drawn one go on reading them";
+}
+
+TEST_F(GameManagerFrames, TheAudioDeviceOpensOnceTheFirstFrameIsShown)
+{
+    ASSERT_NE(manager->GetSound(), nullptr);
+    Register(1);
+    manager->Update();
+    EXPECT_FALSE(manager->GetSound()->isAvailable()) << "the first frame does not wait for the device";
+    manager->Draw();
+    ASSERT_EQ(manager->GetFramesDrawn(), 1u);
+    manager->Update();
+    EXPECT_TRUE(manager->GetSound()->isAvailable());
 }
 
 TEST_F(GameManagerFrames, PicturesAFrameDidNotDrawArriveInTheFramesAfterIt)
