@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <new>
 #include <utility>
@@ -47,9 +48,45 @@ int lerp(int from, int to, int weight)
     return from + (((to - from) * weight + 128) >> 8);
 }
 
+// The average of each byte of a and b, a half rounded up: what a sample halfway between two
+// texels gives.
+uint32_t averageBytes(uint32_t a, uint32_t b)
+{
+    return (a | b) - (((a ^ b) & 0xFEFEFEFEu) >> 1);
+}
+
+uint32_t texelAt(const uint8_t* row, int x)
+{
+    uint32_t texel = 0;
+    std::memcpy(&texel, row + size_t(x) * 4, 4);
+    return texel;
+}
+
+// A level of an RGBA level whose sides both halve: the same samples as sampleLevel, four bytes
+// at a time.
+void halveLevel(const MipLevel& above, const MipLevel& level, uint8_t* out)
+{
+    const size_t stride = size_t(above.width) * 4;
+    for (int y = 0; y < level.height; ++y) {
+        const uint8_t* upper = above.texels + size_t(2 * y) * stride;
+        const uint8_t* lower = upper + stride;
+        for (int x = 0; x < level.width; ++x) {
+            const uint32_t top = averageBytes(texelAt(upper, 2 * x), texelAt(upper, 2 * x + 1));
+            const uint32_t bottom = averageBytes(texelAt(lower, 2 * x), texelAt(lower, 2 * x + 1));
+            const uint32_t texel = averageBytes(top, bottom);
+            std::memcpy(out, &texel, 4);
+            out += 4;
+        }
+    }
+}
+
 // One level from the level above: across each row first, then between the two rows.
 void sampleLevel(const MipLevel& above, const MipLevel& level, uint8_t* out, int channels, Tap* columns, Tap* rows)
 {
+    if (channels == 4 && above.width == 2 * level.width && above.height == 2 * level.height) {
+        halveLevel(above, level, out);
+        return;
+    }
     placeTaps(above.width, level.width, columns);
     placeTaps(above.height, level.height, rows);
     const size_t stride = size_t(above.width) * size_t(channels);
