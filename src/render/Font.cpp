@@ -250,6 +250,13 @@ bool Font::ensureAtlas()
 
 void Font::completeLoad()
 {
+    // The glyphs in one slice, their mipmap levels and the upload in the next: a large atlas
+    // would take more than a frame's share of time for both.
+    if (atlasPending_ && !atlas_.texels) {
+        if (!atlas_.build(face_, style_, size_, glyphScale))
+            releaseDeviceData();
+        return;
+    }
     ensureAtlas();
 }
 
@@ -261,7 +268,8 @@ unsigned Font::atlasTexture()
 
 bool Font::buildAtlas()
 {
-    if (!atlas_.build(face_, style_, size_, glyphScale))
+    // The glyphs may be there already from a slice.
+    if (!atlas_.texels && !atlas_.build(face_, style_, size_, glyphScale))
         return false;
     name_ = uploadTexture(std::move(atlas_.texels), atlas_.width, atlas_.height, atlasFirstLevel_);
     if (name_ == 0)

@@ -1,7 +1,7 @@
 // Font: a TrueType/OpenType font turned into textured glyph quads. The 96
 // printable ASCII characters are rendered into one atlas at load time (with an
 // optional baked colour gradient, drop shadow and premultiplied alpha; while the
-// game's picture loader is on, in a frame's slice after the load or on first use); other
+// game's picture loader is on, in two frames' slices after the load or on first use); other
 // characters get a small texture each on first use. Each texture's mipmap levels are made
 // on the processor beside it and uploaded one by one. Lays text out with
 // kerning, tab stops, line feeds and word wrapping, to draw it or to measure

@@ -180,7 +180,7 @@ int PictureLoader::uploadDecoded(double budgetMilliseconds)
             ++i;
             continue;
         }
-        // Leaves the waiting list, so the same index is the next one.
+        // Leaves the waiting list (or takes its next step), so the same index is the next one.
         pending.completeLoad();
         ++uploaded;
         if (std::chrono::duration<double, std::milli>(Clock::now() - start).count() >= budgetMilliseconds)

@@ -24,7 +24,8 @@ namespace JX {
 class PendingUpload {
 public:
     virtual bool isReadyToUpload() const = 0;
-    // Builds and uploads it now; it leaves the waiting list.
+    // Builds and uploads it now and leaves the waiting list; work too long for one slice may
+    // instead do its next step and stay.
     virtual void completeLoad() = 0;
 
 protected:
@@ -88,7 +89,7 @@ public:
     void removeWaiting(const PendingUpload& pending);
     bool isDone(const PictureLoad& load);
     // Uploads what waits and is ready, until the time is used up (at least one when any is
-    // ready); the number uploaded.
+    // ready); the number of uploads (or steps of one) done.
     int uploadDecoded(double budgetMilliseconds);
     size_t waitingCount() const { return waiting_.size(); }
 

@@ -253,8 +253,11 @@ TEST_F(PictureLoaderTest, AFontBuildsItsAtlasInASliceOrWhenFirstUsed)
     EXPECT_EQ(sliced.lineHeight(), float(JX::Font::defaultSize)) << "known before the atlas";
 
     EXPECT_EQ(loader().uploadDecoded(0.0), 1);
-    EXPECT_EQ(uploads(recorder().take()).size(), 1u);
-    EXPECT_NE(sliced.asciiGlyph('H')->texture, 0u) << "the first slice built the first font";
+    EXPECT_TRUE(uploads(recorder().take()).empty()) << "the first slice renders the first font's glyphs";
+    EXPECT_EQ(loader().waitingCount(), 2u);
+    EXPECT_EQ(loader().uploadDecoded(0.0), 1);
+    EXPECT_EQ(uploads(recorder().take()).size(), 1u) << "the next one uploads them";
+    EXPECT_NE(sliced.asciiGlyph('H')->texture, 0u);
 
     EXPECT_GT(used.measureText("Hello", 0, false), 0.0f) << "measured before its slice: built at once";
     EXPECT_NE(used.asciiGlyph('H')->texture, 0u);
