@@ -5,6 +5,7 @@
 #include "data/HexColour.h"
 #include "render/FreeTypeLibrary.h"
 #include "render/GlyphRasterizer.h"
+#include "render/MipChain.h"
 #include "render/PremultiplyAlpha.h"
 #include "render/RAL.h"
 #include "render/Utf8Sequence.h"
@@ -249,6 +250,13 @@ bool Font::ensureAtlas()
 
 void Font::completeLoad()
 {
+    // The glyphs in one slice, their mipmap levels and the upload in the next: a large atlas
+    // would take more than a frame's share of time for both.
+    if (atlasPending_ && !atlas_.texels) {
+        if (!atlas_.build(face_, style_, size_, glyphScale))
+            releaseDeviceData();
+        return;
+    }
     ensureAtlas();
 }
 
@@ -260,10 +268,10 @@ unsigned Font::atlasTexture()
 
 bool Font::buildAtlas()
 {
-    if (!atlas_.build(face_, style_, size_, glyphScale))
+    // The glyphs may be there already from a slice.
+    if (!atlas_.texels && !atlas_.build(face_, style_, size_, glyphScale))
         return false;
-    name_ = uploadTexture(atlas_.texels.get(), atlas_.width, atlas_.height);
-    atlas_.texels.reset();
+    name_ = uploadTexture(std::move(atlas_.texels), atlas_.width, atlas_.height, atlasFirstLevel_);
     if (name_ == 0)
         return false;
     for (Glyph_TextGL& glyph : atlas_.glyphs)
@@ -271,8 +279,13 @@ bool Font::buildAtlas()
     return true;
 }
 
-unsigned Font::uploadTexture(uint8_t* texels, int width, int height)
+unsigned Font::uploadTexture(std::unique_ptr<uint8_t[]> texels, int width, int height, int firstLevel)
 {
+    if (style_.colourMode && premultiplied_)
+        premultiplyAlpha(texels.get(), size_t(width) * size_t(height));
+    MipChain levels;
+    if (!levels.build(std::move(texels), width, height, style_.colourMode ? 4 : 1, true))
+        return 0;
     unsigned texture = 0;
     RAL::genTextures(1, &texture);
     if (texture == 0)
@@ -280,17 +293,13 @@ unsigned Font::uploadTexture(uint8_t* texels, int width, int height)
     RAL::bindTexture(texture);
     RAL::setTextureWrap(RAL::TextureWrap::ClampToEdge, RAL::TextureWrap::ClampToEdge);
     RAL::setTextureFilter(RAL::TextureFilter::BilinearMipmap);
-    RAL::setGenerateMipmap(true);
-    const RAL::PixelFormat format = style_.colourMode ? RAL::PixelFormat::RGBA : RAL::PixelFormat::Alpha;
-    if (style_.colourMode && premultiplied_)
-        premultiplyAlpha(texels, size_t(width) * size_t(height));
+    RAL::setGenerateMipmap(false);
     discardErrors();
-    RAL::texImage2D(format, width, height, RAL::PixelType::UnsignedByte, texels);
+    levels.upload(firstLevel);
     if (RAL::getError() != 0) {
-        // Some drivers cannot build mipmaps for every size; plain bilinear still draws well.
+        // Some drivers cannot take mipmaps of every size; plain bilinear still draws well.
         RAL::setTextureFilter(RAL::TextureFilter::Bilinear);
-        RAL::setGenerateMipmap(false);
-        RAL::texImage2D(format, width, height, RAL::PixelType::UnsignedByte, texels);
+        levels.upload(firstLevel, 1);
     }
     return texture;
 }
@@ -306,7 +315,7 @@ const Glyph_TextGL* Font::createExtraGlyph(uint32_t codePoint, uint8_t lastByte)
         if (texels) {
             GlyphCanvas canvas {texels.get(), width, height};
             paintGlyph(rendered.bitmap(), style_, canvas, 0, 0);
-            const unsigned texture = uploadTexture(texels.get(), width, height);
+            const unsigned texture = uploadTexture(std::move(texels), width, height, 0);
             if (texture != 0) {
                 record = rendered.describe(style_, size_, glyphScale, 0, 0, width, height);
                 record.texture = texture;

@@ -1,8 +1,9 @@
 // Font: a TrueType/OpenType font turned into textured glyph quads. The 96
 // printable ASCII characters are rendered into one atlas at load time (with an
 // optional baked colour gradient, drop shadow and premultiplied alpha; while the
-// game's picture loader is on, in a frame's slice after the load or on first use); other
-// characters get a small texture each on first use. Lays text out with
+// game's picture loader is on, in two frames' slices after the load or on first use); other
+// characters get a small texture each on first use. Each texture's mipmap levels are made
+// on the processor beside it and uploaded one by one. Lays text out with
 // kerning, tab stops, line feeds and word wrapping, to draw it or to measure
 // it. Reference counted, created by the resource registry; main thread only.
 #pragma once
@@ -22,6 +23,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace JX {
 
@@ -90,6 +92,10 @@ public:
     size_t extraGlyphCount() const { return extraGlyphs_.count(); }
     // The copy of the font file the face reads (null while not loaded); fonts of one file share it.
     const TString* fileBytes() const { return fileBytes_.get(); }
+    // The mipmap level of the atlas that its next upload keeps as the finest (0: the atlas
+    // itself; beyond the last: the 1 × 1 level). Glyph texture coordinates stay the same.
+    int atlasFirstLevel() const { return atlasFirstLevel_; }
+    void setAtlasFirstLevel(int level) { atlasFirstLevel_ = level; }
 
 private:
     bool isReadyToUpload() const override { return true; }
@@ -97,8 +103,9 @@ private:
     // Builds the atlas when it still waits; false when the font is not (or no longer) loaded.
     bool ensureAtlas();
     bool buildAtlas();
-    // Creates a texture of the texels in the font's pixel format; 0 when no name could be had.
-    unsigned uploadTexture(uint8_t* texels, int width, int height);
+    // Creates a texture of the texels (taken) in the font's pixel format, with its mipmap levels
+    // from firstLevel on; 0 when no name or no memory could be had.
+    unsigned uploadTexture(std::unique_ptr<uint8_t[]> texels, int width, int height, int firstLevel);
     // The record of the character at text (advancing text past it); null for an
     // unknown non-ASCII character when create is false.
     const Glyph_TextGL* glyphAt(const unsigned char*& text, bool create);
@@ -121,6 +128,7 @@ private:
     bool atlasPending_ = false;
     bool premultiplied_ = false;
     int size_ = defaultSize;
+    int atlasFirstLevel_ = 0;
     float lineHeight_ = float(defaultSize);
     float textScale_ = 1.0f;
     float fixedAdvance_ = -1.0f;

@@ -10,6 +10,7 @@
 #include "render/TextureManipulator.h"
 #include "render/TextureSizing.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace JX {
@@ -136,7 +137,7 @@ bool Texture::deferLoad(int fileType, const uint8_t* bytes, size_t size)
     if (!readPngSize(bytes, size, width, height) || !isAcceptableImageSize(int64_t(width) * factor, int64_t(height) * factor)
         || !create())
         return false;
-    pending_ = loader.submit(bytes, size, premultiplied_, upscale_);
+    pending_ = loader.submit(bytes, size, premultiplied_, upscale_, shape());
     if (!pending_)
         return false;
     width_ = width * factor;
@@ -168,13 +169,13 @@ void Texture::completeLoad()
     PictureLoader& loader = PictureLoader::instance();
     loader.removeWaiting(*this);
     const std::shared_ptr<PictureLoad> load = std::move(pending_);
-    // The upload needs the render layer's probes, which make a software renderer compile code
-    // on their first run: they run while the thread decodes the picture.
+    // Left to the thread even while it is held, so that its time is not the game thread's.
     loader.hurry(*load);
-    static_cast<void>(RAL::isNonPowerOfTwoSupported());
-    Image image = loader.take(*load);
-    if (image.empty() || !finishBuild(image))
+    const PreparedPicture picture = loader.take(*load);
+    if (picture.empty())
         releaseDeviceData();
+    else
+        uploadPicture(picture);
 }
 
 bool Texture::build(int fileType, Image& image)
@@ -200,37 +201,48 @@ bool Texture::finishBuild(Image& image)
     return upload(image);
 }
 
+TextureShape Texture::shape() const
+{
+    TextureShape shape;
+    shape.powerOfTwoNeeded = !RAL::isNonPowerOfTwoSupported();
+    shape.squareNeeded = mipmaps_ && !RAL::isMipmapOnNonSquareSupported();
+    shape.downscaleDivisor = downscale_;
+    shape.mipmaps = mipmaps_;
+    return shape;
+}
+
 bool Texture::upload(Image& image)
 {
-    const bool powerOfTwoNeeded = !RAL::isNonPowerOfTwoSupported();
-    const bool squareNeeded = mipmaps_ && !RAL::isMipmapOnNonSquareSupported();
-    padded_ = false;
+    PreparedPicture picture;
+    if (!shapePicture(image, shape(), picture))
+        return false;
+    uploadPicture(picture);
+    return true;
+}
+
+void Texture::uploadPicture(const PreparedPicture& picture)
+{
+    padded_ = picture.padding.padded;
+    coordinateScale_[0] = picture.padding.scaleX;
+    coordinateScale_[1] = picture.padding.scaleY;
+    coordinateScale_[2] = 1.0f;
     bindName();
     RAL::setTextureFilter(filter_);
-    RAL::setGenerateMipmap(mipmaps_);
+    RAL::setGenerateMipmap(false);
     uploadedFilter_ = filter_;
     uploadedMipmaps_ = mipmaps_;
     currentFilter_ = filter_;
     RAL::setTextureWrap(wrap_, wrap_);
 
-    TexturePadding padding;
-    if (!padImage(image, powerOfTwoNeeded, squareNeeded, padding))
-        return false;
-    padded_ = padding.padded;
-    coordinateScale_[0] = padding.scaleX;
-    coordinateScale_[1] = padding.scaleY;
-    coordinateScale_[2] = 1.0f;
-
     RAL::getError();
-    Image smaller;
-    const Image& uploaded = downscaleImage(image, downscale_, smaller) ? smaller : image;
-    RAL::texImage2D(RAL::PixelFormat::RGBA, uploaded.width, uploaded.height, RAL::PixelType::UnsignedByte,
-        uploaded.pixels.get());
-    texelsWide_ = static_cast<int>(static_cast<float>(uploaded.width) * padding.scaleX + 0.5f);
-    texelsHigh_ = static_cast<int>(static_cast<float>(uploaded.height) * padding.scaleY + 0.5f);
+    const MipChain& levels = picture.levels;
+    const int first = mipmaps_ ? std::clamp(firstLevel_, 0, levels.levelCount() - 1) : 0;
+    levels.upload(first);
+    const MipLevel& finest = levels.level(first);
+    texelsWide_ = static_cast<int>(static_cast<float>(finest.width) * picture.padding.scaleX + 0.5f);
+    texelsHigh_ = static_cast<int>(static_cast<float>(finest.height) * picture.padding.scaleY + 0.5f);
     // Upload errors are not fatal: the texture counts as loaded.
     RAL::getError();
-    return true;
 }
 
 void Texture::bindName()

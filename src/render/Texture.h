@@ -1,6 +1,7 @@
 // Texture: an OpenGL texture built from a PNG, JPEG or DDS file with the load
 // options of its resource entry (filter, wrap, premultiplication, scaling, a
-// manipulator). It keeps no pixels and is rebuilt from its file when its name
+// manipulator). Its mipmap levels are made on the processor and uploaded one by one.
+// It keeps no pixels and is rebuilt from its file when its name
 // is lost. While the game's picture loader is on, a PNG file's size is read at
 // once and its pixels come later: uploaded in a frame's slice when decoded, or at
 // once when the texture is bound before. Reference counted; main thread only.
@@ -61,6 +62,11 @@ public:
     int upscaleFactor() const { return upscale_; }
     int downscaleDivisor() const { return downscale_; }
     uint32_t manipulatorId() const { return manipulatorId_; }
+    // The level of the picture's mipmaps that a mipmapped texture keeps as its finest, for the
+    // next upload (0: the picture itself; beyond the last: the 1 × 1 level). Texture
+    // coordinates stay the same; the levels above are never uploaded.
+    int firstLevel() const { return firstLevel_; }
+    void setFirstLevel(int level) { firstLevel_ = level; }
 
     // True while the pixels are still on their way from the picture loader.
     bool isPicturePending() const { return pending_ != nullptr; }
@@ -94,7 +100,11 @@ private:
     bool build(int fileType, Image& image);
     // The steps after premultiplying and upscaling.
     bool finishBuild(Image& image);
+    // What the upload needs of the picture, with the options as they are now.
+    TextureShape shape() const;
     bool upload(Image& image);
+    // Uploads the levels (from the first level on when mipmapped) with the options as they are now.
+    void uploadPicture(const PreparedPicture& picture);
 
     uint32_t resourceId_;
     int width_ = 0;
@@ -116,6 +126,7 @@ private:
     bool premultiplied_ = false;
     int upscale_ = 0;
     int downscale_ = 1;
+    int firstLevel_ = 0;
     uint32_t manipulatorId_ = 0;
     std::shared_ptr<PictureLoad> pending_;
 };

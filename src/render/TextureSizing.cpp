@@ -81,4 +81,15 @@ bool prepareImage(Image& image, bool premultiply, int upscaleFactor)
     return upscaleImage(image, upscaleFactor);
 }
 
+bool shapePicture(Image& image, const TextureShape& shape, PreparedPicture& picture)
+{
+    picture.levels.reset();
+    if (!padImage(image, shape.powerOfTwoNeeded, shape.squareNeeded, picture.padding))
+        return false;
+    Image smaller;
+    if (downscaleImage(image, shape.downscaleDivisor, smaller))
+        image = std::move(smaller);
+    return picture.levels.build(image, shape.mipmaps);
+}
+
 } // namespace JX

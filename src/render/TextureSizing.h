@@ -1,10 +1,11 @@
 // The size changes a picture goes through on its way to the graphics card:
 // the optional integer upscale, padding to powers of two (or a square) for
-// hardware that needs it, and the integer downscale of large pictures.
-// Pure functions over images; any thread.
+// hardware that needs it, the integer downscale of large pictures, and last its
+// mipmap levels. Pure functions over images; any thread.
 #pragma once
 
 #include "render/Image.h"
+#include "render/MipChain.h"
 
 namespace JX {
 
@@ -13,6 +14,22 @@ struct TexturePadding {
     // Texture-coordinate scale that maps 0..1 of the picture onto its padded texture.
     float scaleX = 1.0f;
     float scaleY = 1.0f;
+};
+
+// What a texture needs of its picture after the upscale (and a manipulator).
+struct TextureShape {
+    bool powerOfTwoNeeded = false;
+    bool squareNeeded = false;
+    int downscaleDivisor = 1;
+    bool mipmaps = false;
+};
+
+// A picture ready for upload: the padding it got and its levels (one without mipmaps).
+struct PreparedPicture {
+    TexturePadding padding;
+    MipChain levels;
+
+    bool empty() const { return levels.empty(); }
 };
 
 // Whether a width × height picture must be padded before upload.
@@ -27,6 +44,9 @@ bool upscaleImage(Image& image, int factor);
 // A decoded picture made ready for upload: its colours premultiplied by alpha when asked,
 // then upscaled by the factor. False as upscaleImage.
 bool prepareImage(Image& image, bool premultiply, int upscaleFactor);
+// Pads, downscales and cuts the image into levels as the shape asks, taking its pixels. False
+// when memory ran out.
+bool shapePicture(Image& image, const TextureShape& shape, PreparedPicture& picture);
 // Box-averages into width / divisor × height / divisor when the divisor is
 // above 1 and both sides are at least 128. False when no smaller copy is made.
 bool downscaleImage(const Image& image, int divisor, Image& smaller);

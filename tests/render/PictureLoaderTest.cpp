@@ -118,6 +118,29 @@ TEST_F(PictureLoaderTest, SlicesUploadWhatIsDecodedInTheOrderItCame)
     EXPECT_EQ(loader().uploadDecoded(1000.0), 0) << "nothing waits any more";
 }
 
+TEST_F(PictureLoaderTest, AMipmappedPictureComesWithItsLevels)
+{
+    JX::Texture2D texture(1);
+    JX::ResourceParameters options;
+    options.set(JX::nameHash("filter"), "default");
+    texture.setParameters(options);
+    texture.setFirstLevel(1);
+    const Bytes png = pngOf(8, 6);
+    ASSERT_TRUE(texture.load(JX::FileType_Png, png.data(), png.size()));
+    recorder().take();
+    waitUntilDecoded(texture);
+    EXPECT_EQ(loader().uploadDecoded(1000.0), 1);
+    std::vector<std::string> levels;
+    for (const std::string& call : recorder().take()) {
+        if (call.rfind("texImage2D(", 0) == 0)
+            levels.push_back(call.substr(0, call.find(",0,GL_RGBA,GL_UNSIGNED_BYTE")));
+    }
+    EXPECT_EQ(levels, (std::vector<std::string> {"texImage2D(GL_TEXTURE_2D,0,GL_RGBA,4,3",
+                          "texImage2D(GL_TEXTURE_2D,1,GL_RGBA,2,1", "texImage2D(GL_TEXTURE_2D,2,GL_RGBA,1,1"}))
+        << "made by the thread, uploaded one by one from the first level kept";
+    EXPECT_EQ(texture.width(), 8);
+}
+
 TEST_F(PictureLoaderTest, WhileHeldOnlyWhatIsBoundIsDecoded)
 {
     loader().setHeld(true);
@@ -140,13 +163,13 @@ TEST_F(PictureLoaderTest, AHurriedLoadIsDecodedByTheThreadEvenWhileHeld)
 {
     loader().setHeld(true);
     const Bytes png = pngOf(16, 16);
-    const std::shared_ptr<JX::PictureLoad> waiting = loader().submit(png.data(), png.size(), false, 1);
-    const std::shared_ptr<JX::PictureLoad> wanted = loader().submit(png.data(), png.size(), false, 1);
+    const std::shared_ptr<JX::PictureLoad> waiting = loader().submit(png.data(), png.size(), false, 1, JX::TextureShape {});
+    const std::shared_ptr<JX::PictureLoad> wanted = loader().submit(png.data(), png.size(), false, 1, JX::TextureShape {});
     ASSERT_TRUE(waiting && wanted);
     loader().hurry(*wanted);
     ASSERT_TRUE(waitFor([&wanted] { return loader().isDone(*wanted); })) << "the hurried load was never decoded";
     EXPECT_FALSE(loader().isDone(*waiting)) << "the others still wait for the hold to end";
-    EXPECT_EQ(loader().take(*wanted).width, 16);
+    EXPECT_EQ(loader().take(*wanted).levels.level(0).width, 16);
     loader().cancel(waiting);
     loader().setHeld(false);
 }
@@ -230,8 +253,11 @@ TEST_F(PictureLoaderTest, AFontBuildsItsAtlasInASliceOrWhenFirstUsed)
     EXPECT_EQ(sliced.lineHeight(), float(JX::Font::defaultSize)) << "known before the atlas";
 
     EXPECT_EQ(loader().uploadDecoded(0.0), 1);
-    EXPECT_EQ(uploads(recorder().take()).size(), 1u);
-    EXPECT_NE(sliced.asciiGlyph('H')->texture, 0u) << "the first slice built the first font";
+    EXPECT_TRUE(uploads(recorder().take()).empty()) << "the first slice renders the first font's glyphs";
+    EXPECT_EQ(loader().waitingCount(), 2u);
+    EXPECT_EQ(loader().uploadDecoded(0.0), 1);
+    EXPECT_EQ(uploads(recorder().take()).size(), 1u) << "the next one uploads them";
+    EXPECT_NE(sliced.asciiGlyph('H')->texture, 0u);
 
     EXPECT_GT(used.measureText("Hello", 0, false), 0.0f) << "measured before its slice: built at once";
     EXPECT_NE(used.asciiGlyph('H')->texture, 0u);
