@@ -3,9 +3,12 @@
 #include "core/NameHash.h"
 #include "data/FileData.h"
 #include "data/HexColour.h"
+#include "render/DetailLevels.h"
 #include "render/FreeTypeLibrary.h"
 #include "render/GlyphRasterizer.h"
+#include "render/LevelCheck.h"
 #include "render/PremultiplyAlpha.h"
+#include "render/TextureSizing.h"
 #include "render/RAL.h"
 #include "render/Utf8Sequence.h"
 
@@ -120,10 +123,12 @@ Font::~Font()
 void Font::releaseDeviceData()
 {
     vertices_.reserve(0);
-    if (atlasPending_) {
+    if (atlasPending_ || refinePending_) {
         atlasPending_ = false;
+        refinePending_ = false;
         PictureLoader::instance().removeWaiting(*this);
     }
+    firstLevel_ = 0;
     if (!loaded_)
         return;
     loaded_ = false;
@@ -167,6 +172,9 @@ void Font::setParameters(const ResourceParameters& parameters)
             break;
         case nameHash("premultiply"):
             premultiplied_ = parameter.valueHash == nameHash("true");
+            break;
+        case nameHash("largest_scale"):
+            largestScale_ = float(std::atof(parameter.value.c_str()));
             break;
         default:
             break;
@@ -249,7 +257,60 @@ bool Font::ensureAtlas()
 
 void Font::completeLoad()
 {
-    ensureAtlas();
+    if (!refinePending_) {
+        ensureAtlas();
+        return;
+    }
+    refinePending_ = false;
+    PictureLoader::instance().removeWaiting(*this);
+    unsigned coarser = name_;
+    name_ = 0;
+    if (!buildAtlas())
+        releaseDeviceData();
+    if (coarser != 0)
+        RAL::deleteTextures(1, &coarser);
+}
+
+int Font::droppableLevels() const
+{
+    int fittedWidth = 0;
+    int fittedHeight = 0;
+    RAL::getFittedSize(fittedWidth, fittedHeight);
+    const float pixelScale = RAL::getScreenMetrics().scale;
+    return DetailLevels::droppable(static_cast<int>(static_cast<float>(fittedWidth) * pixelScale),
+        static_cast<int>(static_cast<float>(fittedHeight) * pixelScale), largestScale_,
+        DetailLevels::Sampling::Nearest, atlas_.width, atlas_.height);
+}
+
+bool Font::wantsFinerLevels() const
+{
+    return firstLevel_ > 0 && !refinePending_ && droppableLevels() < firstLevel_;
+}
+
+void Font::refine()
+{
+    if (!loaded_ || atlasPending_ || refinePending_)
+        return;
+    refinePending_ = true;
+    PictureLoader& loader = PictureLoader::instance();
+    if (loader.enabled())
+        loader.addWaiting(*this);
+    else
+        completeLoad();
+}
+
+void Font::checkLevels() const
+{
+    if (firstLevel_ == 0)
+        return;
+    // Every glyph of one text is drawn at the same texels per pixel: those of a unit square.
+    const float origin[2] = {originX_, originY_};
+    const float alongU[2] = {originX_ + 1.0f, originY_};
+    const float alongV[2] = {originX_, originY_ + 1.0f};
+    const float texelsPerUnit = 1.0f / (glyphScale * textScale_);
+    if (DetailLevels::wantsDropped(RAL::texelsPerPixel(origin, alongU, alongV, texelsPerUnit, texelsPerUnit),
+            firstLevel_, DetailLevels::Sampling::Nearest))
+        LevelCheck::countMiss();
 }
 
 unsigned Font::atlasTexture()
@@ -262,7 +323,9 @@ bool Font::buildAtlas()
 {
     if (!atlas_.build(face_, style_, size_, glyphScale))
         return false;
-    name_ = uploadTexture(atlas_.texels.get(), atlas_.width, atlas_.height);
+    int levels = droppableLevels();
+    name_ = uploadTexture(atlas_.texels.get(), atlas_.width, atlas_.height, &levels);
+    firstLevel_ = name_ != 0 ? levels : 0;
     atlas_.texels.reset();
     if (name_ == 0)
         return false;
@@ -271,7 +334,7 @@ bool Font::buildAtlas()
     return true;
 }
 
-unsigned Font::uploadTexture(uint8_t* texels, int width, int height)
+unsigned Font::uploadTexture(uint8_t* texels, int width, int height, int* firstLevel)
 {
     unsigned texture = 0;
     RAL::genTextures(1, &texture);
@@ -284,13 +347,25 @@ unsigned Font::uploadTexture(uint8_t* texels, int width, int height)
     const RAL::PixelFormat format = style_.colourMode ? RAL::PixelFormat::RGBA : RAL::PixelFormat::Alpha;
     if (style_.colourMode && premultiplied_)
         premultiplyAlpha(texels, size_t(width) * size_t(height));
+    std::unique_ptr<uint8_t[]> level;
+    const int levels = firstLevel ? *firstLevel : 0;
+    const bool shrunk = levels > 0
+        && mipLevelOf(texels, width, height, format == RAL::PixelFormat::RGBA ? 4 : 1, levels, level);
+    if (firstLevel && !shrunk)
+        *firstLevel = 0;
     discardErrors();
-    RAL::texImage2D(format, width, height, RAL::PixelType::UnsignedByte, texels);
+    if (shrunk)
+        RAL::texImage2D(format, width >> levels, height >> levels, RAL::PixelType::UnsignedByte, level.get());
+    else
+        RAL::texImage2D(format, width, height, RAL::PixelType::UnsignedByte, texels);
     if (RAL::getError() != 0) {
-        // Some drivers cannot build mipmaps for every size; plain bilinear still draws well.
+        // Some drivers cannot build mipmaps for every size; plain bilinear still draws well (from
+        // the finest level, which such a draw samples).
         RAL::setTextureFilter(RAL::TextureFilter::Bilinear);
         RAL::setGenerateMipmap(false);
         RAL::texImage2D(format, width, height, RAL::PixelType::UnsignedByte, texels);
+        if (firstLevel)
+            *firstLevel = 0;
     }
     return texture;
 }
@@ -353,6 +428,8 @@ float Font::drawText(const char* text, float maxWidth, bool measureOnly, float* 
     const float lineStep = lineHeight_ * textScale_;
     float penX = originX_, penY = originY_;
     TextBatch batch(vertices_, !measureOnly);
+    if (!measureOnly)
+        checkLevels();
     const auto* at = reinterpret_cast<const unsigned char*>(text);
     const Glyph_TextGL* previous = nullptr;
     bool afterBlank = false;

@@ -88,6 +88,14 @@ public:
     // The record of an ASCII character (32..127), or null.
     const Glyph_TextGL* asciiGlyph(int code) const;
     size_t extraGlyphCount() const { return extraGlyphs_.count(); }
+    // The finest mipmap level the atlas holds: the levels above it are left out because the
+    // window never samples them (the res.xml parameter "largest_scale", see DetailLevels).
+    int atlasFirstLevel() const { return firstLevel_; }
+    // True when the window has grown so that text would sample a level the atlas left out.
+    bool wantsFinerLevels() const;
+    // Builds the atlas again, in a frame's slice of the picture loader (at once without it),
+    // at the detail the window now samples; the atlas as it is stays drawn until then.
+    void refine();
     // The copy of the font file the face reads (null while not loaded); fonts of one file share it.
     const TString* fileBytes() const { return fileBytes_.get(); }
 
@@ -98,7 +106,13 @@ private:
     bool ensureAtlas();
     bool buildAtlas();
     // Creates a texture of the texels in the font's pixel format; 0 when no name could be had.
-    unsigned uploadTexture(uint8_t* texels, int width, int height);
+    // With firstLevel, its finest levels down to that one are left out; it is set to the level
+    // the texture starts at.
+    unsigned uploadTexture(uint8_t* texels, int width, int height, int* firstLevel = nullptr);
+    // The atlas levels the window as it is now never samples.
+    int droppableLevels() const;
+    // Counts a text drawn where the atlas lacks the level it samples.
+    void checkLevels() const;
     // The record of the character at text (advancing text past it); null for an
     // unknown non-ASCII character when create is false.
     const Glyph_TextGL* glyphAt(const unsigned char*& text, bool create);
@@ -119,6 +133,10 @@ private:
     GlyphStyle style_;
     bool loaded_ = false;
     bool atlasPending_ = false;
+    bool refinePending_ = false;
+    // The largest text scale of any draw; 0 when not declared.
+    float largestScale_ = 0.0f;
+    int firstLevel_ = 0;
     bool premultiplied_ = false;
     int size_ = defaultSize;
     float lineHeight_ = float(defaultSize);

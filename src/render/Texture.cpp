@@ -6,11 +6,13 @@
 #include "data/Resource.h"
 #include "render/Image.h"
 #include "render/ImageDecoder.h"
+#include "render/LevelCheck.h"
 #include "render/PngDecoder.h"
 #include "render/TextureManipulator.h"
 #include "render/TextureSizing.h"
 
 #include <cmath>
+#include <cstdlib>
 
 namespace JX {
 
@@ -24,6 +26,9 @@ void Texture::releaseDeviceData()
     cancelPendingPicture();
     if (name_ != 0)
         RAL::deleteTextures(1, &name_);
+    texelsWide_ = 0;
+    texelsHigh_ = 0;
+    firstLevel_ = 0;
 }
 
 bool Texture::create()
@@ -81,6 +86,9 @@ void Texture::setParameters(const ResourceParameters& parameters)
             break;
         case nameHash("down_scale"):
             downscale_ = int(parameter.value.toInt());
+            break;
+        case nameHash("largest_scale"):
+            largestScale_ = float(std::atof(parameter.value.c_str()));
             break;
         case nameHash("manipulator"):
             manipulatorId_ = parameter.valueHash;
@@ -223,7 +231,8 @@ bool Texture::upload(Image& image)
 
     RAL::getError();
     Image smaller;
-    const Image& uploaded = downscaleImage(image, downscale_, smaller) ? smaller : image;
+    firstLevel_ = downscaleImage(image, downscale_, smaller) ? 0 : leaveOutLevels(image, smaller);
+    const Image& uploaded = smaller.empty() ? image : smaller;
     RAL::texImage2D(RAL::PixelFormat::RGBA, uploaded.width, uploaded.height, RAL::PixelType::UnsignedByte,
         uploaded.pixels.get());
     texelsWide_ = static_cast<int>(static_cast<float>(uploaded.width) * padding.scaleX + 0.5f);
@@ -233,9 +242,43 @@ bool Texture::upload(Image& image)
     return true;
 }
 
+int Texture::droppableLevels(int width, int height) const
+{
+    if (!uploadedMipmaps_ || padded_ || downscale_ > 1 || manipulatorId_ != 0)
+        return 0;
+    int fittedWidth = 0;
+    int fittedHeight = 0;
+    RAL::getFittedSize(fittedWidth, fittedHeight);
+    const float pixelScale = RAL::getScreenMetrics().scale;
+    return DetailLevels::droppable(static_cast<int>(static_cast<float>(fittedWidth) * pixelScale),
+        static_cast<int>(static_cast<float>(fittedHeight) * pixelScale), largestScale_, sampling(), width, height);
+}
+
+DetailLevels::Sampling Texture::sampling() const
+{
+    return uploadedFilter_ == RAL::TextureFilter::TrilinearMipmap ? DetailLevels::Sampling::Blended
+                                                                  : DetailLevels::Sampling::Nearest;
+}
+
+bool Texture::wantsFinerLevels() const
+{
+    return firstLevel_ > 0 && !pending_ && droppableLevels(texelsWide_ << firstLevel_, texelsHigh_ << firstLevel_) < firstLevel_;
+}
+
+int Texture::leaveOutLevels(const Image& image, Image& smaller) const
+{
+    const int levels = droppableLevels(image.width, image.height);
+    if (levels == 0 || !mipLevelOf(image.pixels.get(), image.width, image.height, 4, levels, smaller.pixels))
+        return 0;
+    smaller.width = image.width >> levels;
+    smaller.height = image.height >> levels;
+    return levels;
+}
+
 void Texture::bindName()
 {
-    if (pending_)
+    // A texture loaded again at finer detail keeps drawing its pixels until the new ones come.
+    if (pending_ && texelsWide_ == 0)
         completeLoad();
     if (padded_)
         RAL::bindTexture(name_, coordinateScale_);
@@ -245,6 +288,9 @@ void Texture::bindName()
 
 void Texture::bindAsUploaded()
 {
+    // Nothing tells which level such a draw samples.
+    if (firstLevel_ > 0)
+        LevelCheck::countMiss();
     bindName();
     useFilter(uploadedFilter_);
 }
@@ -257,6 +303,8 @@ void Texture::bindForQuad(const float origin[2], const float alongU[2], const fl
     // The magnification filter of every mipmapped filter is the bilinear one. The tolerance covers
     // rounding on the way to the window: at 1.001 texels a pixel the next level would weigh 0.0014.
     const bool magnified = uploadedMipmaps_ && texelsPerPixel <= 1.001f;
+    if (DetailLevels::wantsDropped(texelsPerPixel * static_cast<float>(1 << firstLevel_), firstLevel_, sampling()))
+        LevelCheck::countMiss();
     useFilter(magnified ? RAL::TextureFilter::Bilinear : uploadedFilter_);
 }
 

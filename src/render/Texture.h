@@ -6,6 +6,7 @@
 // once when the texture is bound before. Reference counted; main thread only.
 #pragma once
 
+#include "render/DetailLevels.h"
 #include "render/GLObject.h"
 #include "render/PictureLoader.h"
 #include "render/RAL.h"
@@ -17,6 +18,7 @@
 namespace JX {
 
 class FileData;
+struct Image;
 
 class Texture : public GLObject, private PendingUpload {
 public:
@@ -62,6 +64,14 @@ public:
     int downscaleDivisor() const { return downscale_; }
     uint32_t manipulatorId() const { return manipulatorId_; }
 
+    // The finest mipmap level the texture holds: the levels above it are left out because the
+    // window never samples them (the res.xml parameter "largest_scale", see DetailLevels).
+    int firstLevel() const { return firstLevel_; }
+    // True when the window has grown so that draws would sample a level the texture left out;
+    // loading the file again gives it the levels the window now samples, and the texture as it
+    // is stays drawn until the picture loader has the new pixels.
+    bool wantsFinerLevels() const;
+
     // True while the pixels are still on their way from the picture loader.
     bool isPicturePending() const { return pending_ != nullptr; }
     // True when they have come and wait for their upload.
@@ -95,6 +105,12 @@ private:
     // The steps after premultiplying and upscaling.
     bool finishBuild(Image& image);
     bool upload(Image& image);
+    // The levels this picture may leave out on the window as it is now.
+    int droppableLevels(int width, int height) const;
+    // Puts the image's finest level the window samples into smaller and answers its level (0,
+    // smaller untouched, when every level stays).
+    int leaveOutLevels(const Image& image, Image& smaller) const;
+    DetailLevels::Sampling sampling() const;
 
     uint32_t resourceId_;
     int width_ = 0;
@@ -117,6 +133,9 @@ private:
     int upscale_ = 0;
     int downscale_ = 1;
     uint32_t manipulatorId_ = 0;
+    // The largest scale of the made size any draw shows the picture at; 0 when not declared.
+    float largestScale_ = 0.0f;
+    int firstLevel_ = 0;
     std::shared_ptr<PictureLoad> pending_;
 };
 

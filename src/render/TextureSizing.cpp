@@ -5,6 +5,7 @@
 #include "render/PowerOfTwo.h"
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
 namespace JX {
@@ -72,6 +73,51 @@ bool downscaleImage(const Image& image, int divisor, Image& smaller)
     ImageScaler_BoxAvg box;
     return box.scale(smaller, int(unsigned(image.width) / unsigned(divisor)),
         int(unsigned(image.height) / unsigned(divisor)), image);
+}
+
+namespace {
+
+// One level down: width / 2 × height / 2 texels into `to`.
+void halve(const uint8_t* from, int width, int height, int channels, uint8_t* to)
+{
+    const size_t row = size_t(width) * size_t(channels);
+    for (int y = 0; y < height / 2; ++y) {
+        const uint8_t* top = from + size_t(2 * y) * row;
+        const uint8_t* bottom = top + row;
+        for (int x = 0; x < width / 2; ++x) {
+            for (int c = 0; c < channels; ++c) {
+                const size_t left = size_t(2 * x) * size_t(channels) + size_t(c);
+                const size_t right = left + size_t(channels);
+                // Each row's pair first, both rounded: the order and rounding Mesa's own levels have.
+                const unsigned upper = (unsigned(top[left]) + top[right] + 1) / 2;
+                const unsigned lower = (unsigned(bottom[left]) + bottom[right] + 1) / 2;
+                *to++ = uint8_t((upper + lower + 1) / 2);
+            }
+        }
+    }
+}
+
+} // namespace
+
+bool mipLevelOf(const uint8_t* texels, int width, int height, int channels, int levels,
+    std::unique_ptr<uint8_t[]>& out)
+{
+    const int step = 1 << levels;
+    if (levels <= 0 || width <= 0 || height <= 0 || width % step != 0 || height % step != 0)
+        return false;
+    std::unique_ptr<uint8_t[]> current;
+    const uint8_t* from = texels;
+    for (int level = 0; level < levels; ++level, width /= 2, height /= 2) {
+        std::unique_ptr<uint8_t[]> next(
+            new (std::nothrow) uint8_t[size_t(width / 2) * size_t(height / 2) * size_t(channels)]);
+        if (!next)
+            return false;
+        halve(from, width, height, channels, next.get());
+        current = std::move(next);
+        from = current.get();
+    }
+    out = std::move(current);
+    return true;
 }
 
 bool prepareImage(Image& image, bool premultiply, int upscaleFactor)

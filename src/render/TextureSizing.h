@@ -6,6 +6,9 @@
 
 #include "render/Image.h"
 
+#include <cstdint>
+#include <memory>
+
 namespace JX {
 
 struct TexturePadding {
@@ -30,5 +33,10 @@ bool prepareImage(Image& image, bool premultiply, int upscaleFactor);
 // Box-averages into width / divisor × height / divisor when the divisor is
 // above 1 and both sides are at least 128. False when no smaller copy is made.
 bool downscaleImage(const Image& image, int divisor, Image& smaller);
+// The texels (channels bytes each, rows without padding) as mipmap level `levels` holds them:
+// each level halves both sides, every 2 × 2 block averaged as Mesa's generated levels are (the
+// rounded mean of each row's pair, then of the two rows). False (out unchanged) when a side is not divisible by 2^levels or memory ran out.
+bool mipLevelOf(const uint8_t* texels, int width, int height, int channels, int levels,
+    std::unique_ptr<uint8_t[]>& out);
 
 } // namespace JX
