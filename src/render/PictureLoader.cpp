@@ -9,10 +9,11 @@
 
 namespace JX {
 
-PictureLoad::PictureLoad(const uint8_t* bytes, size_t size, bool premultiply, int upscale)
+PictureLoad::PictureLoad(const uint8_t* bytes, size_t size, bool premultiply, int upscale, int levels)
     : bytes_(bytes, bytes + size)
     , premultiply_(premultiply)
     , upscale_(upscale)
+    , levels_(levels)
 {
 }
 
@@ -21,6 +22,11 @@ void PictureLoad::decode()
     Image image;
     if (decodePng(bytes_.data(), bytes_.size(), image) && prepareImage(image, premultiply_, upscale_))
         image_ = std::move(image);
+    Image level;
+    if (levels_ > 0 && mipLevelOf(image_, levels_, level))
+        image_ = std::move(level);
+    else
+        levels_ = 0;
     // The file is not needed any more, whatever came of it.
     std::vector<uint8_t>().swap(bytes_);
 }
@@ -52,9 +58,10 @@ void PictureLoader::setHeld(bool held)
     wake_.notify_all();
 }
 
-std::shared_ptr<PictureLoad> PictureLoader::submit(const uint8_t* bytes, size_t size, bool premultiply, int upscale)
+std::shared_ptr<PictureLoad> PictureLoader::submit(
+    const uint8_t* bytes, size_t size, bool premultiply, int upscale, int levels)
 {
-    std::shared_ptr<PictureLoad> load(new (std::nothrow) PictureLoad(bytes, size, premultiply, upscale));
+    std::shared_ptr<PictureLoad> load(new (std::nothrow) PictureLoad(bytes, size, premultiply, upscale, levels));
     if (!load)
         return nullptr;
     if (!thread_.joinable())

@@ -30,10 +30,15 @@ protected:
     ~PendingUpload() = default;
 };
 
-// One picture on its way from the file's bytes to prepared RGBA pixels.
+// One picture on its way from the file's bytes to prepared RGBA pixels, optionally as one of
+// its mipmap levels, so that the finer ones are never held.
 class PictureLoad {
 public:
-    PictureLoad(const uint8_t* bytes, size_t size, bool premultiply, int upscale);
+    PictureLoad(const uint8_t* bytes, size_t size, bool premultiply, int upscale, int levels);
+
+    // The mipmap level the pixels are (0 when the asked one could not be made); read it once
+    // they are taken.
+    int level() const { return levels_; }
 
 private:
     friend class PictureLoader;
@@ -45,6 +50,7 @@ private:
     std::vector<uint8_t> bytes_;
     bool premultiply_;
     int upscale_;
+    int levels_;
     Image image_;
     Stage stage_ = Stage::Queued;
     bool hurried_ = false;
@@ -68,9 +74,10 @@ public:
     // first frame does not show takes no processor time from that frame.
     void setHeld(bool held);
 
-    // Queues the file's bytes (copied) for decoding, starting the thread on first use; null
-    // when out of memory.
-    std::shared_ptr<PictureLoad> submit(const uint8_t* bytes, size_t size, bool premultiply, int upscale);
+    // Queues the file's bytes (copied) for decoding, and for halving that many times after
+    // (see mipLevelOf), starting the thread on first use; null when out of memory.
+    std::shared_ptr<PictureLoad> submit(
+        const uint8_t* bytes, size_t size, bool premultiply, int upscale, int levels = 0);
     // The prepared pixels, now: decoded here when the thread has not begun, else waited for.
     // Empty when the file could not be decoded.
     Image take(PictureLoad& load);

@@ -144,7 +144,8 @@ bool Texture::deferLoad(int fileType, const uint8_t* bytes, size_t size)
     if (!readPngSize(bytes, size, width, height) || !isAcceptableImageSize(int64_t(width) * factor, int64_t(height) * factor)
         || !create())
         return false;
-    pending_ = loader.submit(bytes, size, premultiplied_, upscale_);
+    pending_ = loader.submit(
+        bytes, size, premultiplied_, upscale_, arrivingLevels(width * factor, height * factor));
     if (!pending_)
         return false;
     width_ = width * factor;
@@ -181,7 +182,7 @@ void Texture::completeLoad()
     loader.hurry(*load);
     static_cast<void>(RAL::isNonPowerOfTwoSupported());
     Image image = loader.take(*load);
-    if (image.empty() || !finishBuild(image))
+    if (image.empty() || !finishBuild(image, load->level()))
         releaseDeviceData();
 }
 
@@ -190,10 +191,10 @@ bool Texture::build(int fileType, Image& image)
     return prepareImage(image, premultiplied_ && fileType != FileType_Jpeg, upscale_) && finishBuild(image);
 }
 
-bool Texture::finishBuild(Image& image)
+bool Texture::finishBuild(Image& image, int level)
 {
-    width_ = image.width;
-    height_ = image.height;
+    width_ = image.width << level;
+    height_ = image.height << level;
     depth_ = 0;
 
     // A manipulator's changes to the options apply to this upload only.
@@ -205,10 +206,10 @@ bool Texture::finishBuild(Image& image)
         TextureManipulators::instance().apply(manipulatorId_, *this, image);
     if (image.empty())
         return false;
-    return upload(image);
+    return upload(image, level);
 }
 
-bool Texture::upload(Image& image)
+bool Texture::upload(Image& image, int level)
 {
     const bool powerOfTwoNeeded = !RAL::isNonPowerOfTwoSupported();
     const bool squareNeeded = mipmaps_ && !RAL::isMipmapOnNonSquareSupported();
@@ -231,7 +232,10 @@ bool Texture::upload(Image& image)
 
     RAL::getError();
     Image smaller;
-    firstLevel_ = downscaleImage(image, downscale_, smaller) ? 0 : leaveOutLevels(image, smaller);
+    if (level > 0)
+        firstLevel_ = level;
+    else
+        firstLevel_ = downscaleImage(image, downscale_, smaller) ? 0 : leaveOutLevels(image, smaller);
     const Image& uploaded = smaller.empty() ? image : smaller;
     RAL::texImage2D(RAL::PixelFormat::RGBA, uploaded.width, uploaded.height, RAL::PixelType::UnsignedByte,
         uploaded.pixels.get());
@@ -242,36 +246,46 @@ bool Texture::upload(Image& image)
     return true;
 }
 
-int Texture::droppableLevels(int width, int height) const
+int Texture::droppableLevels(int width, int height, bool mipmaps, RAL::TextureFilter filter) const
 {
-    if (!uploadedMipmaps_ || padded_ || downscale_ > 1 || manipulatorId_ != 0)
+    if (!mipmaps || downscale_ > 1 || manipulatorId_ != 0)
         return 0;
     int fittedWidth = 0;
     int fittedHeight = 0;
     RAL::getFittedSize(fittedWidth, fittedHeight);
     const float pixelScale = RAL::getScreenMetrics().scale;
     return DetailLevels::droppable(static_cast<int>(static_cast<float>(fittedWidth) * pixelScale),
-        static_cast<int>(static_cast<float>(fittedHeight) * pixelScale), largestScale_, sampling(), width, height);
+        static_cast<int>(static_cast<float>(fittedHeight) * pixelScale), largestScale_, sampling(filter), width,
+        height);
 }
 
-DetailLevels::Sampling Texture::sampling() const
+DetailLevels::Sampling Texture::sampling(RAL::TextureFilter filter)
 {
-    return uploadedFilter_ == RAL::TextureFilter::TrilinearMipmap ? DetailLevels::Sampling::Blended
-                                                                  : DetailLevels::Sampling::Nearest;
+    return filter == RAL::TextureFilter::TrilinearMipmap ? DetailLevels::Sampling::Blended
+                                                         : DetailLevels::Sampling::Nearest;
 }
 
 bool Texture::wantsFinerLevels() const
 {
-    return firstLevel_ > 0 && !pending_ && droppableLevels(texelsWide_ << firstLevel_, texelsHigh_ << firstLevel_) < firstLevel_;
+    return firstLevel_ > 0 && !pending_
+        && droppableLevels(texelsWide_ << firstLevel_, texelsHigh_ << firstLevel_, uploadedMipmaps_, uploadedFilter_)
+        < firstLevel_;
 }
 
 int Texture::leaveOutLevels(const Image& image, Image& smaller) const
 {
-    const int levels = droppableLevels(image.width, image.height);
-    if (levels == 0 || !mipLevelOf(image.pixels.get(), image.width, image.height, 4, levels, smaller.pixels))
+    const int levels = padded_ ? 0 : droppableLevels(image.width, image.height, uploadedMipmaps_, uploadedFilter_);
+    return levels > 0 && mipLevelOf(image, levels, smaller) ? levels : 0;
+}
+
+int Texture::arrivingLevels(int width, int height) const
+{
+    const int levels = droppableLevels(width, height, mipmaps_, filter_);
+    // Only such a picture asks the probes (they run on first use): a padded one keeps every level.
+    if (levels == 0
+        || needsPadding(width, height, !RAL::isNonPowerOfTwoSupported(),
+            mipmaps_ && !RAL::isMipmapOnNonSquareSupported()))
         return 0;
-    smaller.width = image.width >> levels;
-    smaller.height = image.height >> levels;
     return levels;
 }
 
@@ -303,7 +317,8 @@ void Texture::bindForQuad(const float origin[2], const float alongU[2], const fl
     // The magnification filter of every mipmapped filter is the bilinear one. The tolerance covers
     // rounding on the way to the window: at 1.001 texels a pixel the next level would weigh 0.0014.
     const bool magnified = uploadedMipmaps_ && texelsPerPixel <= 1.001f;
-    if (DetailLevels::wantsDropped(texelsPerPixel * static_cast<float>(1 << firstLevel_), firstLevel_, sampling()))
+    if (DetailLevels::wantsDropped(
+            texelsPerPixel * static_cast<float>(1 << firstLevel_), firstLevel_, sampling(uploadedFilter_)))
         LevelCheck::countMiss();
     useFilter(magnified ? RAL::TextureFilter::Bilinear : uploadedFilter_);
 }

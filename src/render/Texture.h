@@ -102,15 +102,18 @@ private:
     void cancelPendingPicture();
     // The steps after decoding: premultiply, upscale, manipulate, then upload.
     bool build(int fileType, Image& image);
-    // The steps after premultiplying and upscaling.
-    bool finishBuild(Image& image);
-    bool upload(Image& image);
-    // The levels this picture may leave out on the window as it is now.
-    int droppableLevels(int width, int height) const;
+    // The steps after premultiplying and upscaling, for an image that is already that mipmap
+    // level of the picture (the picture loader makes it so).
+    bool finishBuild(Image& image, int level = 0);
+    bool upload(Image& image, int level);
+    // The levels a width × height picture with these options may leave out on the window as it is now.
+    int droppableLevels(int width, int height, bool mipmaps, RAL::TextureFilter filter) const;
+    // The levels the picture loader may leave out of a picture it decodes for this texture.
+    int arrivingLevels(int width, int height) const;
     // Puts the image's finest level the window samples into smaller and answers its level (0,
     // smaller untouched, when every level stays).
     int leaveOutLevels(const Image& image, Image& smaller) const;
-    DetailLevels::Sampling sampling() const;
+    static DetailLevels::Sampling sampling(RAL::TextureFilter filter);
 
     uint32_t resourceId_;
     int width_ = 0;

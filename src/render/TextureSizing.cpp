@@ -120,6 +120,15 @@ bool mipLevelOf(const uint8_t* texels, int width, int height, int channels, int 
     return true;
 }
 
+bool mipLevelOf(const Image& image, int levels, Image& level)
+{
+    if (image.empty() || !mipLevelOf(image.pixels.get(), image.width, image.height, 4, levels, level.pixels))
+        return false;
+    level.width = image.width >> levels;
+    level.height = image.height >> levels;
+    return true;
+}
+
 bool prepareImage(Image& image, bool premultiply, int upscaleFactor)
 {
     if (premultiply)

@@ -38,5 +38,7 @@ bool downscaleImage(const Image& image, int divisor, Image& smaller);
 // rounded mean of each row's pair, then of the two rows). False (out unchanged) when a side is not divisible by 2^levels or memory ran out.
 bool mipLevelOf(const uint8_t* texels, int width, int height, int channels, int levels,
     std::unique_ptr<uint8_t[]>& out);
+// The same for a picture; false (level unchanged) when it cannot be made.
+bool mipLevelOf(const Image& image, int levels, Image& level);
 
 } // namespace JX

@@ -6,7 +6,9 @@
 
 #include "core/NameHash.h"
 #include "data/FileData.h"
+#include "data/ScreenMetrics.h"
 #include "render/Font.h"
+#include "render/LevelCheck.h"
 #include "render/PictureLoader.h"
 #include "render/Texture2D.h"
 
@@ -173,6 +175,69 @@ TEST_F(PictureLoaderTest, ATextureReleasedOrReloadedBeforeItsPixelsCameDropsThem
     EXPECT_FALSE(released.isValid());
     EXPECT_FALSE(released.isPicturePending());
     EXPECT_EQ(loader().uploadDecoded(1000.0), 0);
+}
+
+TEST_F(PictureLoaderTest, TheThreadLeavesOutTheLevelsAskedWhereThePictureDividesEvenly)
+{
+    struct Case {
+        const char* name;
+        int width, height, levels;
+        int expectedWidth, expectedLevel;
+    };
+    const Case cases[] = {
+        {"one level", 64, 32, 1, 32, 1},
+        {"two levels", 64, 32, 2, 16, 2},
+        {"an odd side keeps the picture", 63, 32, 1, 63, 0},
+        {"none asked", 64, 32, 0, 64, 0},
+    };
+    for (const Case& c : cases) {
+        const Bytes png = pngOf(c.width, c.height);
+        const std::shared_ptr<JX::PictureLoad> load = loader().submit(png.data(), png.size(), false, 1, c.levels);
+        ASSERT_TRUE(load) << c.name;
+        EXPECT_EQ(loader().take(*load).width, c.expectedWidth) << c.name;
+        EXPECT_EQ(load->level(), c.expectedLevel) << c.name;
+    }
+}
+
+// The window's area fitted to the design (its virtual size at scale 1).
+void fitWindow(int width, int height)
+{
+    JX::ScreenMetrics metrics = JX::ScreenMetrics::forWindow(width, height, 240);
+    JX::RAL::setScreenMetrics(metrics, metrics.fitToAspectClass());
+    JX::RAL::fitViewport(JX::ScreenMetrics::designAspect, false);
+}
+
+TEST_F(PictureLoaderTest, APictureForASmallWindowArrivesAsTheFinestLevelItSamplesUntilTheWindowGrows)
+{
+    fitWindow(960, 640);
+    JX::Texture2D texture(1);
+    JX::ResourceParameters options;
+    options.set(JX::nameHash("filter"), "trilinear_mipmap");
+    options.set(JX::nameHash("largest_scale"), "1");
+    texture.setParameters(options);
+    const Bytes png = pngOf(64, 32);
+    ASSERT_TRUE(texture.load(JX::FileType_Png, png.data(), png.size()));
+    waitUntilDecoded(texture);
+    EXPECT_EQ(loader().uploadDecoded(1000.0), 1);
+    EXPECT_EQ(uploads(recorder().take()), (std::vector<std::pair<int, int>> {{32, 16}})) << "level 1 only";
+    EXPECT_EQ(texture.firstLevel(), 1);
+    EXPECT_EQ(texture.width(), 64) << "drawing code lays out the picture's own size";
+    EXPECT_FALSE(texture.wantsFinerLevels());
+
+    fitWindow(1280, 720);
+    EXPECT_TRUE(texture.wantsFinerLevels());
+    ASSERT_TRUE(texture.load(JX::FileType_Png, png.data(), png.size()));
+    EXPECT_FALSE(texture.wantsFinerLevels()) << "asked once";
+    JX::LevelCheck::reset();
+    texture.bind();
+    EXPECT_TRUE(uploads(recorder().take()).empty()) << "the coarser pixels stay drawn until the finer come";
+    EXPECT_EQ(JX::LevelCheck::misses(), 1u) << "a plain bind tells no level: counted";
+    waitUntilDecoded(texture);
+    EXPECT_EQ(loader().uploadDecoded(1000.0), 1);
+    EXPECT_EQ(uploads(recorder().take()), (std::vector<std::pair<int, int>> {{64, 32}}));
+    EXPECT_EQ(texture.firstLevel(), 0);
+    JX::LevelCheck::reset();
+    fitWindow(1024, 768);
 }
 
 TEST_F(PictureLoaderTest, APictureWhoseDataIsDamagedLeavesTheTextureEmpty)
