@@ -281,10 +281,15 @@ TEST_F(PictureLoaderTest, OtherTexturesLoadAtOnce)
     }
 }
 
-TEST_F(PictureLoaderTest, AFontBuildsItsAtlasInASliceOrWhenFirstUsed)
+Bytes fontFile()
 {
     std::ifstream in(std::string(TOLVIK_FONTS_DIR) + "/DejaVuSans.ttf", std::ios::binary);
-    const Bytes file {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return Bytes {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(PictureLoaderTest, AFontBuildsItsAtlasInASliceOrWhenFirstUsed)
+{
+    const Bytes file = fontFile();
     ASSERT_FALSE(file.empty());
 
     JX::Font sliced(1);
@@ -301,6 +306,38 @@ TEST_F(PictureLoaderTest, AFontBuildsItsAtlasInASliceOrWhenFirstUsed)
     EXPECT_GT(used.measureText("Hello", 0, false), 0.0f) << "measured before its slice: built at once";
     EXPECT_NE(used.asciiGlyph('H')->texture, 0u);
     EXPECT_EQ(loader().waitingCount(), 0u);
+}
+
+TEST_F(PictureLoaderTest, AFontAtlasForASmallWindowIsBuiltAgainInASliceWhenTheWindowGrows)
+{
+    const Bytes file = fontFile();
+    ASSERT_FALSE(file.empty());
+    fitWindow(960, 640);
+    JX::Font font(1);
+    JX::ResourceParameters options;
+    options.set(JX::nameHash("largest_scale"), "1");
+    font.setParameters(options);
+    ASSERT_TRUE(font.load(file.data(), file.size()));
+    EXPECT_EQ(loader().uploadDecoded(1000.0), 1);
+    const int side = font.atlasWidth();
+    EXPECT_EQ(uploads(recorder().take()), (std::vector<std::pair<int, int>> {{side / 2, font.atlasHeight() / 2}}))
+        << "text at twice the texels of a pixel takes level 1 alone";
+    EXPECT_EQ(font.atlasFirstLevel(), 1);
+    const unsigned coarser = font.asciiGlyph('H')->texture;
+
+    fitWindow(1280, 720);
+    EXPECT_FALSE(font.wantsFinerLevels()) << "1.5 texels a pixel: the nearest level is still level 1";
+    fitWindow(1920, 1080);
+    ASSERT_TRUE(font.wantsFinerLevels());
+    font.refine();
+    EXPECT_FALSE(font.wantsFinerLevels()) << "asked once";
+    EXPECT_TRUE(uploads(recorder().take()).empty()) << "nothing until its slice";
+    EXPECT_EQ(font.asciiGlyph('H')->texture, coarser) << "the coarser atlas stays drawn until then";
+    EXPECT_EQ(loader().uploadDecoded(1000.0), 1);
+    EXPECT_EQ(uploads(recorder().take()), (std::vector<std::pair<int, int>> {{side, font.atlasHeight()}}));
+    EXPECT_EQ(font.atlasFirstLevel(), 0);
+    EXPECT_NE(font.asciiGlyph('H')->texture, 0u);
+    fitWindow(1024, 768);
 }
 
 } // namespace
