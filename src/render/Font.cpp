@@ -273,13 +273,7 @@ void Font::completeLoad()
 
 int Font::droppableLevels() const
 {
-    int fittedWidth = 0;
-    int fittedHeight = 0;
-    RAL::getFittedSize(fittedWidth, fittedHeight);
-    const float pixelScale = RAL::getScreenMetrics().scale;
-    return DetailLevels::droppable(static_cast<int>(static_cast<float>(fittedWidth) * pixelScale),
-        static_cast<int>(static_cast<float>(fittedHeight) * pixelScale), largestScale_,
-        DetailLevels::Sampling::Nearest, atlas_.width, atlas_.height);
+    return LevelCheck::droppableOnWindow(largestScale_, DetailLevels::Sampling::Nearest, atlas_.width, atlas_.height);
 }
 
 bool Font::wantsFinerLevels() const

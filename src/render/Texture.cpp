@@ -250,13 +250,7 @@ int Texture::droppableLevels(int width, int height, bool mipmaps, RAL::TextureFi
 {
     if (!mipmaps || downscale_ > 1 || manipulatorId_ != 0)
         return 0;
-    int fittedWidth = 0;
-    int fittedHeight = 0;
-    RAL::getFittedSize(fittedWidth, fittedHeight);
-    const float pixelScale = RAL::getScreenMetrics().scale;
-    return DetailLevels::droppable(static_cast<int>(static_cast<float>(fittedWidth) * pixelScale),
-        static_cast<int>(static_cast<float>(fittedHeight) * pixelScale), largestScale_, sampling(filter), width,
-        height);
+    return LevelCheck::droppableOnWindow(largestScale_, sampling(filter), width, height);
 }
 
 DetailLevels::Sampling Texture::sampling(RAL::TextureFilter filter)
