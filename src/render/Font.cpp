@@ -7,11 +7,12 @@
 #include "render/FreeTypeLibrary.h"
 #include "render/GlyphRasterizer.h"
 #include "render/LevelCheck.h"
+#include "render/MipChain.h"
 #include "render/PremultiplyAlpha.h"
-#include "render/TextureSizing.h"
 #include "render/RAL.h"
 #include "render/Utf8Sequence.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -128,7 +129,7 @@ void Font::releaseDeviceData()
         refinePending_ = false;
         PictureLoader::instance().removeWaiting(*this);
     }
-    firstLevel_ = 0;
+    atlasFinestLevel_ = 0;
     if (!loaded_)
         return;
     loaded_ = false;
@@ -257,18 +258,26 @@ bool Font::ensureAtlas()
 
 void Font::completeLoad()
 {
-    if (!refinePending_) {
-        ensureAtlas();
+    if (refinePending_) {
+        // In one slice, so that no frame draws with glyph records whose atlas is not up yet.
+        refinePending_ = false;
+        PictureLoader::instance().removeWaiting(*this);
+        unsigned coarser = name_;
+        name_ = 0;
+        if (!buildAtlas())
+            releaseDeviceData();
+        if (coarser != 0)
+            RAL::deleteTextures(1, &coarser);
         return;
     }
-    refinePending_ = false;
-    PictureLoader::instance().removeWaiting(*this);
-    unsigned coarser = name_;
-    name_ = 0;
-    if (!buildAtlas())
-        releaseDeviceData();
-    if (coarser != 0)
-        RAL::deleteTextures(1, &coarser);
+    // The glyphs in one slice, their mipmap levels and the upload in the next: a large atlas
+    // would take more than a frame's share of time for both.
+    if (atlasPending_ && !atlas_.texels) {
+        if (!atlas_.build(face_, style_, size_, glyphScale))
+            releaseDeviceData();
+        return;
+    }
+    ensureAtlas();
 }
 
 int Font::droppableLevels() const
@@ -278,7 +287,8 @@ int Font::droppableLevels() const
 
 bool Font::wantsFinerLevels() const
 {
-    return firstLevel_ > 0 && !refinePending_ && droppableLevels() < firstLevel_;
+    return atlasFinestLevel_ > atlasFirstLevel_ && !refinePending_
+        && std::max(atlasFirstLevel_, droppableLevels()) < atlasFinestLevel_;
 }
 
 void Font::refine()
@@ -295,7 +305,7 @@ void Font::refine()
 
 void Font::checkLevels() const
 {
-    if (firstLevel_ == 0)
+    if (atlasFinestLevel_ == 0)
         return;
     // Every glyph of one text is drawn at the same texels per pixel: those of a unit square.
     const float origin[2] = {originX_, originY_};
@@ -303,7 +313,7 @@ void Font::checkLevels() const
     const float alongV[2] = {originX_, originY_ + 1.0f};
     const float texelsPerUnit = 1.0f / (glyphScale * textScale_);
     if (DetailLevels::wantsDropped(RAL::texelsPerPixel(origin, alongU, alongV, texelsPerUnit, texelsPerUnit),
-            firstLevel_, DetailLevels::Sampling::Nearest))
+            atlasFinestLevel_, DetailLevels::Sampling::Nearest))
         LevelCheck::countMiss();
 }
 
@@ -315,12 +325,12 @@ unsigned Font::atlasTexture()
 
 bool Font::buildAtlas()
 {
-    if (!atlas_.build(face_, style_, size_, glyphScale))
+    // The glyphs may be there already from a slice.
+    if (!atlas_.texels && !atlas_.build(face_, style_, size_, glyphScale))
         return false;
-    int levels = droppableLevels();
-    name_ = uploadTexture(atlas_.texels.get(), atlas_.width, atlas_.height, &levels);
-    firstLevel_ = name_ != 0 ? levels : 0;
-    atlas_.texels.reset();
+    const int levels = std::max(atlasFirstLevel_, droppableLevels());
+    name_ = uploadTexture(std::move(atlas_.texels), atlas_.width, atlas_.height, levels);
+    atlasFinestLevel_ = name_ != 0 ? levels : 0;
     if (name_ == 0)
         return false;
     for (Glyph_TextGL& glyph : atlas_.glyphs)
@@ -328,8 +338,13 @@ bool Font::buildAtlas()
     return true;
 }
 
-unsigned Font::uploadTexture(uint8_t* texels, int width, int height, int* firstLevel)
+unsigned Font::uploadTexture(std::unique_ptr<uint8_t[]> texels, int width, int height, int firstLevel)
 {
+    if (style_.colourMode && premultiplied_)
+        premultiplyAlpha(texels.get(), size_t(width) * size_t(height));
+    MipChain levels;
+    if (!levels.build(std::move(texels), width, height, style_.colourMode ? 4 : 1, true))
+        return 0;
     unsigned texture = 0;
     RAL::genTextures(1, &texture);
     if (texture == 0)
@@ -337,29 +352,13 @@ unsigned Font::uploadTexture(uint8_t* texels, int width, int height, int* firstL
     RAL::bindTexture(texture);
     RAL::setTextureWrap(RAL::TextureWrap::ClampToEdge, RAL::TextureWrap::ClampToEdge);
     RAL::setTextureFilter(RAL::TextureFilter::BilinearMipmap);
-    RAL::setGenerateMipmap(true);
-    const RAL::PixelFormat format = style_.colourMode ? RAL::PixelFormat::RGBA : RAL::PixelFormat::Alpha;
-    if (style_.colourMode && premultiplied_)
-        premultiplyAlpha(texels, size_t(width) * size_t(height));
-    std::unique_ptr<uint8_t[]> level;
-    const int levels = firstLevel ? *firstLevel : 0;
-    const bool shrunk = levels > 0
-        && mipLevelOf(texels, width, height, format == RAL::PixelFormat::RGBA ? 4 : 1, levels, level);
-    if (firstLevel && !shrunk)
-        *firstLevel = 0;
+    RAL::setGenerateMipmap(false);
     discardErrors();
-    if (shrunk)
-        RAL::texImage2D(format, width >> levels, height >> levels, RAL::PixelType::UnsignedByte, level.get());
-    else
-        RAL::texImage2D(format, width, height, RAL::PixelType::UnsignedByte, texels);
+    levels.upload(firstLevel);
     if (RAL::getError() != 0) {
-        // Some drivers cannot build mipmaps for every size; plain bilinear still draws well (from
-        // the finest level, which such a draw samples).
+        // Some drivers cannot take mipmaps of every size; plain bilinear still draws well.
         RAL::setTextureFilter(RAL::TextureFilter::Bilinear);
-        RAL::setGenerateMipmap(false);
-        RAL::texImage2D(format, width, height, RAL::PixelType::UnsignedByte, texels);
-        if (firstLevel)
-            *firstLevel = 0;
+        levels.upload(firstLevel, 1);
     }
     return texture;
 }
@@ -375,7 +374,7 @@ const Glyph_TextGL* Font::createExtraGlyph(uint32_t codePoint, uint8_t lastByte)
         if (texels) {
             GlyphCanvas canvas {texels.get(), width, height};
             paintGlyph(rendered.bitmap(), style_, canvas, 0, 0);
-            const unsigned texture = uploadTexture(texels.get(), width, height);
+            const unsigned texture = uploadTexture(std::move(texels), width, height, 0);
             if (texture != 0) {
                 record = rendered.describe(style_, size_, glyphScale, 0, 0, width, height);
                 record.texture = texture;

@@ -1,8 +1,9 @@
 // Font: a TrueType/OpenType font turned into textured glyph quads. The 96
 // printable ASCII characters are rendered into one atlas at load time (with an
 // optional baked colour gradient, drop shadow and premultiplied alpha; while the
-// game's picture loader is on, in a frame's slice after the load or on first use); other
-// characters get a small texture each on first use. Lays text out with
+// game's picture loader is on, in two frames' slices after the load or on first use); other
+// characters get a small texture each on first use. Each texture's mipmap levels are made
+// on the processor beside it and uploaded one by one. Lays text out with
 // kerning, tab stops, line feeds and word wrapping, to draw it or to measure
 // it. Reference counted, created by the resource registry; main thread only.
 #pragma once
@@ -22,6 +23,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace JX {
 
@@ -88,9 +90,10 @@ public:
     // The record of an ASCII character (32..127), or null.
     const Glyph_TextGL* asciiGlyph(int code) const;
     size_t extraGlyphCount() const { return extraGlyphs_.count(); }
-    // The finest mipmap level the atlas holds: the levels above it are left out because the
-    // window never samples them (the res.xml parameter "largest_scale", see DetailLevels).
-    int atlasFirstLevel() const { return firstLevel_; }
+    // The atlas's mipmap level it holds as its finest: the first level, or a coarser one when
+    // the window never samples the finer (the res.xml parameter "largest_scale", see
+    // DetailLevels).
+    int atlasFinestLevel() const { return atlasFinestLevel_; }
     // True when the window has grown so that text would sample a level the atlas left out.
     bool wantsFinerLevels() const;
     // Builds the atlas again, in a frame's slice of the picture loader (at once without it),
@@ -98,6 +101,10 @@ public:
     void refine();
     // The copy of the font file the face reads (null while not loaded); fonts of one file share it.
     const TString* fileBytes() const { return fileBytes_.get(); }
+    // The mipmap level of the atlas that its next upload keeps as the finest (0: the atlas
+    // itself; beyond the last: the 1 × 1 level). Glyph texture coordinates stay the same.
+    int atlasFirstLevel() const { return atlasFirstLevel_; }
+    void setAtlasFirstLevel(int level) { atlasFirstLevel_ = level; }
 
 private:
     bool isReadyToUpload() const override { return true; }
@@ -105,10 +112,9 @@ private:
     // Builds the atlas when it still waits; false when the font is not (or no longer) loaded.
     bool ensureAtlas();
     bool buildAtlas();
-    // Creates a texture of the texels in the font's pixel format; 0 when no name could be had.
-    // With firstLevel, its finest levels down to that one are left out; it is set to the level
-    // the texture starts at.
-    unsigned uploadTexture(uint8_t* texels, int width, int height, int* firstLevel = nullptr);
+    // Creates a texture of the texels (taken) in the font's pixel format, with its mipmap levels
+    // from firstLevel on; 0 when no name or no memory could be had.
+    unsigned uploadTexture(std::unique_ptr<uint8_t[]> texels, int width, int height, int firstLevel);
     // The atlas levels the window as it is now never samples.
     int droppableLevels() const;
     // Counts a text drawn where the atlas lacks the level it samples.
@@ -136,9 +142,10 @@ private:
     bool refinePending_ = false;
     // The largest text scale of any draw; 0 when not declared.
     float largestScale_ = 0.0f;
-    int firstLevel_ = 0;
+    int atlasFinestLevel_ = 0;
     bool premultiplied_ = false;
     int size_ = defaultSize;
+    int atlasFirstLevel_ = 0;
     float lineHeight_ = float(defaultSize);
     float textScale_ = 1.0f;
     float fixedAdvance_ = -1.0f;

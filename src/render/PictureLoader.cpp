@@ -9,24 +9,20 @@
 
 namespace JX {
 
-PictureLoad::PictureLoad(const uint8_t* bytes, size_t size, bool premultiply, int upscale, int levels)
+PictureLoad::PictureLoad(const uint8_t* bytes, size_t size, bool premultiply, int upscale, const TextureShape& shape)
     : bytes_(bytes, bytes + size)
     , premultiply_(premultiply)
     , upscale_(upscale)
-    , levels_(levels)
+    , shape_(shape)
 {
 }
 
 void PictureLoad::decode()
 {
     Image image;
-    if (decodePng(bytes_.data(), bytes_.size(), image) && prepareImage(image, premultiply_, upscale_))
-        image_ = std::move(image);
-    Image level;
-    if (levels_ > 0 && mipLevelOf(image_, levels_, level))
-        image_ = std::move(level);
-    else
-        levels_ = 0;
+    if (!decodePng(bytes_.data(), bytes_.size(), image) || !prepareImage(image, premultiply_, upscale_)
+        || !shapePicture(image, shape_, picture_))
+        picture_.levels.reset();
     // The file is not needed any more, whatever came of it.
     std::vector<uint8_t>().swap(bytes_);
 }
@@ -59,9 +55,9 @@ void PictureLoader::setHeld(bool held)
 }
 
 std::shared_ptr<PictureLoad> PictureLoader::submit(
-    const uint8_t* bytes, size_t size, bool premultiply, int upscale, int levels)
+    const uint8_t* bytes, size_t size, bool premultiply, int upscale, const TextureShape& shape)
 {
-    std::shared_ptr<PictureLoad> load(new (std::nothrow) PictureLoad(bytes, size, premultiply, upscale, levels));
+    std::shared_ptr<PictureLoad> load(new (std::nothrow) PictureLoad(bytes, size, premultiply, upscale, shape));
     if (!load)
         return nullptr;
     if (!thread_.joinable())
@@ -88,7 +84,7 @@ void PictureLoader::run()
         load->decode();
         lock.lock();
         load->stage_ = PictureLoad::Stage::Done;
-        heldBytes_ += load->image_.byteCount();
+        heldBytes_ += load->picture_.levels.byteCount();
         decoded_.notify_all();
     }
 }
@@ -117,7 +113,7 @@ void PictureLoader::hurry(PictureLoad& load)
     wake_.notify_all();
 }
 
-Image PictureLoader::take(PictureLoad& load)
+PreparedPicture PictureLoader::take(PictureLoad& load)
 {
     std::unique_lock<std::mutex> lock(mutex_);
     if (load.stage_ == PictureLoad::Stage::Queued) {
@@ -128,15 +124,15 @@ Image PictureLoader::take(PictureLoad& load)
         load.decode();
         lock.lock();
         load.stage_ = PictureLoad::Stage::Done;
-        return std::move(load.image_);
+        return std::move(load.picture_);
     }
     decoded_.wait(lock, [&load] { return load.stage_ == PictureLoad::Stage::Done; });
-    heldBytes_ -= load.image_.byteCount();
-    Image image = std::move(load.image_);
-    load.image_.reset();
+    heldBytes_ -= load.picture_.levels.byteCount();
+    PreparedPicture picture = std::move(load.picture_);
+    load.picture_.levels.reset();
     lock.unlock();
     wake_.notify_one();
-    return image;
+    return picture;
 }
 
 void PictureLoader::cancel(const std::shared_ptr<PictureLoad>& load)
@@ -151,8 +147,8 @@ void PictureLoader::cancel(const std::shared_ptr<PictureLoad>& load)
     }
     // One being decoded is let finish; its pixels are dropped as soon as they are there.
     decoded_.wait(lock, [&load] { return load->stage_ == PictureLoad::Stage::Done; });
-    heldBytes_ -= load->image_.byteCount();
-    load->image_.reset();
+    heldBytes_ -= load->picture_.levels.byteCount();
+    load->picture_.levels.reset();
     lock.unlock();
     wake_.notify_one();
 }
@@ -184,7 +180,7 @@ int PictureLoader::uploadDecoded(double budgetMilliseconds)
             ++i;
             continue;
         }
-        // Leaves the waiting list, so the same index is the next one.
+        // Leaves the waiting list (or takes its next step), so the same index is the next one.
         pending.completeLoad();
         ++uploaded;
         if (std::chrono::duration<double, std::milli>(Clock::now() - start).count() >= budgetMilliseconds)

@@ -1,12 +1,13 @@
 // PictureLoader: the one thread that decodes the PNG files of textures (decoding,
-// premultiplying and upscaling only; every OpenGL call stays on the game thread), so that a
+// premultiplying, upscaling, padding, downscaling and making the mipmap levels; every OpenGL
+// call stays on the game thread), so that a
 // screen's pictures are decoded beside its frames rather than in them. The game thread hands
 // it a file and uploads what waits (decoded pictures, font atlases) in frame-sized slices
 // (uploadDecoded); what is drawn before its turn is finished at once by its owner.
 // Process-wide; its methods are called from the game thread only.
 #pragma once
 
-#include "render/Image.h"
+#include "render/TextureSizing.h"
 
 #include <condition_variable>
 #include <cstddef>
@@ -23,22 +24,18 @@ namespace JX {
 class PendingUpload {
 public:
     virtual bool isReadyToUpload() const = 0;
-    // Builds and uploads it now; it leaves the waiting list.
+    // Builds and uploads it now and leaves the waiting list; work too long for one slice may
+    // instead do its next step and stay.
     virtual void completeLoad() = 0;
 
 protected:
     ~PendingUpload() = default;
 };
 
-// One picture on its way from the file's bytes to prepared RGBA pixels, optionally as one of
-// its mipmap levels, so that the finer ones are never held.
+// One picture on its way from the file's bytes to the levels of its texture.
 class PictureLoad {
 public:
-    PictureLoad(const uint8_t* bytes, size_t size, bool premultiply, int upscale, int levels);
-
-    // The mipmap level the pixels are (0 when the asked one could not be made); read it once
-    // they are taken.
-    int level() const { return levels_; }
+    PictureLoad(const uint8_t* bytes, size_t size, bool premultiply, int upscale, const TextureShape& shape);
 
 private:
     friend class PictureLoader;
@@ -50,8 +47,8 @@ private:
     std::vector<uint8_t> bytes_;
     bool premultiply_;
     int upscale_;
-    int levels_;
-    Image image_;
+    TextureShape shape_;
+    PreparedPicture picture_;
     Stage stage_ = Stage::Queued;
     bool hurried_ = false;
 };
@@ -74,13 +71,13 @@ public:
     // first frame does not show takes no processor time from that frame.
     void setHeld(bool held);
 
-    // Queues the file's bytes (copied) for decoding, and for halving that many times after
-    // (see mipLevelOf), starting the thread on first use; null when out of memory.
+    // Queues the file's bytes (copied) for decoding, starting the thread on first use; null
+    // when out of memory.
     std::shared_ptr<PictureLoad> submit(
-        const uint8_t* bytes, size_t size, bool premultiply, int upscale, int levels = 0);
-    // The prepared pixels, now: decoded here when the thread has not begun, else waited for.
+        const uint8_t* bytes, size_t size, bool premultiply, int upscale, const TextureShape& shape);
+    // The prepared picture, now: decoded here when the thread has not begun, else waited for.
     // Empty when the file could not be decoded.
-    Image take(PictureLoad& load);
+    PreparedPicture take(PictureLoad& load);
     // Lets the thread decode a queued load next, even while held: it is wanted now, and the
     // game thread has other work to do before it takes the pixels.
     void hurry(PictureLoad& load);
@@ -92,7 +89,7 @@ public:
     void removeWaiting(const PendingUpload& pending);
     bool isDone(const PictureLoad& load);
     // Uploads what waits and is ready, until the time is used up (at least one when any is
-    // ready); the number uploaded.
+    // ready); the number of uploads (or steps of one) done.
     int uploadDecoded(double budgetMilliseconds);
     size_t waitingCount() const { return waiting_.size(); }
 
@@ -100,7 +97,7 @@ private:
     void run();
     // Whether the thread may take the next queued load (under the lock).
     bool mayDecodeNext() const;
-    // Decoded pixels not yet taken are held up to this much before the thread waits, so that
+    // Prepared pictures not yet taken are held up to this much before the thread waits, so that
     // decoding ahead of the uploads does not raise the peak of memory.
     static constexpr size_t heldBytesLimit = size_t(24) << 20;
 

@@ -178,7 +178,8 @@ void deleteTextures(int count, unsigned* names);
 void bindTexture(unsigned name);
 // Binds and maps texture coordinates through diag(1/x, 1/y, z) for a padded texture.
 void bindTexture(unsigned name, const float scale[3]);
-void texImage2D(PixelFormat format, int width, int height, PixelType type, const void* pixels);
+// Uploads one level of the bound texture (level 0 the finest).
+void texImage2D(PixelFormat format, int width, int height, PixelType type, const void* pixels, int level = 0);
 void setTextureFilter(TextureFilter filter);
 void setTextureWrap(TextureWrap s, TextureWrap t);
 void setGenerateMipmap(bool on);

@@ -25,7 +25,9 @@ bool hasExtension(const char* extensions, const char* name)
     return false;
 }
 
-// Uploads an empty RGBA image to a scratch texture; true when the driver accepted it.
+// Uploads an empty RGBA image to a scratch texture, with mipmaps every level of it down to
+// 1 × 1 (uploaded, not generated: generating them makes a software renderer compile code);
+// true when the driver accepted it.
 bool scratchUploadWorks(const Driver& d, GLint filter, bool mipmaps, int width, int height)
 {
     GLuint name = 0;
@@ -33,11 +35,17 @@ bool scratchUploadWorks(const Driver& d, GLint filter, bool mipmaps, int width, 
     d.bindTexture(GL_TEXTURE_2D, name);
     d.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     d.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    d.texParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, mipmaps ? GL_TRUE : GL_FALSE);
+    d.texParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_FALSE);
     d.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     d.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     discardErrors(d);
-    d.texImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    for (GLint level = 0;; ++level) {
+        d.texImage2D(GL_TEXTURE_2D, level, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        if (!mipmaps || (width == 1 && height == 1))
+            break;
+        width = width > 1 ? width / 2 : 1;
+        height = height > 1 ? height / 2 : 1;
+    }
     const bool works = d.getError() == GL_NO_ERROR;
     d.deleteTextures(1, &name);
     return works;
@@ -100,10 +108,10 @@ void bindTexture(unsigned name, const float scale[3])
     s.texScaleActive = true;
 }
 
-void texImage2D(PixelFormat format, int width, int height, PixelType type, const void* pixels)
+void texImage2D(PixelFormat format, int width, int height, PixelType type, const void* pixels, int level)
 {
     const GLenum glFormat = pixelFormatTable[indexOf(format)];
-    driver().texImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(glFormat), width, height, 0, glFormat,
+    driver().texImage2D(GL_TEXTURE_2D, level, static_cast<GLint>(glFormat), width, height, 0, glFormat,
         pixelTypeTable[indexOf(type)], pixels);
 }
 

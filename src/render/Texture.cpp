@@ -11,6 +11,7 @@
 #include "render/TextureManipulator.h"
 #include "render/TextureSizing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -28,7 +29,7 @@ void Texture::releaseDeviceData()
         RAL::deleteTextures(1, &name_);
     texelsWide_ = 0;
     texelsHigh_ = 0;
-    firstLevel_ = 0;
+    finestLevel_ = 0;
 }
 
 bool Texture::create()
@@ -144,8 +145,7 @@ bool Texture::deferLoad(int fileType, const uint8_t* bytes, size_t size)
     if (!readPngSize(bytes, size, width, height) || !isAcceptableImageSize(int64_t(width) * factor, int64_t(height) * factor)
         || !create())
         return false;
-    pending_ = loader.submit(
-        bytes, size, premultiplied_, upscale_, arrivingLevels(width * factor, height * factor));
+    pending_ = loader.submit(bytes, size, premultiplied_, upscale_, shape(width * factor, height * factor));
     if (!pending_)
         return false;
     width_ = width * factor;
@@ -177,13 +177,13 @@ void Texture::completeLoad()
     PictureLoader& loader = PictureLoader::instance();
     loader.removeWaiting(*this);
     const std::shared_ptr<PictureLoad> load = std::move(pending_);
-    // The upload needs the render layer's probes, which make a software renderer compile code
-    // on their first run: they run while the thread decodes the picture.
+    // Left to the thread even while it is held, so that its time is not the game thread's.
     loader.hurry(*load);
-    static_cast<void>(RAL::isNonPowerOfTwoSupported());
-    Image image = loader.take(*load);
-    if (image.empty() || !finishBuild(image, load->level()))
+    const PreparedPicture picture = loader.take(*load);
+    if (picture.empty())
         releaseDeviceData();
+    else
+        uploadPicture(picture);
 }
 
 bool Texture::build(int fileType, Image& image)
@@ -191,10 +191,10 @@ bool Texture::build(int fileType, Image& image)
     return prepareImage(image, premultiplied_ && fileType != FileType_Jpeg, upscale_) && finishBuild(image);
 }
 
-bool Texture::finishBuild(Image& image, int level)
+bool Texture::finishBuild(Image& image)
 {
-    width_ = image.width << level;
-    height_ = image.height << level;
+    width_ = image.width;
+    height_ = image.height;
     depth_ = 0;
 
     // A manipulator's changes to the options apply to this upload only.
@@ -206,44 +206,18 @@ bool Texture::finishBuild(Image& image, int level)
         TextureManipulators::instance().apply(manipulatorId_, *this, image);
     if (image.empty())
         return false;
-    return upload(image, level);
+    return upload(image);
 }
 
-bool Texture::upload(Image& image, int level)
+TextureShape Texture::shape(int width, int height) const
 {
-    const bool powerOfTwoNeeded = !RAL::isNonPowerOfTwoSupported();
-    const bool squareNeeded = mipmaps_ && !RAL::isMipmapOnNonSquareSupported();
-    padded_ = false;
-    bindName();
-    RAL::setTextureFilter(filter_);
-    RAL::setGenerateMipmap(mipmaps_);
-    uploadedFilter_ = filter_;
-    uploadedMipmaps_ = mipmaps_;
-    currentFilter_ = filter_;
-    RAL::setTextureWrap(wrap_, wrap_);
-
-    TexturePadding padding;
-    if (!padImage(image, powerOfTwoNeeded, squareNeeded, padding))
-        return false;
-    padded_ = padding.padded;
-    coordinateScale_[0] = padding.scaleX;
-    coordinateScale_[1] = padding.scaleY;
-    coordinateScale_[2] = 1.0f;
-
-    RAL::getError();
-    Image smaller;
-    if (level > 0)
-        firstLevel_ = level;
-    else
-        firstLevel_ = downscaleImage(image, downscale_, smaller) ? 0 : leaveOutLevels(image, smaller);
-    const Image& uploaded = smaller.empty() ? image : smaller;
-    RAL::texImage2D(RAL::PixelFormat::RGBA, uploaded.width, uploaded.height, RAL::PixelType::UnsignedByte,
-        uploaded.pixels.get());
-    texelsWide_ = static_cast<int>(static_cast<float>(uploaded.width) * padding.scaleX + 0.5f);
-    texelsHigh_ = static_cast<int>(static_cast<float>(uploaded.height) * padding.scaleY + 0.5f);
-    // Upload errors are not fatal: the texture counts as loaded.
-    RAL::getError();
-    return true;
+    TextureShape shape;
+    shape.powerOfTwoNeeded = !RAL::isNonPowerOfTwoSupported();
+    shape.squareNeeded = mipmaps_ && !RAL::isMipmapOnNonSquareSupported();
+    shape.downscaleDivisor = downscale_;
+    shape.mipmaps = mipmaps_;
+    shape.leaveOut = droppableLevels(width, height, mipmaps_, filter_);
+    return shape;
 }
 
 int Texture::droppableLevels(int width, int height, bool mipmaps, RAL::TextureFilter filter) const
@@ -261,26 +235,44 @@ DetailLevels::Sampling Texture::sampling(RAL::TextureFilter filter)
 
 bool Texture::wantsFinerLevels() const
 {
-    return firstLevel_ > 0 && !pending_
-        && droppableLevels(texelsWide_ << firstLevel_, texelsHigh_ << firstLevel_, uploadedMipmaps_, uploadedFilter_)
-        < firstLevel_;
+    return finestLevel_ > 0 && !pending_
+        && droppableLevels(texelsWide_ << finestLevel_, texelsHigh_ << finestLevel_, uploadedMipmaps_, uploadedFilter_)
+        < finestLevel_;
 }
 
-int Texture::leaveOutLevels(const Image& image, Image& smaller) const
+bool Texture::upload(Image& image)
 {
-    const int levels = padded_ ? 0 : droppableLevels(image.width, image.height, uploadedMipmaps_, uploadedFilter_);
-    return levels > 0 && mipLevelOf(image, levels, smaller) ? levels : 0;
+    PreparedPicture picture;
+    if (!shapePicture(image, shape(image.width, image.height), picture))
+        return false;
+    uploadPicture(picture);
+    return true;
 }
 
-int Texture::arrivingLevels(int width, int height) const
+void Texture::uploadPicture(const PreparedPicture& picture)
 {
-    const int levels = droppableLevels(width, height, mipmaps_, filter_);
-    // Only such a picture asks the probes (they run on first use): a padded one keeps every level.
-    if (levels == 0
-        || needsPadding(width, height, !RAL::isNonPowerOfTwoSupported(),
-            mipmaps_ && !RAL::isMipmapOnNonSquareSupported()))
-        return 0;
-    return levels;
+    padded_ = picture.padding.padded;
+    coordinateScale_[0] = picture.padding.scaleX;
+    coordinateScale_[1] = picture.padding.scaleY;
+    coordinateScale_[2] = 1.0f;
+    bindName();
+    RAL::setTextureFilter(filter_);
+    RAL::setGenerateMipmap(false);
+    uploadedFilter_ = filter_;
+    uploadedMipmaps_ = mipmaps_;
+    currentFilter_ = filter_;
+    RAL::setTextureWrap(wrap_, wrap_);
+
+    RAL::getError();
+    const MipChain& levels = picture.levels;
+    const int first = mipmaps_ ? std::clamp(firstLevel_ - picture.level, 0, levels.levelCount() - 1) : 0;
+    levels.upload(first);
+    finestLevel_ = mipmaps_ ? picture.level + first : 0;
+    const MipLevel& finest = levels.level(first);
+    texelsWide_ = static_cast<int>(static_cast<float>(finest.width) * picture.padding.scaleX + 0.5f);
+    texelsHigh_ = static_cast<int>(static_cast<float>(finest.height) * picture.padding.scaleY + 0.5f);
+    // Upload errors are not fatal: the texture counts as loaded.
+    RAL::getError();
 }
 
 void Texture::bindName()
@@ -297,7 +289,7 @@ void Texture::bindName()
 void Texture::bindAsUploaded()
 {
     // Nothing tells which level such a draw samples.
-    if (firstLevel_ > 0)
+    if (finestLevel_ > 0)
         LevelCheck::countMiss();
     bindName();
     useFilter(uploadedFilter_);
@@ -312,7 +304,7 @@ void Texture::bindForQuad(const float origin[2], const float alongU[2], const fl
     // rounding on the way to the window: at 1.001 texels a pixel the next level would weigh 0.0014.
     const bool magnified = uploadedMipmaps_ && texelsPerPixel <= 1.001f;
     if (DetailLevels::wantsDropped(
-            texelsPerPixel * static_cast<float>(1 << firstLevel_), firstLevel_, sampling(uploadedFilter_)))
+            texelsPerPixel * static_cast<float>(1 << finestLevel_), finestLevel_, sampling(uploadedFilter_)))
         LevelCheck::countMiss();
     useFilter(magnified ? RAL::TextureFilter::Bilinear : uploadedFilter_);
 }

@@ -1,6 +1,7 @@
 // Texture: an OpenGL texture built from a PNG, JPEG or DDS file with the load
 // options of its resource entry (filter, wrap, premultiplication, scaling, a
-// manipulator). It keeps no pixels and is rebuilt from its file when its name
+// manipulator). Its mipmap levels are made on the processor and uploaded one by one.
+// It keeps no pixels and is rebuilt from its file when its name
 // is lost. While the game's picture loader is on, a PNG file's size is read at
 // once and its pixels come later: uploaded in a frame's slice when decoded, or at
 // once when the texture is bound before. Reference counted; main thread only.
@@ -18,7 +19,6 @@
 namespace JX {
 
 class FileData;
-struct Image;
 
 class Texture : public GLObject, private PendingUpload {
 public:
@@ -63,10 +63,15 @@ public:
     int upscaleFactor() const { return upscale_; }
     int downscaleDivisor() const { return downscale_; }
     uint32_t manipulatorId() const { return manipulatorId_; }
-
-    // The finest mipmap level the texture holds: the levels above it are left out because the
-    // window never samples them (the res.xml parameter "largest_scale", see DetailLevels).
+    // The level of the picture's mipmaps that a mipmapped texture keeps as its finest, for the
+    // next upload (0: the picture itself; beyond the last: the 1 × 1 level). Texture
+    // coordinates stay the same; the levels above are never uploaded.
     int firstLevel() const { return firstLevel_; }
+    void setFirstLevel(int level) { firstLevel_ = level; }
+    // The picture's mipmap level the texture holds as its finest: the first level, or a coarser
+    // one when the window never samples the finer (the res.xml parameter "largest_scale", see
+    // DetailLevels).
+    int finestLevel() const { return finestLevel_; }
     // True when the window has grown so that draws would sample a level the texture left out;
     // loading the file again gives it the levels the window now samples, and the texture as it
     // is stays drawn until the picture loader has the new pixels.
@@ -102,18 +107,16 @@ private:
     void cancelPendingPicture();
     // The steps after decoding: premultiply, upscale, manipulate, then upload.
     bool build(int fileType, Image& image);
-    // The steps after premultiplying and upscaling, for an image that is already that mipmap
-    // level of the picture (the picture loader makes it so).
-    bool finishBuild(Image& image, int level = 0);
-    bool upload(Image& image, int level);
+    // The steps after premultiplying and upscaling.
+    bool finishBuild(Image& image);
+    // What the upload of a width × height picture needs, with the options and the window as they are now.
+    TextureShape shape(int width, int height) const;
     // The levels a width × height picture with these options may leave out on the window as it is now.
     int droppableLevels(int width, int height, bool mipmaps, RAL::TextureFilter filter) const;
-    // The levels the picture loader may leave out of a picture it decodes for this texture.
-    int arrivingLevels(int width, int height) const;
-    // Puts the image's finest level the window samples into smaller and answers its level (0,
-    // smaller untouched, when every level stays).
-    int leaveOutLevels(const Image& image, Image& smaller) const;
     static DetailLevels::Sampling sampling(RAL::TextureFilter filter);
+    bool upload(Image& image);
+    // Uploads the levels (from the first level on when mipmapped) with the options as they are now.
+    void uploadPicture(const PreparedPicture& picture);
 
     uint32_t resourceId_;
     int width_ = 0;
@@ -135,10 +138,11 @@ private:
     bool premultiplied_ = false;
     int upscale_ = 0;
     int downscale_ = 1;
-    uint32_t manipulatorId_ = 0;
+    int firstLevel_ = 0;
+    int finestLevel_ = 0;
     // The largest scale of the made size any draw shows the picture at; 0 when not declared.
     float largestScale_ = 0.0f;
-    int firstLevel_ = 0;
+    uint32_t manipulatorId_ = 0;
     std::shared_ptr<PictureLoad> pending_;
 };
 

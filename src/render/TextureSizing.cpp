@@ -136,4 +136,21 @@ bool prepareImage(Image& image, bool premultiply, int upscaleFactor)
     return upscaleImage(image, upscaleFactor);
 }
 
+bool shapePicture(Image& image, const TextureShape& shape, PreparedPicture& picture)
+{
+    picture.levels.reset();
+    if (!padImage(image, shape.powerOfTwoNeeded, shape.squareNeeded, picture.padding))
+        return false;
+    Image smaller;
+    if (downscaleImage(image, shape.downscaleDivisor, smaller))
+        image = std::move(smaller);
+    picture.level = 0;
+    Image level;
+    if (shape.mipmaps && shape.leaveOut > 0 && !picture.padding.padded && mipLevelOf(image, shape.leaveOut, level)) {
+        image = std::move(level);
+        picture.level = shape.leaveOut;
+    }
+    return picture.levels.build(image, shape.mipmaps);
+}
+
 } // namespace JX

@@ -1,10 +1,11 @@
 // The size changes a picture goes through on its way to the graphics card:
 // the optional integer upscale, padding to powers of two (or a square) for
-// hardware that needs it, and the integer downscale of large pictures.
-// Pure functions over images; any thread.
+// hardware that needs it, the integer downscale of large pictures, and last its
+// mipmap levels. Pure functions over images; any thread.
 #pragma once
 
 #include "render/Image.h"
+#include "render/MipChain.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,6 +17,27 @@ struct TexturePadding {
     // Texture-coordinate scale that maps 0..1 of the picture onto its padded texture.
     float scaleX = 1.0f;
     float scaleY = 1.0f;
+};
+
+// What a texture needs of its picture after the upscale (and a manipulator).
+struct TextureShape {
+    bool powerOfTwoNeeded = false;
+    bool squareNeeded = false;
+    int downscaleDivisor = 1;
+    bool mipmaps = false;
+    // The finest mipmap levels left out of the picture (a small window never samples them; see
+    // DetailLevels): its levels start at that one, and the finer ones are never held.
+    int leaveOut = 0;
+};
+
+// A picture ready for upload: the padding it got and its levels (one without mipmaps).
+struct PreparedPicture {
+    TexturePadding padding;
+    MipChain levels;
+    // The picture's mipmap level the levels start at (0 unless levels were left out).
+    int level = 0;
+
+    bool empty() const { return levels.empty(); }
 };
 
 // Whether a width × height picture must be padded before upload.
@@ -30,6 +52,9 @@ bool upscaleImage(Image& image, int factor);
 // A decoded picture made ready for upload: its colours premultiplied by alpha when asked,
 // then upscaled by the factor. False as upscaleImage.
 bool prepareImage(Image& image, bool premultiply, int upscaleFactor);
+// Pads, downscales and cuts the image into levels as the shape asks, taking its pixels. False
+// when memory ran out.
+bool shapePicture(Image& image, const TextureShape& shape, PreparedPicture& picture);
 // Box-averages into width / divisor × height / divisor when the divisor is
 // above 1 and both sides are at least 128. False when no smaller copy is made.
 bool downscaleImage(const Image& image, int divisor, Image& smaller);

@@ -280,7 +280,7 @@ TEST_F(FontTest, AFailedAtlasUploadIsRetriedWithoutMipmaps)
     const auto font = load();
     ASSERT_TRUE(font);
     const Calls calls = recorder().take();
-    EXPECT_EQ(count(calls, "texImage2D("), 2);
+    EXPECT_EQ(count(calls, "texImage2D(GL_TEXTURE_2D,0,"), 2) << "the atlas, then the retry";
     const auto retry = std::find(
         calls.begin(), calls.end(), "texParameteri(GL_TEXTURE_2D,GL_TEXTURE_MIN_FILTER,GL_LINEAR)");
     EXPECT_NE(retry, calls.end());

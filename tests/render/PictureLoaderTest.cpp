@@ -120,6 +120,29 @@ TEST_F(PictureLoaderTest, SlicesUploadWhatIsDecodedInTheOrderItCame)
     EXPECT_EQ(loader().uploadDecoded(1000.0), 0) << "nothing waits any more";
 }
 
+TEST_F(PictureLoaderTest, AMipmappedPictureComesWithItsLevels)
+{
+    JX::Texture2D texture(1);
+    JX::ResourceParameters options;
+    options.set(JX::nameHash("filter"), "default");
+    texture.setParameters(options);
+    texture.setFirstLevel(1);
+    const Bytes png = pngOf(8, 6);
+    ASSERT_TRUE(texture.load(JX::FileType_Png, png.data(), png.size()));
+    recorder().take();
+    waitUntilDecoded(texture);
+    EXPECT_EQ(loader().uploadDecoded(1000.0), 1);
+    std::vector<std::string> levels;
+    for (const std::string& call : recorder().take()) {
+        if (call.rfind("texImage2D(", 0) == 0)
+            levels.push_back(call.substr(0, call.find(",0,GL_RGBA,GL_UNSIGNED_BYTE")));
+    }
+    EXPECT_EQ(levels, (std::vector<std::string> {"texImage2D(GL_TEXTURE_2D,0,GL_RGBA,4,3",
+                          "texImage2D(GL_TEXTURE_2D,1,GL_RGBA,2,1", "texImage2D(GL_TEXTURE_2D,2,GL_RGBA,1,1"}))
+        << "made by the thread, uploaded one by one from the first level kept";
+    EXPECT_EQ(texture.width(), 8);
+}
+
 TEST_F(PictureLoaderTest, WhileHeldOnlyWhatIsBoundIsDecoded)
 {
     loader().setHeld(true);
@@ -142,13 +165,13 @@ TEST_F(PictureLoaderTest, AHurriedLoadIsDecodedByTheThreadEvenWhileHeld)
 {
     loader().setHeld(true);
     const Bytes png = pngOf(16, 16);
-    const std::shared_ptr<JX::PictureLoad> waiting = loader().submit(png.data(), png.size(), false, 1);
-    const std::shared_ptr<JX::PictureLoad> wanted = loader().submit(png.data(), png.size(), false, 1);
+    const std::shared_ptr<JX::PictureLoad> waiting = loader().submit(png.data(), png.size(), false, 1, JX::TextureShape {});
+    const std::shared_ptr<JX::PictureLoad> wanted = loader().submit(png.data(), png.size(), false, 1, JX::TextureShape {});
     ASSERT_TRUE(waiting && wanted);
     loader().hurry(*wanted);
     ASSERT_TRUE(waitFor([&wanted] { return loader().isDone(*wanted); })) << "the hurried load was never decoded";
     EXPECT_FALSE(loader().isDone(*waiting)) << "the others still wait for the hold to end";
-    EXPECT_EQ(loader().take(*wanted).width, 16);
+    EXPECT_EQ(loader().take(*wanted).levels.level(0).width, 16);
     loader().cancel(waiting);
     loader().setHeld(false);
 }
@@ -181,7 +204,7 @@ TEST_F(PictureLoaderTest, TheThreadLeavesOutTheLevelsAskedWhereThePictureDivides
 {
     struct Case {
         const char* name;
-        int width, height, levels;
+        int width, height, leaveOut;
         int expectedWidth, expectedLevel;
     };
     const Case cases[] = {
@@ -191,11 +214,16 @@ TEST_F(PictureLoaderTest, TheThreadLeavesOutTheLevelsAskedWhereThePictureDivides
         {"none asked", 64, 32, 0, 64, 0},
     };
     for (const Case& c : cases) {
+        JX::TextureShape shape;
+        shape.mipmaps = true;
+        shape.leaveOut = c.leaveOut;
         const Bytes png = pngOf(c.width, c.height);
-        const std::shared_ptr<JX::PictureLoad> load = loader().submit(png.data(), png.size(), false, 1, c.levels);
+        const std::shared_ptr<JX::PictureLoad> load = loader().submit(png.data(), png.size(), false, 1, shape);
         ASSERT_TRUE(load) << c.name;
-        EXPECT_EQ(loader().take(*load).width, c.expectedWidth) << c.name;
-        EXPECT_EQ(load->level(), c.expectedLevel) << c.name;
+        const JX::PreparedPicture picture = loader().take(*load);
+        ASSERT_FALSE(picture.empty()) << c.name;
+        EXPECT_EQ(picture.levels.level(0).width, c.expectedWidth) << c.name << ": the finest level held";
+        EXPECT_EQ(picture.level, c.expectedLevel) << c.name;
     }
 }
 
@@ -220,7 +248,7 @@ TEST_F(PictureLoaderTest, APictureForASmallWindowArrivesAsTheFinestLevelItSample
     waitUntilDecoded(texture);
     EXPECT_EQ(loader().uploadDecoded(1000.0), 1);
     EXPECT_EQ(uploads(recorder().take()), (std::vector<std::pair<int, int>> {{32, 16}})) << "level 1 only";
-    EXPECT_EQ(texture.firstLevel(), 1);
+    EXPECT_EQ(texture.finestLevel(), 1);
     EXPECT_EQ(texture.width(), 64) << "drawing code lays out the picture's own size";
     EXPECT_FALSE(texture.wantsFinerLevels());
 
@@ -235,7 +263,7 @@ TEST_F(PictureLoaderTest, APictureForASmallWindowArrivesAsTheFinestLevelItSample
     waitUntilDecoded(texture);
     EXPECT_EQ(loader().uploadDecoded(1000.0), 1);
     EXPECT_EQ(uploads(recorder().take()), (std::vector<std::pair<int, int>> {{64, 32}}));
-    EXPECT_EQ(texture.firstLevel(), 0);
+    EXPECT_EQ(texture.finestLevel(), 0);
     JX::LevelCheck::reset();
     fitWindow(1024, 768);
 }
@@ -300,8 +328,11 @@ TEST_F(PictureLoaderTest, AFontBuildsItsAtlasInASliceOrWhenFirstUsed)
     EXPECT_EQ(sliced.lineHeight(), float(JX::Font::defaultSize)) << "known before the atlas";
 
     EXPECT_EQ(loader().uploadDecoded(0.0), 1);
-    EXPECT_EQ(uploads(recorder().take()).size(), 1u);
-    EXPECT_NE(sliced.asciiGlyph('H')->texture, 0u) << "the first slice built the first font";
+    EXPECT_TRUE(uploads(recorder().take()).empty()) << "the first slice renders the first font's glyphs";
+    EXPECT_EQ(loader().waitingCount(), 2u);
+    EXPECT_EQ(loader().uploadDecoded(0.0), 1);
+    EXPECT_EQ(uploads(recorder().take()).size(), 1u) << "the next one uploads them";
+    EXPECT_NE(sliced.asciiGlyph('H')->texture, 0u);
 
     EXPECT_GT(used.measureText("Hello", 0, false), 0.0f) << "measured before its slice: built at once";
     EXPECT_NE(used.asciiGlyph('H')->texture, 0u);
@@ -318,11 +349,11 @@ TEST_F(PictureLoaderTest, AFontAtlasForASmallWindowIsBuiltAgainInASliceWhenTheWi
     options.set(JX::nameHash("largest_scale"), "1");
     font.setParameters(options);
     ASSERT_TRUE(font.load(file.data(), file.size()));
-    EXPECT_EQ(loader().uploadDecoded(1000.0), 1);
+    EXPECT_EQ(loader().uploadDecoded(1000.0), 2) << "the glyphs, then the levels";
     const int side = font.atlasWidth();
     EXPECT_EQ(uploads(recorder().take()), (std::vector<std::pair<int, int>> {{side / 2, font.atlasHeight() / 2}}))
         << "text at twice the texels of a pixel takes level 1 alone";
-    EXPECT_EQ(font.atlasFirstLevel(), 1);
+    EXPECT_EQ(font.atlasFinestLevel(), 1);
     const unsigned coarser = font.asciiGlyph('H')->texture;
 
     fitWindow(1280, 720);
@@ -335,7 +366,7 @@ TEST_F(PictureLoaderTest, AFontAtlasForASmallWindowIsBuiltAgainInASliceWhenTheWi
     EXPECT_EQ(font.asciiGlyph('H')->texture, coarser) << "the coarser atlas stays drawn until then";
     EXPECT_EQ(loader().uploadDecoded(1000.0), 1);
     EXPECT_EQ(uploads(recorder().take()), (std::vector<std::pair<int, int>> {{side, font.atlasHeight()}}));
-    EXPECT_EQ(font.atlasFirstLevel(), 0);
+    EXPECT_EQ(font.atlasFinestLevel(), 0);
     EXPECT_NE(font.asciiGlyph('H')->texture, 0u);
     fitWindow(1024, 768);
 }

@@ -27,10 +27,19 @@ Calls scratchMipmap(int name)
         "bindTexture(GL_TEXTURE_2D," + n + ")",
         "texParameteri(GL_TEXTURE_2D,GL_TEXTURE_MIN_FILTER,GL_LINEAR_MIPMAP_NEAREST)",
         "texParameteri(GL_TEXTURE_2D,GL_TEXTURE_MAG_FILTER,GL_LINEAR_MIPMAP_NEAREST)",
-        "texParameteri(GL_TEXTURE_2D,GL_GENERATE_MIPMAP,1)",
+        "texParameteri(GL_TEXTURE_2D,GL_GENERATE_MIPMAP,0)",
         "texParameteri(GL_TEXTURE_2D,GL_TEXTURE_WRAP_S,GL_CLAMP_TO_EDGE)",
         "texParameteri(GL_TEXTURE_2D,GL_TEXTURE_WRAP_T,GL_CLAMP_TO_EDGE)",
+        // Every level uploaded, none generated: generating makes a software renderer compile code.
         "texImage2D(GL_TEXTURE_2D,0,GL_RGBA,256,128,0,GL_RGBA,GL_UNSIGNED_BYTE,null)",
+        "texImage2D(GL_TEXTURE_2D,1,GL_RGBA,128,64,0,GL_RGBA,GL_UNSIGNED_BYTE,null)",
+        "texImage2D(GL_TEXTURE_2D,2,GL_RGBA,64,32,0,GL_RGBA,GL_UNSIGNED_BYTE,null)",
+        "texImage2D(GL_TEXTURE_2D,3,GL_RGBA,32,16,0,GL_RGBA,GL_UNSIGNED_BYTE,null)",
+        "texImage2D(GL_TEXTURE_2D,4,GL_RGBA,16,8,0,GL_RGBA,GL_UNSIGNED_BYTE,null)",
+        "texImage2D(GL_TEXTURE_2D,5,GL_RGBA,8,4,0,GL_RGBA,GL_UNSIGNED_BYTE,null)",
+        "texImage2D(GL_TEXTURE_2D,6,GL_RGBA,4,2,0,GL_RGBA,GL_UNSIGNED_BYTE,null)",
+        "texImage2D(GL_TEXTURE_2D,7,GL_RGBA,2,1,0,GL_RGBA,GL_UNSIGNED_BYTE,null)",
+        "texImage2D(GL_TEXTURE_2D,8,GL_RGBA,1,1,0,GL_RGBA,GL_UNSIGNED_BYTE,null)",
         "deleteTextures(1," + n + ")",
     };
 }

@@ -10,6 +10,7 @@
 #include "render/TextureManipulator.h"
 
 #include <algorithm>
+#include <array>
 
 namespace RAL = JX::RAL;
 
@@ -172,6 +173,46 @@ TEST_F(TextureTest, SetsFilterWrapAndMipmapsBeforeTheUpload)
         EXPECT_LT(find(call), upload) << call;
     }
     EXPECT_LT(upload, std::ptrdiff_t(calls.size()));
+}
+
+TEST_F(TextureTest, UploadsItsMipmapLevelsOneByOneFromTheFirstLevel)
+{
+    struct Case {
+        const char* name;
+        const char* filter;
+        const char* downscale;
+        int firstLevel;
+        std::vector<std::array<int, 3>> uploads; // level, width, height
+    };
+    const Case cases[] = {
+        {"every level down to 1 x 1", "default", "1", 0, {{0, 12, 5}, {1, 6, 2}, {2, 3, 1}, {3, 1, 1}}},
+        {"from the second level on", "trilinear_mipmap", "1", 2, {{0, 3, 1}, {1, 1, 1}}},
+        {"a first level beyond the last keeps 1 x 1", "default", "1", 9, {{0, 1, 1}}},
+        {"without mipmaps one level, whatever the first level", "bilinear", "1", 2, {{0, 12, 5}}},
+        {"the levels of the downscaled picture", "default", "2", 1, {{0, 64, 32}, {1, 32, 16}, {2, 16, 8},
+            {3, 8, 4}, {4, 4, 2}, {5, 2, 1}, {6, 1, 1}}},
+    };
+    for (const Case& c : cases) {
+        JX::Texture2D texture(1);
+        texture.setParameters(parameters({{"filter", c.filter}, {"down_scale", c.downscale}}));
+        texture.setFirstLevel(c.firstLevel);
+        const Bytes png = c.downscale[0] == '1' ? pngOf(12, 5) : pngOf(256, 128);
+        recorder().take();
+        ASSERT_TRUE(texture.load(JX::FileType_Png, png.data(), png.size())) << c.name;
+        const Calls calls = recorder().take();
+        std::vector<std::array<int, 3>> uploaded;
+        for (const std::string& call : calls) {
+            std::array<int, 3> upload {};
+            if (std::sscanf(call.c_str(), "texImage2D(GL_TEXTURE_2D,%d,GL_RGBA,%d,%d", &upload[0], &upload[1], &upload[2])
+                    == 3
+                && call.find("null") == std::string::npos)
+                uploaded.push_back(upload);
+        }
+        EXPECT_EQ(uploaded, c.uploads) << c.name;
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "texParameteri(GL_TEXTURE_2D,GL_GENERATE_MIPMAP,1)"), 0)
+            << c.name << ": the driver generates nothing";
+        EXPECT_EQ(texture.width(), c.downscale[0] == '1' ? 12 : 256) << c.name << ": the size drawing code lays out";
+    }
 }
 
 TEST_F(TextureTest, UndecodableFilesFailWithoutTakingAName)

@@ -19,7 +19,8 @@ namespace {
 
 namespace RAL = JX::RAL;
 
-// The size of the last picture handed to the driver; the probes' empty uploads do not count.
+// The size of the last picture handed to the driver (its finest level); the probes' empty
+// uploads do not count.
 int uploadedWidth = 0;
 int uploadedHeight = 0;
 
@@ -29,7 +30,7 @@ RAL::Driver watchingDriver()
     RAL::Driver table = RAL::systemDriver();
     table.texImage2D = [](GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
                            GLint border, GLenum format, GLenum type, const void* pixels) {
-        if (pixels) {
+        if (pixels && level == 0) {
             uploadedWidth = width;
             uploadedHeight = height;
         }

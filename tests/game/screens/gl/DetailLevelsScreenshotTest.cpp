@@ -55,12 +55,12 @@ protected:
     static int TextureLevel(const char* name)
     {
         const JX::Texture2D* texture = Loaded<JX::Texture2D>(name);
-        return texture ? texture->firstLevel() : -1;
+        return texture ? texture->finestLevel() : -1;
     }
     static int FontLevel(const char* name)
     {
         const JX::Font* font = Loaded<JX::Font>(name);
-        return font ? font->atlasFirstLevel() : -1;
+        return font ? font->atlasFinestLevel() : -1;
     }
 
     void Enter(int id)
@@ -154,7 +154,7 @@ TEST_F(DetailLevelsScreenshotTest, AGrownWindowGetsTheLevelsItSamplesAndTheTable
     const auto refined = [] {
         const JX::Texture2D* felt = Loaded<JX::Texture2D>("table_felt");
         const JX::Texture2D* back = Loaded<JX::Texture2D>("card_back");
-        return felt && back && felt->firstLevel() == 0 && !felt->isPicturePending() && back->firstLevel() == 0
+        return felt && back && felt->finestLevel() == 0 && !felt->isPicturePending() && back->finestLevel() == 0
             && !back->isPicturePending();
     };
     ASSERT_TRUE(RunUntil(refined, 2.0f));
