@@ -5,7 +5,7 @@
 #include "render/PowerOfTwo.h"
 
 #include <algorithm>
-#include <new>
+#include <cstring>
 #include <utility>
 
 namespace JX {
@@ -77,57 +77,24 @@ bool downscaleImage(const Image& image, int divisor, Image& smaller)
 
 namespace {
 
-// One level down: width / 2 × height / 2 texels into `to`.
-void halve(const uint8_t* from, int width, int height, int channels, uint8_t* to)
+// Replaces the image by its mipmap level `levels` as MipChain makes it (the last level when there
+// are fewer); answers the level, or -1 when memory ran out.
+int keepLevel(Image& image, int levels)
 {
-    const size_t row = size_t(width) * size_t(channels);
-    for (int y = 0; y < height / 2; ++y) {
-        const uint8_t* top = from + size_t(2 * y) * row;
-        const uint8_t* bottom = top + row;
-        for (int x = 0; x < width / 2; ++x) {
-            for (int c = 0; c < channels; ++c) {
-                const size_t left = size_t(2 * x) * size_t(channels) + size_t(c);
-                const size_t right = left + size_t(channels);
-                // Each row's pair first, both rounded: the order and rounding Mesa's own levels have.
-                const unsigned upper = (unsigned(top[left]) + top[right] + 1) / 2;
-                const unsigned lower = (unsigned(bottom[left]) + bottom[right] + 1) / 2;
-                *to++ = uint8_t((upper + lower + 1) / 2);
-            }
-        }
-    }
+    MipChain chain;
+    if (!chain.build(image, true))
+        return -1;
+    const int index = std::min(levels, chain.levelCount() - 1);
+    const MipLevel& level = chain.level(index);
+    Image kept;
+    if (!kept.allocate(level.width, level.height))
+        return -1;
+    std::memcpy(kept.pixels.get(), level.texels, kept.byteCount());
+    image = std::move(kept);
+    return index;
 }
 
 } // namespace
-
-bool mipLevelOf(const uint8_t* texels, int width, int height, int channels, int levels,
-    std::unique_ptr<uint8_t[]>& out)
-{
-    const int step = 1 << levels;
-    if (levels <= 0 || width <= 0 || height <= 0 || width % step != 0 || height % step != 0)
-        return false;
-    std::unique_ptr<uint8_t[]> current;
-    const uint8_t* from = texels;
-    for (int level = 0; level < levels; ++level, width /= 2, height /= 2) {
-        std::unique_ptr<uint8_t[]> next(
-            new (std::nothrow) uint8_t[size_t(width / 2) * size_t(height / 2) * size_t(channels)]);
-        if (!next)
-            return false;
-        halve(from, width, height, channels, next.get());
-        current = std::move(next);
-        from = current.get();
-    }
-    out = std::move(current);
-    return true;
-}
-
-bool mipLevelOf(const Image& image, int levels, Image& level)
-{
-    if (image.empty() || !mipLevelOf(image.pixels.get(), image.width, image.height, 4, levels, level.pixels))
-        return false;
-    level.width = image.width >> levels;
-    level.height = image.height >> levels;
-    return true;
-}
 
 bool prepareImage(Image& image, bool premultiply, int upscaleFactor)
 {
@@ -145,10 +112,10 @@ bool shapePicture(Image& image, const TextureShape& shape, PreparedPicture& pict
     if (downscaleImage(image, shape.downscaleDivisor, smaller))
         image = std::move(smaller);
     picture.level = 0;
-    Image level;
-    if (shape.mipmaps && shape.leaveOut > 0 && !picture.padding.padded && mipLevelOf(image, shape.leaveOut, level)) {
-        image = std::move(level);
-        picture.level = shape.leaveOut;
+    if (shape.mipmaps && shape.leaveOut > 0 && !picture.padding.padded) {
+        picture.level = keepLevel(image, shape.leaveOut);
+        if (picture.level < 0)
+            return false;
     }
     return picture.levels.build(image, shape.mipmaps);
 }

@@ -7,9 +7,6 @@
 #include "render/Image.h"
 #include "render/MipChain.h"
 
-#include <cstdint>
-#include <memory>
-
 namespace JX {
 
 struct TexturePadding {
@@ -25,8 +22,8 @@ struct TextureShape {
     bool squareNeeded = false;
     int downscaleDivisor = 1;
     bool mipmaps = false;
-    // The finest mipmap levels left out of the picture (a small window never samples them; see
-    // DetailLevels): its levels start at that one, and the finer ones are never held.
+    // With mipmaps, the finest levels left out of the picture (a small window never samples
+    // them; see DetailLevels): its levels start at that one, and the finer ones are not kept.
     int leaveOut = 0;
 };
 
@@ -58,12 +55,5 @@ bool shapePicture(Image& image, const TextureShape& shape, PreparedPicture& pict
 // Box-averages into width / divisor × height / divisor when the divisor is
 // above 1 and both sides are at least 128. False when no smaller copy is made.
 bool downscaleImage(const Image& image, int divisor, Image& smaller);
-// The texels (channels bytes each, rows without padding) as mipmap level `levels` holds them:
-// each level halves both sides, every 2 × 2 block averaged as Mesa's generated levels are (the
-// rounded mean of each row's pair, then of the two rows). False (out unchanged) when a side is not divisible by 2^levels or memory ran out.
-bool mipLevelOf(const uint8_t* texels, int width, int height, int channels, int levels,
-    std::unique_ptr<uint8_t[]>& out);
-// The same for a picture; false (level unchanged) when it cannot be made.
-bool mipLevelOf(const Image& image, int levels, Image& level);
 
 } // namespace JX

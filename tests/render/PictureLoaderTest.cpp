@@ -200,7 +200,7 @@ TEST_F(PictureLoaderTest, ATextureReleasedOrReloadedBeforeItsPixelsCameDropsThem
     EXPECT_EQ(loader().uploadDecoded(1000.0), 0);
 }
 
-TEST_F(PictureLoaderTest, TheThreadLeavesOutTheLevelsAskedWhereThePictureDividesEvenly)
+TEST_F(PictureLoaderTest, TheThreadLeavesOutTheLevelsAsked)
 {
     struct Case {
         const char* name;
@@ -210,7 +210,7 @@ TEST_F(PictureLoaderTest, TheThreadLeavesOutTheLevelsAskedWhereThePictureDivides
     const Case cases[] = {
         {"one level", 64, 32, 1, 32, 1},
         {"two levels", 64, 32, 2, 16, 2},
-        {"an odd side keeps the picture", 63, 32, 1, 63, 0},
+        {"an odd side halves as its chain does", 63, 32, 1, 31, 1},
         {"none asked", 64, 32, 0, 64, 0},
     };
     for (const Case& c : cases) {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 TEST(TextureSizing, NextPowerOfTwo)
@@ -90,58 +92,45 @@ TEST(TextureSizing, DownscalesOnlyLargePicturesByTheDivisor)
     }
 }
 
-TEST(TextureSizing, AMipLevelAveragesEachRowsPairAndThenTheRowsAsMesaDoes)
+TEST(TextureSizing, APictureThatLeavesOutLevelsKeepsItsChainFromThatLevel)
 {
     struct Case {
         const char* name;
-        uint8_t block[4]; // top left, top right, bottom left, bottom right
-        uint8_t expected;
+        int leaveOut;
+        bool squareNeeded; // pads the 16 x 8 picture
+        int expectedLevel;
+        int expectedWidth;
+        int expectedCount;
     };
-    // The rounded mean of the four would give 0 and 1 for the first two.
     const Case cases[] = {
-        {"the top pair rounded up before the rows", {1, 0, 0, 0}, 1},
-        {"both steps rounded up", {5, 0, 0, 0}, 2},
-        {"a bright texel among dark ones", {255, 0, 0, 0}, 64},
-        {"all equal", {200, 200, 200, 200}, 200},
-        {"full range", {255, 255, 255, 255}, 255},
+        {"nothing left out", 0, false, 0, 16, 5},
+        {"one level", 1, false, 1, 8, 4},
+        {"two levels", 2, false, 2, 4, 3},
+        {"more than there are: the last", 9, false, 4, 1, 1},
+        {"a padded picture keeps every level", 1, true, 0, 16, 5},
     };
+    const auto paint = [](int x, int y) { return Rgba {x * 16, y * 30, (x * y) % 256, 200}; };
+    JX::Image whole = makeImage(16, 8, paint);
+    JX::MipChain reference;
+    ASSERT_TRUE(reference.build(whole, true));
     for (const Case& c : cases) {
-        std::unique_ptr<uint8_t[]> level;
-        ASSERT_TRUE(JX::mipLevelOf(c.block, 2, 2, 1, 1, level)) << c.name;
-        EXPECT_EQ(level[0], c.expected) << c.name;
+        JX::Image image = makeImage(16, 8, paint);
+        JX::TextureShape shape;
+        shape.mipmaps = true;
+        shape.squareNeeded = c.squareNeeded;
+        shape.leaveOut = c.leaveOut;
+        JX::PreparedPicture picture;
+        ASSERT_TRUE(JX::shapePicture(image, shape, picture)) << c.name;
+        EXPECT_EQ(picture.level, c.expectedLevel) << c.name;
+        EXPECT_EQ(picture.levels.levelCount(), c.expectedCount) << c.name;
+        const JX::MipLevel& finest = picture.levels.level(0);
+        EXPECT_EQ(finest.width, c.expectedWidth) << c.name;
+        if (c.squareNeeded)
+            continue;
+        const JX::MipLevel& same = reference.level(c.expectedLevel);
+        EXPECT_TRUE(std::equal(finest.texels, finest.texels + size_t(finest.width) * finest.height * 4, same.texels))
+            << c.name << ": the level the whole picture's chain has";
     }
-}
-
-TEST(TextureSizing, AMipLevelOfSeveralStepsHalvesEachTimeInEveryChannel)
-{
-    // 4 x 4 RGBA: each channel a ramp of its own, so a mixed-up channel or row shows.
-    uint8_t texels[4 * 4 * 4];
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x)
-            for (int c = 0; c < 4; ++c)
-                texels[(y * 4 + x) * 4 + c] = uint8_t(c * 60 + y * 10 + x);
-    std::unique_ptr<uint8_t[]> one;
-    ASSERT_TRUE(JX::mipLevelOf(texels, 4, 4, 4, 1, one));
-    // Bottom right block of the alpha channel: 180 + (22, 23, 32, 33) -> (203 + 213 + 1) / 2.
-    EXPECT_EQ(one[(1 * 2 + 1) * 4 + 3], 208);
-    EXPECT_EQ(one[0], 6) << "red of the top left block: (1 + 11 + 1) / 2";
-    std::unique_ptr<uint8_t[]> two;
-    ASSERT_TRUE(JX::mipLevelOf(texels, 4, 4, 4, 2, two));
-    for (int c = 0; c < 4; ++c) {
-        const unsigned upper = (unsigned(one[c]) + one[4 + c] + 1) / 2;
-        const unsigned lower = (unsigned(one[8 + c]) + one[12 + c] + 1) / 2;
-        EXPECT_EQ(two[c], uint8_t((upper + lower + 1) / 2)) << "level 2 is level 1's level 1, channel " << c;
-    }
-}
-
-TEST(TextureSizing, AMipLevelNeedsSidesItDividesEvenly)
-{
-    const uint8_t texels[6 * 4] = {};
-    std::unique_ptr<uint8_t[]> level;
-    EXPECT_TRUE(JX::mipLevelOf(texels, 6, 4, 1, 1, level));
-    EXPECT_FALSE(JX::mipLevelOf(texels, 6, 4, 1, 2, level)) << "6 is not divisible by 4";
-    EXPECT_FALSE(JX::mipLevelOf(texels, 3, 8, 1, 1, level)) << "an odd side";
-    EXPECT_FALSE(JX::mipLevelOf(texels, 6, 4, 1, 0, level)) << "level 0 is the picture itself";
 }
 
 TEST(TextureSizing, UpscaleRepeatsPixels)
