@@ -20,10 +20,13 @@
 #include "layout/Layout.h"
 #include "render/Font.h"
 #include "render/LevelCheck.h"
+#include "render/PictureLoader.h"
 #include "render/Texture2D.h"
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <thread>
 
 using namespace screenshot_test;
 using namespace Tolvik;
@@ -157,9 +160,14 @@ TEST_F(DetailLevelsScreenshotTest, AGrownWindowGetsTheLevelsItSamplesAndTheTable
         return felt && back && felt->finestLevel() == 0 && !felt->isPicturePending() && back->finestLevel() == 0
             && !back->isPicturePending();
     };
-    ASSERT_TRUE(RunUntil(refined, 2.0f));
-    // The draws before the finer pictures came wanted levels they had left out.
-    JX::LevelCheck::reset();
+    // The finer pictures are uploaded as the frames' slices would, as soon as the loader has
+    // them, but with no frame between: the game's time stays where it was for the comparison.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!refined()) {
+        ASSERT_LT(std::chrono::steady_clock::now(), limit) << "the finer pictures never came";
+        JX::PictureLoader::instance().uploadDecoded(1.0e9);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     PlayTheTableFrom(entered);
     const std::vector<uint8_t> grown = Shot("detail_grown_1280x720");
     EXPECT_EQ(JX::LevelCheck::misses(), 0u);
