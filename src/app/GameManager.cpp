@@ -390,6 +390,8 @@ void GameManager::SetScreen(int width, int height, float, float displayFactor, f
     RAL::getViewportSize(viewportWidth, viewportHeight);
     resources_.loadDefinitions(viewportWidth, viewportHeight);
     ApplyStateViewport();
+    // Pictures that left out levels for a smaller window get them back.
+    refineRenderResources();
 }
 
 void GameManager::SetDensity(int density)

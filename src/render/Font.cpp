@@ -3,13 +3,16 @@
 #include "core/NameHash.h"
 #include "data/FileData.h"
 #include "data/HexColour.h"
+#include "render/DetailLevels.h"
 #include "render/FreeTypeLibrary.h"
 #include "render/GlyphRasterizer.h"
+#include "render/LevelCheck.h"
 #include "render/MipChain.h"
 #include "render/PremultiplyAlpha.h"
 #include "render/RAL.h"
 #include "render/Utf8Sequence.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -121,10 +124,12 @@ Font::~Font()
 void Font::releaseDeviceData()
 {
     vertices_.reserve(0);
-    if (atlasPending_) {
+    if (atlasPending_ || refinePending_) {
         atlasPending_ = false;
+        refinePending_ = false;
         PictureLoader::instance().removeWaiting(*this);
     }
+    atlasFinestLevel_ = 0;
     if (!loaded_)
         return;
     loaded_ = false;
@@ -168,6 +173,9 @@ void Font::setParameters(const ResourceParameters& parameters)
             break;
         case nameHash("premultiply"):
             premultiplied_ = parameter.valueHash == nameHash("true");
+            break;
+        case nameHash("largest_scale"):
+            largestScale_ = float(std::atof(parameter.value.c_str()));
             break;
         default:
             break;
@@ -250,6 +258,18 @@ bool Font::ensureAtlas()
 
 void Font::completeLoad()
 {
+    if (refinePending_) {
+        // In one slice, so that no frame draws with glyph records whose atlas is not up yet.
+        refinePending_ = false;
+        PictureLoader::instance().removeWaiting(*this);
+        unsigned coarser = name_;
+        name_ = 0;
+        if (!buildAtlas())
+            releaseDeviceData();
+        if (coarser != 0)
+            RAL::deleteTextures(1, &coarser);
+        return;
+    }
     // The glyphs in one slice, their mipmap levels and the upload in the next: a large atlas
     // would take more than a frame's share of time for both.
     if (atlasPending_ && !atlas_.texels) {
@@ -258,6 +278,43 @@ void Font::completeLoad()
         return;
     }
     ensureAtlas();
+}
+
+int Font::droppableLevels() const
+{
+    return LevelCheck::droppableOnWindow(largestScale_, DetailLevels::Sampling::Nearest, atlas_.width, atlas_.height);
+}
+
+bool Font::wantsFinerLevels() const
+{
+    return atlasFinestLevel_ > atlasFirstLevel_ && !refinePending_
+        && std::max(atlasFirstLevel_, droppableLevels()) < atlasFinestLevel_;
+}
+
+void Font::refine()
+{
+    if (!loaded_ || atlasPending_ || refinePending_)
+        return;
+    refinePending_ = true;
+    PictureLoader& loader = PictureLoader::instance();
+    if (loader.enabled())
+        loader.addWaiting(*this);
+    else
+        completeLoad();
+}
+
+void Font::checkLevels() const
+{
+    if (atlasFinestLevel_ == 0)
+        return;
+    // Every glyph of one text is drawn at the same texels per pixel: those of a unit square.
+    const float origin[2] = {originX_, originY_};
+    const float alongU[2] = {originX_ + 1.0f, originY_};
+    const float alongV[2] = {originX_, originY_ + 1.0f};
+    const float texelsPerUnit = 1.0f / (glyphScale * textScale_);
+    if (DetailLevels::wantsDropped(RAL::texelsPerPixel(origin, alongU, alongV, texelsPerUnit, texelsPerUnit),
+            atlasFinestLevel_, DetailLevels::Sampling::Nearest))
+        LevelCheck::countMiss();
 }
 
 unsigned Font::atlasTexture()
@@ -271,7 +328,9 @@ bool Font::buildAtlas()
     // The glyphs may be there already from a slice.
     if (!atlas_.texels && !atlas_.build(face_, style_, size_, glyphScale))
         return false;
-    name_ = uploadTexture(std::move(atlas_.texels), atlas_.width, atlas_.height, atlasFirstLevel_);
+    const int levels = std::max(atlasFirstLevel_, droppableLevels());
+    name_ = uploadTexture(std::move(atlas_.texels), atlas_.width, atlas_.height, levels);
+    atlasFinestLevel_ = name_ != 0 ? levels : 0;
     if (name_ == 0)
         return false;
     for (Glyph_TextGL& glyph : atlas_.glyphs)
@@ -362,6 +421,8 @@ float Font::drawText(const char* text, float maxWidth, bool measureOnly, float* 
     const float lineStep = lineHeight_ * textScale_;
     float penX = originX_, penY = originY_;
     TextBatch batch(vertices_, !measureOnly);
+    if (!measureOnly)
+        checkLevels();
     const auto* at = reinterpret_cast<const unsigned char*>(text);
     const Glyph_TextGL* previous = nullptr;
     bool afterBlank = false;

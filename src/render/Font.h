@@ -90,6 +90,15 @@ public:
     // The record of an ASCII character (32..127), or null.
     const Glyph_TextGL* asciiGlyph(int code) const;
     size_t extraGlyphCount() const { return extraGlyphs_.count(); }
+    // The atlas's mipmap level it holds as its finest: the first level, or a coarser one when
+    // the window never samples the finer (the res.xml parameter "largest_scale", see
+    // DetailLevels).
+    int atlasFinestLevel() const { return atlasFinestLevel_; }
+    // True when the window has grown so that text would sample a level the atlas left out.
+    bool wantsFinerLevels() const;
+    // Builds the atlas again, in a frame's slice of the picture loader (at once without it),
+    // at the detail the window now samples; the atlas as it is stays drawn until then.
+    void refine();
     // The copy of the font file the face reads (null while not loaded); fonts of one file share it.
     const TString* fileBytes() const { return fileBytes_.get(); }
     // The mipmap level of the atlas that its next upload keeps as the finest (0: the atlas
@@ -106,6 +115,10 @@ private:
     // Creates a texture of the texels (taken) in the font's pixel format, with its mipmap levels
     // from firstLevel on; 0 when no name or no memory could be had.
     unsigned uploadTexture(std::unique_ptr<uint8_t[]> texels, int width, int height, int firstLevel);
+    // The atlas levels the window as it is now never samples.
+    int droppableLevels() const;
+    // Counts a text drawn where the atlas lacks the level it samples.
+    void checkLevels() const;
     // The record of the character at text (advancing text past it); null for an
     // unknown non-ASCII character when create is false.
     const Glyph_TextGL* glyphAt(const unsigned char*& text, bool create);
@@ -126,6 +139,10 @@ private:
     GlyphStyle style_;
     bool loaded_ = false;
     bool atlasPending_ = false;
+    bool refinePending_ = false;
+    // The largest text scale of any draw; 0 when not declared.
+    float largestScale_ = 0.0f;
+    int atlasFinestLevel_ = 0;
     bool premultiplied_ = false;
     int size_ = defaultSize;
     int atlasFirstLevel_ = 0;

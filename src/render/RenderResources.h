@@ -9,4 +9,9 @@ namespace JX {
 
 void registerRenderResources();
 
+// After the window grew: loads the loaded pictures and font atlases that left out mipmap
+// levels the window now samples again at that detail (see DetailLevels). Each stays drawn as
+// it is until its finer pixels come in a frame's slice of the picture loader.
+void refineRenderResources();
+
 } // namespace JX

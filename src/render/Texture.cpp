@@ -6,12 +6,14 @@
 #include "data/Resource.h"
 #include "render/Image.h"
 #include "render/ImageDecoder.h"
+#include "render/LevelCheck.h"
 #include "render/PngDecoder.h"
 #include "render/TextureManipulator.h"
 #include "render/TextureSizing.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace JX {
 
@@ -25,6 +27,9 @@ void Texture::releaseDeviceData()
     cancelPendingPicture();
     if (name_ != 0)
         RAL::deleteTextures(1, &name_);
+    texelsWide_ = 0;
+    texelsHigh_ = 0;
+    finestLevel_ = 0;
 }
 
 bool Texture::create()
@@ -83,6 +88,9 @@ void Texture::setParameters(const ResourceParameters& parameters)
         case nameHash("down_scale"):
             downscale_ = int(parameter.value.toInt());
             break;
+        case nameHash("largest_scale"):
+            largestScale_ = float(std::atof(parameter.value.c_str()));
+            break;
         case nameHash("manipulator"):
             manipulatorId_ = parameter.valueHash;
             break;
@@ -137,7 +145,7 @@ bool Texture::deferLoad(int fileType, const uint8_t* bytes, size_t size)
     if (!readPngSize(bytes, size, width, height) || !isAcceptableImageSize(int64_t(width) * factor, int64_t(height) * factor)
         || !create())
         return false;
-    pending_ = loader.submit(bytes, size, premultiplied_, upscale_, shape());
+    pending_ = loader.submit(bytes, size, premultiplied_, upscale_, shape(width * factor, height * factor));
     if (!pending_)
         return false;
     width_ = width * factor;
@@ -201,20 +209,41 @@ bool Texture::finishBuild(Image& image)
     return upload(image);
 }
 
-TextureShape Texture::shape() const
+TextureShape Texture::shape(int width, int height) const
 {
     TextureShape shape;
     shape.powerOfTwoNeeded = !RAL::isNonPowerOfTwoSupported();
     shape.squareNeeded = mipmaps_ && !RAL::isMipmapOnNonSquareSupported();
     shape.downscaleDivisor = downscale_;
     shape.mipmaps = mipmaps_;
+    shape.leaveOut = droppableLevels(width, height, mipmaps_, filter_);
     return shape;
+}
+
+int Texture::droppableLevels(int width, int height, bool mipmaps, RAL::TextureFilter filter) const
+{
+    if (!mipmaps || downscale_ > 1 || manipulatorId_ != 0)
+        return 0;
+    return LevelCheck::droppableOnWindow(largestScale_, sampling(filter), width, height);
+}
+
+DetailLevels::Sampling Texture::sampling(RAL::TextureFilter filter)
+{
+    return filter == RAL::TextureFilter::TrilinearMipmap ? DetailLevels::Sampling::Blended
+                                                         : DetailLevels::Sampling::Nearest;
+}
+
+bool Texture::wantsFinerLevels() const
+{
+    return finestLevel_ > 0 && !pending_
+        && droppableLevels(texelsWide_ << finestLevel_, texelsHigh_ << finestLevel_, uploadedMipmaps_, uploadedFilter_)
+        < finestLevel_;
 }
 
 bool Texture::upload(Image& image)
 {
     PreparedPicture picture;
-    if (!shapePicture(image, shape(), picture))
+    if (!shapePicture(image, shape(image.width, image.height), picture))
         return false;
     uploadPicture(picture);
     return true;
@@ -236,8 +265,9 @@ void Texture::uploadPicture(const PreparedPicture& picture)
 
     RAL::getError();
     const MipChain& levels = picture.levels;
-    const int first = mipmaps_ ? std::clamp(firstLevel_, 0, levels.levelCount() - 1) : 0;
+    const int first = mipmaps_ ? std::clamp(firstLevel_ - picture.level, 0, levels.levelCount() - 1) : 0;
     levels.upload(first);
+    finestLevel_ = mipmaps_ ? picture.level + first : 0;
     const MipLevel& finest = levels.level(first);
     texelsWide_ = static_cast<int>(static_cast<float>(finest.width) * picture.padding.scaleX + 0.5f);
     texelsHigh_ = static_cast<int>(static_cast<float>(finest.height) * picture.padding.scaleY + 0.5f);
@@ -247,7 +277,8 @@ void Texture::uploadPicture(const PreparedPicture& picture)
 
 void Texture::bindName()
 {
-    if (pending_)
+    // A texture loaded again at finer detail keeps drawing its pixels until the new ones come.
+    if (pending_ && texelsWide_ == 0)
         completeLoad();
     if (padded_)
         RAL::bindTexture(name_, coordinateScale_);
@@ -257,6 +288,9 @@ void Texture::bindName()
 
 void Texture::bindAsUploaded()
 {
+    // Nothing tells which level such a draw samples.
+    if (finestLevel_ > 0)
+        LevelCheck::countMiss();
     bindName();
     useFilter(uploadedFilter_);
 }
@@ -269,6 +303,9 @@ void Texture::bindForQuad(const float origin[2], const float alongU[2], const fl
     // The magnification filter of every mipmapped filter is the bilinear one. The tolerance covers
     // rounding on the way to the window: at 1.001 texels a pixel the next level would weigh 0.0014.
     const bool magnified = uploadedMipmaps_ && texelsPerPixel <= 1.001f;
+    if (DetailLevels::wantsDropped(
+            texelsPerPixel * static_cast<float>(1 << finestLevel_), finestLevel_, sampling(uploadedFilter_)))
+        LevelCheck::countMiss();
     useFilter(magnified ? RAL::TextureFilter::Bilinear : uploadedFilter_);
 }
 

@@ -7,6 +7,7 @@
 // once when the texture is bound before. Reference counted; main thread only.
 #pragma once
 
+#include "render/DetailLevels.h"
 #include "render/GLObject.h"
 #include "render/PictureLoader.h"
 #include "render/RAL.h"
@@ -67,6 +68,14 @@ public:
     // coordinates stay the same; the levels above are never uploaded.
     int firstLevel() const { return firstLevel_; }
     void setFirstLevel(int level) { firstLevel_ = level; }
+    // The picture's mipmap level the texture holds as its finest: the first level, or a coarser
+    // one when the window never samples the finer (the res.xml parameter "largest_scale", see
+    // DetailLevels).
+    int finestLevel() const { return finestLevel_; }
+    // True when the window has grown so that draws would sample a level the texture left out;
+    // loading the file again gives it the levels the window now samples, and the texture as it
+    // is stays drawn until the picture loader has the new pixels.
+    bool wantsFinerLevels() const;
 
     // True while the pixels are still on their way from the picture loader.
     bool isPicturePending() const { return pending_ != nullptr; }
@@ -100,8 +109,11 @@ private:
     bool build(int fileType, Image& image);
     // The steps after premultiplying and upscaling.
     bool finishBuild(Image& image);
-    // What the upload needs of the picture, with the options as they are now.
-    TextureShape shape() const;
+    // What the upload of a width × height picture needs, with the options and the window as they are now.
+    TextureShape shape(int width, int height) const;
+    // The levels a width × height picture with these options may leave out on the window as it is now.
+    int droppableLevels(int width, int height, bool mipmaps, RAL::TextureFilter filter) const;
+    static DetailLevels::Sampling sampling(RAL::TextureFilter filter);
     bool upload(Image& image);
     // Uploads the levels (from the first level on when mipmapped) with the options as they are now.
     void uploadPicture(const PreparedPicture& picture);
@@ -127,6 +139,9 @@ private:
     int upscale_ = 0;
     int downscale_ = 1;
     int firstLevel_ = 0;
+    int finestLevel_ = 0;
+    // The largest scale of the made size any draw shows the picture at; 0 when not declared.
+    float largestScale_ = 0.0f;
     uint32_t manipulatorId_ = 0;
     std::shared_ptr<PictureLoad> pending_;
 };

@@ -5,6 +5,7 @@
 #include "render/PowerOfTwo.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace JX {
@@ -74,6 +75,27 @@ bool downscaleImage(const Image& image, int divisor, Image& smaller)
         int(unsigned(image.height) / unsigned(divisor)), image);
 }
 
+namespace {
+
+// Replaces the image by its mipmap level `levels` as MipChain makes it (the last level when there
+// are fewer); answers the level, or -1 when memory ran out.
+int keepLevel(Image& image, int levels)
+{
+    MipChain chain;
+    if (!chain.build(image, true))
+        return -1;
+    const int index = std::min(levels, chain.levelCount() - 1);
+    const MipLevel& level = chain.level(index);
+    Image kept;
+    if (!kept.allocate(level.width, level.height))
+        return -1;
+    std::memcpy(kept.pixels.get(), level.texels, kept.byteCount());
+    image = std::move(kept);
+    return index;
+}
+
+} // namespace
+
 bool prepareImage(Image& image, bool premultiply, int upscaleFactor)
 {
     if (premultiply)
@@ -89,6 +111,12 @@ bool shapePicture(Image& image, const TextureShape& shape, PreparedPicture& pict
     Image smaller;
     if (downscaleImage(image, shape.downscaleDivisor, smaller))
         image = std::move(smaller);
+    picture.level = 0;
+    if (shape.mipmaps && shape.leaveOut > 0 && !picture.padding.padded) {
+        picture.level = keepLevel(image, shape.leaveOut);
+        if (picture.level < 0)
+            return false;
+    }
     return picture.levels.build(image, shape.mipmaps);
 }
 

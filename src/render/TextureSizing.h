@@ -22,12 +22,17 @@ struct TextureShape {
     bool squareNeeded = false;
     int downscaleDivisor = 1;
     bool mipmaps = false;
+    // With mipmaps, the finest levels left out of the picture (a small window never samples
+    // them; see DetailLevels): its levels start at that one, and the finer ones are not kept.
+    int leaveOut = 0;
 };
 
 // A picture ready for upload: the padding it got and its levels (one without mipmaps).
 struct PreparedPicture {
     TexturePadding padding;
     MipChain levels;
+    // The picture's mipmap level the levels start at (0 unless levels were left out).
+    int level = 0;
 
     bool empty() const { return levels.empty(); }
 };

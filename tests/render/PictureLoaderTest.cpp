@@ -6,7 +6,9 @@
 
 #include "core/NameHash.h"
 #include "data/FileData.h"
+#include "data/ScreenMetrics.h"
 #include "render/Font.h"
+#include "render/LevelCheck.h"
 #include "render/PictureLoader.h"
 #include "render/Texture2D.h"
 
@@ -198,6 +200,74 @@ TEST_F(PictureLoaderTest, ATextureReleasedOrReloadedBeforeItsPixelsCameDropsThem
     EXPECT_EQ(loader().uploadDecoded(1000.0), 0);
 }
 
+TEST_F(PictureLoaderTest, TheThreadLeavesOutTheLevelsAsked)
+{
+    struct Case {
+        const char* name;
+        int width, height, leaveOut;
+        int expectedWidth, expectedLevel;
+    };
+    const Case cases[] = {
+        {"one level", 64, 32, 1, 32, 1},
+        {"two levels", 64, 32, 2, 16, 2},
+        {"an odd side halves as its chain does", 63, 32, 1, 31, 1},
+        {"none asked", 64, 32, 0, 64, 0},
+    };
+    for (const Case& c : cases) {
+        JX::TextureShape shape;
+        shape.mipmaps = true;
+        shape.leaveOut = c.leaveOut;
+        const Bytes png = pngOf(c.width, c.height);
+        const std::shared_ptr<JX::PictureLoad> load = loader().submit(png.data(), png.size(), false, 1, shape);
+        ASSERT_TRUE(load) << c.name;
+        const JX::PreparedPicture picture = loader().take(*load);
+        ASSERT_FALSE(picture.empty()) << c.name;
+        EXPECT_EQ(picture.levels.level(0).width, c.expectedWidth) << c.name << ": the finest level held";
+        EXPECT_EQ(picture.level, c.expectedLevel) << c.name;
+    }
+}
+
+// The window's area fitted to the design (its virtual size at scale 1).
+void fitWindow(int width, int height)
+{
+    JX::ScreenMetrics metrics = JX::ScreenMetrics::forWindow(width, height, 240);
+    JX::RAL::setScreenMetrics(metrics, metrics.fitToAspectClass());
+    JX::RAL::fitViewport(JX::ScreenMetrics::designAspect, false);
+}
+
+TEST_F(PictureLoaderTest, APictureForASmallWindowArrivesAsTheFinestLevelItSamplesUntilTheWindowGrows)
+{
+    fitWindow(960, 640);
+    JX::Texture2D texture(1);
+    JX::ResourceParameters options;
+    options.set(JX::nameHash("filter"), "trilinear_mipmap");
+    options.set(JX::nameHash("largest_scale"), "1");
+    texture.setParameters(options);
+    const Bytes png = pngOf(64, 32);
+    ASSERT_TRUE(texture.load(JX::FileType_Png, png.data(), png.size()));
+    waitUntilDecoded(texture);
+    EXPECT_EQ(loader().uploadDecoded(1000.0), 1);
+    EXPECT_EQ(uploads(recorder().take()), (std::vector<std::pair<int, int>> {{32, 16}})) << "level 1 only";
+    EXPECT_EQ(texture.finestLevel(), 1);
+    EXPECT_EQ(texture.width(), 64) << "drawing code lays out the picture's own size";
+    EXPECT_FALSE(texture.wantsFinerLevels());
+
+    fitWindow(1280, 720);
+    EXPECT_TRUE(texture.wantsFinerLevels());
+    ASSERT_TRUE(texture.load(JX::FileType_Png, png.data(), png.size()));
+    EXPECT_FALSE(texture.wantsFinerLevels()) << "asked once";
+    JX::LevelCheck::reset();
+    texture.bind();
+    EXPECT_TRUE(uploads(recorder().take()).empty()) << "the coarser pixels stay drawn until the finer come";
+    EXPECT_EQ(JX::LevelCheck::misses(), 1u) << "a plain bind tells no level: counted";
+    waitUntilDecoded(texture);
+    EXPECT_EQ(loader().uploadDecoded(1000.0), 1);
+    EXPECT_EQ(uploads(recorder().take()), (std::vector<std::pair<int, int>> {{64, 32}}));
+    EXPECT_EQ(texture.finestLevel(), 0);
+    JX::LevelCheck::reset();
+    fitWindow(1024, 768);
+}
+
 TEST_F(PictureLoaderTest, APictureWhoseDataIsDamagedLeavesTheTextureEmpty)
 {
     Bytes png = pngOf(64, 64);
@@ -239,10 +309,15 @@ TEST_F(PictureLoaderTest, OtherTexturesLoadAtOnce)
     }
 }
 
-TEST_F(PictureLoaderTest, AFontBuildsItsAtlasInASliceOrWhenFirstUsed)
+Bytes fontFile()
 {
     std::ifstream in(std::string(TOLVIK_FONTS_DIR) + "/DejaVuSans.ttf", std::ios::binary);
-    const Bytes file {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return Bytes {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(PictureLoaderTest, AFontBuildsItsAtlasInASliceOrWhenFirstUsed)
+{
+    const Bytes file = fontFile();
     ASSERT_FALSE(file.empty());
 
     JX::Font sliced(1);
@@ -262,6 +337,38 @@ TEST_F(PictureLoaderTest, AFontBuildsItsAtlasInASliceOrWhenFirstUsed)
     EXPECT_GT(used.measureText("Hello", 0, false), 0.0f) << "measured before its slice: built at once";
     EXPECT_NE(used.asciiGlyph('H')->texture, 0u);
     EXPECT_EQ(loader().waitingCount(), 0u);
+}
+
+TEST_F(PictureLoaderTest, AFontAtlasForASmallWindowIsBuiltAgainInASliceWhenTheWindowGrows)
+{
+    const Bytes file = fontFile();
+    ASSERT_FALSE(file.empty());
+    fitWindow(960, 640);
+    JX::Font font(1);
+    JX::ResourceParameters options;
+    options.set(JX::nameHash("largest_scale"), "1");
+    font.setParameters(options);
+    ASSERT_TRUE(font.load(file.data(), file.size()));
+    EXPECT_EQ(loader().uploadDecoded(1000.0), 2) << "the glyphs, then the levels";
+    const int side = font.atlasWidth();
+    EXPECT_EQ(uploads(recorder().take()), (std::vector<std::pair<int, int>> {{side / 2, font.atlasHeight() / 2}}))
+        << "text at twice the texels of a pixel takes level 1 alone";
+    EXPECT_EQ(font.atlasFinestLevel(), 1);
+    const unsigned coarser = font.asciiGlyph('H')->texture;
+
+    fitWindow(1280, 720);
+    EXPECT_FALSE(font.wantsFinerLevels()) << "1.5 texels a pixel: the nearest level is still level 1";
+    fitWindow(1920, 1080);
+    ASSERT_TRUE(font.wantsFinerLevels());
+    font.refine();
+    EXPECT_FALSE(font.wantsFinerLevels()) << "asked once";
+    EXPECT_TRUE(uploads(recorder().take()).empty()) << "nothing until its slice";
+    EXPECT_EQ(font.asciiGlyph('H')->texture, coarser) << "the coarser atlas stays drawn until then";
+    EXPECT_EQ(loader().uploadDecoded(1000.0), 1);
+    EXPECT_EQ(uploads(recorder().take()), (std::vector<std::pair<int, int>> {{side, font.atlasHeight()}}));
+    EXPECT_EQ(font.atlasFinestLevel(), 0);
+    EXPECT_NE(font.asciiGlyph('H')->texture, 0u);
+    fitWindow(1024, 768);
 }
 
 } // namespace

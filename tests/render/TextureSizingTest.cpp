@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 TEST(TextureSizing, NextPowerOfTwo)
@@ -87,6 +89,47 @@ TEST(TextureSizing, DownscalesOnlyLargePicturesByTheDivisor)
         if (!smaller.empty()) {
             EXPECT_EQ(pixelOf(smaller, 0, 0), (Rgba {10, 20, 30, 40})) << c.name;
         }
+    }
+}
+
+TEST(TextureSizing, APictureThatLeavesOutLevelsKeepsItsChainFromThatLevel)
+{
+    struct Case {
+        const char* name;
+        int leaveOut;
+        bool squareNeeded; // pads the 16 x 8 picture
+        int expectedLevel;
+        int expectedWidth;
+        int expectedCount;
+    };
+    const Case cases[] = {
+        {"nothing left out", 0, false, 0, 16, 5},
+        {"one level", 1, false, 1, 8, 4},
+        {"two levels", 2, false, 2, 4, 3},
+        {"more than there are: the last", 9, false, 4, 1, 1},
+        {"a padded picture keeps every level", 1, true, 0, 16, 5},
+    };
+    const auto paint = [](int x, int y) { return Rgba {x * 16, y * 30, (x * y) % 256, 200}; };
+    JX::Image whole = makeImage(16, 8, paint);
+    JX::MipChain reference;
+    ASSERT_TRUE(reference.build(whole, true));
+    for (const Case& c : cases) {
+        JX::Image image = makeImage(16, 8, paint);
+        JX::TextureShape shape;
+        shape.mipmaps = true;
+        shape.squareNeeded = c.squareNeeded;
+        shape.leaveOut = c.leaveOut;
+        JX::PreparedPicture picture;
+        ASSERT_TRUE(JX::shapePicture(image, shape, picture)) << c.name;
+        EXPECT_EQ(picture.level, c.expectedLevel) << c.name;
+        EXPECT_EQ(picture.levels.levelCount(), c.expectedCount) << c.name;
+        const JX::MipLevel& finest = picture.levels.level(0);
+        EXPECT_EQ(finest.width, c.expectedWidth) << c.name;
+        if (c.squareNeeded)
+            continue;
+        const JX::MipLevel& same = reference.level(c.expectedLevel);
+        EXPECT_TRUE(std::equal(finest.texels, finest.texels + size_t(finest.width) * finest.height * 4, same.texels))
+            << c.name << ": the level the whole picture's chain has";
     }
 }
 

@@ -9,6 +9,7 @@
 #include "game/rules/AllStatistics.h"
 #include "game/rules/GameplayController.h"
 #include "layout/Layout.h"
+#include "render/LevelCheck.h"
 #include "render/PngEncoder.h"
 #include "render/RAL.h"
 
@@ -51,6 +52,13 @@ void ScreenshotTest::SetUp()
         game.stored(mode)->game_finished = true;
     game.game() = GameplayRecord {};
     game.set_current_mode(mode_);
+    JX::LevelCheck::reset();
+}
+
+void ScreenshotTest::TearDown()
+{
+    EXPECT_EQ(JX::LevelCheck::misses(), 0u) << "draws wanted a mipmap level their texture had left out";
+    ShellTest::TearDown();
 }
 
 void ScreenshotTest::OpenWindowAt(const char* size)

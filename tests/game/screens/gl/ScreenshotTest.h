@@ -37,6 +37,8 @@ protected:
 
     // Points the resources at the build's folder and starts from a finished game in every mode.
     void SetUp() override;
+    // Every test's screens drew nothing that wanted a mipmap level its texture had left out.
+    void TearDown() override;
 
     // Opens the window at a size and reads the resource list and texts for it.
     void OpenWindowAt(const char* size);
