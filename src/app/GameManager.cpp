@@ -178,7 +178,9 @@ void GameManager::Update()
     maxStep_ = maxFrameStep;
     if (framesDrawn_ == 0)
         LoadPlayerFiles();
-    if (framesDrawn_ > 0 && !audioOpened_)
+    // Not in the second frame either: it starts the retained frame, whose first copy makes a
+    // software renderer compile code.
+    if (framesDrawn_ > 1 && !audioOpened_)
         OpenAudio();
     // The pictures decoded since the last frame, a slice at a time; none in the frame that
     // starts keeping the picture, whose first copy makes a software renderer compile code.

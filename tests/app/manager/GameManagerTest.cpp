@@ -74,7 +74,7 @@ TEST_F(GameManagerFrames, SettingsTheWindowReadJustBeforeAreNotReadAgainByTheFir
     EXPECT_EQ(Settings::instance().get("probe"), "later") << "frames before a drawn one go on reading them";
 }
 
-TEST_F(GameManagerFrames, TheAudioDeviceOpensOnceTheFirstFrameIsShown)
+TEST_F(GameManagerFrames, TheAudioDeviceOpensOnceTheFirstTwoFramesAreShown)
 {
     ASSERT_NE(manager->GetSound(), nullptr);
     Register(1);
@@ -82,6 +82,10 @@ TEST_F(GameManagerFrames, TheAudioDeviceOpensOnceTheFirstFrameIsShown)
     EXPECT_FALSE(manager->GetSound()->isAvailable()) << "the first frame does not wait for the device";
     manager->Draw();
     ASSERT_EQ(manager->GetFramesDrawn(), 1u);
+    manager->Update();
+    EXPECT_FALSE(manager->GetSound()->isAvailable()) << "nor the second, which starts the retained frame";
+    manager->Draw();
+    ASSERT_EQ(manager->GetFramesDrawn(), 2u);
     manager->Update();
     EXPECT_TRUE(manager->GetSound()->isAvailable());
 }
