@@ -108,9 +108,9 @@ GameManager::GameManager(const FrameClock& clock)
     ConditionSource::install(this);
     seedFromClock();
 
-    // The audio device opens beside the window and the first frame, and is taken into use
-    // once that frame is shown (OpenAudio); what the first screen registers and plays
-    // meanwhile waits for it.
+    // The audio device opens beside the window and the first frames, and is taken into use
+    // once two frames are shown (OpenAudio); the sounds the first screen registers and the
+    // songs it loads meanwhile wait for it.
     sound_.reset(new (std::nothrow) SoundManager());
     music_.reset(new (std::nothrow) MusicManager());
     if (sound_) {
@@ -178,8 +178,8 @@ void GameManager::Update()
     maxStep_ = maxFrameStep;
     if (framesDrawn_ == 0)
         LoadPlayerFiles();
-    // Not in the second frame either: it starts the retained frame, whose first copy makes a
-    // software renderer compile code.
+    // Neither in the first frame nor in the second, which starts the retained frame: its
+    // first copy makes a software renderer compile code.
     if (framesDrawn_ > 1 && !audioOpened_)
         OpenAudio();
     // The pictures decoded since the last frame, a slice at a time; none in the frame that
@@ -331,7 +331,7 @@ void GameManager::LoadSettings()
 
 void GameManager::LoadPlayerFiles()
 {
-    // Read once at start-up: the window has read them just before the first frame.
+    // Not again when the window has just read them for its rectangle.
     if (!settingsJustRead_)
         settings_.load();
     settingsJustRead_ = false;

@@ -57,8 +57,7 @@ public:
     static void DestroyInstance();
 
     // Registers the resource kinds, installs the layout engine, makes sound and music (their
-    // device opens on a thread of its own and is taken into use after the first frame is
-    // drawn) and registers the window keys. The clock is the frame timer's counter and the
+    // device opens on a thread of its own and is taken into use once two frames are drawn) and registers the window keys. The clock is the frame timer's counter and the
     // pacing sleep.
     explicit GameManager(const FrameClock& clock = FrameClock::system());
     GameManager(const GameManager&) = delete;
@@ -67,8 +66,8 @@ public:
 
     // ---- The frame ----
 
-    // Loads the player's files until a frame has been drawn (then takes the audio device into
-    // use, once), measures the step (1/120 s for three frames after a timer reset, never more
+    // Loads the player's files until a frame has been drawn, takes the audio device into use
+    // once two have been, measures the step (1/120 s for three frames after a timer reset, never more
     // than 0.05 s), updates music, sound, the tutorial hints and the states, and carries out a
     // pending switch.
     void Update();

@@ -26,8 +26,8 @@ uint32_t MusicManager::loadSong(uint32_t id)
         return 0;
     if (entry)
         created->setParameters(entry->parameters());
-    if (contextOpen_)
-        openFromResource(*created);
+    if (entry && contextOpen_)
+        created->open(entry->path().c_str());
     if (songs_.append(created) == 0) {
         created->release();
         return 0;

@@ -47,7 +47,6 @@ bool SoundManager::init()
                 lines_.reset();
     }
     if (!lines_) {
-        waiting_.clear();
         shutdown();
         return false;
     }
@@ -102,12 +101,8 @@ void SoundManager::resume()
 
 uint32_t SoundManager::registerSound(uint32_t id)
 {
-    if (!lines_) {
-        // Before init (not after a failed one): the sound is registered once the device is open.
-        if (!initTried_ && id != 0 && std::find(waiting_.begin(), waiting_.end(), id) == waiting_.end())
-            waiting_.push_back(id);
-        return 0;
-    }
+    if (!lines_)
+        return waitForDevice(id);
     if (findSound(id))
         return id;
     Sound* sound = Resources::instance().acquire<Sound>(id);
@@ -119,6 +114,18 @@ uint32_t SoundManager::registerSound(uint32_t id)
         return 0;
     }
     return sound->id();
+}
+
+uint32_t SoundManager::waitForDevice(uint32_t id)
+{
+    // Before init (not after a failed one): a sound the registry lists is registered once the
+    // device is open, so the id answered now plays then.
+    const Resource* entry = Resources::instance().find(id);
+    if (initTried_ || !entry || entry->kind() != ResourceKind_Sound)
+        return 0;
+    if (std::find(waiting_.begin(), waiting_.end(), id) == waiting_.end())
+        waiting_.push_back(id);
+    return id;
 }
 
 uint32_t SoundManager::registerSound(const char* name)

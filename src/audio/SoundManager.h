@@ -47,7 +47,7 @@ public:
 
     // Lists the registry's sound of that id for this screen; answers the id,
     // or 0 when there is no such sound or audio is unavailable. Before init the
-    // id waits for it (answering 0).
+    // id waits for it (answering the id, which plays once init has run).
     uint32_t registerSound(uint32_t id);
     uint32_t registerSound(const char* name);
 
@@ -79,6 +79,8 @@ public:
 private:
     // The device and its context: on the opening thread when opened ahead.
     void openDevice();
+    // Queues a registry sound until init; answers its id, or 0.
+    uint32_t waitForDevice(uint32_t id);
     void play(uint32_t id, const float* position);
     Sound* findSound(uint32_t id) const;
     SoundLine& takeLine();

@@ -7,44 +7,43 @@ namespace JX {
 
 namespace {
 
-// Draws whose edges round a hair below a power of two give the finer level a weight of about
-// a thousandth (under a tenth of a colour step): they count as drawn at the power of two.
-constexpr float blendedTolerance = 1.001f;
-
 bool divisible(int side, int levels)
 {
     return side > 0 && side % (1 << levels) == 0;
 }
 
-} // namespace
-
-int DetailLevels::finestSampled(float texelsPerPixel, Sampling sampling)
+// The finest level a draw at that many texels per pixel of the finest level samples.
+int finestSampled(float texelsPerPixel, DetailLevels::Sampling sampling)
 {
     if (!(texelsPerPixel > 1.0f))
         return 0;
     const float detail = std::log2(texelsPerPixel);
     float finest = 0.0f;
-    if (sampling == Sampling::Blended) {
+    if (sampling == DetailLevels::Sampling::Blended) {
         // Levels floor(d) and floor(d) + 1 are mixed; the finer one is not sampled once d is whole.
-        finest = std::floor(std::log2(texelsPerPixel * blendedTolerance));
+        finest = std::floor(std::log2(texelsPerPixel * DetailLevels::roundingTolerance));
     } else {
         // The level nearest to d; a tie (d = n + 0.5) takes the finer one.
         finest = std::ceil(detail - 0.5f);
     }
-    return static_cast<int>(std::clamp(finest, 0.0f, static_cast<float>(maxDropped)));
+    return static_cast<int>(std::clamp(finest, 0.0f, static_cast<float>(DetailLevels::maxDropped)));
 }
 
-bool DetailLevels::wantsDropped(float texelsPerPixel, int firstLevel, Sampling sampling)
-{
-    return firstLevel > 0 && finestSampled(texelsPerPixel, sampling) < firstLevel;
-}
-
-int DetailLevels::droppableAt(float smallestTexelsPerPixel, Sampling sampling, int width, int height)
+// The levels that may go from the smallest texels per pixel of the picture's finest level over
+// its draws.
+int droppableAt(float smallestTexelsPerPixel, DetailLevels::Sampling sampling, int width, int height)
 {
     int levels = finestSampled(smallestTexelsPerPixel, sampling);
     while (levels > 0 && !(divisible(width, levels) && divisible(height, levels)))
         --levels;
     return levels;
+}
+
+} // namespace
+
+bool DetailLevels::wantsDropped(float texelsPerPixel, int firstLevel, Sampling sampling)
+{
+    return firstLevel > 0 && finestSampled(texelsPerPixel, sampling) < firstLevel;
 }
 
 int DetailLevels::droppable(

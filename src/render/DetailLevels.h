@@ -13,6 +13,10 @@ public:
     static constexpr int madeForHeight = 1080;
     // No picture leaves out more than this many levels, however small the window.
     static constexpr int maxDropped = 4;
+    // Draws whose edges round a hair below a power of two of texels per pixel give the finer
+    // level a weight of about a thousandth (under a tenth of a colour step): they count as
+    // drawn at the power of two.
+    static constexpr float roundingTolerance = 1.001f;
 
     // How OpenGL picks the levels of a minified draw.
     enum class Sampling {
@@ -26,13 +30,9 @@ public:
     // divisible by the levels' power of two, an empty window).
     static int droppable(
         int fittedWidth, int fittedHeight, float largestScale, Sampling sampling, int width, int height);
-    // The same from the smallest texels per pixel of the picture's finest level over its draws.
-    static int droppableAt(float smallestTexelsPerPixel, Sampling sampling, int width, int height);
     // True when a draw at that many texels per pixel of the finest level samples a level finer
     // than firstLevel.
     static bool wantsDropped(float texelsPerPixel, int firstLevel, Sampling sampling);
-    // The finest level a draw at that many texels per pixel of the finest level samples.
-    static int finestSampled(float texelsPerPixel, Sampling sampling);
 };
 
 } // namespace JX

@@ -287,8 +287,7 @@ int Font::droppableLevels() const
 
 bool Font::wantsFinerLevels() const
 {
-    return atlasFinestLevel_ > atlasFirstLevel_ && !refinePending_
-        && std::max(atlasFirstLevel_, droppableLevels()) < atlasFinestLevel_;
+    return !refinePending_ && droppableLevels() < atlasFinestLevel_;
 }
 
 void Font::refine()
@@ -328,7 +327,7 @@ bool Font::buildAtlas()
     // The glyphs may be there already from a slice.
     if (!atlas_.texels && !atlas_.build(face_, style_, size_, glyphScale))
         return false;
-    const int levels = std::max(atlasFirstLevel_, droppableLevels());
+    const int levels = droppableLevels();
     name_ = uploadTexture(std::move(atlas_.texels), atlas_.width, atlas_.height, levels);
     atlasFinestLevel_ = name_ != 0 ? levels : 0;
     if (name_ == 0)
@@ -352,7 +351,6 @@ unsigned Font::uploadTexture(std::unique_ptr<uint8_t[]> texels, int width, int h
     RAL::bindTexture(texture);
     RAL::setTextureWrap(RAL::TextureWrap::ClampToEdge, RAL::TextureWrap::ClampToEdge);
     RAL::setTextureFilter(RAL::TextureFilter::BilinearMipmap);
-    RAL::setGenerateMipmap(false);
     discardErrors();
     levels.upload(firstLevel);
     if (RAL::getError() != 0) {

@@ -101,10 +101,6 @@ public:
     void refine();
     // The copy of the font file the face reads (null while not loaded); fonts of one file share it.
     const TString* fileBytes() const { return fileBytes_.get(); }
-    // The mipmap level of the atlas that its next upload keeps as the finest (0: the atlas
-    // itself; beyond the last: the 1 × 1 level). Glyph texture coordinates stay the same.
-    int atlasFirstLevel() const { return atlasFirstLevel_; }
-    void setAtlasFirstLevel(int level) { atlasFirstLevel_ = level; }
 
 private:
     bool isReadyToUpload() const override { return true; }
@@ -145,7 +141,6 @@ private:
     int atlasFinestLevel_ = 0;
     bool premultiplied_ = false;
     int size_ = defaultSize;
-    int atlasFirstLevel_ = 0;
     float lineHeight_ = float(defaultSize);
     float textScale_ = 1.0f;
     float fixedAdvance_ = -1.0f;

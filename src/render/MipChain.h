@@ -46,7 +46,6 @@ public:
     bool empty() const { return count_ == 0; }
     int levelCount() const { return count_; }
     const MipLevel& level(int index) const { return levels_[index]; }
-    int channels() const { return channels_; }
     // Bytes of all levels together.
     size_t byteCount() const;
 

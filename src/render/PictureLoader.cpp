@@ -129,7 +129,6 @@ PreparedPicture PictureLoader::take(PictureLoad& load)
     decoded_.wait(lock, [&load] { return load.stage_ == PictureLoad::Stage::Done; });
     heldBytes_ -= load.picture_.levels.byteCount();
     PreparedPicture picture = std::move(load.picture_);
-    load.picture_.levels.reset();
     lock.unlock();
     wake_.notify_one();
     return picture;

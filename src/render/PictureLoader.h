@@ -1,9 +1,9 @@
 // PictureLoader: the one thread that decodes the PNG files of textures (decoding,
 // premultiplying, upscaling, padding, downscaling and making the mipmap levels; every OpenGL
-// call stays on the game thread), so that a
-// screen's pictures are decoded beside its frames rather than in them. The game thread hands
-// it a file and uploads what waits (decoded pictures, font atlases) in frame-sized slices
-// (uploadDecoded); what is drawn before its turn is finished at once by its owner.
+// call stays on the game thread), so that a screen's pictures are decoded beside its frames
+// rather than in them. The game thread hands it a file and uploads what waits (decoded
+// pictures, font atlases) in frame-sized slices (uploadDecoded); what is drawn before its turn
+// is finished at once by its owner.
 // Process-wide; its methods are called from the game thread only.
 #pragma once
 

@@ -89,7 +89,7 @@ void Texture::setParameters(const ResourceParameters& parameters)
             downscale_ = int(parameter.value.toInt());
             break;
         case nameHash("largest_scale"):
-            largestScale_ = float(std::atof(parameter.value.c_str()));
+            largestScale_ = std::strtof(parameter.value.c_str(), nullptr);
             break;
         case nameHash("manipulator"):
             manipulatorId_ = parameter.valueHash;
@@ -236,8 +236,7 @@ DetailLevels::Sampling Texture::sampling(RAL::TextureFilter filter)
 bool Texture::wantsFinerLevels() const
 {
     return finestLevel_ > 0 && !pending_
-        && droppableLevels(texelsWide_ << finestLevel_, texelsHigh_ << finestLevel_, uploadedMipmaps_, uploadedFilter_)
-        < finestLevel_;
+        && std::max(firstLevel_, droppableLevels(width_, height_, uploadedMipmaps_, uploadedFilter_)) < finestLevel_;
 }
 
 bool Texture::upload(Image& image)
@@ -300,9 +299,8 @@ void Texture::bindForQuad(const float origin[2], const float alongU[2], const fl
     bindName();
     const float texelsPerPixel = RAL::texelsPerPixel(origin, alongU, alongV,
         static_cast<float>(texelsWide_) * std::fabs(uSpan), static_cast<float>(texelsHigh_) * std::fabs(vSpan));
-    // The magnification filter of every mipmapped filter is the bilinear one. The tolerance covers
-    // rounding on the way to the window: at 1.001 texels a pixel the next level would weigh 0.0014.
-    const bool magnified = uploadedMipmaps_ && texelsPerPixel <= 1.001f;
+    // The magnification filter of every mipmapped filter is the bilinear one.
+    const bool magnified = uploadedMipmaps_ && texelsPerPixel <= DetailLevels::roundingTolerance;
     if (DetailLevels::wantsDropped(
             texelsPerPixel * static_cast<float>(1 << finestLevel_), finestLevel_, sampling(uploadedFilter_)))
         LevelCheck::countMiss();

@@ -65,8 +65,8 @@ public:
     uint32_t manipulatorId() const { return manipulatorId_; }
     // The level of the picture's mipmaps that a mipmapped texture keeps as its finest, for the
     // next upload (0: the picture itself; beyond the last: the 1 × 1 level). Texture
-    // coordinates stay the same; the levels above are never uploaded.
-    int firstLevel() const { return firstLevel_; }
+    // coordinates stay the same; the levels above are never uploaded. Only tests set it; the
+    // game's textures leave out levels by the window ("largest_scale").
     void setFirstLevel(int level) { firstLevel_ = level; }
     // The picture's mipmap level the texture holds as its finest: the first level, or a coarser
     // one when the window never samples the finer (the res.xml parameter "largest_scale", see

@@ -1,4 +1,4 @@
-// The game takes its audio device into use only after its first frame is shown (it may open it
+// The game takes its audio device into use only once its first frames are shown (it may open it
 // ahead on a thread of its own): what a screen registers, loads and plays before then must be
 // heard once the device is open, from its start, and what a screen change dropped meanwhile
 // must stay silent.
@@ -49,7 +49,8 @@ TEST_F(LateDeviceTest, ASongAndASoundAskedForBeforeTheDeviceOpensPlayFromTheirSt
     const uint32_t jingle = addResource("jingle", shortSong, JX::ResourceKind_Song, {{"loop", "false"}});
     const uint32_t tone = addSound("tone", audio_test::makeToneWav(0.1));
     ASSERT_EQ(music.loadSong("jingle"), jingle);
-    EXPECT_EQ(sound.registerSound(tone), 0u) << "nothing to play it on yet";
+    EXPECT_EQ(sound.registerSound(tone), tone) << "kept by its caller, it plays once the device is open";
+    EXPECT_EQ(sound.registerSound("no_such_sound"), 0u) << "the registry does not list it";
     EXPECT_EQ(sound.waitingCount(), 1u);
     auto* song = static_cast<Song_OpenAL*>(music.song(jingle));
     ASSERT_NE(song, nullptr);
@@ -79,7 +80,8 @@ TEST_F(LateDeviceTest, ADeviceOpenedAheadIsTakenOverByInitOrClosedWithoutIt)
 {
     const uint32_t tone = addSound("tone", audio_test::makeToneWav(0.05));
     sound.openAhead();
-    EXPECT_EQ(sound.registerSound(tone), 0u) << "opening ahead is not yet open";
+    EXPECT_EQ(sound.registerSound(tone), tone) << "opening ahead is not yet open: it waits";
+    EXPECT_EQ(sound.soundCount(), 0u);
     OpenDevice();
     EXPECT_TRUE(sound.isAvailable());
     EXPECT_EQ(sound.soundCount(), 1u);
@@ -90,8 +92,8 @@ TEST_F(LateDeviceTest, ADeviceOpenedAheadIsTakenOverByInitOrClosedWithoutIt)
     JX::SoundManager unused;
     unused.openAhead();
     unused.shutdown();
-    EXPECT_FALSE(unused.isAvailable());
-    EXPECT_TRUE(sound.init()) << "the device can be opened again once the other has closed it";
+    EXPECT_FALSE(unused.isAvailable()) << "a device opened ahead is not in use without init";
+    EXPECT_TRUE(sound.init()) << "and a device can still be opened after it";
 }
 
 TEST_F(LateDeviceTest, WhatAScreenChangeDroppedBeforeTheDeviceOpensStaysSilent)

@@ -26,6 +26,14 @@ Bytes pngOf(int width, int height)
     return encodePng(makeImage(width, height, [](int x, int y) { return Rgba {x % 256, y % 256, 9, 128}; }));
 }
 
+// The window's area fitted to the design (its virtual size at scale 1).
+void fitWindow(int width, int height)
+{
+    JX::ScreenMetrics metrics = JX::ScreenMetrics::forWindow(width, height, 240);
+    JX::RAL::setScreenMetrics(metrics, metrics.fitToAspectClass());
+    JX::RAL::fitViewport(JX::ScreenMetrics::designAspect, false);
+}
+
 class PictureLoaderTest : public RecordingTest {
 protected:
     void SetUp() override
@@ -40,6 +48,8 @@ protected:
     void TearDown() override
     {
         loader().setEnabled(false);
+        // The window the other tests assume, also after a failed assertion.
+        fitWindow(1024, 768);
         RecordingTest::TearDown();
     }
 
@@ -227,14 +237,6 @@ TEST_F(PictureLoaderTest, TheThreadLeavesOutTheLevelsAsked)
     }
 }
 
-// The window's area fitted to the design (its virtual size at scale 1).
-void fitWindow(int width, int height)
-{
-    JX::ScreenMetrics metrics = JX::ScreenMetrics::forWindow(width, height, 240);
-    JX::RAL::setScreenMetrics(metrics, metrics.fitToAspectClass());
-    JX::RAL::fitViewport(JX::ScreenMetrics::designAspect, false);
-}
-
 TEST_F(PictureLoaderTest, APictureForASmallWindowArrivesAsTheFinestLevelItSamplesUntilTheWindowGrows)
 {
     fitWindow(960, 640);
@@ -265,7 +267,6 @@ TEST_F(PictureLoaderTest, APictureForASmallWindowArrivesAsTheFinestLevelItSample
     EXPECT_EQ(uploads(recorder().take()), (std::vector<std::pair<int, int>> {{64, 32}}));
     EXPECT_EQ(texture.finestLevel(), 0);
     JX::LevelCheck::reset();
-    fitWindow(1024, 768);
 }
 
 TEST_F(PictureLoaderTest, APictureWhoseDataIsDamagedLeavesTheTextureEmpty)
@@ -368,7 +369,6 @@ TEST_F(PictureLoaderTest, AFontAtlasForASmallWindowIsBuiltAgainInASliceWhenTheWi
     EXPECT_EQ(uploads(recorder().take()), (std::vector<std::pair<int, int>> {{side, font.atlasHeight()}}));
     EXPECT_EQ(font.atlasFinestLevel(), 0);
     EXPECT_NE(font.asciiGlyph('H')->texture, 0u);
-    fitWindow(1024, 768);
 }
 
 } // namespace

@@ -66,12 +66,7 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return Between(); }));
     }
 
-    bool Between()
-    {
-        PokerRules& rules = table->rules();
-        return rules.phase() == PokerRules::phase_waiting && rules.draws_left() == PokerRules::draws_at_deal
-            && rules.idle();
-    }
+    bool Between() const { return TableWaits(table->rules(), PokerRules::draws_at_deal); }
     int SubScreen() const { return table->Children().CurrentId(); }
     JX::Layout& SubLayout() const { return MainOf(*table->Children().Current()); }
 

@@ -72,12 +72,7 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return CurrentId() == id && !manager->GetStates().IsSwitching(); }));
     }
     Poker& Table() const { return *static_cast<Poker*>(manager->GetStates().Current()); }
-    bool WaitingForTheDeal() const
-    {
-        const PokerRules& rules = Table().rules();
-        return rules.phase() == PokerRules::phase_waiting && rules.draws_left() == PokerRules::draws_at_deal
-            && rules.idle();
-    }
+    bool WaitingForTheDeal() const { return TableWaits(Table().rules(), PokerRules::draws_at_deal); }
     // Enters the table and waits for the deal; answers the manager's time when it entered.
     float EnterTheTable()
     {

@@ -72,10 +72,7 @@ protected:
     }
 
     PokerRules& Rules() { return table->rules(); }
-    bool WaitingFor(unsigned draws)
-    {
-        return Rules().phase() == PokerRules::phase_waiting && Rules().draws_left() == draws && Rules().idle();
-    }
+    bool WaitingFor(unsigned draws) { return TableWaits(Rules(), draws); }
     JX::Layout& TableLayout() { return MainOf(*table); }
 
     void Play(const Hand5& cards)

@@ -8,6 +8,7 @@
 #include "data/PathBuilder.h"
 #include "game/rules/AllStatistics.h"
 #include "game/rules/GameplayController.h"
+#include "game/rules/PokerRules.h"
 #include "layout/Layout.h"
 #include "render/LevelCheck.h"
 #include "render/PngEncoder.h"
@@ -187,6 +188,11 @@ Pixel ScreenshotTest::At(const std::vector<uint8_t>& rgba, float x, float y) con
     const int py = static_cast<int>((height_ - 720.0f * scale) / 2.0f + y * scale);
     const size_t i = (static_cast<size_t>(py) * width_ + px) * 4;
     return {rgba[i], rgba[i + 1], rgba[i + 2]};
+}
+
+bool ScreenshotTest::TableWaits(const PokerRules& rules, unsigned draws)
+{
+    return rules.phase() == PokerRules::phase_waiting && rules.draws_left() == draws && rules.idle();
 }
 
 void ScreenshotTest::FillHistory(int32_t mode, std::span<const int64_t> cash)

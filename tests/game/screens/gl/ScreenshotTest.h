@@ -19,6 +19,10 @@ namespace JX {
 class Layout;
 }
 
+namespace Tolvik {
+class PokerRules;
+}
+
 namespace screenshot_test {
 
 using Pixel = std::array<int, 3>;
@@ -75,6 +79,8 @@ protected:
 
     // A cash history of the mode, one sample a minute.
     static void FillHistory(int32_t mode, std::span<const int64_t> cash);
+    // The table waits for the player with that many draws left and nothing moving.
+    static bool TableWaits(const Tolvik::PokerRules& rules, unsigned draws);
 
     // The colours most checks look for.
     static bool Ivory(Pixel p) { return p[0] > 200 && p[1] > 190 && p[2] > 160; }
