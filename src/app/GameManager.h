@@ -57,8 +57,8 @@ public:
     static void DestroyInstance();
 
     // Registers the resource kinds, installs the layout engine, makes sound and music (their
-    // device opens on a thread of its own and is taken into use once two frames are drawn) and registers the window keys. The clock is the frame timer's counter and the
-    // pacing sleep.
+    // device opens on a thread of its own and is taken into use once two frames are drawn) and
+    // registers the window keys. The clock is the frame timer's counter and the pacing sleep.
     explicit GameManager(const FrameClock& clock = FrameClock::system());
     GameManager(const GameManager&) = delete;
     GameManager& operator=(const GameManager&) = delete;
@@ -71,7 +71,8 @@ public:
     // than 0.05 s), updates music, sound, the tutorial hints and the states, and carries out a
     // pending switch.
     void Update();
-    // Clears, draws the running state, presents, and sleeps the rest of a 16.6 ms frame.
+    // Clears, draws the running state (the first frame straight into the window, later ones
+    // through the retained frame), presents, and sleeps the rest of a 16.6 ms frame.
     void Draw();
     bool IsRunning() const { return running_; }
     // Stops the loop and saves the player's files (gameplay, tutorials, settings, leaderboards) once.

@@ -45,12 +45,11 @@ long tellBytes(void* source)
 // The bytes belong to the decoder object, so the stream never closes them.
 constexpr ov_callbacks memoryCallbacks = {readBytes, seekBytes, nullptr, tellBytes};
 
-// The same over a file read in place; the decoder object closes it. (Templates, as the
-// source is a type of the decoder's own.)
-template <typename Source>
-size_t readFile(void* out, size_t size, size_t count, void* source)
+} // namespace
+
+size_t OggDecoder::readFile(void* out, size_t size, size_t count, void* source)
 {
-    auto& from = *static_cast<Source*>(source);
+    auto& from = *static_cast<FileSource*>(source);
     if (size == 0 || from.position >= from.size)
         return 0;
     const auto left = static_cast<size_t>(from.size - from.position);
@@ -60,11 +59,10 @@ size_t readFile(void* out, size_t size, size_t count, void* source)
     return read;
 }
 
-template <typename Source>
-int seekFile(void* source, ogg_int64_t offset, int whence)
+int OggDecoder::seekFile(void* source, int64_t offset, int whence)
 {
-    auto& from = *static_cast<Source*>(source);
-    ogg_int64_t base = 0;
+    auto& from = *static_cast<FileSource*>(source);
+    int64_t base = 0;
     if (whence == SEEK_CUR)
         base = from.position;
     else if (whence == SEEK_END)
@@ -77,13 +75,10 @@ int seekFile(void* source, ogg_int64_t offset, int whence)
     return 0;
 }
 
-template <typename Source>
-long tellFile(void* source)
+long OggDecoder::tellFile(void* source)
 {
-    return static_cast<long>(static_cast<Source*>(source)->position);
+    return static_cast<long>(static_cast<FileSource*>(source)->position);
 }
-
-} // namespace
 
 void OggDecoder::Closer::operator()(OggVorbis_File* file) const
 {
@@ -139,7 +134,7 @@ bool OggDecoder::openStream()
             return false;
         source_.position = 0;
         source = &source_;
-        callbacks = {readFile<FileSource>, seekFile<FileSource>, nullptr, tellFile<FileSource>};
+        callbacks = {readFile, seekFile, nullptr, tellFile};
     }
     auto* file = new (std::nothrow) OggVorbis_File();
     if (!file)

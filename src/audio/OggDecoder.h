@@ -58,6 +58,10 @@ private:
     };
 
     bool openStream();
+    // The stream's reads of the file source; the decoder object closes the file.
+    static size_t readFile(void* out, size_t size, size_t count, void* source);
+    static int seekFile(void* source, int64_t offset, int whence);
+    static long tellFile(void* source);
 
     FileSource source_;
     TString bytes_;

@@ -22,8 +22,10 @@ std::atomic<bool> curlStarted {false};
 
 bool curlReady()
 {
-    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    curlStarted = true;
+    static const bool ready = [] {
+        curlStarted = true;
+        return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    }();
     return ready;
 }
 

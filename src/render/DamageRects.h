@@ -36,6 +36,8 @@ public:
     size_t count() const { return count_; }
     const PixelRect& operator[](size_t index) const { return rects_[index]; }
     long long area() const;
+    // True when the damage is that one rectangle (the whole frame).
+    bool covers(const PixelRect& bounds) const { return count_ == 1 && rects_[0] == bounds; }
 
 private:
     void mergeNear(size_t index);

@@ -17,14 +17,13 @@ int finestSampled(float texelsPerPixel, DetailLevels::Sampling sampling)
 {
     if (!(texelsPerPixel > 1.0f))
         return 0;
-    const float detail = std::log2(texelsPerPixel);
     float finest = 0.0f;
     if (sampling == DetailLevels::Sampling::Blended) {
         // Levels floor(d) and floor(d) + 1 are mixed; the finer one is not sampled once d is whole.
         finest = std::floor(std::log2(texelsPerPixel * DetailLevels::roundingTolerance));
     } else {
         // The level nearest to d; a tie (d = n + 0.5) takes the finer one.
-        finest = std::ceil(detail - 0.5f);
+        finest = std::ceil(std::log2(texelsPerPixel) - 0.5f);
     }
     return static_cast<int>(std::clamp(finest, 0.0f, static_cast<float>(DetailLevels::maxDropped)));
 }

@@ -26,8 +26,8 @@ public:
 
     // The levels a width × height picture may leave out on a window whose area fitted to the
     // design is fittedWidth × fittedHeight pixels (times the pixel scale), when no draw shows it
-    // larger than largestScale × its made size; 0 when unsure (no scale declared, a side not
-    // divisible by the levels' power of two, an empty window).
+    // larger than largestScale × its made size; fewer when a side is not divisible by their
+    // power of two, 0 when no scale is declared or the window is empty.
     static int droppable(
         int fittedWidth, int fittedHeight, float largestScale, Sampling sampling, int width, int height);
     // True when a draw at that many texels per pixel of the finest level samples a level finer

@@ -739,7 +739,7 @@ void FrameRecorder::findDamage(const PixelRect& bounds)
     size_t j = 0;
     while (i < before && j < now) {
         // Once the whole window is damaged, no pairing can add to it.
-        if (damage_.count() == 1 && damage_[0] == bounds)
+        if (damage_.covers(bounds))
             return;
         if (shown_[i] == marks_[j]) {
             ++i;
@@ -878,13 +878,17 @@ void FrameRecorder::apply(const Record& record)
         if (all || std::memcmp(s.matrices[i], sent_.matrices[i], sizeof s.matrices[i]) != 0)
             sendMatrix(i, s.matrices[i]);
     applyTexture(s);
-    const DrawState before = sent_;
+    // The clear colour keeps what was last sent, and so does the colour after a colour array,
+    // which leaves OpenGL's current colour undefined.
+    GLfloat clearColor[4];
+    GLfloat color[4];
+    std::memcpy(clearColor, sent_.clearColor, sizeof clearColor);
+    std::memcpy(color, sent_.color, sizeof color);
     sent_ = s;
-    std::memcpy(sent_.clearColor, before.clearColor, sizeof sent_.clearColor);
+    std::memcpy(sent_.clearColor, clearColor, sizeof clearColor);
     if (s.arrays & colorBit) {
-        // After a colour array OpenGL's current colour is undefined.
         sentColorKnown_ = false;
-        std::memcpy(sent_.color, before.color, sizeof sent_.color);
+        std::memcpy(sent_.color, color, sizeof color);
     }
     sentKnown_ = true;
 }

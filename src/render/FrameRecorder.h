@@ -42,6 +42,8 @@ public:
     // keepAsShown (all of the window when whole is set).
     void endFrame(bool whole);
     const DamageRects& damage() const { return damage_; }
+    // The frame's window area.
+    PixelRect frameBounds() const;
     // The frame depends on depth, lighting or materials, which the retained buffer lacks.
     bool needsWindow() const { return needsWindow_; }
     // Remembers this frame as what the retained pixels show.
@@ -142,7 +144,6 @@ private:
     void snapshot(DrawState& state, bool clear);
     bool copyArrays(Record& record, GLint first, GLsizei count);
     void findBox(Record& record, GLsizei vertexCount) const;
-    PixelRect frameBounds() const;
 
     size_t reserveArena(size_t bytes);
     void findDamage(const PixelRect& bounds);

@@ -32,8 +32,6 @@ bool RetainedFrame::begin(int width, int height)
         // Sends the render layer's whole state through the recorder, array pointers included.
         resetState();
     }
-    frameWidth_ = width;
-    frameHeight_ = height;
     recorder_.beginFrame(width, height);
     return true;
 }
@@ -43,13 +41,14 @@ void RetainedFrame::finish()
     recorder_.endFrame(whole_);
     whole_ = false;
     const DamageRects& damage = recorder_.damage();
-    const bool everything = damage.count() == 1 && damage[0] == PixelRect {0, 0, frameWidth_, frameHeight_};
-    if (recorder_.needsWindow() || !prepareBuffer(frameWidth_, frameHeight_)) {
+    const PixelRect frame = recorder_.frameBounds();
+    const bool everything = damage.covers(frame);
+    if (recorder_.needsWindow() || !prepareBuffer(frame.x1, frame.y1)) {
         // Depth, lighting or no buffer: the whole frame straight into the window.
         recorder_.replayWhole();
         recorder_.restore();
         recorder_.forgetShown();
-        redrawnPixels_ = static_cast<long long>(frameWidth_) * frameHeight_;
+        redrawnPixels_ = frame.area();
         return;
     }
     redrawnPixels_ = damage.area();
@@ -104,6 +103,8 @@ bool RetainedFrame::prepareBuffer(int width, int height)
     GLuint colour = 0;
     d.genTextures(1, &colour);
     colour_ = colour;
+    // The texture binding changes behind the render layer; the replay binds what it needs and
+    // the restore puts the frame's own binding back.
     d.bindTexture(GL_TEXTURE_2D, colour);
     d.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     d.texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -116,8 +117,6 @@ bool RetainedFrame::prepareBuffer(int width, int height)
     d.framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
     const bool complete = d.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     d.bindFramebuffer(GL_FRAMEBUFFER, 0);
-    // The texture binding changed behind the render layer; the replay binds what it needs and
-    // the restore puts the frame's own binding back.
     if (!complete) {
         releaseBuffer();
         failed_ = true;

@@ -47,8 +47,6 @@ private:
     unsigned colour_ = 0;
     int width_ = 0;
     int height_ = 0;
-    int frameWidth_ = 0;
-    int frameHeight_ = 0;
     long long redrawnPixels_ = 0;
     bool enabled_ = true;
     bool failed_ = false;

@@ -177,7 +177,8 @@ void Texture::completeLoad()
     PictureLoader& loader = PictureLoader::instance();
     loader.removeWaiting(*this);
     const std::shared_ptr<PictureLoad> load = std::move(pending_);
-    // Left to the thread even while it is held, so that its time is not the game thread's.
+    // A free thread may start on it even while it is held; if it has not by the time it is
+    // taken, it is decoded here at once.
     loader.hurry(*load);
     const PreparedPicture picture = loader.take(*load);
     if (picture.empty())

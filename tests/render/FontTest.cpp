@@ -48,12 +48,6 @@ protected:
         return widest;
     }
 
-    static int count(const Calls& calls, const std::string& prefix)
-    {
-        return int(std::count_if(
-            calls.begin(), calls.end(), [&](const std::string& call) { return call.rfind(prefix, 0) == 0; }));
-    }
-
     std::vector<uint8_t> bytes_;
 };
 
@@ -200,7 +194,7 @@ TEST_F(FontTest, TabsMoveToTheNextStopOnlyWithATabWidth)
     EXPECT_FLOAT_EQ(tabbed->measureText("b\tb", 0, false), 50.0f) << "measuring ends at the stop";
     recorder().take();
     plain->drawText("\t", 0, false, nullptr, 0);
-    EXPECT_EQ(count(recorder().take(), "drawArrays("), 0) << "a tab alone draws nothing";
+    EXPECT_EQ(countCalls(recorder().take(), "drawArrays("), 0u) << "a tab alone draws nothing";
 }
 
 TEST_F(FontTest, NonAsciiGlyphsAreRenderedOnceOnFirstUse)
@@ -211,7 +205,7 @@ TEST_F(FontTest, NonAsciiGlyphsAreRenderedOnceOnFirstUse)
     recorder().take();
     const float twice = width(*font, "\xC3\xA9\xC3\xA9");
     EXPECT_EQ(font->extraGlyphCount(), 1u);
-    EXPECT_EQ(count(recorder().take(), "genTextures("), 1) << "one texture for both";
+    EXPECT_EQ(countCalls(recorder().take(), "genTextures("), 1u) << "one texture for both";
     const float once = font->measureText("\xC3\xA9", 0, false);
     EXPECT_GT(once, 5.0f);
     EXPECT_FLOAT_EQ(twice, 2 * once);
@@ -220,7 +214,7 @@ TEST_F(FontTest, NonAsciiGlyphsAreRenderedOnceOnFirstUse)
 
     recorder().take();
     font->releaseDeviceData();
-    EXPECT_EQ(count(recorder().take(), "deleteTextures("), 3) << "the atlas and both glyph textures";
+    EXPECT_EQ(countCalls(recorder().take(), "deleteTextures("), 3u) << "the atlas and both glyph textures";
 }
 
 TEST_F(FontTest, ColourAndShadowOptionsChooseTheTexelFormatAndCellSize)
@@ -252,7 +246,7 @@ TEST_F(FontTest, ColourAndShadowOptionsChooseTheTexelFormatAndCellSize)
         ASSERT_TRUE(font->load(bytes_.data(), bytes_.size())) << c.name;
         const Calls calls = recorder().take();
         const std::string upload = "texImage2D(GL_TEXTURE_2D,0," + std::string(c.format) + ",";
-        EXPECT_EQ(count(calls, upload), 1) << c.name;
+        EXPECT_EQ(countCalls(calls, upload), 1u) << c.name;
         EXPECT_FLOAT_EQ(font->asciiGlyph('H')->width, plainWidth + c.extraCell * JX::Font::glyphScale)
             << c.name;
         EXPECT_FLOAT_EQ(font->asciiGlyph('H')->height, plainHeight + c.extraCell * JX::Font::glyphScale)
@@ -280,11 +274,11 @@ TEST_F(FontTest, AFailedAtlasUploadIsRetriedWithoutMipmaps)
     const auto font = load();
     ASSERT_TRUE(font);
     const Calls calls = recorder().take();
-    EXPECT_EQ(count(calls, "texImage2D(GL_TEXTURE_2D,0,"), 2) << "the atlas, then the retry";
+    EXPECT_EQ(countCalls(calls, "texImage2D(GL_TEXTURE_2D,0,"), 2u) << "the atlas, then the retry";
     const auto retry = std::find(
         calls.begin(), calls.end(), "texParameteri(GL_TEXTURE_2D,GL_TEXTURE_MIN_FILTER,GL_LINEAR)");
     EXPECT_NE(retry, calls.end());
-    EXPECT_EQ(count({retry, calls.end()}, "texImage2D("), 1) << "the retry comes after the plain filter";
+    EXPECT_EQ(countCalls({retry, calls.end()}, "texImage2D("), 1u) << "the retry comes after the plain filter";
 }
 
 TEST_F(FontTest, DrawsGlyphsInBatchesOfOneTexture)
@@ -294,22 +288,22 @@ TEST_F(FontTest, DrawsGlyphsInBatchesOfOneTexture)
     recorder().take();
     font->drawText("Hello", 0, false, nullptr, 0);
     Calls calls = recorder().take();
-    EXPECT_EQ(count(calls, "bindTexture(GL_TEXTURE_2D," + std::to_string(font->atlasTexture()) + ")"), 1);
-    EXPECT_EQ(count(calls, "drawArrays("), 1);
-    EXPECT_EQ(count(calls, "drawArrays(GL_TRIANGLES,0,30)"), 1) << "two triangles per glyph";
-    EXPECT_EQ(count(calls, "enable(GL_BLEND)"), 1);
+    EXPECT_EQ(countCalls(calls, "bindTexture(GL_TEXTURE_2D," + std::to_string(font->atlasTexture()) + ")"), 1u);
+    EXPECT_EQ(countCalls(calls, "drawArrays("), 1u);
+    EXPECT_EQ(countCalls(calls, "drawArrays(GL_TRIANGLES,0,30)"), 1u) << "two triangles per glyph";
+    EXPECT_EQ(countCalls(calls, "enable(GL_BLEND)"), 1u);
 
     const std::string many(1100, 'x');
     font->drawText(many.c_str(), 0, false, nullptr, 0);
     calls = recorder().take();
-    EXPECT_EQ(count(calls, "drawArrays(GL_TRIANGLES,0,6138)"), 1) << "the 1024th glyph starts a new batch";
-    EXPECT_EQ(count(calls, "drawArrays(GL_TRIANGLES,0,462)"), 1);
+    EXPECT_EQ(countCalls(calls, "drawArrays(GL_TRIANGLES,0,6138)"), 1u) << "the 1024th glyph starts a new batch";
+    EXPECT_EQ(countCalls(calls, "drawArrays(GL_TRIANGLES,0,462)"), 1u);
 
     font->drawText("a\xC3\xA9"
                    "a",
         0, false, nullptr, 0);
     calls = recorder().take();
-    EXPECT_EQ(count(calls, "drawArrays("), 3) << "a glyph texture of its own splits the batch";
+    EXPECT_EQ(countCalls(calls, "drawArrays("), 3u) << "a glyph texture of its own splits the batch";
     const auto firstDraw = std::find_if(calls.begin(), calls.end(),
         [](const std::string& call) { return call.rfind("drawArrays(", 0) == 0; });
     const auto lastBind = std::find_if(std::make_reverse_iterator(firstDraw), calls.rend(),

@@ -47,12 +47,6 @@ bool touched(const RAL::DamageRects& damage, const PixelRect& rect)
     return false;
 }
 
-size_t countOf(const Calls& calls, const std::string& prefix)
-{
-    return size_t(std::count_if(
-        calls.begin(), calls.end(), [&](const std::string& call) { return call.rfind(prefix, 0) == 0; }));
-}
-
 class FrameRecorderTest : public RecordingTest {
 protected:
     void SetUp() override
@@ -114,8 +108,8 @@ TEST_F(FrameRecorderTest, KeepsTheDrawCallsOfAFrameAndDamagesAllOfTheFirst)
 {
     const RAL::DamageRects& damage = frame({{10, 10, 20, 20}});
     const Calls calls = recorder().take();
-    EXPECT_EQ(countOf(calls, "drawArrays("), 0u) << "nothing is drawn while the frame is recorded";
-    EXPECT_EQ(countOf(calls, "clear("), 0u);
+    EXPECT_EQ(countCalls(calls, "drawArrays("), 0u) << "nothing is drawn while the frame is recorded";
+    EXPECT_EQ(countCalls(calls, "clear("), 0u);
     ASSERT_EQ(damage.count(), 1u);
     EXPECT_EQ(damage[0], (PixelRect {0, 0, width, height}));
 }
@@ -181,12 +175,12 @@ TEST_F(FrameRecorderTest, RedrawsAStillItemOverAChangeOnlyThere)
     frames.replayDamage();
     frames.restore();
     const Calls calls = recorder().take();
-    EXPECT_EQ(countOf(calls, "clear("), 1u) << "the clear is redrawn inside the damage";
-    EXPECT_EQ(countOf(calls, "drawArrays("), 2u) << "the change and the still quad over it; not the one elsewhere";
+    EXPECT_EQ(countCalls(calls, "clear("), 1u) << "the clear is redrawn inside the damage";
+    EXPECT_EQ(countCalls(calls, "drawArrays("), 2u) << "the change and the still quad over it; not the one elsewhere";
     const PixelRect d = damage[0];
     const std::string scissor = "scissor(" + std::to_string(d.x0) + "," + std::to_string(d.y0) + ","
         + std::to_string(d.x1 - d.x0) + "," + std::to_string(d.y1 - d.y0) + ")";
-    EXPECT_EQ(countOf(calls, scissor), 1u) << "every redrawn call is clipped to the damage";
+    EXPECT_EQ(countCalls(calls, scissor), 1u) << "every redrawn call is clipped to the damage";
 }
 
 TEST_F(FrameRecorderTest, DamagesWhereATextureIsDrawnWhenItIsUploadedAgain)
@@ -278,7 +272,7 @@ protected:
         RAL::drawArrays(RAL::Primitive::TriangleStrip, 0, 4);
         if (recorded)
             retained.finish();
-        return countOf(recorder().take(), "drawArrays(");
+        return countCalls(recorder().take(), "drawArrays(");
     }
 };
 

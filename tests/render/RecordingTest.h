@@ -7,7 +7,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 using Calls = std::vector<std::string>;
+
+// How many of the calls start with the prefix.
+inline size_t countCalls(const Calls& calls, const std::string& prefix)
+{
+    return size_t(std::count_if(
+        calls.begin(), calls.end(), [&](const std::string& call) { return call.rfind(prefix, 0) == 0; }));
+}
 
 class RecordingTest : public testing::Test {
 protected:

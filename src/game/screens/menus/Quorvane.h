@@ -1,11 +1,10 @@
 // Quorvane: the splash screen that opens the game: the name appears over the card table
 // with its jingle, then the game goes on to the main menu (or the screen it is given). A
 // click, Escape, Enter or Space goes on at once (through the same leave transition). Once its
-// picture stands still (the layout sets "still") it takes what the next screen's main layout uses
-// (pictures, fonts), so that they arrive in slices while it stays and the next screen finds them
-// loaded; a slice that makes the driver compile code for a new kind of picture then costs no
-// visible frame. Created at start-up
-// and owned by the root state stack; user-interface thread only.
+// picture stands still (the layout sets "still") it takes what the next screen's main layout
+// uses (pictures, fonts), so that they arrive in slices while it stays, costing no visible
+// frame, and the next screen finds them loaded. Created at start-up and owned by the root state
+// stack; user-interface thread only.
 #pragma once
 
 #include "app/GameState.h"

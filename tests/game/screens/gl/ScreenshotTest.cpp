@@ -123,12 +123,13 @@ int ScreenshotTest::FramesRetainedAsDrawnInFull(const std::string& name, int fra
 {
     manager->SetFixedFrameStep(frameStep);
     int partial = 0;
+    std::vector<uint8_t> kept;
+    std::vector<uint8_t> whole;
     for (int frame = 0; frame < frames; ++frame) {
         if (!window->RunOnce()) {
             ADD_FAILURE() << "the window closed";
             break;
         }
-        std::vector<uint8_t> kept;
         int width = 0;
         int height = 0;
         if (!manager->ReadRetainedFrame(kept, width, height)) {
@@ -139,7 +140,7 @@ int ScreenshotTest::FramesRetainedAsDrawnInFull(const std::string& name, int fra
             ++partial;
         JX::RAL::clear(JX::RAL::ClearAllBuffers);
         manager->GetStates().Current()->Draw();
-        std::vector<uint8_t> whole(kept.size());
+        whole.resize(kept.size());
         EXPECT_TRUE(JX::RAL::readPixels(0, 0, width, height, whole.data()));
         const auto first = std::mismatch(kept.begin(), kept.end(), whole.begin());
         if (first.first == kept.end()) {
