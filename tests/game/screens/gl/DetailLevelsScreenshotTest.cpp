@@ -149,20 +149,18 @@ TEST_F(DetailLevelsScreenshotTest, AGrownWindowGetsTheLevelsItSamplesAndTheTable
     ASSERT_EQ(TextureLevel("table_felt"), 1);
 
     ASSERT_TRUE(window->SelectResolution("1280 x 720"));
-    const auto refined = [] {
-        const JX::Texture2D* felt = Loaded<JX::Texture2D>("table_felt");
-        const JX::Texture2D* back = Loaded<JX::Texture2D>("card_back");
-        return felt && back && felt->finestLevel() == 0 && !felt->isPicturePending() && back->finestLevel() == 0
-            && !back->isPicturePending();
-    };
-    // The finer pictures are uploaded as the frames' slices would, as soon as the loader has
-    // them, but with no frame between: the game's time stays where it was for the comparison.
+    // Every picture and atlas read again is uploaded as the frames' slices would, as soon as the
+    // loader has it, but with no frame between: a frame drawn before the last of them came would
+    // rightly draw its coarser levels, and the game's time stays where it was for the comparison.
+    JX::PictureLoader& loader = JX::PictureLoader::instance();
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!refined()) {
+    while (loader.waitingCount() > 0) {
         ASSERT_LT(std::chrono::steady_clock::now(), limit) << "the finer pictures never came";
-        JX::PictureLoader::instance().uploadDecoded(1.0e9);
+        loader.uploadDecoded(1.0e9);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    EXPECT_EQ(TextureLevel("table_felt"), 0);
+    EXPECT_EQ(TextureLevel("card_back"), 0);
     PlayTheTableFrom(entered);
     const std::vector<uint8_t> grown = Shot("detail_grown_1280x720");
     EXPECT_EQ(JX::LevelCheck::misses(), 0u);
