@@ -30,6 +30,7 @@ void Texture::releaseDeviceData()
     texelsWide_ = 0;
     texelsHigh_ = 0;
     finestLevel_ = 0;
+    shapedLevels_ = 0;
 }
 
 bool Texture::create()
@@ -145,9 +146,11 @@ bool Texture::deferLoad(int fileType, const uint8_t* bytes, size_t size)
     if (!readPngSize(bytes, size, width, height) || !isAcceptableImageSize(int64_t(width) * factor, int64_t(height) * factor)
         || !create())
         return false;
-    pending_ = loader.submit(bytes, size, premultiplied_, upscale_, shape(width * factor, height * factor));
+    const TextureShape pictureShape = shape(width * factor, height * factor);
+    pending_ = loader.submit(bytes, size, premultiplied_, upscale_, pictureShape);
     if (!pending_)
         return false;
+    shapedLevels_ = pictureShape.leaveOut;
     width_ = width * factor;
     height_ = height * factor;
     depth_ = 0;
@@ -234,19 +237,35 @@ DetailLevels::Sampling Texture::sampling(RAL::TextureFilter filter)
                                                          : DetailLevels::Sampling::Nearest;
 }
 
-bool Texture::wantsFinerLevels() const
+bool Texture::wantsOtherLevels() const
 {
-    return finestLevel_ > 0 && !pending_
-        && std::max(firstLevel_, droppableLevels(width_, height_, uploadedMipmaps_, uploadedFilter_)) < finestLevel_;
+    // Only a picture that is loaded or on its way; what is asked of its shape follows the
+    // options of its entry, not a manipulator's (which keeps every level).
+    return (texelsWide_ != 0 || pending_) && shapedLevels_ != droppableLevels(width_, height_, mipmaps_, filter_);
 }
 
 bool Texture::upload(Image& image)
 {
+    const TextureShape pictureShape = shape(image.width, image.height);
     PreparedPicture picture;
-    if (!shapePicture(image, shape(image.width, image.height), picture))
+    if (!shapePicture(image, pictureShape, picture))
         return false;
+    shapedLevels_ = pictureShape.leaveOut;
     uploadPicture(picture);
     return true;
+}
+
+void Texture::renewName()
+{
+    if (texelsWide_ == 0)
+        return;
+    unsigned replaced = name_;
+    name_ = 0;
+    if (!create()) {
+        name_ = replaced;
+        return;
+    }
+    RAL::deleteTextures(1, &replaced);
 }
 
 void Texture::uploadPicture(const PreparedPicture& picture)
@@ -255,6 +274,7 @@ void Texture::uploadPicture(const PreparedPicture& picture)
     coordinateScale_[0] = picture.padding.scaleX;
     coordinateScale_[1] = picture.padding.scaleY;
     coordinateScale_[2] = 1.0f;
+    renewName();
     bindName();
     RAL::setTextureFilter(filter_);
     RAL::setGenerateMipmap(false);
