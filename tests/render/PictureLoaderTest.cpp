@@ -84,6 +84,17 @@ protected:
     {
         ASSERT_TRUE(waitFor([&texture] { return texture.isReadyToUpload(); })) << "the picture was never decoded";
     }
+
+    // Loads the picture into a trilinear texture drawn at most at its made size, as the table's
+    // pictures are.
+    static void loadDrawnAtMostAtItsSize(JX::Texture& texture, const Bytes& png)
+    {
+        JX::ResourceParameters options;
+        options.set(JX::nameHash("filter"), "trilinear_mipmap");
+        options.set(JX::nameHash("largest_scale"), "1");
+        texture.setParameters(options);
+        ASSERT_TRUE(texture.load(JX::FileType_Png, png.data(), png.size()));
+    }
 };
 
 TEST_F(PictureLoaderTest, ATextureKnowsItsSizeAtOnceAndUploadsWhenFirstBound)
@@ -241,12 +252,8 @@ TEST_F(PictureLoaderTest, APictureHoldsTheFinestLevelItsWindowSamplesAsTheWindow
 {
     fitWindow(960, 640);
     JX::Texture2D texture(1);
-    JX::ResourceParameters options;
-    options.set(JX::nameHash("filter"), "trilinear_mipmap");
-    options.set(JX::nameHash("largest_scale"), "1");
-    texture.setParameters(options);
     const Bytes png = pngOf(64, 32);
-    ASSERT_TRUE(texture.load(JX::FileType_Png, png.data(), png.size()));
+    ASSERT_NO_FATAL_FAILURE(loadDrawnAtMostAtItsSize(texture, png));
     waitUntilDecoded(texture);
     EXPECT_EQ(loader().uploadDecoded(1000.0), 1);
     EXPECT_EQ(uploads(recorder().take()), (std::vector<std::pair<int, int>> {{32, 16}})) << "level 1 only";
@@ -288,12 +295,8 @@ TEST_F(PictureLoaderTest, APictureOnItsWayWhenTheWindowChangesIsAskedAgainForThe
 {
     fitWindow(960, 640);
     JX::Texture2D texture(1);
-    JX::ResourceParameters options;
-    options.set(JX::nameHash("filter"), "trilinear_mipmap");
-    options.set(JX::nameHash("largest_scale"), "1");
-    texture.setParameters(options);
     const Bytes png = pngOf(64, 32);
-    ASSERT_TRUE(texture.load(JX::FileType_Png, png.data(), png.size()));
+    ASSERT_NO_FATAL_FAILURE(loadDrawnAtMostAtItsSize(texture, png));
     EXPECT_FALSE(texture.wantsOtherLevels());
     fitWindow(1920, 1080);
     EXPECT_TRUE(texture.wantsOtherLevels()) << "its pixels on their way leave out a level the window now samples";
