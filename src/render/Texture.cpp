@@ -31,6 +31,7 @@ void Texture::releaseDeviceData()
     texelsHigh_ = 0;
     finestLevel_ = 0;
     shapedLevels_ = 0;
+    uploadedLevels_ = 0;
 }
 
 bool Texture::create()
@@ -257,8 +258,6 @@ bool Texture::upload(Image& image)
 
 void Texture::renewName()
 {
-    if (texelsWide_ == 0)
-        return;
     unsigned replaced = name_;
     name_ = 0;
     if (!create()) {
@@ -274,7 +273,12 @@ void Texture::uploadPicture(const PreparedPicture& picture)
     coordinateScale_[0] = picture.padding.scaleX;
     coordinateScale_[1] = picture.padding.scaleY;
     coordinateScale_[2] = 1.0f;
-    renewName();
+    const MipChain& levels = picture.levels;
+    const int first = mipmaps_ ? std::clamp(firstLevel_ - picture.level, 0, levels.levelCount() - 1) : 0;
+    // The old levels past the end of a shorter chain would keep the old storage whole.
+    if (levels.levelCount() - first < uploadedLevels_)
+        renewName();
+    uploadedLevels_ = levels.levelCount() - first;
     bindName();
     RAL::setTextureFilter(filter_);
     RAL::setGenerateMipmap(false);
@@ -284,8 +288,6 @@ void Texture::uploadPicture(const PreparedPicture& picture)
     RAL::setTextureWrap(wrap_, wrap_);
 
     RAL::getError();
-    const MipChain& levels = picture.levels;
-    const int first = mipmaps_ ? std::clamp(firstLevel_ - picture.level, 0, levels.levelCount() - 1) : 0;
     levels.upload(first);
     finestLevel_ = mipmaps_ ? picture.level + first : 0;
     const MipLevel& finest = levels.level(first);

@@ -117,8 +117,8 @@ private:
     int droppableLevels(int width, int height, bool mipmaps, RAL::TextureFilter filter) const;
     static DetailLevels::Sampling sampling(RAL::TextureFilter filter);
     bool upload(Image& image);
-    // Gives a texture that holds pixels a new name for the picture that replaces them, so that
-    // none of the old levels stays in the driver's storage beside the new chain.
+    // Takes a new name for a picture with fewer levels than the one it replaces (a coarser one),
+    // so that no level of the old chain stays in the driver's storage; the old name goes.
     void renewName();
     // Uploads the levels (from the first level on when mipmapped) with the options as they are now.
     void uploadPicture(const PreparedPicture& picture);
@@ -147,6 +147,8 @@ private:
     int finestLevel_ = 0;
     // The levels the load of the pixels held (or on their way) asked to leave out for the window.
     int shapedLevels_ = 0;
+    // The number of levels uploaded.
+    int uploadedLevels_ = 0;
     // The largest scale of the made size any draw shows the picture at; 0 when not declared.
     float largestScale_ = 0.0f;
     uint32_t manipulatorId_ = 0;

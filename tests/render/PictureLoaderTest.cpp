@@ -261,6 +261,7 @@ TEST_F(PictureLoaderTest, APictureHoldsTheFinestLevelItsWindowSamplesAsTheWindow
     EXPECT_EQ(texture.width(), 64) << "drawing code lays out the picture's own size";
     EXPECT_FALSE(texture.wantsOtherLevels());
 
+    const unsigned coarser = texture.name();
     fitWindow(1280, 720);
     EXPECT_TRUE(texture.wantsOtherLevels());
     ASSERT_TRUE(texture.load(JX::FileType_Png, png.data(), png.size()));
@@ -273,6 +274,7 @@ TEST_F(PictureLoaderTest, APictureHoldsTheFinestLevelItsWindowSamplesAsTheWindow
     EXPECT_EQ(loader().uploadDecoded(1000.0), 1);
     EXPECT_EQ(uploads(recorder().take()), (std::vector<std::pair<int, int>> {{64, 32}}));
     EXPECT_EQ(texture.finestLevel(), 0);
+    EXPECT_EQ(texture.name(), coarser) << "a longer chain sets every level of the name again";
     JX::LevelCheck::reset();
 
     const unsigned finer = texture.name();
