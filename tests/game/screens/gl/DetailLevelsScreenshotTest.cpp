@@ -1,6 +1,6 @@
 // Textures that leave out the mipmap levels a small window never samples, on the screens a
-// player meets in such a window: at 960 x 640 the felt, the cards and the title font's atlas
-// hold no finest level, and the main menu with a mode's information, the table from its arrival
+// player meets in such a window: at 960 x 640 the felt, the cards, the table's buttons and the
+// title font's atlas hold no finest level, and the main menu with a mode's information, the table from its arrival
 // through the spinning reels and the celebration to the win, and the card roulette's spinning
 // wheel draw nothing that wants a level left out (the fixture checks the count after every
 // test, the other screenshot tests at their shapes too). When the window grows, the textures
@@ -139,6 +139,8 @@ TEST_F(DetailLevelsScreenshotTest, AtNineSixtyBySixFortyNoDrawWantsALevelItsText
     EnterTheTable();
     EXPECT_EQ(TextureLevel("table_felt"), 1);
     EXPECT_EQ(TextureLevel("card_back"), 1);
+    EXPECT_EQ(TextureLevel("play_deal"), 1);
+    EXPECT_EQ(TextureLevel("hold_button"), 1);
     EXPECT_EQ(TextureLevel("reel_frame"), 0) << "a picture without a largest scale keeps every level";
     Table().Children().RegisterState(new YouWin(nullptr));
     JX::Layout& table = MainOf(Table());
