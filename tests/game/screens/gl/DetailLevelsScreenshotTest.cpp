@@ -1,12 +1,12 @@
 // Textures that leave out the mipmap levels a small window never samples, on the screens a
 // player meets in such a window: at 960 x 640 the felt, the cards, the table's buttons and the
-// title font's atlas hold no finest level, and the main menu with a mode's information, the table from its arrival
-// through the spinning reels and the celebration to the win, and the card roulette's spinning
-// wheel draw nothing that wants a level left out (the fixture checks the count after every
-// test, the other screenshot tests at their shapes too). When the window grows, the textures
-// come back at the detail it samples, and the table then looks exactly as in a game started
-// at that size; when it shrinks, they let go of the finer levels it no longer samples and the
-// table again looks exactly as in a game started at the smaller size.
+// title font's atlas hold no finest level, and the main menu with a mode's information, the
+// table from its arrival through the spinning reels and the celebration to the win, and the
+// card roulette's spinning wheel draw nothing that wants a level left out (the fixture checks
+// the count after every test, the other screenshot tests at their shapes too). When the window
+// grows, the textures come back at the detail it samples, and the table then looks exactly as
+// in a game started at that size; when it shrinks, they let go of the finer levels it no
+// longer samples and the table again looks exactly as in a game started at the smaller size.
 #include "ScreenshotTest.h"
 
 #include "app/GameState_Layouts.h"
