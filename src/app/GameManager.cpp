@@ -392,7 +392,7 @@ void GameManager::SetScreen(int width, int height, float, float displayFactor, f
     RAL::getViewportSize(viewportWidth, viewportHeight);
     resources_.loadDefinitions(viewportWidth, viewportHeight);
     ApplyStateViewport();
-    // Pictures that left out levels for a smaller window get them back.
+    // Pictures keep only the mipmap levels the new size samples.
     refineRenderResources();
 }
 

@@ -285,9 +285,9 @@ int Font::droppableLevels() const
     return LevelCheck::droppableOnWindow(largestScale_, DetailLevels::Sampling::Nearest, atlas_.width, atlas_.height);
 }
 
-bool Font::wantsFinerLevels() const
+bool Font::wantsOtherLevels() const
 {
-    return !refinePending_ && droppableLevels() < atlasFinestLevel_;
+    return loaded_ && !atlasPending_ && !refinePending_ && droppableLevels() != atlasFinestLevel_;
 }
 
 void Font::refine()

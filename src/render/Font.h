@@ -94,10 +94,12 @@ public:
     // the window never samples the finer (the res.xml parameter "largest_scale", see
     // DetailLevels).
     int atlasFinestLevel() const { return atlasFinestLevel_; }
-    // True when the window has grown so that text would sample a level the atlas left out.
-    bool wantsFinerLevels() const;
+    // True when the window has changed so that the atlas leaves out other levels than the
+    // window lets go: it grew, and text would sample a level the atlas lacks, or it shrank, and
+    // the atlas holds finer levels no text samples.
+    bool wantsOtherLevels() const;
     // Builds the atlas again, in a frame's slice of the picture loader (at once without it),
-    // at the detail the window now samples; the atlas as it is stays drawn until then.
+    // with the levels the window now samples; the atlas as it is stays drawn until then.
     void refine();
     // The copy of the font file the face reads (null while not loaded); fonts of one file share it.
     const TString* fileBytes() const { return fileBytes_.get(); }

@@ -28,7 +28,7 @@ void refineRenderResources()
             continue;
         if (entry.kind() == Texture2D::resourceKind) {
             auto& texture = static_cast<Texture2D&>(*entry.object());
-            if (!texture.wantsFinerLevels())
+            if (!texture.wantsOtherLevels())
                 continue;
             const FileData file(entry.path().c_str(), PathBuilder::Slot_FullPath);
             // A file that cannot be read again leaves the texture as it is.
@@ -36,7 +36,7 @@ void refineRenderResources()
                 static_cast<void>(texture.load(file));
         } else if (entry.kind() == Font::resourceKind) {
             auto& font = static_cast<Font&>(*entry.object());
-            if (font.wantsFinerLevels())
+            if (font.wantsOtherLevels())
                 font.refine();
         }
     }

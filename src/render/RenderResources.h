@@ -9,9 +9,10 @@ namespace JX {
 
 void registerRenderResources();
 
-// After the window grew: loads the loaded pictures and font atlases that left out mipmap
-// levels the window now samples again at that detail (see DetailLevels). Each stays drawn as
-// it is until its finer pixels come in a frame's slice of the picture loader.
+// After the window changed size: loads the loaded pictures and font atlases again that leave
+// out other mipmap levels than the window lets go (see DetailLevels): those that lack a level it
+// now samples, and those that hold finer levels it no longer samples, whose memory then goes.
+// Each stays drawn as it is until its new pixels come in a frame's slice of the picture loader.
 void refineRenderResources();
 
 } // namespace JX

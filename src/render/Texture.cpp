@@ -30,6 +30,8 @@ void Texture::releaseDeviceData()
     texelsWide_ = 0;
     texelsHigh_ = 0;
     finestLevel_ = 0;
+    shapedLevels_ = 0;
+    uploadedLevels_ = 0;
 }
 
 bool Texture::create()
@@ -145,9 +147,11 @@ bool Texture::deferLoad(int fileType, const uint8_t* bytes, size_t size)
     if (!readPngSize(bytes, size, width, height) || !isAcceptableImageSize(int64_t(width) * factor, int64_t(height) * factor)
         || !create())
         return false;
-    pending_ = loader.submit(bytes, size, premultiplied_, upscale_, shape(width * factor, height * factor));
+    const TextureShape pictureShape = shape(width * factor, height * factor);
+    pending_ = loader.submit(bytes, size, premultiplied_, upscale_, pictureShape);
     if (!pending_)
         return false;
+    shapedLevels_ = pictureShape.leaveOut;
     width_ = width * factor;
     height_ = height * factor;
     depth_ = 0;
@@ -234,19 +238,33 @@ DetailLevels::Sampling Texture::sampling(RAL::TextureFilter filter)
                                                          : DetailLevels::Sampling::Nearest;
 }
 
-bool Texture::wantsFinerLevels() const
+bool Texture::wantsOtherLevels() const
 {
-    return finestLevel_ > 0 && !pending_
-        && std::max(firstLevel_, droppableLevels(width_, height_, uploadedMipmaps_, uploadedFilter_)) < finestLevel_;
+    // Only a picture that is loaded or on its way; what is asked of its shape follows the
+    // options of its entry, not a manipulator's (which keeps every level).
+    return (texelsWide_ != 0 || pending_) && shapedLevels_ != droppableLevels(width_, height_, mipmaps_, filter_);
 }
 
 bool Texture::upload(Image& image)
 {
+    const TextureShape pictureShape = shape(image.width, image.height);
     PreparedPicture picture;
-    if (!shapePicture(image, shape(image.width, image.height), picture))
+    if (!shapePicture(image, pictureShape, picture))
         return false;
+    shapedLevels_ = pictureShape.leaveOut;
     uploadPicture(picture);
     return true;
+}
+
+void Texture::renewName()
+{
+    unsigned replaced = name_;
+    name_ = 0;
+    if (!create()) {
+        name_ = replaced;
+        return;
+    }
+    RAL::deleteTextures(1, &replaced);
 }
 
 void Texture::uploadPicture(const PreparedPicture& picture)
@@ -255,6 +273,12 @@ void Texture::uploadPicture(const PreparedPicture& picture)
     coordinateScale_[0] = picture.padding.scaleX;
     coordinateScale_[1] = picture.padding.scaleY;
     coordinateScale_[2] = 1.0f;
+    const MipChain& levels = picture.levels;
+    const int first = mipmaps_ ? std::clamp(firstLevel_ - picture.level, 0, levels.levelCount() - 1) : 0;
+    // The old levels past the end of a shorter chain would keep the old storage whole.
+    if (levels.levelCount() - first < uploadedLevels_)
+        renewName();
+    uploadedLevels_ = levels.levelCount() - first;
     bindName();
     RAL::setTextureFilter(filter_);
     RAL::setGenerateMipmap(false);
@@ -264,8 +288,6 @@ void Texture::uploadPicture(const PreparedPicture& picture)
     RAL::setTextureWrap(wrap_, wrap_);
 
     RAL::getError();
-    const MipChain& levels = picture.levels;
-    const int first = mipmaps_ ? std::clamp(firstLevel_ - picture.level, 0, levels.levelCount() - 1) : 0;
     levels.upload(first);
     finestLevel_ = mipmaps_ ? picture.level + first : 0;
     const MipLevel& finest = levels.level(first);

@@ -72,10 +72,12 @@ public:
     // one when the window never samples the finer (the res.xml parameter "largest_scale", see
     // DetailLevels).
     int finestLevel() const { return finestLevel_; }
-    // True when the window has grown so that draws would sample a level the texture left out;
-    // loading the file again gives it the levels the window now samples, and the texture as it
-    // is stays drawn until the picture loader has the new pixels.
-    bool wantsFinerLevels() const;
+    // True when the window has changed so that its pixels (or those on their way) leave out
+    // other levels than the window lets go: it grew, and draws would sample a level they lack,
+    // or it shrank, and they hold finer levels no draw samples. Loading the file again gives it
+    // the levels the window samples, and the texture as it is stays drawn until the picture
+    // loader has the new pixels.
+    bool wantsOtherLevels() const;
 
     // True while the pixels are still on their way from the picture loader.
     bool isPicturePending() const { return pending_ != nullptr; }
@@ -115,6 +117,9 @@ private:
     int droppableLevels(int width, int height, bool mipmaps, RAL::TextureFilter filter) const;
     static DetailLevels::Sampling sampling(RAL::TextureFilter filter);
     bool upload(Image& image);
+    // Takes a new name for a picture with fewer levels than the one it replaces (a coarser one),
+    // so that no level of the old chain stays in the driver's storage; the old name goes.
+    void renewName();
     // Uploads the levels (from the first level on when mipmapped) with the options as they are now.
     void uploadPicture(const PreparedPicture& picture);
 
@@ -140,6 +145,10 @@ private:
     int downscale_ = 1;
     int firstLevel_ = 0;
     int finestLevel_ = 0;
+    // The levels the load of the pixels held (or on their way) asked to leave out for the window.
+    int shapedLevels_ = 0;
+    // The number of levels uploaded.
+    int uploadedLevels_ = 0;
     // The largest scale of the made size any draw shows the picture at; 0 when not declared.
     float largestScale_ = 0.0f;
     uint32_t manipulatorId_ = 0;

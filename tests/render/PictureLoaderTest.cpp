@@ -84,6 +84,17 @@ protected:
     {
         ASSERT_TRUE(waitFor([&texture] { return texture.isReadyToUpload(); })) << "the picture was never decoded";
     }
+
+    // Loads the picture into a trilinear texture drawn at most at its made size, as the table's
+    // pictures are.
+    static void loadDrawnAtMostAtItsSize(JX::Texture& texture, const Bytes& png)
+    {
+        JX::ResourceParameters options;
+        options.set(JX::nameHash("filter"), "trilinear_mipmap");
+        options.set(JX::nameHash("largest_scale"), "1");
+        texture.setParameters(options);
+        ASSERT_TRUE(texture.load(JX::FileType_Png, png.data(), png.size()));
+    }
 };
 
 TEST_F(PictureLoaderTest, ATextureKnowsItsSizeAtOnceAndUploadsWhenFirstBound)
@@ -237,27 +248,24 @@ TEST_F(PictureLoaderTest, TheThreadLeavesOutTheLevelsAsked)
     }
 }
 
-TEST_F(PictureLoaderTest, APictureForASmallWindowArrivesAsTheFinestLevelItSamplesUntilTheWindowGrows)
+TEST_F(PictureLoaderTest, APictureHoldsTheFinestLevelItsWindowSamplesAsTheWindowGrowsAndShrinks)
 {
     fitWindow(960, 640);
     JX::Texture2D texture(1);
-    JX::ResourceParameters options;
-    options.set(JX::nameHash("filter"), "trilinear_mipmap");
-    options.set(JX::nameHash("largest_scale"), "1");
-    texture.setParameters(options);
     const Bytes png = pngOf(64, 32);
-    ASSERT_TRUE(texture.load(JX::FileType_Png, png.data(), png.size()));
+    ASSERT_NO_FATAL_FAILURE(loadDrawnAtMostAtItsSize(texture, png));
     waitUntilDecoded(texture);
     EXPECT_EQ(loader().uploadDecoded(1000.0), 1);
     EXPECT_EQ(uploads(recorder().take()), (std::vector<std::pair<int, int>> {{32, 16}})) << "level 1 only";
     EXPECT_EQ(texture.finestLevel(), 1);
     EXPECT_EQ(texture.width(), 64) << "drawing code lays out the picture's own size";
-    EXPECT_FALSE(texture.wantsFinerLevels());
+    EXPECT_FALSE(texture.wantsOtherLevels());
 
+    const unsigned coarser = texture.name();
     fitWindow(1280, 720);
-    EXPECT_TRUE(texture.wantsFinerLevels());
+    EXPECT_TRUE(texture.wantsOtherLevels());
     ASSERT_TRUE(texture.load(JX::FileType_Png, png.data(), png.size()));
-    EXPECT_FALSE(texture.wantsFinerLevels()) << "asked once";
+    EXPECT_FALSE(texture.wantsOtherLevels()) << "asked once";
     JX::LevelCheck::reset();
     texture.bind();
     EXPECT_TRUE(uploads(recorder().take()).empty()) << "the coarser pixels stay drawn until the finer come";
@@ -266,7 +274,40 @@ TEST_F(PictureLoaderTest, APictureForASmallWindowArrivesAsTheFinestLevelItSample
     EXPECT_EQ(loader().uploadDecoded(1000.0), 1);
     EXPECT_EQ(uploads(recorder().take()), (std::vector<std::pair<int, int>> {{64, 32}}));
     EXPECT_EQ(texture.finestLevel(), 0);
+    EXPECT_EQ(texture.name(), coarser) << "a longer chain sets every level of the name again";
     JX::LevelCheck::reset();
+
+    const unsigned finer = texture.name();
+    fitWindow(960, 640);
+    EXPECT_TRUE(texture.wantsOtherLevels()) << "the window shrank: no draw samples level 0";
+    ASSERT_TRUE(texture.load(JX::FileType_Png, png.data(), png.size()));
+    EXPECT_FALSE(texture.wantsOtherLevels()) << "asked once";
+    texture.bind();
+    EXPECT_TRUE(uploads(recorder().take()).empty()) << "the finer pixels stay drawn until the coarser come";
+    waitUntilDecoded(texture);
+    EXPECT_EQ(loader().uploadDecoded(1000.0), 1);
+    EXPECT_EQ(uploads(recorder().take()), (std::vector<std::pair<int, int>> {{32, 16}}));
+    EXPECT_EQ(texture.finestLevel(), 1);
+    EXPECT_NE(texture.name(), finer) << "the finer levels went with their name";
+    EXPECT_TRUE(texture.isValid());
+    JX::LevelCheck::reset();
+}
+
+TEST_F(PictureLoaderTest, APictureOnItsWayWhenTheWindowChangesIsAskedAgainForTheNewWindow)
+{
+    fitWindow(960, 640);
+    JX::Texture2D texture(1);
+    const Bytes png = pngOf(64, 32);
+    ASSERT_NO_FATAL_FAILURE(loadDrawnAtMostAtItsSize(texture, png));
+    EXPECT_FALSE(texture.wantsOtherLevels());
+    fitWindow(1920, 1080);
+    EXPECT_TRUE(texture.wantsOtherLevels()) << "its pixels on their way leave out a level the window now samples";
+    ASSERT_TRUE(texture.load(JX::FileType_Png, png.data(), png.size()));
+    EXPECT_FALSE(texture.wantsOtherLevels());
+    waitUntilDecoded(texture);
+    EXPECT_EQ(loader().uploadDecoded(1000.0), 1) << "the first load was dropped";
+    EXPECT_EQ(uploads(recorder().take()), (std::vector<std::pair<int, int>> {{64, 32}}));
+    EXPECT_EQ(texture.finestLevel(), 0);
 }
 
 TEST_F(PictureLoaderTest, APictureWhoseDataIsDamagedLeavesTheTextureEmpty)
@@ -340,7 +381,7 @@ TEST_F(PictureLoaderTest, AFontBuildsItsAtlasInASliceOrWhenFirstUsed)
     EXPECT_EQ(loader().waitingCount(), 0u);
 }
 
-TEST_F(PictureLoaderTest, AFontAtlasForASmallWindowIsBuiltAgainInASliceWhenTheWindowGrows)
+TEST_F(PictureLoaderTest, AFontAtlasIsBuiltAgainInASliceWhenTheWindowGrowsOrShrinks)
 {
     const Bytes file = fontFile();
     ASSERT_FALSE(file.empty());
@@ -358,17 +399,27 @@ TEST_F(PictureLoaderTest, AFontAtlasForASmallWindowIsBuiltAgainInASliceWhenTheWi
     const unsigned coarser = font.asciiGlyph('H')->texture;
 
     fitWindow(1280, 720);
-    EXPECT_FALSE(font.wantsFinerLevels()) << "1.5 texels a pixel: the nearest level is still level 1";
+    EXPECT_FALSE(font.wantsOtherLevels()) << "1.5 texels a pixel: the nearest level is still level 1";
     fitWindow(1920, 1080);
-    ASSERT_TRUE(font.wantsFinerLevels());
+    ASSERT_TRUE(font.wantsOtherLevels());
     font.refine();
-    EXPECT_FALSE(font.wantsFinerLevels()) << "asked once";
+    EXPECT_FALSE(font.wantsOtherLevels()) << "asked once";
     EXPECT_TRUE(uploads(recorder().take()).empty()) << "nothing until its slice";
     EXPECT_EQ(font.asciiGlyph('H')->texture, coarser) << "the coarser atlas stays drawn until then";
     EXPECT_EQ(loader().uploadDecoded(1000.0), 1);
     EXPECT_EQ(uploads(recorder().take()), (std::vector<std::pair<int, int>> {{side, font.atlasHeight()}}));
     EXPECT_EQ(font.atlasFinestLevel(), 0);
-    EXPECT_NE(font.asciiGlyph('H')->texture, 0u);
+    const unsigned finer = font.asciiGlyph('H')->texture;
+    EXPECT_NE(finer, 0u);
+
+    fitWindow(960, 640);
+    ASSERT_TRUE(font.wantsOtherLevels()) << "the window shrank: no text samples level 0";
+    font.refine();
+    EXPECT_EQ(font.asciiGlyph('H')->texture, finer) << "the finer atlas stays drawn until its slice";
+    EXPECT_EQ(loader().uploadDecoded(1000.0), 1);
+    EXPECT_EQ(uploads(recorder().take()), (std::vector<std::pair<int, int>> {{side / 2, font.atlasHeight() / 2}}));
+    EXPECT_EQ(font.atlasFinestLevel(), 1);
+    EXPECT_FALSE(font.wantsOtherLevels());
 }
 
 } // namespace

@@ -1,11 +1,12 @@
 // Textures that leave out the mipmap levels a small window never samples, on the screens a
-// player meets in such a window: at 960 x 640 the felt, the cards and the title font's atlas
-// hold no finest level, and the main menu with a mode's information, the table from its arrival
-// through the spinning reels and the celebration to the win, and the card roulette's spinning
-// wheel draw nothing that wants a level left out (the fixture checks the count after every
-// test, the other screenshot tests at their shapes too). When the window grows, the textures
-// come back at the detail it samples, and the table then looks exactly as in a game started
-// at that size.
+// player meets in such a window: at 960 x 640 the felt, the cards, the table's buttons and the
+// title font's atlas hold no finest level, and the main menu with a mode's information, the
+// table from its arrival through the spinning reels and the celebration to the win, and the
+// card roulette's spinning wheel draw nothing that wants a level left out (the fixture checks
+// the count after every test, the other screenshot tests at their shapes too). When the window
+// grows, the textures come back at the detail it samples, and the table then looks exactly as
+// in a game started at that size; when it shrinks, they let go of the finer levels it no
+// longer samples and the table again looks exactly as in a game started at the smaller size.
 #include "ScreenshotTest.h"
 
 #include "app/GameState_Layouts.h"
@@ -86,6 +87,36 @@ protected:
     {
         ASSERT_TRUE(RunUntil([&] { return manager->GetTotalTime() >= entered + table_seconds; }, 2 * table_seconds));
     }
+    // Changes the window's size with the table on and uploads every picture and atlas read again,
+    // as the frames' slices would, as soon as the loader has it, but with no frame between: a
+    // frame drawn before the last of them came would rightly draw the levels held before, and
+    // the game's time stays where it was for the comparison.
+    void ResizeAndTakeEverythingReadAgain(const char* size)
+    {
+        ASSERT_TRUE(window->SelectResolution(size));
+        JX::PictureLoader& loader = JX::PictureLoader::instance();
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (loader.waitingCount() > 0) {
+            ASSERT_LT(std::chrono::steady_clock::now(), limit) << "the pictures read again never came";
+            loader.uploadDecoded(1.0e9);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    // Starts a game afresh at that size, plays the table for as long, shoots it as startedName
+    // and compares it with the resized game's shot (shot as resizedName), byte for byte.
+    void ExpectTheTableOfAGameStartedAt(const char* size, const std::vector<uint8_t>& resized,
+        const std::string& resizedName, const std::string& startedName)
+    {
+        ScreenshotTest::TearDown();
+        ScreenshotTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(OpenWindowAt(size));
+        PlayTheTableFrom(EnterTheTable());
+        const std::vector<uint8_t> started = Shot(startedName);
+        ASSERT_EQ(resized.size(), started.size());
+        const auto first = std::mismatch(resized.begin(), resized.end(), started.begin());
+        EXPECT_TRUE(first.first == resized.end()) << "the frames differ first at byte " << (first.first - resized.begin())
+                                                  << " (see " << resizedName << ".png, " << startedName << ".png)";
+    }
 
     MainMenu* menu = nullptr;
 };
@@ -108,6 +139,8 @@ TEST_F(DetailLevelsScreenshotTest, AtNineSixtyBySixFortyNoDrawWantsALevelItsText
     EnterTheTable();
     EXPECT_EQ(TextureLevel("table_felt"), 1);
     EXPECT_EQ(TextureLevel("card_back"), 1);
+    EXPECT_EQ(TextureLevel("play_deal"), 1);
+    EXPECT_EQ(TextureLevel("hold_button"), 1);
     EXPECT_EQ(TextureLevel("reel_frame"), 0) << "a picture without a largest scale keeps every level";
     Table().Children().RegisterState(new YouWin(nullptr));
     JX::Layout& table = MainOf(Table());
@@ -148,17 +181,7 @@ TEST_F(DetailLevelsScreenshotTest, AGrownWindowGetsTheLevelsItSamplesAndTheTable
     const float entered = EnterTheTable();
     ASSERT_EQ(TextureLevel("table_felt"), 1);
 
-    ASSERT_TRUE(window->SelectResolution("1280 x 720"));
-    // Every picture and atlas read again is uploaded as the frames' slices would, as soon as the
-    // loader has it, but with no frame between: a frame drawn before the last of them came would
-    // rightly draw its coarser levels, and the game's time stays where it was for the comparison.
-    JX::PictureLoader& loader = JX::PictureLoader::instance();
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (loader.waitingCount() > 0) {
-        ASSERT_LT(std::chrono::steady_clock::now(), limit) << "the finer pictures never came";
-        loader.uploadDecoded(1.0e9);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    ASSERT_NO_FATAL_FAILURE(ResizeAndTakeEverythingReadAgain("1280 x 720"));
     EXPECT_EQ(TextureLevel("table_felt"), 0);
     EXPECT_EQ(TextureLevel("card_back"), 0);
     PlayTheTableFrom(entered);
@@ -166,16 +189,27 @@ TEST_F(DetailLevelsScreenshotTest, AGrownWindowGetsTheLevelsItSamplesAndTheTable
     EXPECT_EQ(JX::LevelCheck::misses(), 0u);
     EXPECT_EQ(FontLevel("title_font"), 1) << "at 1280 x 720 the title atlas still leaves out its finest level";
 
-    // A game started at that size.
-    ScreenshotTest::TearDown();
-    ScreenshotTest::SetUp();
-    ASSERT_NO_FATAL_FAILURE(OpenWindowAt("1280 x 720"));
-    PlayTheTableFrom(EnterTheTable());
-    const std::vector<uint8_t> started = Shot("detail_started_1280x720");
-    ASSERT_EQ(grown.size(), started.size());
-    const auto first = std::mismatch(grown.begin(), grown.end(), started.begin());
-    EXPECT_TRUE(first.first == grown.end()) << "the frames differ first at byte " << (first.first - grown.begin())
-                                            << " (see detail_grown_1280x720.png, detail_started_1280x720.png)";
+    ExpectTheTableOfAGameStartedAt("1280 x 720", grown, "detail_grown_1280x720", "detail_started_1280x720");
+}
+
+TEST_F(DetailLevelsScreenshotTest, AShrunkWindowLetsGoOfTheLevelsItNoLongerSamplesAndShowsTheTableOfAGameStartedAtItsSize)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenWindowAt("1920 x 1080"));
+    const float entered = EnterTheTable();
+    ASSERT_EQ(TextureLevel("table_felt"), 0);
+    ASSERT_EQ(FontLevel("title_font"), 0);
+
+    ASSERT_NO_FATAL_FAILURE(ResizeAndTakeEverythingReadAgain("960 x 640"));
+    EXPECT_EQ(TextureLevel("table_felt"), 1);
+    EXPECT_EQ(TextureLevel("card_back"), 1);
+    EXPECT_EQ(TextureLevel("statusbar_back"), 1);
+    EXPECT_EQ(FontLevel("title_font"), 1);
+    EXPECT_EQ(TextureLevel("reel_frame"), 0) << "a picture without a largest scale keeps every level";
+    PlayTheTableFrom(entered);
+    const std::vector<uint8_t> shrunk = Shot("detail_shrunk_960x640");
+    EXPECT_EQ(JX::LevelCheck::misses(), 0u);
+
+    ExpectTheTableOfAGameStartedAt("960 x 640", shrunk, "detail_shrunk_960x640", "detail_started_960x640");
 }
 
 } // namespace
