@@ -110,6 +110,9 @@ bool Texture::load(int fileType, const uint8_t* bytes, size_t size)
     cancelPendingPicture();
     if (deferLoad(fileType, bytes, size))
         return true;
+    // Before the window opens only the picture loader can take a file.
+    if (!RAL::hasContext())
+        return false;
     Image image;
     if (!decodeImage(fileType, bytes, size, image) || !create())
         return false;
@@ -142,10 +145,12 @@ bool Texture::deferLoad(int fileType, const uint8_t* bytes, size_t size)
     int width = 0;
     int height = 0;
     const int factor = upscale_ > 1 ? upscale_ : 1;
-    if (!readPngSize(bytes, size, width, height) || !isAcceptableImageSize(int64_t(width) * factor, int64_t(height) * factor)
-        || !create())
+    if (!readPngSize(bytes, size, width, height) || !isAcceptableImageSize(int64_t(width) * factor, int64_t(height) * factor))
         return false;
-    pending_ = loader.submit(bytes, size, premultiplied_, upscale_, shape(width * factor, height * factor));
+    // The name comes with the pixels, so a picture can be on its way before the window opens.
+    const TextureShape wanted = shape(width * factor, height * factor);
+    pending_ = RAL::hasContext() ? loader.submit(bytes, size, premultiplied_, upscale_, wanted)
+                                 : loader.submitAhead(bytes, size, premultiplied_, upscale_, wanted);
     if (!pending_)
         return false;
     width_ = width * factor;
@@ -180,8 +185,8 @@ void Texture::completeLoad()
     // A free thread may start on it even while it is held; if it has not by the time it is
     // taken, it is decoded here at once.
     loader.hurry(*load);
-    const PreparedPicture picture = loader.take(*load);
-    if (picture.empty())
+    const PreparedPicture picture = loader.take(*load, shape(width_, height_));
+    if (picture.empty() || !create())
         releaseDeviceData();
     else
         uploadPicture(picture);
@@ -213,8 +218,10 @@ bool Texture::finishBuild(Image& image)
 TextureShape Texture::shape(int width, int height) const
 {
     TextureShape shape;
-    shape.powerOfTwoNeeded = !RAL::isNonPowerOfTwoSupported();
-    shape.squareNeeded = mipmaps_ && !RAL::isMipmapOnNonSquareSupported();
+    // Without a context yet, what every OpenGL 2.0 takes.
+    const bool context = RAL::hasContext();
+    shape.powerOfTwoNeeded = context && !RAL::isNonPowerOfTwoSupported();
+    shape.squareNeeded = mipmaps_ && context && !RAL::isMipmapOnNonSquareSupported();
     shape.downscaleDivisor = downscale_;
     shape.mipmaps = mipmaps_;
     shape.leaveOut = droppableLevels(width, height, mipmaps_, filter_);

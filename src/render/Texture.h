@@ -30,6 +30,8 @@ public:
 
     void releaseDeviceData() override;
     bool create() override;
+    // Loaded: it has its name, or its pixels are on their way (the name comes with them).
+    bool isValid() const override { return name_ != 0 || pending_ != nullptr; }
     void setParameters(const ResourceParameters& parameters) override;
 
     // Decodes the file by its type and uploads it; false when it cannot be decoded or no name could be had.
