@@ -30,6 +30,20 @@ void PictureLoad::decode()
         std::vector<uint8_t>().swap(bytes_);
 }
 
+namespace {
+
+// A picture made in the shape `made` serves a texture that wants `wanted` when they differ at
+// most in the levels left out, `made` leaving out fewer: its chain holds the very levels the
+// other would have (see MipChain), and the texture uploads from the one it wants.
+bool fits(const TextureShape& made, const TextureShape& wanted)
+{
+    TextureShape asMade = wanted;
+    asMade.leaveOut = made.leaveOut;
+    return made == asMade && made.leaveOut <= wanted.leaveOut;
+}
+
+} // namespace
+
 PictureLoader& PictureLoader::instance()
 {
     // Never destroyed: textures that the registry destroys at exit still hand back their loads.
@@ -143,7 +157,7 @@ PreparedPicture PictureLoader::take(PictureLoad& load, const TextureShape& shape
     } else {
         decoded_.wait(lock, [&load] { return load.stage_ == PictureLoad::Stage::Done; });
         heldBytes_ -= load.picture_.levels.byteCount();
-        if (!load.keepFile_ || load.shape_ == shape) {
+        if (!load.keepFile_ || fits(load.shape_, shape)) {
             PreparedPicture picture = std::move(load.picture_);
             load.keepFile_ = false;
             std::vector<uint8_t>().swap(load.bytes_);

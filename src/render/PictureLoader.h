@@ -85,7 +85,8 @@ public:
         const uint8_t* bytes, size_t size, bool premultiply, int upscale, const TextureShape& shape);
     // The prepared picture in that shape, now: decoded here when the thread has not begun,
     // else waited for. A load submitted ahead in another shape is made again here from its
-    // file; any other keeps the shape it was submitted with. Empty when the file could not
+    // file, unless it only left out fewer levels (the caller then uploads from the level it
+    // wants); any other keeps the shape it was submitted with. Empty when the file could not
     // be decoded.
     PreparedPicture take(PictureLoad& load, const TextureShape& shape);
     // Lets the thread decode a queued load next, even while held: it is wanted now, and the

@@ -185,11 +185,12 @@ void Texture::completeLoad()
     // A free thread may start on it even while it is held; if it has not by the time it is
     // taken, it is decoded here at once.
     loader.hurry(*load);
-    const PreparedPicture picture = loader.take(*load, shape(width_, height_));
+    const TextureShape wanted = shape(width_, height_);
+    const PreparedPicture picture = loader.take(*load, wanted);
     if (picture.empty() || !create())
         releaseDeviceData();
     else
-        uploadPicture(picture);
+        uploadPicture(picture, wanted.leaveOut);
 }
 
 bool Texture::build(int fileType, Image& image)
@@ -250,13 +251,14 @@ bool Texture::wantsFinerLevels() const
 bool Texture::upload(Image& image)
 {
     PreparedPicture picture;
-    if (!shapePicture(image, shape(image.width, image.height), picture))
+    const TextureShape wanted = shape(image.width, image.height);
+    if (!shapePicture(image, wanted, picture))
         return false;
-    uploadPicture(picture);
+    uploadPicture(picture, wanted.leaveOut);
     return true;
 }
 
-void Texture::uploadPicture(const PreparedPicture& picture)
+void Texture::uploadPicture(const PreparedPicture& picture, int leaveOut)
 {
     padded_ = picture.padding.padded;
     coordinateScale_[0] = picture.padding.scaleX;
@@ -272,7 +274,9 @@ void Texture::uploadPicture(const PreparedPicture& picture)
 
     RAL::getError();
     const MipChain& levels = picture.levels;
-    const int first = mipmaps_ ? std::clamp(firstLevel_ - picture.level, 0, levels.levelCount() - 1) : 0;
+    // A padded picture leaves nothing out (see shapePicture).
+    const int kept = picture.padding.padded ? firstLevel_ : std::max(firstLevel_, leaveOut);
+    const int first = mipmaps_ ? std::clamp(kept - picture.level, 0, levels.levelCount() - 1) : 0;
     levels.upload(first);
     finestLevel_ = mipmaps_ ? picture.level + first : 0;
     const MipLevel& finest = levels.level(first);

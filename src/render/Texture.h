@@ -117,8 +117,9 @@ private:
     int droppableLevels(int width, int height, bool mipmaps, RAL::TextureFilter filter) const;
     static DetailLevels::Sampling sampling(RAL::TextureFilter filter);
     bool upload(Image& image);
-    // Uploads the levels (from the first level on when mipmapped) with the options as they are now.
-    void uploadPicture(const PreparedPicture& picture);
+    // Uploads the levels (when mipmapped, from the first level on, or from the level leaveOut
+    // of an unpadded picture when that is coarser) with the options as they are now.
+    void uploadPicture(const PreparedPicture& picture, int leaveOut);
 
     uint32_t resourceId_;
     int width_ = 0;

@@ -193,19 +193,28 @@ TEST_F(PictureLoaderTest, ATextureLoadedBeforeTheContextIsDecodedWhileHeldAndUpl
         const char* name;
         const char* extensions;
         std::set<std::pair<int, int>> rejected;
+        // The window once the context is there (before it, 1920 x 1080: every level kept).
+        std::pair<int, int> window;
         std::pair<int, int> upload;
+        int finestLevel;
     };
     // The last case leaves the driver as the other tests assume it.
     const Case cases[] = {
-        {"a driver without non-power-of-two sides: made again, padded", "", {{258, 258}}, {16, 16}},
-        {"the shape guessed before the context holds", "GL_ARB_texture_non_power_of_two", {}, {12, 12}},
+        {"a driver without non-power-of-two sides: made again, padded", "", {{258, 258}}, {1920, 1080}, {16, 16}, 0},
+        {"a smaller window: from the level it samples", "GL_ARB_texture_non_power_of_two", {}, {960, 640}, {6, 6}, 1},
+        {"the shape guessed before the context holds", "GL_ARB_texture_non_power_of_two", {}, {1920, 1080}, {12, 12}, 0},
     };
     loader().setHeld(true);
     const Bytes png = pngOf(12, 12);
+    JX::ResourceParameters options;
+    options.set(JX::nameHash("filter"), "trilinear_mipmap");
+    options.set(JX::nameHash("largest_scale"), "1");
     for (const Case& c : cases) {
         JX::RAL::destroyContext();
+        fitWindow(1920, 1080);
         recorder().take();
         JX::Texture2D texture(1);
+        texture.setParameters(options);
         ASSERT_TRUE(texture.load(JX::FileType_Png, png.data(), png.size())) << c.name;
         EXPECT_TRUE(texture.isValid()) << c.name << ": it counts as loaded";
         EXPECT_EQ(recorder().take(), Calls()) << c.name << ": nothing of OpenGL before the context";
@@ -214,11 +223,13 @@ TEST_F(PictureLoaderTest, ATextureLoadedBeforeTheContextIsDecodedWhileHeldAndUpl
         recorder().rejectedUploads = c.rejected;
         ASSERT_TRUE(JX::RAL::tryCreateContext(fakeWindow()));
         JX::RAL::isNonPowerOfTwoSupported();
+        fitWindow(c.window.first, c.window.second);
         recorder().take();
         EXPECT_EQ(loader().uploadDecoded(1000.0), 1) << c.name;
         const std::vector<std::pair<int, int>> sizes = uploads(recorder().take());
         ASSERT_FALSE(sizes.empty()) << c.name;
         EXPECT_EQ(sizes.front(), c.upload) << c.name;
+        EXPECT_EQ(texture.finestLevel(), c.finestLevel) << c.name;
         EXPECT_NE(texture.name(), 0u) << c.name << ": the name came with the pixels";
     }
     loader().setHeld(false);
