@@ -329,13 +329,25 @@ void GameManager::LoadSettings()
     settingsJustRead_ = true;
 }
 
+void GameManager::LoadOpeningPictures()
+{
+    // The viewport is not known before the window opens.
+    resources_.loadDefinitions(0, 0);
+    for (size_t i = 0; i < resources_.count(); ++i) {
+        const Resource& entry = *resources_.at(i);
+        const ResourceParameter* opening = entry.parameters().find(nameHash("opening"));
+        if (entry.kind() == ResourceKind_Texture && opening && opening->valueHash == nameHash("true"))
+            resources_.acquire(entry.hash());
+    }
+}
+
 void GameManager::LoadPlayerFiles()
 {
-    // Not again when the window has just read them for its rectangle.
+    // Not again when the window has just read them for its rectangle. The texts come with
+    // them: the language setting's effect reads them.
     if (!settingsJustRead_)
         settings_.load();
     settingsJustRead_ = false;
-    locale_.Load();
     tutorials_.Load();
     leaderboards_.Load();
     onlineScores_.LoadOutbox();

@@ -88,6 +88,10 @@ public:
     // Hands a window event code (Input::Code; 0 for none) to the states, deepest first, until
     // one uses it, then to the input as this frame's code.
     void DispatchEvent(int code);
+    // Reads the resource list and hands the pictures its entries mark "opening" (the first
+    // frame shows them) to the picture loader, whose thread decodes them while the window and
+    // its drawing context open. The window calls it before it opens.
+    void LoadOpeningPictures();
     // Reads settings.dat now (the window does, for its rectangle, before the first frame, which
     // then does not read it again).
     void LoadSettings();

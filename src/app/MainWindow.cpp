@@ -103,6 +103,8 @@ bool MainWindow::Open()
 {
     if (window_)
         return true;
+    // The first frame's pictures are decoded while SDL, the window and the context start.
+    manager_.LoadOpeningPictures();
     if (!videoStarted_ && !RAL::startVideo())
         return false;
     videoStarted_ = true;

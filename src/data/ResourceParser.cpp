@@ -124,6 +124,7 @@ void ResourceParser::defineAlias(const StringPairs& attributes)
 void ResourceParser::designedFor(const TString& value)
 {
     // "W,H": the whole-number factor by which the art is larger than the viewport.
+    usedViewport_ = true;
     char* end = nullptr;
     long width = std::strtol(value.c_str(), &end, 10);
     long height = 0;

@@ -17,6 +17,8 @@ public:
 
     bool elementStart(const TString& name, StringPairs& attributes) override;
     bool elementEnd(const TString& name) override;
+    // Whether an entry was scaled for the viewport (`designed_for`).
+    bool usedViewport() const { return usedViewport_; }
 
 private:
     void defineItem(const StringPairs& attributes);
@@ -29,6 +31,7 @@ private:
     int viewportHeight_;
     Resource* item_ = nullptr;
     bool skippingItem_ = false;
+    bool usedViewport_ = false;
     int kind_ = ResourceKind_None;
     ResourceParameters pending_;
 };

@@ -27,13 +27,15 @@ void Resources::setFactory(int kind, Factory factory)
 
 bool Resources::loadDefinitions(int viewportWidth, int viewportHeight)
 {
-    if (definitionsRead_)
+    const bool viewportKnown = viewportWidth > 0 && viewportHeight > 0;
+    if (definitionsRead_ && !(definitionsAwaitViewport_ && viewportKnown))
         return definitionsResult_;
     definitionsRead_ = true;
     clear();
     TString text;
-    definitionsResult_ = readWholeFile("res.xml", PathBuilder::Slot_Resources, text) &&
-                         define(text, viewportWidth, viewportHeight);
+    ResourceParser parser(*this, viewportWidth, viewportHeight);
+    definitionsResult_ = readWholeFile("res.xml", PathBuilder::Slot_Resources, text) && parser.unsealAndParse(text);
+    definitionsAwaitViewport_ = !viewportKnown && parser.usedViewport();
     return definitionsResult_;
 }
 

@@ -36,7 +36,9 @@ public:
 
     // The first call clears the registry and reads res.xml from the resource
     // folder, with the render viewport for `designed_for`; it remembers the
-    // result, which later calls return at once.
+    // result, which later calls return at once. A viewport of 0 × 0 is not known
+    // yet (the window is still opening): the first call with a known one then reads
+    // the list again if an entry was scaled for the viewport.
     bool loadDefinitions(int viewportWidth, int viewportHeight);
     // Reads a resource list from text (res.xml's contents, sealed or plain); false when damaged.
     bool define(TString& text, int viewportWidth, int viewportHeight);
@@ -72,6 +74,8 @@ private:
     Array<Resource*, DeletePolicy_Delete> entries_;
     bool definitionsRead_ = false;
     bool definitionsResult_ = false;
+    // Read before the viewport was known, with entries that depend on it.
+    bool definitionsAwaitViewport_ = false;
     Closure_1<Resource*> loaded_;
 };
 

@@ -9,11 +9,13 @@
 
 namespace JX {
 
-PictureLoad::PictureLoad(const uint8_t* bytes, size_t size, bool premultiply, int upscale, const TextureShape& shape)
+PictureLoad::PictureLoad(
+    const uint8_t* bytes, size_t size, bool premultiply, int upscale, const TextureShape& shape, bool keepFile)
     : bytes_(bytes, bytes + size)
     , premultiply_(premultiply)
     , upscale_(upscale)
     , shape_(shape)
+    , keepFile_(keepFile)
 {
 }
 
@@ -24,8 +26,23 @@ void PictureLoad::decode()
         || !shapePicture(image, shape_, picture_))
         picture_.levels.reset();
     // The file is not needed any more, whatever came of it.
-    std::vector<uint8_t>().swap(bytes_);
+    if (!keepFile_)
+        std::vector<uint8_t>().swap(bytes_);
 }
+
+namespace {
+
+// A picture made in the shape `made` serves a texture that wants `wanted` when they differ at
+// most in the levels left out, `made` leaving out fewer: its chain holds the very levels the
+// other would have (see MipChain), and the texture uploads from the one it wants.
+bool fits(const TextureShape& made, const TextureShape& wanted)
+{
+    TextureShape asMade = wanted;
+    asMade.leaveOut = made.leaveOut;
+    return made == asMade && made.leaveOut <= wanted.leaveOut;
+}
+
+} // namespace
 
 PictureLoader& PictureLoader::instance()
 {
@@ -57,16 +74,33 @@ void PictureLoader::setHeld(bool held)
 std::shared_ptr<PictureLoad> PictureLoader::submit(
     const uint8_t* bytes, size_t size, bool premultiply, int upscale, const TextureShape& shape)
 {
-    std::shared_ptr<PictureLoad> load(new (std::nothrow) PictureLoad(bytes, size, premultiply, upscale, shape));
+    return queue(std::shared_ptr<PictureLoad>(new (std::nothrow) PictureLoad(bytes, size, premultiply, upscale, shape)),
+        false);
+}
+
+std::shared_ptr<PictureLoad> PictureLoader::submitAhead(
+    const uint8_t* bytes, size_t size, bool premultiply, int upscale, const TextureShape& shape)
+{
+    return queue(
+        std::shared_ptr<PictureLoad>(new (std::nothrow) PictureLoad(bytes, size, premultiply, upscale, shape, true)),
+        true);
+}
+
+std::shared_ptr<PictureLoad> PictureLoader::queue(std::shared_ptr<PictureLoad> load, bool hurried)
+{
     if (!load)
         return nullptr;
     if (!thread_.joinable())
         thread_ = std::thread([this] { run(); });
     {
         const std::lock_guard<std::mutex> lock(mutex_);
-        queue_.push_back(load);
+        load->hurried_ = hurried;
+        if (hurried)
+            queue_.push_front(load);
+        else
+            queue_.push_back(load);
     }
-    wake_.notify_one();
+    wake_.notify_all();
     return load;
 }
 
@@ -113,25 +147,37 @@ void PictureLoader::hurry(PictureLoad& load)
     wake_.notify_all();
 }
 
-PreparedPicture PictureLoader::take(PictureLoad& load)
+PreparedPicture PictureLoader::take(PictureLoad& load, const TextureShape& shape)
 {
     std::unique_lock<std::mutex> lock(mutex_);
     if (load.stage_ == PictureLoad::Stage::Queued) {
         // Wanted before the thread came to it: decoded here, never counted as held.
         std::erase_if(queue_, [&load](const std::shared_ptr<PictureLoad>& queued) { return queued.get() == &load; });
         load.stage_ = PictureLoad::Stage::Decoding;
-        lock.unlock();
-        load.decode();
-        lock.lock();
-        load.stage_ = PictureLoad::Stage::Done;
-        return std::move(load.picture_);
+    } else {
+        decoded_.wait(lock, [&load] { return load.stage_ == PictureLoad::Stage::Done; });
+        heldBytes_ -= load.picture_.levels.byteCount();
+        if (!load.keepFile_ || fits(load.shape_, shape)) {
+            PreparedPicture picture = std::move(load.picture_);
+            load.keepFile_ = false;
+            std::vector<uint8_t>().swap(load.bytes_);
+            lock.unlock();
+            wake_.notify_one();
+            return picture;
+        }
+        // Made ahead in a shape the driver does not take: made again from the kept file.
+        load.picture_ = PreparedPicture();
+        load.stage_ = PictureLoad::Stage::Decoding;
     }
-    decoded_.wait(lock, [&load] { return load.stage_ == PictureLoad::Stage::Done; });
-    heldBytes_ -= load.picture_.levels.byteCount();
-    PreparedPicture picture = std::move(load.picture_);
+    if (load.keepFile_)
+        load.shape_ = shape;
+    load.keepFile_ = false;
     lock.unlock();
     wake_.notify_one();
-    return picture;
+    load.decode();
+    lock.lock();
+    load.stage_ = PictureLoad::Stage::Done;
+    return std::move(load.picture_);
 }
 
 void PictureLoader::cancel(const std::shared_ptr<PictureLoad>& load)

@@ -35,7 +35,8 @@ protected:
 // One picture on its way from the file's bytes to the levels of its texture.
 class PictureLoad {
 public:
-    PictureLoad(const uint8_t* bytes, size_t size, bool premultiply, int upscale, const TextureShape& shape);
+    PictureLoad(const uint8_t* bytes, size_t size, bool premultiply, int upscale, const TextureShape& shape,
+        bool keepFile = false);
 
 private:
     friend class PictureLoader;
@@ -48,6 +49,8 @@ private:
     bool premultiply_;
     int upscale_;
     TextureShape shape_;
+    // Made before the shape was sure: the file stays until the picture is taken.
+    bool keepFile_;
     PreparedPicture picture_;
     Stage stage_ = Stage::Queued;
     bool hurried_ = false;
@@ -75,9 +78,17 @@ public:
     // when out of memory.
     std::shared_ptr<PictureLoad> submit(
         const uint8_t* bytes, size_t size, bool premultiply, int upscale, const TextureShape& shape);
-    // The prepared picture, now: decoded here when the thread has not begun, else waited for.
-    // Empty when the file could not be decoded.
-    PreparedPicture take(PictureLoad& load);
+    // The same before the drawing context exists, while the window opens: the picture is one
+    // the first frame shows, so it is decoded at once even while held, in a shape guessed
+    // before the driver could tell what it needs; take() makes it again if that was wrong.
+    std::shared_ptr<PictureLoad> submitAhead(
+        const uint8_t* bytes, size_t size, bool premultiply, int upscale, const TextureShape& shape);
+    // The prepared picture in that shape, now: decoded here when the thread has not begun,
+    // else waited for. A load submitted ahead in another shape is made again here from its
+    // file, unless it only left out fewer levels (the caller then uploads from the level it
+    // wants); any other keeps the shape it was submitted with. Empty when the file could not
+    // be decoded.
+    PreparedPicture take(PictureLoad& load, const TextureShape& shape);
     // Lets the thread decode a queued load next, even while held: it is wanted now, and the
     // game thread has other work to do before it takes the pixels.
     void hurry(PictureLoad& load);
@@ -95,6 +106,7 @@ public:
 
 private:
     void run();
+    std::shared_ptr<PictureLoad> queue(std::shared_ptr<PictureLoad> load, bool hurried);
     // Whether the thread may take the next queued load (under the lock).
     bool mayDecodeNext() const;
     // Prepared pictures not yet taken are held up to this much before the thread waits, so that

@@ -112,6 +112,9 @@ bool Texture::load(int fileType, const uint8_t* bytes, size_t size)
     cancelPendingPicture();
     if (deferLoad(fileType, bytes, size))
         return true;
+    // Before the window opens only the picture loader can take a file.
+    if (!RAL::hasContext())
+        return false;
     Image image;
     if (!decodeImage(fileType, bytes, size, image) || !create())
         return false;
@@ -144,14 +147,15 @@ bool Texture::deferLoad(int fileType, const uint8_t* bytes, size_t size)
     int width = 0;
     int height = 0;
     const int factor = upscale_ > 1 ? upscale_ : 1;
-    if (!readPngSize(bytes, size, width, height) || !isAcceptableImageSize(int64_t(width) * factor, int64_t(height) * factor)
-        || !create())
+    if (!readPngSize(bytes, size, width, height) || !isAcceptableImageSize(int64_t(width) * factor, int64_t(height) * factor))
         return false;
-    const TextureShape pictureShape = shape(width * factor, height * factor);
-    pending_ = loader.submit(bytes, size, premultiplied_, upscale_, pictureShape);
+    // The name comes with the pixels, so a picture can be on its way before the window opens.
+    const TextureShape wanted = shape(width * factor, height * factor);
+    pending_ = RAL::hasContext() ? loader.submit(bytes, size, premultiplied_, upscale_, wanted)
+                                 : loader.submitAhead(bytes, size, premultiplied_, upscale_, wanted);
     if (!pending_)
         return false;
-    shapedLevels_ = pictureShape.leaveOut;
+    shapedLevels_ = wanted.leaveOut;
     width_ = width * factor;
     height_ = height * factor;
     depth_ = 0;
@@ -184,11 +188,12 @@ void Texture::completeLoad()
     // A free thread may start on it even while it is held; if it has not by the time it is
     // taken, it is decoded here at once.
     loader.hurry(*load);
-    const PreparedPicture picture = loader.take(*load);
-    if (picture.empty())
+    const TextureShape wanted = shape(width_, height_);
+    const PreparedPicture picture = loader.take(*load, wanted);
+    if (picture.empty() || !create())
         releaseDeviceData();
     else
-        uploadPicture(picture);
+        uploadPicture(picture, wanted.leaveOut);
 }
 
 bool Texture::build(int fileType, Image& image)
@@ -217,8 +222,10 @@ bool Texture::finishBuild(Image& image)
 TextureShape Texture::shape(int width, int height) const
 {
     TextureShape shape;
-    shape.powerOfTwoNeeded = !RAL::isNonPowerOfTwoSupported();
-    shape.squareNeeded = mipmaps_ && !RAL::isMipmapOnNonSquareSupported();
+    // Without a context yet, what every OpenGL 2.0 takes.
+    const bool context = RAL::hasContext();
+    shape.powerOfTwoNeeded = context && !RAL::isNonPowerOfTwoSupported();
+    shape.squareNeeded = mipmaps_ && context && !RAL::isMipmapOnNonSquareSupported();
     shape.downscaleDivisor = downscale_;
     shape.mipmaps = mipmaps_;
     shape.leaveOut = droppableLevels(width, height, mipmaps_, filter_);
@@ -240,19 +247,22 @@ DetailLevels::Sampling Texture::sampling(RAL::TextureFilter filter)
 
 bool Texture::wantsOtherLevels() const
 {
-    // Only a picture that is loaded or on its way; what is asked of its shape follows the
-    // options of its entry, not a manipulator's (which keeps every level).
-    return (texelsWide_ != 0 || pending_) && shapedLevels_ != droppableLevels(width_, height_, mipmaps_, filter_);
+    // What is asked of its shape follows the options of its entry, not a manipulator's (which
+    // keeps every level).
+    const int wanted = droppableLevels(width_, height_, mipmaps_, filter_);
+    // Pixels on their way that hold finer levels than the window samples are cut at their upload.
+    if (pending_)
+        return shapedLevels_ > wanted;
+    return texelsWide_ != 0 && shapedLevels_ != wanted;
 }
 
 bool Texture::upload(Image& image)
 {
-    const TextureShape pictureShape = shape(image.width, image.height);
+    const TextureShape wanted = shape(image.width, image.height);
     PreparedPicture picture;
-    if (!shapePicture(image, pictureShape, picture))
+    if (!shapePicture(image, wanted, picture))
         return false;
-    shapedLevels_ = pictureShape.leaveOut;
-    uploadPicture(picture);
+    uploadPicture(picture, wanted.leaveOut);
     return true;
 }
 
@@ -267,18 +277,21 @@ void Texture::renewName()
     RAL::deleteTextures(1, &replaced);
 }
 
-void Texture::uploadPicture(const PreparedPicture& picture)
+void Texture::uploadPicture(const PreparedPicture& picture, int leaveOut)
 {
     padded_ = picture.padding.padded;
     coordinateScale_[0] = picture.padding.scaleX;
     coordinateScale_[1] = picture.padding.scaleY;
     coordinateScale_[2] = 1.0f;
     const MipChain& levels = picture.levels;
-    const int first = mipmaps_ ? std::clamp(firstLevel_ - picture.level, 0, levels.levelCount() - 1) : 0;
+    // A padded picture leaves nothing out (see shapePicture).
+    const int kept = picture.padding.padded ? firstLevel_ : std::max(firstLevel_, leaveOut);
+    const int first = mipmaps_ ? std::clamp(kept - picture.level, 0, levels.levelCount() - 1) : 0;
     // The old levels past the end of a shorter chain would keep the old storage whole.
     if (levels.levelCount() - first < uploadedLevels_)
         renewName();
     uploadedLevels_ = levels.levelCount() - first;
+    shapedLevels_ = leaveOut;
     bindName();
     RAL::setTextureFilter(filter_);
     RAL::setGenerateMipmap(false);

@@ -30,6 +30,8 @@ public:
 
     void releaseDeviceData() override;
     bool create() override;
+    // Loaded: it has its name, or its pixels are on their way (the name comes with them).
+    bool isValid() const override { return name_ != 0 || pending_ != nullptr; }
     void setParameters(const ResourceParameters& parameters) override;
 
     // Decodes the file by its type and uploads it; false when it cannot be decoded or no name could be had.
@@ -74,7 +76,8 @@ public:
     int finestLevel() const { return finestLevel_; }
     // True when the window has changed so that its pixels (or those on their way) leave out
     // other levels than the window lets go: it grew, and draws would sample a level they lack,
-    // or it shrank, and they hold finer levels no draw samples. Loading the file again gives it
+    // or it shrank, and they hold finer levels no draw samples (pixels on their way are cut to
+    // the window's levels at their upload, so only a lack counts for them). Loading the file again gives it
     // the levels the window samples, and the texture as it is stays drawn until the picture
     // loader has the new pixels.
     bool wantsOtherLevels() const;
@@ -120,8 +123,9 @@ private:
     // Takes a new name for a picture with fewer levels than the one it replaces (a coarser one),
     // so that no level of the old chain stays in the driver's storage; the old name goes.
     void renewName();
-    // Uploads the levels (from the first level on when mipmapped) with the options as they are now.
-    void uploadPicture(const PreparedPicture& picture);
+    // Uploads the levels (when mipmapped, from the first level on, or from the level leaveOut
+    // of an unpadded picture when that is coarser) with the options as they are now.
+    void uploadPicture(const PreparedPicture& picture, int leaveOut);
 
     uint32_t resourceId_;
     int width_ = 0;

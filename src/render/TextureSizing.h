@@ -25,6 +25,8 @@ struct TextureShape {
     // With mipmaps, the finest levels left out of the picture (a small window never samples
     // them; see DetailLevels): its levels start at that one, and the finer ones are not kept.
     int leaveOut = 0;
+
+    bool operator==(const TextureShape&) const = default;
 };
 
 // A picture ready for upload: the padding it got and its levels (one without mipmaps).

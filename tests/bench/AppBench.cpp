@@ -180,11 +180,12 @@ void BM_StartUpToFirstFrame(benchmark::State& state)
         auto manager = std::make_unique<JX::GameManager>();
         auto window = std::make_unique<JX::MainWindow>(*manager);
         registerSplash(*manager);
+        // Before the window, whose opening hands the splash's picture to the loader.
+        readResourceList(960, 540);
         if (!window->Open()) {
             state.SkipWithError("no window with OpenGL could be opened");
             return;
         }
-        readResourceList(960, 540);
         for (int turn = 0; manager->GetFramesDrawn() == 0 && turn < bench_game::frameLimit && window->RunOnce(); ++turn) { }
         finishDrawing();
         if (manager->GetFramesDrawn() == 0) {

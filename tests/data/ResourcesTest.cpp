@@ -205,6 +205,36 @@ TEST_F(ResourcesTest, DesignedForScalesTexturesToTheViewport)
     }
 }
 
+TEST_F(ResourcesTest, AListReadBeforeTheViewportIsReadAgainForItOnlyWhenAnEntryIsScaledForIt)
+{
+    struct Case {
+        const char* name;
+        const char* section;
+        const char* downScaleAfter;
+        bool readAgain;
+    };
+    const Case cases[] = {
+        {"scaled for the viewport", "<designed_for value='2048,1536'/>", "2", true},
+        {"nothing depends on the viewport", "", "", false},
+    };
+    for (const Case& c : cases) {
+        Resources early;
+        early.registerKind<FakeTexture>();
+        writeFile(folder / "res.xml", std::string("<res><textures>") + c.section + "<item value='cards.png'/></textures></res>");
+        ASSERT_TRUE(early.loadDefinitions(0, 0)) << c.name;
+        ASSERT_NE(early.acquire(nameHash("cards")), nullptr) << c.name;
+        ASSERT_TRUE(early.loadDefinitions(1024, 768)) << c.name;
+        const Resource* entry = early.find(nameHash("cards"));
+        ASSERT_NE(entry, nullptr) << c.name;
+        const ResourceParameter* downScale = entry->parameters().find(nameHash("down_scale"));
+        EXPECT_STREQ(downScale ? downScale->value.c_str() : "", c.downScaleAfter) << c.name;
+        EXPECT_EQ(entry->object() == nullptr, c.readAgain) << c.name << ": what was loaded stays unless read again";
+        writeFile(folder / "res.xml", "<res/>");
+        EXPECT_TRUE(early.loadDefinitions(1920, 1080)) << c.name;
+        EXPECT_NE(early.find(nameHash("cards")), nullptr) << c.name << ": read once for a known viewport";
+    }
+}
+
 TEST_F(ResourcesTest, RunTimeAddKeepsTheFirstNameAndNeedsAReadableFile)
 {
     registry.add("photo", (folder / "cards.png").c_str(), ResourceKind_Texture);

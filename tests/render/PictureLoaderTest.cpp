@@ -16,6 +16,7 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -192,8 +193,56 @@ TEST_F(PictureLoaderTest, AHurriedLoadIsDecodedByTheThreadEvenWhileHeld)
     loader().hurry(*wanted);
     ASSERT_TRUE(waitFor([&wanted] { return loader().isDone(*wanted); })) << "the hurried load was never decoded";
     EXPECT_FALSE(loader().isDone(*waiting)) << "the others still wait for the hold to end";
-    EXPECT_EQ(loader().take(*wanted).levels.level(0).width, 16);
+    EXPECT_EQ(loader().take(*wanted, JX::TextureShape {}).levels.level(0).width, 16);
     loader().cancel(waiting);
+    loader().setHeld(false);
+}
+
+TEST_F(PictureLoaderTest, ATextureLoadedBeforeTheContextIsDecodedWhileHeldAndUploadedInTheShapeTheContextTakes)
+{
+    struct Case {
+        const char* name;
+        const char* extensions;
+        std::set<std::pair<int, int>> rejected;
+        // The window once the context is there (before it, 1920 x 1080: every level kept).
+        std::pair<int, int> window;
+        std::pair<int, int> upload;
+        int finestLevel;
+    };
+    // The last case leaves the driver as the other tests assume it.
+    const Case cases[] = {
+        {"a driver without non-power-of-two sides: made again, padded", "", {{258, 258}}, {1920, 1080}, {16, 16}, 0},
+        {"a smaller window: from the level it samples", "GL_ARB_texture_non_power_of_two", {}, {960, 640}, {6, 6}, 1},
+        {"the shape guessed before the context holds", "GL_ARB_texture_non_power_of_two", {}, {1920, 1080}, {12, 12}, 0},
+    };
+    loader().setHeld(true);
+    const Bytes png = pngOf(12, 12);
+    JX::ResourceParameters options;
+    options.set(JX::nameHash("filter"), "trilinear_mipmap");
+    options.set(JX::nameHash("largest_scale"), "1");
+    for (const Case& c : cases) {
+        JX::RAL::destroyContext();
+        fitWindow(1920, 1080);
+        recorder().take();
+        JX::Texture2D texture(1);
+        texture.setParameters(options);
+        ASSERT_TRUE(texture.load(JX::FileType_Png, png.data(), png.size())) << c.name;
+        EXPECT_TRUE(texture.isValid()) << c.name << ": it counts as loaded";
+        EXPECT_EQ(recorder().take(), Calls()) << c.name << ": nothing of OpenGL before the context";
+        ASSERT_TRUE(waitFor([&texture] { return texture.isReadyToUpload(); })) << c.name << ": not decoded while held";
+        recorder().strings[GL_EXTENSIONS] = c.extensions;
+        recorder().rejectedUploads = c.rejected;
+        ASSERT_TRUE(JX::RAL::tryCreateContext(fakeWindow()));
+        JX::RAL::isNonPowerOfTwoSupported();
+        fitWindow(c.window.first, c.window.second);
+        recorder().take();
+        EXPECT_EQ(loader().uploadDecoded(1000.0), 1) << c.name;
+        const std::vector<std::pair<int, int>> sizes = uploads(recorder().take());
+        ASSERT_FALSE(sizes.empty()) << c.name;
+        EXPECT_EQ(sizes.front(), c.upload) << c.name;
+        EXPECT_EQ(texture.finestLevel(), c.finestLevel) << c.name;
+        EXPECT_NE(texture.name(), 0u) << c.name << ": the name came with the pixels";
+    }
     loader().setHeld(false);
 }
 
@@ -241,7 +290,7 @@ TEST_F(PictureLoaderTest, TheThreadLeavesOutTheLevelsAsked)
         const Bytes png = pngOf(c.width, c.height);
         const std::shared_ptr<JX::PictureLoad> load = loader().submit(png.data(), png.size(), false, 1, shape);
         ASSERT_TRUE(load) << c.name;
-        const JX::PreparedPicture picture = loader().take(*load);
+        const JX::PreparedPicture picture = loader().take(*load, shape);
         ASSERT_FALSE(picture.empty()) << c.name;
         EXPECT_EQ(picture.levels.level(0).width, c.expectedWidth) << c.name << ": the finest level held";
         EXPECT_EQ(picture.level, c.expectedLevel) << c.name;
@@ -308,6 +357,21 @@ TEST_F(PictureLoaderTest, APictureOnItsWayWhenTheWindowChangesIsAskedAgainForThe
     EXPECT_EQ(loader().uploadDecoded(1000.0), 1) << "the first load was dropped";
     EXPECT_EQ(uploads(recorder().take()), (std::vector<std::pair<int, int>> {{64, 32}}));
     EXPECT_EQ(texture.finestLevel(), 0);
+}
+
+TEST_F(PictureLoaderTest, APictureOnItsWayWhenTheWindowShrinksIsCutToItsLevelsAtTheUpload)
+{
+    fitWindow(1920, 1080);
+    JX::Texture2D texture(1);
+    const Bytes png = pngOf(64, 32);
+    ASSERT_NO_FATAL_FAILURE(loadDrawnAtMostAtItsSize(texture, png));
+    fitWindow(960, 640);
+    EXPECT_FALSE(texture.wantsOtherLevels()) << "no second load for levels the upload can leave out";
+    waitUntilDecoded(texture);
+    EXPECT_EQ(loader().uploadDecoded(1000.0), 1);
+    EXPECT_EQ(uploads(recorder().take()), (std::vector<std::pair<int, int>> {{32, 16}}));
+    EXPECT_EQ(texture.finestLevel(), 1);
+    EXPECT_FALSE(texture.wantsOtherLevels());
 }
 
 TEST_F(PictureLoaderTest, APictureWhoseDataIsDamagedLeavesTheTextureEmpty)

@@ -74,6 +74,51 @@ TEST_F(GameManagerFrames, SettingsTheWindowReadJustBeforeAreNotReadAgainByTheFir
     EXPECT_EQ(Settings::instance().get("probe"), "later") << "frames before a drawn one go on reading them";
 }
 
+TEST_F(GameManagerFrames, TextsTheWindowsSettingsBroughtAreNotReadAgainByTheFirstFrame)
+{
+    const auto probe = [] { return std::string(LocaleManager::instance().textOf("probe").c_str()); };
+    WriteResource("locale_en.xml", "<locale><probe value=\"window\"/></locale>");
+    manager->LoadSettings();
+    EXPECT_EQ(probe(), "window") << "the language setting reads its texts";
+    WriteResource("locale_en.xml", "<locale><probe value=\"later\"/></locale>");
+    manager->Update();
+    EXPECT_EQ(probe(), "window");
+    manager->Draw();
+    RestartManager();
+    manager->Update();
+    EXPECT_EQ(probe(), "later") << "without the window's read, the first frame reads them";
+}
+
+TEST_F(GameManagerFrames, PicturesMarkedOpeningAreDecodedBeforeTheContextAndUploadedByTheFirstFrame)
+{
+    const std::vector<uint8_t> pixels(size_t(8) * 8 * 4, 200);
+    TString png;
+    ASSERT_TRUE(encodePng(pixels.data(), 8, 8, png));
+    for (const char* name : {"first.png", "later.png"})
+        WriteResource(name, std::string(png.data(), png.length()));
+    const std::string list = "<res><textures><item id='first' value='first.png'><param id='opening' value='true'/>"
+                             "</item><item id='later' value='later.png'/></textures></res>";
+    // The registry reads res.xml once per process: the list is also given to it directly.
+    WriteResource("res.xml", list);
+    TString text(list.c_str());
+    ASSERT_TRUE(Resources::instance().define(text, 960, 540));
+    RAL::destroyContext();
+    recorder().take();
+    manager->LoadOpeningPictures();
+    EXPECT_EQ(recorder().take(), std::vector<std::string>()) << "nothing of OpenGL before the window";
+    auto* first = dynamic_cast<Texture*>(Resources::instance().find(nameHash("first"))->object());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(Resources::instance().find(nameHash("later"))->object(), nullptr) << "only what the first frame shows";
+    for (int i = 0; i < 100000 && !first->isReadyToUpload(); ++i)
+        std::this_thread::yield();
+    EXPECT_TRUE(first->isReadyToUpload()) << "decoded although the loader holds the rest";
+    ASSERT_TRUE(RAL::tryCreateContext(fakeWindow()));
+    Register(1);
+    manager->Update();
+    EXPECT_FALSE(first->isPicturePending()) << "the first frame's Update uploads it";
+    EXPECT_NE(first->name(), 0u);
+}
+
 TEST_F(GameManagerFrames, TheAudioDeviceOpensOnceTheFirstTwoFramesAreShown)
 {
     ASSERT_NE(manager->GetSound(), nullptr);
