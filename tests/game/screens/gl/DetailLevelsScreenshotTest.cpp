@@ -20,13 +20,10 @@
 #include "layout/Layout.h"
 #include "render/Font.h"
 #include "render/LevelCheck.h"
-#include "render/PictureLoader.h"
 #include "render/Texture2D.h"
 
 #include <algorithm>
 #include <array>
-#include <chrono>
-#include <thread>
 
 using namespace screenshot_test;
 using namespace Tolvik;
@@ -149,16 +146,10 @@ TEST_F(DetailLevelsScreenshotTest, AGrownWindowGetsTheLevelsItSamplesAndTheTable
     ASSERT_EQ(TextureLevel("table_felt"), 1);
 
     ASSERT_TRUE(window->SelectResolution("1280 x 720"));
-    // Every picture and atlas read again is uploaded as the frames' slices would, as soon as the
-    // loader has it, but with no frame between: a frame drawn before the last of them came would
-    // rightly draw its coarser levels, and the game's time stays where it was for the comparison.
-    JX::PictureLoader& loader = JX::PictureLoader::instance();
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (loader.waitingCount() > 0) {
-        ASSERT_LT(std::chrono::steady_clock::now(), limit) << "the finer pictures never came";
-        loader.uploadDecoded(1.0e9);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    // Every picture and atlas read again is uploaded before the next frame: a frame drawn before
+    // the last of them came would rightly draw its coarser levels, and the game's time stays
+    // where it was for the comparison.
+    ASSERT_NO_FATAL_FAILURE(SettlePictures());
     EXPECT_EQ(TextureLevel("table_felt"), 0);
     EXPECT_EQ(TextureLevel("card_back"), 0);
     PlayTheTableFrom(entered);
