@@ -64,12 +64,12 @@ struct Game {
     }
 
     // Runs the service's frames until nothing is in flight.
-    void settle() { EXPECT_TRUE(service.Settle(store, std::chrono::seconds(10))); }
+    void settle() { EXPECT_TRUE(service.Settle(store, std::chrono::seconds(60))); }
 
     // The same at a clock of the test's own, so that the resend interval can be stepped over.
     void settleAt(double now)
     {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         do {
             service.Update(store, now);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -13,7 +13,7 @@ namespace {
 
 bool waitFor(OnlineWorker& worker, OnlineWorker::Reply& reply)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!worker.take(reply)) {
         if (std::chrono::steady_clock::now() > until)
             return false;

@@ -91,33 +91,42 @@ protected:
         return ScriptArguments(script, true, {"--mode", "1", "--no-popups"});
     }
 
-    // Plays the script in the background until its output holds the online line, then kills
-    // the game with SIGKILL; answers that line's output.
-    std::string PlayAndKill(const std::string& script)
+    // Plays the script in the background until its output holds the text (or for two minutes),
+    // then sends the game the signal; answers the output so far and the game's wait status.
+    std::string PlayUntilShown(const std::string& script, const std::string& shown, int signal, int& status)
     {
         const std::vector<std::string> arguments = Arguments(script);
         std::vector<char*> argv = {const_cast<char*>(TOLVIK_PROGRAM)};
         for (const std::string& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
-        const fs::path out = folder_ / "killed.txt";
+        const fs::path out = folder_ / "shown.txt";
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         pid_t pid = 0;
         const int spawned = posix_spawn(&pid, TOLVIK_PROGRAM, &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
+        status = -1;
         if (spawned != 0)
             return "";
         std::string text;
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (text.find("network_wait_ms") == std::string::npos && std::chrono::steady_clock::now() < until) {
+        while (text.find(shown) == std::string::npos && std::chrono::steady_clock::now() < until) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             text = readFile(out);
         }
-        kill(pid, SIGKILL);
-        int status = 0;
+        kill(pid, signal);
         waitpid(pid, &status, 0);
+        return text;
+    }
+
+    // Plays the script until its output holds the online line, then kills the game with
+    // SIGKILL; answers that line's output.
+    std::string PlayAndKill(const std::string& script)
+    {
+        int status = 0;
+        const std::string text = PlayUntilShown(script, "network_wait_ms", SIGKILL, status);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the game ended on its own";
         return text;
     }
@@ -165,9 +174,18 @@ TEST_F(OnlineScriptTest, TheNetworkNeverHoldsTheGameAndEveryScoreArrivesOnce)
     ASSERT_GT(server.port(), 0) << server.firstLine();
     const std::string host = "127.0.0.1:" + std::to_string(server.port());
     Prepare(host, 100, 600.0f);
-    const ScriptRun delivered = Run(Arguments("until 10 10\nwait 2\nonline\n"));
-    ASSERT_EQ(delivered.exitCode, 0) << delivered.err;
-    EXPECT_NE(delivered.out.find("online link online outbox 0 waiting 0"), std::string::npos) << delivered.out;
+    // The scores go out one request at a time, as fast as the server answers, beside the
+    // frames: the game plays on, telling where they stand every half second, until they are
+    // all delivered; then it is asked to end as the desktop would, which saves everything and
+    // ends the script short (exit code 3).
+    std::string playOn = "until 10 10\n";
+    for (int i = 0; i < 600; ++i)
+        playOn += "wait 0.5\nonline\n";
+    const std::string allDelivered = "online link online outbox 0 waiting 0";
+    int status = -1;
+    const std::string delivered = PlayUntilShown(playOn, allDelivered, SIGTERM, status);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << "status " << status << "\n" << delivered;
+    EXPECT_NE(delivered.find(allDelivered), std::string::npos) << delivered;
 
     JX::TString reply;
     const std::string fetch = std::string("cmd=xml&leaderboard=") + Tolvik::game_mode(1)->leaderboard_id

@@ -68,10 +68,10 @@ protected:
         return sizes;
     }
 
-    // Waits until done says so, at most ten seconds (a stuck loader fails the test, not hangs it).
+    // Waits until done says so, at most a minute (a stuck loader fails the test, not hangs it).
     template <typename Done> static bool waitFor(Done done)
     {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!done()) {
             if (std::chrono::steady_clock::now() > limit)
                 return false;

@@ -13,6 +13,7 @@
 #include "render/Texture2D.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <thread>
 
@@ -146,8 +147,10 @@ TEST_F(GameManagerFrames, PicturesAFrameDidNotDrawArriveInTheFramesAfterIt)
     Texture2D texture(1);
     ASSERT_TRUE(texture.load(FileType_Png, reinterpret_cast<const uint8_t*>(png.data()), png.length()));
     EXPECT_TRUE(texture.isPicturePending());
-    // The loader's thread decodes it; the first frame after that uploads it.
-    for (int frame = 0; frame < 100000 && texture.isPicturePending(); ++frame) {
+    // The loader's thread decodes it, however long that takes; the first frame after that
+    // uploads it. The limit only ends a run whose picture never comes.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (texture.isPicturePending() && std::chrono::steady_clock::now() < limit) {
         Frame();
         std::this_thread::yield();
     }

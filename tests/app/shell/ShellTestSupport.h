@@ -74,7 +74,8 @@ protected:
     {
         ASSERT_TRUE(window->Open()) << SDL_GetError();
         SDL_SetWindowInputFocus(window->GetWindow());
-        for (int i = 0; i < 50 && !(SDL_GetWindowFlags(window->GetWindow()) & SDL_WINDOW_INPUT_FOCUS); ++i) {
+        // The server gives it at once, but a busy machine may take a while to tell: at most 20 s.
+        for (int i = 0; i < 2000 && !(SDL_GetWindowFlags(window->GetWindow()) & SDL_WINDOW_INPUT_FOCUS); ++i) {
             SDL_Delay(10);
             SDL_PumpEvents();
         }

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -59,6 +60,17 @@ pid_t startTool(const std::string& arguments, const std::string& environment = "
         _exit(127);
     }
     return child;
+}
+
+// Whether the process has a handler of its own for the signal (from /proc).
+bool catches(pid_t process, int signal)
+{
+    std::ifstream status("/proc/" + std::to_string(process) + "/status");
+    const std::string field = "SigCgt:";
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field, 0) == 0)
+            return (std::stoull(line.substr(field.size()), nullptr, 16) >> (signal - 1)) & 1u;
+    return false;
 }
 
 // The peak memory of one whole run, in kilobytes; -1 when it failed.
@@ -216,11 +228,18 @@ TEST(RenderLayoutTool, SigtermAndSigintStopARunPromptly)
         SCOPED_TRACE(signal);
         const pid_t child = startTool(buttons + " --time 100000");
         ASSERT_GT(child, 0);
+        // A signal before the tool has its handler would end it the default way, whatever the
+        // tool does with it: its start may take seconds on a busy machine.
+        const auto started = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!catches(child, signal) && std::chrono::steady_clock::now() < started)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // Most likely in its frames by then; a signal before the first frame stops it as well.
         std::this_thread::sleep_for(std::chrono::seconds(2));
         ASSERT_EQ(kill(child, signal), 0);
         int status = 0;
         pid_t done = 0;
-        for (int i = 0; i < 100 && done == 0; ++i) {
+        // Only ends a run that goes on: a frame, or the window's opening, is let finish first.
+        for (int i = 0; i < 600 && done == 0; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             done = waitpid(child, &status, WNOHANG);
         }

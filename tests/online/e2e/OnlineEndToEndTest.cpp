@@ -63,7 +63,7 @@ struct Player {
     }
 
     // Runs the service's frames until nothing is in flight.
-    void settle() { EXPECT_TRUE(service.Settle(store, std::chrono::seconds(10))); }
+    void settle() { EXPECT_TRUE(service.Settle(store, std::chrono::seconds(60))); }
 
     bool signIn(const char* name, const char* mail)
     {

@@ -274,6 +274,9 @@ TEST(RALStartVideoTest, TerminationSignalsStillEndTheProgram)
         const pid_t child = fork();
         ASSERT_NE(child, -1);
         if (child == 0) {
+            // A shell starts a program in the background with SIGINT ignored; what counts here
+            // is what starting the video does to the signal's default.
+            std::signal(signal, SIG_DFL);
             if (!RAL::startVideo())
                 _exit(2);
             raise(signal);

@@ -21,13 +21,10 @@
 #include "layout/Layout.h"
 #include "render/Font.h"
 #include "render/LevelCheck.h"
-#include "render/PictureLoader.h"
 #include "render/Texture2D.h"
 
 #include <algorithm>
 #include <array>
-#include <chrono>
-#include <thread>
 
 using namespace screenshot_test;
 using namespace Tolvik;
@@ -94,13 +91,7 @@ protected:
     void ResizeAndTakeEverythingReadAgain(const char* size)
     {
         ASSERT_TRUE(window->SelectResolution(size));
-        JX::PictureLoader& loader = JX::PictureLoader::instance();
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (loader.waitingCount() > 0) {
-            ASSERT_LT(std::chrono::steady_clock::now(), limit) << "the pictures read again never came";
-            loader.uploadDecoded(1.0e9);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        ASSERT_NO_FATAL_FAILURE(SettlePictures());
     }
     // Starts a game afresh at that size, plays the table for as long, shoots it as startedName
     // and compares it with the resized game's shot (shot as resizedName), byte for byte.

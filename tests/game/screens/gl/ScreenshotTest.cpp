@@ -11,11 +11,14 @@
 #include "game/rules/PokerRules.h"
 #include "layout/Layout.h"
 #include "render/LevelCheck.h"
+#include "render/PictureLoader.h"
 #include "render/PngEncoder.h"
 #include "render/RAL.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace screenshot_test {
 
@@ -108,8 +111,20 @@ void ScreenshotTest::RunFor(float seconds)
         played += manager->GetStates().Current()->Step();
 }
 
+void ScreenshotTest::SettlePictures()
+{
+    JX::PictureLoader& loader = JX::PictureLoader::instance();
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (loader.waitingCount() > 0) {
+        ASSERT_LT(std::chrono::steady_clock::now(), limit) << "the pictures on their way never came";
+        loader.uploadDecoded(1.0e9);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 size_t ScreenshotTest::AllocationsInFrames(int frames)
 {
+    SettlePictures();
     manager->SetFixedFrameStep(frameStep);
     const size_t before = allocationCount();
     for (int frame = 0; frame < frames; ++frame)

@@ -59,7 +59,12 @@ protected:
     // Frames until the screens have moved on by that much game time (a slow frame moves them
     // on by at most 0.05 s).
     void RunFor(float seconds);
-    // The allocations made by that many frames of the running screens, each of them shown.
+    // Uploads every picture and font atlas still on its way, as the frames' slices would as soon
+    // as the loader has it, but with no frame between: the game's time stays where it is. Waits
+    // for the loader's thread however long it takes; a minute only ends a run that never ends.
+    void SettlePictures();
+    // The allocations made by that many frames of the running screens, each of them shown, once
+    // the pictures on their way have settled (the loader's thread allocates as it decodes).
     size_t AllocationsInFrames(int frames = 60);
 
     // Plays that many frames, each shown through the retained frame, and compares each with a
