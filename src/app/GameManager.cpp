@@ -335,8 +335,7 @@ void GameManager::LoadOpeningPictures()
     resources_.loadDefinitions(0, 0);
     for (size_t i = 0; i < resources_.count(); ++i) {
         const Resource& entry = *resources_.at(i);
-        const ResourceParameter* opening = entry.parameters().find(nameHash("opening"));
-        if (entry.kind() == ResourceKind_Texture && opening && opening->valueHash == nameHash("true"))
+        if (entry.kind() == ResourceKind_Texture && entry.parameters().isTrue(nameHash("opening")))
             resources_.acquire(entry.hash());
     }
 }

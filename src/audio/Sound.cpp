@@ -14,19 +14,12 @@ namespace {
 constexpr uint32_t volumeKey = nameHash("volume");
 constexpr uint32_t loopKey = nameHash("loop");
 constexpr uint32_t singleInstanceKey = nameHash("single_instance");
-constexpr uint32_t trueValue = nameHash("true");
 
 ALenum formatOf(const WavData& wav)
 {
     if (wav.channels == 1)
         return wav.bitsPerSample == 8 ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16;
     return wav.bitsPerSample == 8 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16;
-}
-
-bool isTrue(const ResourceParameters& parameters, uint32_t key)
-{
-    const ResourceParameter* parameter = parameters.find(key);
-    return parameter && parameter->valueHash == trueValue;
 }
 
 } // namespace
@@ -44,8 +37,8 @@ void Sound::setParameters(const ResourceParameters& parameters)
         if (end != volume->value.c_str())
             volume_ = value;
     }
-    loop_ = isTrue(parameters, loopKey);
-    singleInstance_ = isTrue(parameters, singleInstanceKey);
+    loop_ = parameters.isTrue(loopKey);
+    singleInstance_ = parameters.isTrue(singleInstanceKey);
 }
 
 bool Sound::loadBytes(const uint8_t* bytes, size_t size)

@@ -31,6 +31,12 @@ const ResourceParameter* ResourceParameters::find(uint32_t name) const
     return nullptr;
 }
 
+bool ResourceParameters::isTrue(uint32_t name) const
+{
+    const ResourceParameter* parameter = find(name);
+    return parameter && parameter->valueHash == nameHash("true");
+}
+
 void ResourceParameters::clear()
 {
     for (ResourceParameter& slot : slots) {

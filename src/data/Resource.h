@@ -41,6 +41,8 @@ struct ResourceParameters {
     bool set(uint32_t name, const TString& value);
     // The parameter of that name, or null.
     const ResourceParameter* find(uint32_t name) const;
+    // Whether the parameter of that name is there with the value "true".
+    bool isTrue(uint32_t name) const;
     void clear();
 };
 

@@ -285,14 +285,19 @@ int Font::droppableLevels() const
     return LevelCheck::droppableOnWindow(largestScale_, DetailLevels::Sampling::Nearest, atlas_.width, atlas_.height);
 }
 
+bool Font::mayRefine() const
+{
+    return loaded_ && !atlasPending_ && !refinePending_;
+}
+
 bool Font::wantsOtherLevels() const
 {
-    return loaded_ && !atlasPending_ && !refinePending_ && droppableLevels() != atlasFinestLevel_;
+    return mayRefine() && droppableLevels() != atlasFinestLevel_;
 }
 
 void Font::refine()
 {
-    if (!loaded_ || atlasPending_ || refinePending_)
+    if (!mayRefine())
         return;
     refinePending_ = true;
     PictureLoader& loader = PictureLoader::instance();

@@ -115,6 +115,8 @@ private:
     unsigned uploadTexture(std::unique_ptr<uint8_t[]> texels, int width, int height, int firstLevel);
     // The atlas levels the window as it is now never samples.
     int droppableLevels() const;
+    // Whether the atlas may be built again: loaded, with none on its way.
+    bool mayRefine() const;
     // Counts a text drawn where the atlas lacks the level it samples.
     void checkLevels() const;
     // The record of the character at text (advancing text past it); null for an

@@ -74,19 +74,17 @@ void PictureLoader::setHeld(bool held)
 std::shared_ptr<PictureLoad> PictureLoader::submit(
     const uint8_t* bytes, size_t size, bool premultiply, int upscale, const TextureShape& shape)
 {
-    return queue(std::shared_ptr<PictureLoad>(new (std::nothrow) PictureLoad(bytes, size, premultiply, upscale, shape)),
-        false);
+    return queue(std::shared_ptr<PictureLoad>(new (std::nothrow) PictureLoad(bytes, size, premultiply, upscale, shape)));
 }
 
 std::shared_ptr<PictureLoad> PictureLoader::submitAhead(
     const uint8_t* bytes, size_t size, bool premultiply, int upscale, const TextureShape& shape)
 {
     return queue(
-        std::shared_ptr<PictureLoad>(new (std::nothrow) PictureLoad(bytes, size, premultiply, upscale, shape, true)),
-        true);
+        std::shared_ptr<PictureLoad>(new (std::nothrow) PictureLoad(bytes, size, premultiply, upscale, shape, true)));
 }
 
-std::shared_ptr<PictureLoad> PictureLoader::queue(std::shared_ptr<PictureLoad> load, bool hurried)
+std::shared_ptr<PictureLoad> PictureLoader::queue(std::shared_ptr<PictureLoad> load)
 {
     if (!load)
         return nullptr;
@@ -94,13 +92,14 @@ std::shared_ptr<PictureLoad> PictureLoader::queue(std::shared_ptr<PictureLoad> l
         thread_ = std::thread([this] { run(); });
     {
         const std::lock_guard<std::mutex> lock(mutex_);
-        load->hurried_ = hurried;
-        if (hurried)
+        // One made ahead is one the first frame shows.
+        load->hurried_ = load->keepFile_;
+        if (load->hurried_)
             queue_.push_front(load);
         else
             queue_.push_back(load);
     }
-    wake_.notify_all();
+    wake_.notify_one();
     return load;
 }
 

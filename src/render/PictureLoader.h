@@ -106,7 +106,7 @@ public:
 
 private:
     void run();
-    std::shared_ptr<PictureLoad> queue(std::shared_ptr<PictureLoad> load, bool hurried);
+    std::shared_ptr<PictureLoad> queue(std::shared_ptr<PictureLoad> load);
     // Whether the thread may take the next queued load (under the lock).
     bool mayDecodeNext() const;
     // Prepared pictures not yet taken are held up to this much before the thread waits, so that

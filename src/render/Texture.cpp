@@ -228,15 +228,15 @@ TextureShape Texture::shape(int width, int height) const
     shape.squareNeeded = mipmaps_ && context && !RAL::isMipmapOnNonSquareSupported();
     shape.downscaleDivisor = downscale_;
     shape.mipmaps = mipmaps_;
-    shape.leaveOut = droppableLevels(width, height, mipmaps_, filter_);
+    shape.leaveOut = droppableLevels(width, height);
     return shape;
 }
 
-int Texture::droppableLevels(int width, int height, bool mipmaps, RAL::TextureFilter filter) const
+int Texture::droppableLevels(int width, int height) const
 {
-    if (!mipmaps || downscale_ > 1 || manipulatorId_ != 0)
+    if (!mipmaps_ || downscale_ > 1 || manipulatorId_ != 0)
         return 0;
-    return LevelCheck::droppableOnWindow(largestScale_, sampling(filter), width, height);
+    return LevelCheck::droppableOnWindow(largestScale_, sampling(filter_), width, height);
 }
 
 DetailLevels::Sampling Texture::sampling(RAL::TextureFilter filter)
@@ -247,9 +247,7 @@ DetailLevels::Sampling Texture::sampling(RAL::TextureFilter filter)
 
 bool Texture::wantsOtherLevels() const
 {
-    // What is asked of its shape follows the options of its entry, not a manipulator's (which
-    // keeps every level).
-    const int wanted = droppableLevels(width_, height_, mipmaps_, filter_);
+    const int wanted = droppableLevels(width_, height_);
     // Pixels on their way that hold finer levels than the window samples are cut at their upload.
     if (pending_)
         return shapedLevels_ > wanted;
@@ -312,7 +310,8 @@ void Texture::uploadPicture(const PreparedPicture& picture, int leaveOut)
 
 void Texture::bindName()
 {
-    // A texture loaded again at finer detail keeps drawing its pixels until the new ones come.
+    // A texture loaded again at other detail after the window changed size keeps drawing its
+    // pixels as they were until the new ones come.
     if (pending_ && texelsWide_ == 0)
         completeLoad();
     if (padded_)

@@ -35,7 +35,8 @@ public:
     void setParameters(const ResourceParameters& parameters) override;
 
     // Decodes the file by its type and uploads it; false when it cannot be decoded or no name could be had.
-    // With the picture loader on, a PNG file whose header reads is handed to it instead.
+    // With the picture loader on, a PNG file whose header reads is handed to it instead; before
+    // the drawing context exists nothing else can be loaded (false).
     [[nodiscard]] bool load(const FileData& file);
     // The same for bytes of a given FileType.
     [[nodiscard]] bool load(int fileType, const uint8_t* bytes, size_t size);
@@ -117,7 +118,7 @@ private:
     // What the upload of a width × height picture needs, with the options and the window as they are now.
     TextureShape shape(int width, int height) const;
     // The levels a width × height picture with these options may leave out on the window as it is now.
-    int droppableLevels(int width, int height, bool mipmaps, RAL::TextureFilter filter) const;
+    int droppableLevels(int width, int height) const;
     static DetailLevels::Sampling sampling(RAL::TextureFilter filter);
     bool upload(Image& image);
     // Takes a new name for a picture with fewer levels than the one it replaces (a coarser one),

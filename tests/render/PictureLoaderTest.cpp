@@ -48,6 +48,8 @@ protected:
     }
     void TearDown() override
     {
+        // Also after a failed assertion in a test that held it.
+        loader().setHeld(false);
         loader().setEnabled(false);
         // The window the other tests assume, also after a failed assertion.
         fitWindow(1024, 768);
@@ -209,7 +211,6 @@ TEST_F(PictureLoaderTest, ATextureLoadedBeforeTheContextIsDecodedWhileHeldAndUpl
         std::pair<int, int> upload;
         int finestLevel;
     };
-    // The last case leaves the driver as the other tests assume it.
     const Case cases[] = {
         {"a driver without non-power-of-two sides: made again, padded", "", {{258, 258}}, {1920, 1080}, {16, 16}, 0},
         {"a smaller window: from the level it samples", "GL_ARB_texture_non_power_of_two", {}, {960, 640}, {6, 6}, 1},
@@ -217,16 +218,12 @@ TEST_F(PictureLoaderTest, ATextureLoadedBeforeTheContextIsDecodedWhileHeldAndUpl
     };
     loader().setHeld(true);
     const Bytes png = pngOf(12, 12);
-    JX::ResourceParameters options;
-    options.set(JX::nameHash("filter"), "trilinear_mipmap");
-    options.set(JX::nameHash("largest_scale"), "1");
     for (const Case& c : cases) {
         JX::RAL::destroyContext();
         fitWindow(1920, 1080);
         recorder().take();
         JX::Texture2D texture(1);
-        texture.setParameters(options);
-        ASSERT_TRUE(texture.load(JX::FileType_Png, png.data(), png.size())) << c.name;
+        ASSERT_NO_FATAL_FAILURE(loadDrawnAtMostAtItsSize(texture, png)) << c.name;
         EXPECT_TRUE(texture.isValid()) << c.name << ": it counts as loaded";
         EXPECT_EQ(recorder().take(), Calls()) << c.name << ": nothing of OpenGL before the context";
         ASSERT_TRUE(waitFor([&texture] { return texture.isReadyToUpload(); })) << c.name << ": not decoded while held";

@@ -26,6 +26,16 @@ namespace {
 
 constexpr float fixedStep = GameManager::fixedStep;
 
+// Runs step until done says so, however long another thread takes; the minute's limit only
+// ends a run that would never end. Answers done's last word.
+template <typename Done, typename Step> bool RunUntilDone(Done done, Step step)
+{
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done() && std::chrono::steady_clock::now() < limit)
+        step();
+    return done();
+}
+
 class GameManagerFrames : public ManagerTest {
 protected:
     // Enters the first state and runs out the fixed steps that follow the switch.
@@ -110,9 +120,8 @@ TEST_F(GameManagerFrames, PicturesMarkedOpeningAreDecodedBeforeTheContextAndUplo
     auto* first = dynamic_cast<Texture*>(Resources::instance().find(nameHash("first"))->object());
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(Resources::instance().find(nameHash("later"))->object(), nullptr) << "only what the first frame shows";
-    for (int i = 0; i < 100000 && !first->isReadyToUpload(); ++i)
-        std::this_thread::yield();
-    EXPECT_TRUE(first->isReadyToUpload()) << "decoded although the loader holds the rest";
+    EXPECT_TRUE(RunUntilDone([first] { return first->isReadyToUpload(); }, [] { std::this_thread::yield(); }))
+        << "decoded although the loader holds the rest";
     ASSERT_TRUE(RAL::tryCreateContext(fakeWindow()));
     Register(1);
     manager->Update();
@@ -148,13 +157,11 @@ TEST_F(GameManagerFrames, PicturesAFrameDidNotDrawArriveInTheFramesAfterIt)
     ASSERT_TRUE(texture.load(FileType_Png, reinterpret_cast<const uint8_t*>(png.data()), png.length()));
     EXPECT_TRUE(texture.isPicturePending());
     // The loader's thread decodes it, however long that takes; the first frame after that
-    // uploads it. The limit only ends a run whose picture never comes.
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (texture.isPicturePending() && std::chrono::steady_clock::now() < limit) {
+    // uploads it.
+    EXPECT_TRUE(RunUntilDone([&texture] { return !texture.isPicturePending(); }, [this] {
         Frame();
         std::this_thread::yield();
-    }
-    EXPECT_FALSE(texture.isPicturePending());
+    }));
     EXPECT_TRUE(texture.isValid());
 
     manager.reset();

@@ -33,7 +33,7 @@ namespace {
 
 constexpr std::array<Card, hand_size> royal_hearts {
     Card {2, 10}, Card {2, 11}, Card {2, 12}, Card {2, 13}, Card {2, 14}};
-// Game time on the table before the grown window's shot is compared.
+// Game time on the table before the resized window's shot is compared.
 constexpr float table_seconds = 3.0f;
 
 class DetailLevelsScreenshotTest : public ScreenshotTest {
