@@ -57,7 +57,8 @@ public:
     // Closes the window if it is still open.
     ~MainWindow();
 
-    // Creates the window with its OpenGL context (a driver that cannot run the game is
+    // First hands the pictures the first frame shows to the picture loader (decoded while the
+    // rest opens); then creates the window with its OpenGL context (a driver that cannot run the game is
     // reported to the player, who may quit), reports the drawing area to the game, loads
     // the settings and restores the saved window rectangle. False when no window could be made
     // (no display to show it on, or another copy of the game holding the player's folder, whose

@@ -27,7 +27,7 @@ uint32_t MusicManager::loadSong(uint32_t id)
     if (entry)
         created->setParameters(entry->parameters());
     if (entry && contextOpen_)
-        created->open(entry->path().c_str());
+        openFromResource(*created);
     if (songs_.append(created) == 0) {
         created->release();
         return 0;

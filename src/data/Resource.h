@@ -60,6 +60,9 @@ public:
     virtual void releaseDeviceData() = 0;
     // True when there is no object or it still holds its data; otherwise reloads the file into it.
     virtual bool restore() = 0;
+    // Reads the file into the loaded object again; false (the object as it was) without one or
+    // when the file cannot be read.
+    virtual bool reload() = 0;
     virtual RefCounting* object() const = 0;
     virtual int kind() const { return kind_; }
 
@@ -120,6 +123,7 @@ public:
     }
 
     bool restore() override { return !object_ || object_->hasData() || fill(*object_); }
+    bool reload() override { return object_ && fill(*object_); }
 
     RefCounting* object() const override { return object_; }
     T* typed() const { return object_; }
@@ -147,6 +151,7 @@ public:
     bool load() override { return target_.load(); }
     void releaseDeviceData() override { target_.releaseDeviceData(); }
     bool restore() override { return target_.restore(); }
+    bool reload() override { return target_.reload(); }
     RefCounting* object() const override { return target_.object(); }
     int kind() const override { return target_.kind(); }
     ResourceParameters& parameters() override { return target_.parameters(); }

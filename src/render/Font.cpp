@@ -316,9 +316,8 @@ void Font::checkLevels() const
     const float alongU[2] = {originX_ + 1.0f, originY_};
     const float alongV[2] = {originX_, originY_ + 1.0f};
     const float texelsPerUnit = 1.0f / (glyphScale * textScale_);
-    if (DetailLevels::wantsDropped(RAL::texelsPerPixel(origin, alongU, alongV, texelsPerUnit, texelsPerUnit),
-            atlasFinestLevel_, DetailLevels::Sampling::Nearest))
-        LevelCheck::countMiss();
+    LevelCheck::countIfDropped(RAL::texelsPerPixel(origin, alongU, alongV, texelsPerUnit, texelsPerUnit),
+        atlasFinestLevel_, DetailLevels::Sampling::Nearest);
 }
 
 unsigned Font::atlasTexture()

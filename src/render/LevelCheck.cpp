@@ -25,6 +25,12 @@ void countMiss()
     ++missCount;
 }
 
+void countIfDropped(float texelsPerPixel, int finestLevel, DetailLevels::Sampling sampling)
+{
+    if (DetailLevels::wantsDropped(texelsPerPixel, finestLevel, sampling))
+        countMiss();
+}
+
 unsigned misses()
 {
     return missCount;

@@ -11,6 +11,9 @@ namespace JX::LevelCheck {
 int droppableOnWindow(float largestScale, DetailLevels::Sampling sampling, int width, int height);
 
 void countMiss();
+// Counts a miss when a draw at these texels per pixel wants a level finer than finestLevel
+// (DetailLevels::wantsDropped).
+void countIfDropped(float texelsPerPixel, int finestLevel, DetailLevels::Sampling sampling);
 unsigned misses();
 void reset();
 

@@ -25,7 +25,7 @@ void PictureLoad::decode()
     if (!decodePng(bytes_.data(), bytes_.size(), image) || !prepareImage(image, premultiply_, upscale_)
         || !shapePicture(image, shape_, picture_))
         picture_.levels.reset();
-    // The file is not needed any more, whatever came of it.
+    // Unless kept for making it again in another shape, the file is not needed any more.
     if (!keepFile_)
         std::vector<uint8_t>().swap(bytes_);
 }
@@ -80,8 +80,12 @@ std::shared_ptr<PictureLoad> PictureLoader::submit(
 std::shared_ptr<PictureLoad> PictureLoader::submitAhead(
     const uint8_t* bytes, size_t size, bool premultiply, int upscale, const TextureShape& shape)
 {
-    return queue(
+    // It is one the first frame shows.
+    std::shared_ptr<PictureLoad> load = queue(
         std::shared_ptr<PictureLoad>(new (std::nothrow) PictureLoad(bytes, size, premultiply, upscale, shape, true)));
+    if (load)
+        hurry(*load);
+    return load;
 }
 
 std::shared_ptr<PictureLoad> PictureLoader::queue(std::shared_ptr<PictureLoad> load)
@@ -92,12 +96,7 @@ std::shared_ptr<PictureLoad> PictureLoader::queue(std::shared_ptr<PictureLoad> l
         thread_ = std::thread([this] { run(); });
     {
         const std::lock_guard<std::mutex> lock(mutex_);
-        // One made ahead is one the first frame shows.
-        load->hurried_ = load->keepFile_;
-        if (load->hurried_)
-            queue_.push_front(load);
-        else
-            queue_.push_back(load);
+        queue_.push_back(load);
     }
     wake_.notify_one();
     return load;

@@ -1,7 +1,5 @@
 #include "render/RenderResources.h"
 
-#include "data/FileData.h"
-#include "data/PathBuilder.h"
 #include "data/Resources.h"
 #include "render/Font.h"
 #include "render/Model.h"
@@ -23,17 +21,13 @@ void refineRenderResources()
 {
     const Resources& registry = Resources::instance();
     for (size_t i = 0; i < registry.count(); ++i) {
-        const Resource& entry = *registry.at(i);
+        Resource& entry = *registry.at(i);
         if (!entry.object())
             continue;
         if (entry.kind() == Texture2D::resourceKind) {
-            auto& texture = static_cast<Texture2D&>(*entry.object());
-            if (!texture.wantsOtherLevels())
-                continue;
-            const FileData file(entry.path().c_str(), PathBuilder::Slot_FullPath);
             // A file that cannot be read again leaves the texture as it is.
-            if (file.isLoaded())
-                static_cast<void>(texture.load(file));
+            if (static_cast<const Texture2D&>(*entry.object()).wantsOtherLevels())
+                static_cast<void>(entry.reload());
         } else if (entry.kind() == Font::resourceKind) {
             auto& font = static_cast<Font&>(*entry.object());
             if (font.wantsOtherLevels())

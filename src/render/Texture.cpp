@@ -336,9 +336,8 @@ void Texture::bindForQuad(const float origin[2], const float alongU[2], const fl
         static_cast<float>(texelsWide_) * std::fabs(uSpan), static_cast<float>(texelsHigh_) * std::fabs(vSpan));
     // The magnification filter of every mipmapped filter is the bilinear one.
     const bool magnified = uploadedMipmaps_ && texelsPerPixel <= DetailLevels::roundingTolerance;
-    if (DetailLevels::wantsDropped(
-            texelsPerPixel * static_cast<float>(1 << finestLevel_), finestLevel_, sampling(uploadedFilter_)))
-        LevelCheck::countMiss();
+    LevelCheck::countIfDropped(
+        texelsPerPixel * static_cast<float>(1 << finestLevel_), finestLevel_, sampling(uploadedFilter_));
     useFilter(magnified ? RAL::TextureFilter::Bilinear : uploadedFilter_);
 }
 

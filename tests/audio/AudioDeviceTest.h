@@ -17,17 +17,39 @@
 #include <utility>
 #include <vector>
 
+namespace audio_test {
+
+// A short song fixture: 4410 frames, mono, 16 bits.
+inline const std::string shortSong = TOLVIK_FIXTURES "/audio/short_mono.ogg";
+constexpr ALint shortSongBytes = 4410 * 2;
+
+} // namespace audio_test
+
 class AudioDeviceTest : public testing::Test {
 protected:
     using Parameters = std::vector<std::pair<const char*, const char*>>;
 
     void SetUp() override
     {
+        ResetRegistry();
+        ASSERT_TRUE(sound.init());
+        ASSERT_TRUE(music.init());
+    }
+
+    // A device to be had and an empty registry that knows the audio kinds.
+    static void ResetRegistry()
+    {
         audio_test::setDeviceAvailable(true);
         JX::Resources::instance().clear();
         JX::registerAudioResources();
-        ASSERT_TRUE(sound.init());
-        ASSERT_TRUE(music.init());
+    }
+
+    // The bytes an OpenAL buffer holds.
+    static ALint bufferSize(unsigned int buffer)
+    {
+        ALint size = -1;
+        alGetBufferi(buffer, AL_SIZE, &size);
+        return size;
     }
 
     void TearDown() override

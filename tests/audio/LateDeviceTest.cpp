@@ -12,20 +12,17 @@
 namespace {
 
 using audio_test::readOutputLevel;
+using audio_test::shortSong;
+using audio_test::shortSongBytes;
 using audio_test::waitUntil;
 using JX::Song_OpenAL;
-
-const std::string shortSong = TOLVIK_FIXTURES "/audio/short_mono.ogg"; // 4410 frames, mono
-constexpr ALint shortSongBytes = 4410 * 2;
 
 // The managers as the game makes them: the device not open yet.
 class LateDeviceTest : public AudioDeviceTest {
 protected:
     void SetUp() override
     {
-        audio_test::setDeviceAvailable(true);
-        JX::Resources::instance().clear();
-        JX::registerAudioResources();
+        ResetRegistry();
         ASSERT_TRUE(music.init());
         music.setContextOpen(false);
     }
@@ -34,13 +31,6 @@ protected:
     {
         ASSERT_TRUE(sound.init());
         music.setContextOpen(true);
-    }
-
-    static ALint bufferSize(unsigned int buffer)
-    {
-        ALint size = -1;
-        alGetBufferi(buffer, AL_SIZE, &size);
-        return size;
     }
 };
 

@@ -9,12 +9,12 @@
 
 namespace {
 
+using audio_test::shortSong;
+using audio_test::shortSongBytes;
 using audio_test::waitUntil;
 using JX::Song_OpenAL;
 
-const std::string shortSong = TOLVIK_FIXTURES "/audio/short_mono.ogg"; // 4410 frames, mono
 const std::string stereoSong = TOLVIK_FIXTURES "/audio/tone_stereo.ogg"; // 35280 frames, stereo
-constexpr ALint shortSongBytes = 4410 * 2;
 constexpr ALint stereoSongBytes = 35280 * 4;
 
 class MusicTest : public AudioDeviceTest {
@@ -24,13 +24,6 @@ protected:
         const uint32_t id = addResource(name, path, JX::ResourceKind_Song, parameters);
         EXPECT_EQ(music.loadSong(name), id);
         return static_cast<Song_OpenAL*>(music.song(id));
-    }
-
-    static ALint bufferSize(unsigned int buffer)
-    {
-        ALint size = -1;
-        alGetBufferi(buffer, AL_SIZE, &size);
-        return size;
     }
 
     bool playsThroughFrames(const Song_OpenAL& song)

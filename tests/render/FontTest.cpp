@@ -1,6 +1,7 @@
 // Fonts with the real DejaVu Sans against the recording driver: loading,
 // the atlas, measuring, wrapping, kerning, tabs, non-ASCII glyphs, colour
 // modes and drawing in batches.
+#include "FontFiles.h"
 #include "RecordingTest.h"
 
 #include "core/NameHash.h"
@@ -13,12 +14,6 @@
 #include <memory>
 
 namespace {
-
-std::vector<uint8_t> fontFile(const char* name = "DejaVuSans.ttf")
-{
-    std::ifstream in(std::string(TOLVIK_FONTS_DIR) + "/" + name, std::ios::binary);
-    return std::vector<uint8_t> {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class FontTest : public RecordingTest {
 protected:

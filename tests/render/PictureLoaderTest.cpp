@@ -1,6 +1,7 @@
 // Textures and fonts while the picture loader is on, against the recording driver: a PNG
 // texture knows its size at once and uploads its pixels in a frame's slice or when it is
 // bound first, whichever comes first; a font builds its atlas the same way.
+#include "FontFiles.h"
 #include "ImageFiles.h"
 #include "RecordingTest.h"
 
@@ -40,9 +41,7 @@ protected:
     void SetUp() override
     {
         RecordingTest::SetUp();
-        // The probes are not what these tests look at.
-        recorder().strings[GL_EXTENSIONS] = "GL_ARB_texture_non_power_of_two";
-        JX::RAL::isNonPowerOfTwoSupported();
+        probeWith("GL_ARB_texture_non_power_of_two");
         loader().setEnabled(true);
         recorder().take();
     }
@@ -57,6 +56,13 @@ protected:
     }
 
     static JX::PictureLoader& loader() { return JX::PictureLoader::instance(); }
+    // Runs the driver's probes with these extensions before anything is recorded: the probes
+    // are not what these tests look at.
+    static void probeWith(const char* extensions)
+    {
+        recorder().strings[GL_EXTENSIONS] = extensions;
+        JX::RAL::isNonPowerOfTwoSupported();
+    }
 
     // The sizes of the uploads among the calls.
     static std::vector<std::pair<int, int>> uploads(const Calls& calls)
@@ -197,7 +203,6 @@ TEST_F(PictureLoaderTest, AHurriedLoadIsDecodedByTheThreadEvenWhileHeld)
     EXPECT_FALSE(loader().isDone(*waiting)) << "the others still wait for the hold to end";
     EXPECT_EQ(loader().take(*wanted, JX::TextureShape {}).levels.level(0).width, 16);
     loader().cancel(waiting);
-    loader().setHeld(false);
 }
 
 TEST_F(PictureLoaderTest, ATextureLoadedBeforeTheContextIsDecodedWhileHeldAndUploadedInTheShapeTheContextTakes)
@@ -227,10 +232,9 @@ TEST_F(PictureLoaderTest, ATextureLoadedBeforeTheContextIsDecodedWhileHeldAndUpl
         EXPECT_TRUE(texture.isValid()) << c.name << ": it counts as loaded";
         EXPECT_EQ(recorder().take(), Calls()) << c.name << ": nothing of OpenGL before the context";
         ASSERT_TRUE(waitFor([&texture] { return texture.isReadyToUpload(); })) << c.name << ": not decoded while held";
-        recorder().strings[GL_EXTENSIONS] = c.extensions;
         recorder().rejectedUploads = c.rejected;
         ASSERT_TRUE(JX::RAL::tryCreateContext(fakeWindow()));
-        JX::RAL::isNonPowerOfTwoSupported();
+        probeWith(c.extensions);
         fitWindow(c.window.first, c.window.second);
         recorder().take();
         EXPECT_EQ(loader().uploadDecoded(1000.0), 1) << c.name;
@@ -240,7 +244,6 @@ TEST_F(PictureLoaderTest, ATextureLoadedBeforeTheContextIsDecodedWhileHeldAndUpl
         EXPECT_EQ(texture.finestLevel(), c.finestLevel) << c.name;
         EXPECT_NE(texture.name(), 0u) << c.name << ": the name came with the pixels";
     }
-    loader().setHeld(false);
 }
 
 TEST_F(PictureLoaderTest, ATextureReleasedOrReloadedBeforeItsPixelsCameDropsThem)
@@ -410,12 +413,6 @@ TEST_F(PictureLoaderTest, OtherTexturesLoadAtOnce)
         EXPECT_FALSE(texture.isPicturePending()) << c.name;
         EXPECT_EQ(uploads(recorder().take()).size(), c.loads ? 1u : 0u) << c.name;
     }
-}
-
-Bytes fontFile()
-{
-    std::ifstream in(std::string(TOLVIK_FONTS_DIR) + "/DejaVuSans.ttf", std::ios::binary);
-    return Bytes {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 TEST_F(PictureLoaderTest, AFontBuildsItsAtlasInASliceOrWhenFirstUsed)

@@ -29,6 +29,7 @@ public:
     bool load() override { return false; }
     void releaseDeviceData() override { }
     bool restore() override { return true; }
+    bool reload() override { return false; }
     JX::RefCounting* object() const override { return nullptr; }
 };
 
