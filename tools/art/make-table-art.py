@@ -285,9 +285,19 @@ def round_buttons():
                 + ("" if down else '<ellipse cx="32" cy="20" rx="15" ry="8" fill="url(#gloss)"/>'))
     icons = {
         "icon_pause": '<rect x="9" y="7" width="6" height="18" rx="1.5" fill="#FFFFFF"/><rect x="17" y="7" width="6" height="18" rx="1.5" fill="#FFFFFF"/>',
-        "icon_table": "".join(f'<rect x="7" y="{7 + i * 6.5}" width="18" height="3.5" rx="1.5" fill="#FFFFFF"/>' for i in range(3)),
+        # The pay table: a card with the money it pays.
+        "icon_table": ('<rect x="7.5" y="4.5" width="17" height="23" rx="2.5" fill="none" stroke="#FFFFFF" stroke-width="2.5"/>'
+                       '<path d="M19.5 11.5 Q19.5 9.5 16 9.5 Q12.5 9.5 12.5 12.3 Q12.5 14.8 16 15.6 Q19.5 16.4 19.5 19.2 '
+                       'Q19.5 22.3 16 22.3 Q12.5 22.3 12.5 20.2 M16 7.5 V24.5" fill="none" stroke="#FFFFFF" '
+                       'stroke-width="2.2" stroke-linecap="round" stroke-linejoin="round"/>'),
         "icon_exit": ('<path d="M13 7 H7 V25 H13" fill="none" stroke="#FFFFFF" stroke-width="3" stroke-linejoin="round"/>'
                       '<path d="M12 16 H24 M19 10 L25 16 L19 22" fill="none" stroke="#FFFFFF" stroke-width="3" stroke-linecap="round" stroke-linejoin="round"/>'),
+        # Closing a pop-up, apart from leaving the table.
+        "icon_close": '<path d="M9 9 L23 23 M23 9 L9 23" fill="none" stroke="#FFFFFF" stroke-width="3.5" stroke-linecap="round"/>',
+        # The rules and help.
+        "icon_help": ('<path d="M11 11.5 Q11 6.5 16 6.5 Q21 6.5 21 11 Q21 14 17.8 15.6 Q16 16.6 16 19" fill="none" '
+                      'stroke="#FFFFFF" stroke-width="3.2" stroke-linecap="round" stroke-linejoin="round"/>'
+                      '<circle cx="16" cy="24.5" r="2.2" fill="#FFFFFF"/>'),
     }
     names = [emit("round_button", 64, 64, face(False), "A small round button of the status bar, 64 x 64 units (the face is 54 across), at rest."),
              emit("round_button_down", 64, 64, face(True), "The small round button, pressed in.")]

@@ -61,6 +61,8 @@ constexpr uint32_t alignBottom = JX::nameHash("bottom");
 constexpr uint32_t alignKeepEnd = JX::nameHash("keep_end");
 // A line of text smaller than this many pixels on the screen is too small to read.
 constexpr float smallestPixels = 10.0f;
+// Nor is a capital letter smaller than this, as a handheld's screen shows it.
+constexpr float smallestLetterPixels = 9.0f;
 // A button narrower or lower than this many pixels on the screen is too small to touch.
 constexpr float smallestTouch = 32.0f;
 
@@ -493,10 +495,24 @@ private:
                 static_cast<double>(pixels), static_cast<double>(smallestPixels));
             report(item, label, message);
         }
+        const float letterPixels
+            = capitalHeight(font) * font.textScale() * (lineHeight / fullLine) * setting_.pixelsPerUnit;
+        if (letterPixels > 0.0f && letterPixels < smallestLetterPixels) {
+            std::snprintf(message, sizeof message, "letters %.1f pixels tall on the screen, less than %.0f",
+                static_cast<double>(letterPixels), static_cast<double>(smallestLetterPixels));
+            report(item, label, message);
+        }
         ToolCommands::EdgeRect block = blockOf(item, width, height);
         block.y0
             -= riseOf(font, text) * font.textScale() * (width > 0.0f && fit ? lineHeight / fullLine : 1.0f);
         reportEdges(animationItem, label, setting_.edges.ofText(animationItem, block, lineHeight));
+    }
+
+    // The height of a capital letter from the baseline, before the text scale.
+    static float capitalHeight(const JX::Font& font)
+    {
+        const JX::Glyph_TextGL* glyph = font.asciiGlyph('H');
+        return glyph ? static_cast<float>(font.size() - 1) * JX::Font::glyphScale - glyph->yOffset : 0.0f;
     }
 
     // How far the glyphs of the first line reach above its top (capitals and ascenders of a
@@ -564,7 +580,11 @@ private:
                 ? std::string("the screen")
                 : (problem.face ? "face " : "panel ") + names_.of(problem.panel->name);
             char message[160];
-            if (problem.corner)
+            if (problem.ornament)
+                std::snprintf(message, sizeof message, "%s the ornament at %.0f,%.0f of %s by %.1f",
+                    text ? "crosses" : "sticks into", static_cast<double>(problem.ornamentAt[0]),
+                    static_cast<double>(problem.ornamentAt[1]), where.c_str(), static_cast<double>(problem.beyond));
+            else if (problem.corner)
                 std::snprintf(message, sizeof message, "%s the %s corner ornament of %s by %.1f",
                     text ? "crosses" : "sticks into", problem.edge, where.c_str(),
                     static_cast<double>(problem.beyond));

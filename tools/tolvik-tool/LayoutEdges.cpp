@@ -47,12 +47,22 @@ bool addPanelArt(const std::string& line, PanelArts& out)
             != 7
         || !(art.width > 0.0f) || !(art.height > 0.0f))
         return false;
+    size_t at = static_cast<size_t>(used);
     int more = 0;
-    if (static_cast<size_t>(used) < line.size()
-        && (std::sscanf(line.c_str() + used, "%f %n", &art.corner, &more) != 1 || art.corner < 0.0f))
-        return false;
-    if (static_cast<size_t>(used + more) != line.size())
-        return false;
+    if (at < line.size()) {
+        if (std::sscanf(line.c_str() + at, "%f %n", &art.corner, &more) != 1 || art.corner < 0.0f)
+            return false;
+        at += static_cast<size_t>(more);
+    }
+    while (at < line.size()) {
+        float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
+        more = 0;
+        if (std::sscanf(line.c_str() + at, "%f,%f,%f,%f %n", &x, &y, &w, &h, &more) != 4 || more == 0
+            || !(w > 0.0f) || !(h > 0.0f))
+            return false;
+        art.ornaments.push_back({x, y, x + w, y + h});
+        at += static_cast<size_t>(more);
+    }
     out[JX::nameHash(picture)] = art;
     return true;
 }
@@ -76,11 +86,18 @@ LayoutEdges::LayoutEdges(const JX::Layout& layout, const PanelArts& arts, bool s
         const float sx = (outline.x1 - outline.x0) / art->second.width;
         const float sy = (outline.y1 - outline.y0) / art->second.height;
         const EdgeRect& in = art->second.insets;
+        std::vector<EdgeRect> ornaments;
+        for (const EdgeRect& o : art->second.ornaments)
+            ornaments.push_back({outline.x0 + o.x0 * sx, outline.y0 + o.y0 * sy, outline.x0 + o.x1 * sx,
+                outline.y0 + o.y1 * sy});
         panels_.push_back({&item, k, outline,
             {outline.x0 + in.x0 * sx, outline.y0 + in.y0 * sy, outline.x1 - in.x1 * sx,
                 outline.y1 - in.y1 * sy},
-            art->second.corner * sx, art->second.corner * sy});
+            art->second.corner * sx, art->second.corner * sy, std::move(ornaments), &art->second.ornaments,
+            in.x0 > 0.0f || in.y0 > 0.0f || in.x1 > 0.0f || in.y1 > 0.0f, {}});
     }
+    for (Panel& panel : panels_)
+        findHiders(panel);
 }
 
 size_t LayoutEdges::orderOf(const JX::Layout_AnimationItem& item) const
@@ -146,6 +163,46 @@ void LayoutEdges::addCorners(const EdgeRect& rect, const Panel& panel, std::vect
     }
 }
 
+bool LayoutEdges::hides(const EdgeRect& rect, const EdgeRect& ornament)
+{
+    return rect.x0 <= ornament.x0 + tolerance && rect.y0 <= ornament.y0 + tolerance
+        && rect.x1 >= ornament.x1 - tolerance && rect.y1 >= ornament.y1 - tolerance;
+}
+
+void LayoutEdges::findHiders(Panel& panel) const
+{
+    const auto& order = layout_.current->drawOrder;
+    panel.hiddenFrom.assign(panel.ornaments.size(), order.count());
+    for (size_t k = panel.order + 1; k < order.count(); ++k) {
+        const JX::Layout_AnimationItem& item = *order[k];
+        if (!visible(item) || item.item->font || !(item.current.size[0].value > 0.0f) || item.IsClickable())
+            continue;
+        const EdgeRect rect = rectOf(item);
+        for (size_t i = 0; i < panel.ornaments.size(); ++i)
+            if (panel.hiddenFrom[i] == order.count() && hides(rect, panel.ornaments[i]))
+                panel.hiddenFrom[i] = k;
+    }
+}
+
+void LayoutEdges::addOrnaments(const EdgeRect& rect, const JX::Layout_AnimationItem& item, const Panel& panel,
+    std::vector<EdgeProblem>& out) const
+{
+    const size_t order = orderOf(item);
+    for (size_t i = 0; i < panel.ornaments.size(); ++i) {
+        const EdgeRect& o = panel.ornaments[i];
+        const float overlapX = std::min(rect.x1, o.x1) - std::max(rect.x0, o.x0);
+        const float overlapY = std::min(rect.y1, o.y1) - std::max(rect.y0, o.y0);
+        // Over an ornament that a background drawn before hides, or hiding it whole itself.
+        if (overlapX <= tolerance || overlapY <= tolerance || panel.hiddenFrom[i] <= order)
+            continue;
+        EdgeProblem problem {"", false, panel.item, std::min(overlapX, overlapY), 0.0f};
+        problem.ornament = true;
+        problem.ornamentAt[0] = (*panel.artOrnaments)[i].x0;
+        problem.ornamentAt[1] = (*panel.artOrnaments)[i].y0;
+        out.push_back(problem);
+    }
+}
+
 std::vector<EdgeProblem> LayoutEdges::ofText(
     const JX::Layout_AnimationItem& item, const EdgeRect& block, float lineHeight) const
 {
@@ -170,8 +227,10 @@ std::vector<EdgeProblem> LayoutEdges::ofText(
     const float x = (block.x0 + block.x1) * 0.5f;
     const float y = (block.y0 + block.y1) * 0.5f;
     if (const Panel* panel = panelUnder(item, x, y)) {
-        addProblems(block, panel->content, textRoom, panel->item, out);
+        if (panel->bordered)
+            addProblems(block, panel->content, textRoom, panel->item, out);
         addCorners(block, *panel, out);
+        addOrnaments(block, item, *panel, out);
     }
     return out;
 }
@@ -188,8 +247,10 @@ std::vector<EdgeProblem> LayoutEdges::ofItem(const JX::Layout_AnimationItem& ite
     if (screenEdges_ && item.IsClickable())
         addProblems(rect, screen_, 0.0f, nullptr, out);
     if (const Panel* panel = panelUnder(item, (rect.x0 + rect.x1) * 0.5f, (rect.y0 + rect.y1) * 0.5f)) {
-        addProblems(rect, panel->content, 0.0f, panel->item, out);
+        if (panel->bordered)
+            addProblems(rect, panel->content, 0.0f, panel->item, out);
         addCorners(rect, *panel, out);
+        addOrnaments(rect, item, *panel, out);
     }
     return out;
 }

@@ -25,21 +25,22 @@ struct EdgeRect {
     float y1 = 0.0f;
 };
 
-// A panel's art: the size it was drawn for, the insets of its content area and the side of
-// the square at each corner that holds an ornament, at that size; drawn at another size, they
-// scale with it.
+// A panel's art: the size it was drawn for, the insets of its content area, the side of the
+// square at each corner that holds an ornament and the rectangles of any other ornaments
+// printed on it, at that size; drawn at another size, they scale with it.
 struct PanelArt {
     float width = 0.0f;
     float height = 0.0f;
     EdgeRect insets;
     float corner = 0.0f;
+    std::vector<EdgeRect> ornaments;
 };
 
 // By the picture's name hash.
 using PanelArts = std::map<uint32_t, PanelArt>;
 
-// Adds the panel of a line "PICTURE WxH LEFT,TOP,RIGHT,BOTTOM [CORNER]"; false when it is no
-// such line.
+// Adds the panel of a line "PICTURE WxH LEFT,TOP,RIGHT,BOTTOM [CORNER [X,Y,W,H]...]" (the
+// ornaments' rectangles after the corner); false when it is no such line.
 bool addPanelArt(const std::string& line, PanelArts& out);
 
 // One edge that an item crosses or comes too near.
@@ -56,6 +57,9 @@ struct EdgeProblem {
     float margin = 0.0f;
     // The edge is a face's (the item the text is placed on), not a panel's.
     bool face = false;
+    // An ornament of the panel's art; ornamentAt is its top left corner in the art's units.
+    bool ornament = false;
+    float ornamentAt[2] = {0.0f, 0.0f};
 };
 
 class LayoutEdges {
@@ -87,6 +91,15 @@ private:
         // The side of a corner's ornament, in each direction.
         float cornerX;
         float cornerY;
+        // The other ornaments where the panel draws them, and as the art places them.
+        std::vector<EdgeRect> ornaments;
+        const std::vector<EdgeRect>* artOrnaments;
+        // Insets all 0: a surface without a border (the table's felt), whose ornaments alone
+        // are checked.
+        bool bordered;
+        // Per ornament, the draw order of the first picture that takes no clicks and hides it
+        // whole (a background over the felt): from there on it is out of sight.
+        std::vector<size_t> hiddenFrom;
     };
 
     // The smallest panel drawn before the item that holds the point.
@@ -95,6 +108,12 @@ private:
     static void addProblems(const EdgeRect& rect, const EdgeRect& area, float margin,
         const JX::Layout_AnimationItem* panel, std::vector<EdgeProblem>& out);
     static void addCorners(const EdgeRect& rect, const Panel& panel, std::vector<EdgeProblem>& out);
+    // A picture that takes no clicks may hide an ornament whole (a background over the felt);
+    // a part covered, or a button or a text over one still in sight, is a problem.
+    static bool hides(const EdgeRect& rect, const EdgeRect& ornament);
+    void findHiders(Panel& panel) const;
+    void addOrnaments(const EdgeRect& rect, const JX::Layout_AnimationItem& item, const Panel& panel,
+        std::vector<EdgeProblem>& out) const;
 
     const JX::Layout& layout_;
     EdgeRect screen_;

@@ -162,6 +162,11 @@ int64_t GameplayController::win_sum() const
     return wrapping_multiply(wrapping_multiply(game_.bet, game_.multiplier), game_.multiplier2);
 }
 
+int64_t GameplayController::win_sum_after_adding(int64_t n) const
+{
+    return wrapping_multiply(wrapping_multiply(game_.bet, game_.multiplier), wrapping_add(game_.multiplier2, n));
+}
+
 void GameplayController::multiply(int64_t n)
 {
     game_.last_win = win_sum();

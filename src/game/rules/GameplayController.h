@@ -81,6 +81,8 @@ public:
     void charge_bet();
     // bet × multiplier × multiplier2, wrapping in 64 bits.
     int64_t win_sum() const;
+    // The win sum add_multiplier2(n) would leave: what a side game's prize comes to.
+    int64_t win_sum_after_adding(int64_t n) const;
     void multiply(int64_t n);
     void set_multiplier2(int64_t n);
     void add_multiplier2(int64_t n);

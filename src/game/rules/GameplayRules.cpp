@@ -113,9 +113,11 @@ int64_t achievement_reward(int64_t cash)
     return bound / 100;
 }
 
-void append_money(JX::TString& out, int64_t value)
+namespace {
+
+// The money text without its leading blank: "-1.234 $".
+void append_bare_money(JX::TString& out, int64_t value)
 {
-    out.append(' ');
     // The magnitude in unsigned arithmetic, so that the most negative value has one too.
     uint64_t magnitude = static_cast<uint64_t>(value);
     if (value < 0) {
@@ -134,6 +136,28 @@ void append_money(JX::TString& out, int64_t value)
             out.append('.');
     }
     out.append(" $");
+}
+
+} // namespace
+
+void append_money(JX::TString& out, int64_t value)
+{
+    out.append(' ');
+    append_bare_money(out, value);
+}
+
+void append_gain(JX::TString& out, int64_t amount)
+{
+    out.append('+');
+    append_bare_money(out, amount);
+}
+
+void append_prize(JX::TString& out, int64_t before, int64_t after)
+{
+    // The growth in unsigned arithmetic: the win wraps in 64 bits as the controller's does.
+    append_gain(out, static_cast<int64_t>(static_cast<uint64_t>(after) - static_cast<uint64_t>(before)));
+    out.append(" \u2192 ");
+    append_bare_money(out, after);
 }
 
 } // namespace Tolvik

@@ -40,4 +40,13 @@ int64_t achievement_reward(int64_t cash);
 // digits grouped in threes by '.', a blank and "$" (" 1.234 $").
 void append_money(JX::TString& out, int64_t value);
 
+// Appends what a side game adds to the win, "+1 $" (money as above without its leading blank).
+void append_gain(JX::TString& out, int64_t amount);
+// Appends what a side game pays before the player commits: the amount the win grows by and
+// the win it becomes, "+1 $ → 6 $".
+void append_prize(JX::TString& out, int64_t before, int64_t after);
+
+// What finding the red queen adds to the second multiplier.
+constexpr int64_t find_the_queen_win_step = 1;
+
 } // namespace Tolvik

@@ -139,6 +139,7 @@ TEST_F(GameplayControllerTest, AWonHandIsCollectedWithBothMultipliers)
     EXPECT_EQ(game().last_win, 10);
     controller.set_multiplier2(2);
     EXPECT_EQ(game().last_win, 30);
+    EXPECT_EQ(controller.win_sum_after_adding(1), 90) << "the prize a side game shows beforehand";
     controller.add_multiplier2(1);
     EXPECT_EQ(game().last_win, 60);
     EXPECT_EQ(controller.win_sum(), 90);

@@ -120,5 +120,24 @@ TEST(GameplayRules, MoneyTextGroupsDigitsInThrees)
     }
 }
 
+TEST(GameplayRulesTest, APrizeSaysTheGrowthAndTheWinItLeaves)
+{
+    struct Case {
+        int64_t before;
+        int64_t after;
+        const char* text;
+    };
+    const Case cases[] = {
+        {5, 6, "+1 $ \u2192 6 $"}, // a bet of 1 on the second multiplier 5, as the ladder leaves it
+        {5, 10, "+5 $ \u2192 10 $"},
+        {1500, 4500, "+3.000 $ \u2192 4.500 $"},
+    };
+    for (const Case& c : cases) {
+        JX::TString text;
+        append_prize(text, c.before, c.after);
+        EXPECT_STREQ(text.c_str(), c.text) << c.before << " to " << c.after;
+    }
+}
+
 } // namespace
 } // namespace Tolvik

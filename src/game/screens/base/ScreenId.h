@@ -35,6 +35,7 @@ enum ScreenId : int {
     screen_side_game_won = 23,
     screen_side_game_lost = 24,
     screen_welcome = 25,
+    screen_rules = 26,
     screen_feedback = 27,
     screen_login = 28,
     screen_quit_question = 29,

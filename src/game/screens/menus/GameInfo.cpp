@@ -132,9 +132,11 @@ void GameInfo::Update()
         return;
     const int32_t mode = controller().current_mode();
     const bool online_rows = variable_int(selected_tab) == online_tab;
-    // The time span and the board belong to the online rows.
+    // The time span and the board belong to the online rows; the board's page only while the
+    // server is reached.
+    const bool board = online_rows && boards_reachable(*manager);
     set_button_state("timespan", online_rows ? 1 : 0);
-    set_button_state("showboard", online_rows ? 1 : 0);
+    set_button_state("showboard", board ? 1 : 0);
     if (online_rows) {
         fill_score_rows(mode, true);
         if (JX::Layout* layout = main_layout())
@@ -142,7 +144,8 @@ void GameInfo::Update()
     }
     if (clicked("showboard")) {
         reset_button("showboard", false);
-        leaderboards->ShowOnlineTable(mode);
+        if (board)
+            leaderboards->ShowOnlineTable(mode);
     }
     if (clicked("timespan")) {
         reset_button("timespan", false);
@@ -198,11 +201,22 @@ void GameInfo::fill_score_rows(int32_t mode, bool online)
             name_ = locale->textOf("hiscore_noentry");
         } else if (entry && entry->score.asS64() > 0) {
             score = controller().format_money(entry->score.asS64());
-            name_.format("%u.\t%s", rank, entry->name.c_str());
+            // A local entry keeps the date of its game as its name: the row names the player
+            // and the day.
+            if (online)
+                name_.format("%u.\t%s", rank, entry->name.c_str());
+            else
+                name_.format("%u.\t%s, %.10s", rank, local_player_name(), entry->name.c_str());
             cut_name_to_fit(name_, row_font_.width(score.c_str()), row_font_, cut_scratch_);
         }
         layout->GetVariable(variable_.format("%sname%u", prefix, rank - 1).c_str()) = name_;
     }
+}
+
+const char* GameInfo::local_player_name() const
+{
+    const JX::TString& name = settings->get(username_setting);
+    return JX::Leaderboards::IsPlayerName(name.c_str()) ? name.c_str() : locale->textOf("local_player").c_str();
 }
 
 const char* GameInfo::online_notice(JX::Leaderboard_Table* table)

@@ -57,6 +57,8 @@ private:
     // sign in while signed out, "loading" while the fetch runs, "offline" when it failed, "no
     // scores yet" when the board came back empty; null when rows show.
     const char* online_notice(JX::Leaderboard_Table* table);
+    // The player's name for the local rows: the name given for the online scores, else "You".
+    const char* local_player_name() const;
     void next_time_span();
 
     int time_span_ = 1;

@@ -37,9 +37,9 @@ void Login::Update()
     }
     if (JX::Layout* layout = main_layout()) {
         write_player_settings(*layout, *settings);
-        // Says what is still missing while the player types.
-        const char* missing = missing_player_detail(*settings);
-        layout->GetVariable("onlinestate") = missing ? JX::LocaleManager::instance().textOf(missing) : JX::TString();
+        // Asks for what is still missing while the player types.
+        const char* request = sign_in_request(*settings);
+        layout->GetVariable("onlinestate") = request ? JX::LocaleManager::instance().textOf(request) : JX::TString();
     }
 }
 

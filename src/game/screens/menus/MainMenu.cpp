@@ -9,6 +9,7 @@
 #include "game/screens/menus/GameInfo.h"
 #include "game/screens/menus/Options.h"
 #include "game/screens/menus/QuitQuestion.h"
+#include "game/screens/menus/Rules.h"
 #include "game/screens/menus/Welcome.h"
 #include "layout/Layout.h"
 
@@ -27,6 +28,7 @@ MainMenu::MainMenu()
     Children().RegisterState(new (std::nothrow) Options(false));
     Children().RegisterState(new (std::nothrow) Welcome);
     Children().RegisterState(new (std::nothrow) QuitQuestion);
+    Children().RegisterState(new (std::nothrow) Rules);
 }
 
 MainMenu::Arrival MainMenu::arrival_from(int previous)
@@ -94,6 +96,9 @@ void MainMenu::select(int selection)
     switch (selection) {
     case select_options:
         open_if_registered(screen_options);
+        break;
+    case select_rules:
+        open_if_registered(screen_rules);
         break;
     case select_achievements:
         if (!manager->GetStates().Find(screen_achievements))

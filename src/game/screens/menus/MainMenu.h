@@ -20,6 +20,7 @@ public:
         select_options = 100,
         select_achievements = 101,
         select_quit_now = 102,
+        select_rules = 103,
     };
 
     // Registers the menu's sub-screens.

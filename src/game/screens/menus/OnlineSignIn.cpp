@@ -93,13 +93,43 @@ bool sign_in_failed_since(const JX::Leaderboards* leaderboards, unsigned& seen)
     return leaderboards->signInState() != JX::Leaderboards::SignIn::On;
 }
 
-const char* missing_player_detail(const JX::Settings& settings)
+namespace {
+
+enum class Missing { nothing, name, mail };
+
+Missing missing_detail(const JX::Settings& settings)
 {
     if (!JX::Leaderboards::IsPlayerName(settings.get(username_setting).c_str()))
-        return "online_state_noname";
+        return Missing::name;
     if (!JX::Leaderboards::IsMailAddress(settings.get(JX::Leaderboards::mailSetting).c_str()))
+        return Missing::mail;
+    return Missing::nothing;
+}
+
+} // namespace
+
+const char* missing_player_detail(const JX::Settings& settings)
+{
+    switch (missing_detail(settings)) {
+    case Missing::name:
+        return "online_state_noname";
+    case Missing::mail:
         return "online_state_nomail";
-    return nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+const char* sign_in_request(const JX::Settings& settings)
+{
+    switch (missing_detail(settings)) {
+    case Missing::name:
+        return "login_need_name";
+    case Missing::mail:
+        return "login_need_mail";
+    default:
+        return nullptr;
+    }
 }
 
 const char* refuse_online_without_details(JX::Layout& layout, JX::Settings& settings)
@@ -120,8 +150,15 @@ void show_online_state(JX::Layout& layout, JX::GameManager& manager, unsigned& s
     if (sign_in_failed_since(&leaderboards, seen))
         layout.SetVariableInt(online_switch, 0);
     const bool reached = manager.GetOnlineScores().link(leaderboards) == JX::OnlineScoreService::Link::Online;
-    layout.GetVariable(online_state_line)
-        = JX::LocaleManager::instance().textOf(missing ? missing : online_state_text_key(&leaderboards, reached));
+    const bool switched_off = layout.HasVariable(online_switch) && layout.GetVariable(online_switch).toInt() == 0
+        && leaderboards.signInState() == JX::Leaderboards::SignIn::On;
+    const char* key = missing ? missing : switched_off ? "online_state_off" : online_state_text_key(&leaderboards, reached);
+    layout.GetVariable(online_state_line) = JX::LocaleManager::instance().textOf(key);
+}
+
+bool boards_reachable(JX::GameManager& manager)
+{
+    return manager.GetOnlineScores().link(manager.GetLeaderboards()) == JX::OnlineScoreService::Link::Online;
 }
 
 void toggle_sharing(JX::Facebook& sharing)

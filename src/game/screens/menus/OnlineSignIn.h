@@ -46,6 +46,9 @@ bool sign_in_failed_since(const JX::Leaderboards* leaderboards, unsigned& seen);
 // "online_state_nomail"), from the settings "username" and "online_score_mail"; null when the
 // name and a mail address with an "@" are there.
 const char* missing_player_detail(const JX::Settings& settings);
+// The same asked of the player on the sign-in screen, before it is a reason for being offline:
+// "login_need_name" or "login_need_mail", null when nothing is missing.
+const char* sign_in_request(const JX::Settings& settings);
 
 // The online switch ("useonlinescores") turned on without the name or the mail address: the
 // switch and the setting go back off, and the answer is the key of what is missing (null when
@@ -54,8 +57,13 @@ const char* refuse_online_without_details(JX::Layout& layout, JX::Settings& sett
 
 // The online switch ("useonlinescores") back off after a sign-in tried since `seen` failed, and
 // the status line ("onlinestate", a text of the layout) in the player's language: what is
-// missing when `missing` names it, else where the online scores stand.
+// missing when `missing` names it, else where the online scores stand; a switch the player
+// turned off says so at once, though the sign-out waits for the screen to close.
 void show_online_state(JX::Layout& layout, JX::GameManager& manager, unsigned& seen, const char* missing = nullptr);
+
+// Whether the online boards can be shown: the player is signed in and the last request reached
+// the score server. Offline, a board's page would open on nothing.
+bool boards_reachable(JX::GameManager& manager);
 
 // The sharing switch: signs the sharing service in when it is out, out when it is in.
 void toggle_sharing(JX::Facebook& sharing);

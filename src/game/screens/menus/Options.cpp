@@ -103,8 +103,10 @@ void Options::Update()
         }
         show_online_state(*layout, *manager, seen_sign_in_, missing_);
     }
-    // The boards are online pages: their button shows while the online scores are on.
-    set_button_state("showboard", layout->GetVariable(online_scores).toInt() != 0 ? 1 : 0);
+    // The boards are online pages: their button shows while the online scores are on and reach
+    // the server.
+    const bool boards = layout->GetVariable(online_scores).toInt() != 0 && boards_reachable(*manager);
+    set_button_state("showboard", boards ? 1 : 0);
     slider_sound_timer_ = std::max(0.0f, slider_sound_timer_ - step);
     if (GameState* parent = Parent(); parent && parent->Children().IsSwitching())
         return;
@@ -116,7 +118,8 @@ void Options::Update()
     if (clicked("showboard")) {
         reset_button("showboard", false);
         // From the main menu no mode is current: the board of the mode chosen last.
-        leaderboards->ShowOnlineTable(controller().last_mode());
+        if (boards)
+            leaderboards->ShowOnlineTable(controller().last_mode());
         return;
     }
     if (clicked("usefb")) {

@@ -3,7 +3,10 @@
 #include "appcore/LocaleManager.h"
 #include "game/rules/HandInfo.h"
 #include "game/screens/base/GambleLost.h"
+#include "game/screens/menus/Rules.h"
 #include "layout/Layout.h"
+
+#include <new>
 
 namespace Tolvik {
 
@@ -11,6 +14,7 @@ WinningTable::WinningTable()
     : StateWithButtons(id)
 {
     flags |= Flag_Modal;
+    Children().RegisterState(new (std::nothrow) Rules);
 }
 
 bool WinningTable::Enter()
@@ -38,9 +42,15 @@ void WinningTable::Update()
 {
     StateWithButtons::Update();
     set_button_state("close", 1);
+    set_button_state("rules", 1);
+    if (sub_screen_open())
+        return;
     if (clicked("close")) {
         reset_button("close", false);
         close();
+    } else if (clicked("rules")) {
+        reset_button("rules", false);
+        open(screen_rules);
     }
 }
 

@@ -5,7 +5,11 @@
 #include "audio/Song.h"
 #include "audio/SoundManager.h"
 #include "core/NameHash.h"
+#include "game/rules/BlackJackRules.h"
 #include "game/rules/GameplayController.h"
+#include "game/rules/GameplayRules.h"
+#include "game/rules/HigherLowerRules.h"
+#include "game/rules/RouletteBets.h"
 #include "game/screens/base/Cards.h"
 #include "game/screens/base/TutorialHints.h"
 #include "layout/Layout.h"
@@ -25,6 +29,20 @@ constexpr const char* button_names[] = {"risk", "share", "cashin"};
 constexpr RiskGame::PictureNames stake_pictures = {"risk1_x0", "risk1_x2", "risk1_x4", "risk1_x5", "risk1_gamble"};
 constexpr RiskGame::PictureNames side_game_pictures
     = {"risk2_x0", "risk2_roulette", "risk2_blackjack", "risk2_bigorsmall", "risk2_streetshuffle"};
+
+// What a win in the side game of each rung of the side-game ladder adds to the second
+// multiplier: the roulette's colours and its other bets, blackjack, higher or lower, the queen.
+struct RungPrize {
+    const char* variable;
+    int64_t steps;
+    int64_t other_steps; // another bet of the same game, or 0
+};
+const RungPrize rung_prizes[] = {
+    {"prize1", roulette_payout(roulette_red), roulette_payout(roulette_hearts)},
+    {"prize2", BlackJackRules::win_step, 0},
+    {"prize3", HigherLowerRules::win_step, 0},
+    {"prize4", find_the_queen_win_step, 0},
+};
 
 RiskLadderKind kind_of(int id)
 {
@@ -82,7 +100,29 @@ bool RiskGame::Enter()
     ladder_.enter();
     const bool entered = StateWithStatusBar::Enter();
     show_ladder();
+    show_rung_prizes();
     return entered && loaded;
+}
+
+void RiskGame::show_rung_prizes()
+{
+    JX::Layout* layout = main_layout();
+    if (!layout)
+        return;
+    // The win does not change on this ladder: what each side game adds is written once.
+    const int64_t base = controller().win_sum_after_adding(1) - controller().win_sum();
+    for (const RungPrize& prize : rung_prizes) {
+        const uint32_t name = JX::nameHash(prize.variable);
+        if (!layout->HasVariable(name))
+            continue;
+        JX::TString& text = layout->GetVariable(name);
+        text.clear();
+        append_gain(text, base * prize.steps);
+        if (prize.other_steps != 0) {
+            text.append(" / ");
+            append_gain(text, base * prize.other_steps);
+        }
+    }
 }
 
 void RiskGame::Update()

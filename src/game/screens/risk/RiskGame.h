@@ -53,6 +53,8 @@ private:
     void leave_to(RiskExit exit) override;
 
     void show_ladder();
+    // On the side-game ladder: under each rung what a win in its side game adds.
+    void show_rung_prizes();
     // The intro music fades out over this many seconds once the needle starts.
     static constexpr float music_fade_seconds = 0.4f;
     void fade_intro_music();

@@ -23,6 +23,7 @@ void BiggerSmaller::Update()
 {
     rules_.update(AnimationStep());
     forget_key_press();
+    show_prize("prize", HigherLowerRules::win_step);
     StateWithStatusBar::Update();
 }
 

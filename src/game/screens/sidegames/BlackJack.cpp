@@ -36,6 +36,7 @@ void BlackJack::Update()
         for (size_t hand = 0; hand < score_names.size(); ++hand)
             layout->SetVariableInt(score_names[hand],
                 static_cast<int>(rules_.hand(static_cast<BlackJackRules::Hand>(hand)).score()));
+    show_prize("prize", BlackJackRules::win_step);
     StateWithStatusBar::Update();
 }
 

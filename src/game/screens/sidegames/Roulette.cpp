@@ -65,6 +65,9 @@ void Roulette::Update()
     }
     if (JX::Layout* layout = main_layout())
         layout->inputEnabled = phase_ == phase_choose;
+    show_prize("colour_prize", roulette_payout(roulette_red));
+    show_prize("other_prize", roulette_payout(roulette_hearts));
+    show_prize("prize", roulette_payout(bet_));
     switch (phase_) {
     case phase_new_bet:
         bet_ = roulette_no_bet;

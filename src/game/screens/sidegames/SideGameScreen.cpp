@@ -1,10 +1,13 @@
 #include "game/screens/sidegames/SideGameScreen.h"
 
 #include "app/GameManager.h"
+#include "core/NameHash.h"
 #include "game/rules/GameplayController.h"
+#include "game/rules/GameplayRules.h"
 #include "game/screens/base/Cards.h"
 #include "game/screens/base/GambleLost.h"
 #include "game/screens/base/TutorialHints.h"
+#include "layout/Layout.h"
 
 namespace Tolvik {
 
@@ -35,6 +38,21 @@ void SideGameScreen::leave_after_loss()
     if (controller().game().bankrupt || switching_screens() || sub_screen_open() || TutorialHints::current().showing())
         return;
     manager->SwitchTo(screen_poker);
+}
+
+void SideGameScreen::show_prize(const char* name, int64_t steps)
+{
+    JX::Layout* layout = main_layout();
+    const uint32_t hash = JX::nameHash(name);
+    if (!layout || !layout->HasVariable(hash))
+        return;
+    const GameplayController& game = controller();
+    prize_text_.clear();
+    if (steps != 0)
+        append_prize(prize_text_, game.win_sum(), game.win_sum_after_adding(steps));
+    JX::TString& shown = layout->GetVariable(hash);
+    if (!(shown == prize_text_))
+        shown = prize_text_;
 }
 
 } // namespace Tolvik

@@ -4,7 +4,10 @@
 // a loss. Created at start-up and owned by the root state stack; user-interface thread only.
 #pragma once
 
+#include "core/TString.h"
 #include "game/screens/base/StateWithStatusBar.h"
+
+#include <cstdint>
 
 namespace Tolvik {
 
@@ -22,9 +25,13 @@ protected:
     // table. A loss that left no cash ends the game instead: the end-of-game check goes to the
     // bankrupt screen.
     void leave_after_loss();
+    // Writes what a win adding steps to the second multiplier pays into the text variable
+    // name ("+1 $ \u2192 6 $"; empty for 0 steps), when the layout has it and the text changed.
+    void show_prize(const char* name, int64_t steps);
 
 private:
     const char* layout_file_;
+    JX::TString prize_text_;
 };
 
 } // namespace Tolvik

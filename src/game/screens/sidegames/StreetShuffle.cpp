@@ -3,6 +3,7 @@
 #include "core/NameHash.h"
 #include "core/Random.h"
 #include "game/rules/GameplayController.h"
+#include "game/rules/GameplayRules.h"
 #include "game/screens/base/GambleLost.h"
 #include "game/screens/base/TutorialHints.h"
 #include "layout/Layout.h"
@@ -56,6 +57,7 @@ bool StreetShuffle::Enter()
 void StreetShuffle::Update()
 {
     StateWithStatusBar::Update();
+    show_prize("prize", find_the_queen_win_step);
     JX::Layout* layout = main_layout();
     // While the loss screen drains, the turned cards stay as they lie.
     if (layout)
@@ -202,7 +204,7 @@ void StreetShuffle::reveal()
         return;
     const bool won = selected_ == CardShuffle::queen;
     if (won)
-        controller().add_multiplier2(1);
+        controller().add_multiplier2(find_the_queen_win_step);
     phase_ = won ? phase_won : phase_lost;
     open_result(won);
 }
