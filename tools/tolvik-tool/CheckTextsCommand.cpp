@@ -495,8 +495,8 @@ private:
                 static_cast<double>(pixels), static_cast<double>(smallestPixels));
             report(item, label, message);
         }
-        const float letterPixels
-            = capitalHeight(font) * font.textScale() * (lineHeight / fullLine) * setting_.pixelsPerUnit;
+        // At the text's own size: how far an amount may shrink to fit is the fit's own limit.
+        const float letterPixels = capitalHeight(font) * font.textScale() * setting_.pixelsPerUnit;
         if (letterPixels > 0.0f && letterPixels < smallestLetterPixels) {
             std::snprintf(message, sizeof message, "letters %.1f pixels tall on the screen, less than %.0f",
                 static_cast<double>(letterPixels), static_cast<double>(smallestLetterPixels));
