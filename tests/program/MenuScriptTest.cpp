@@ -64,4 +64,21 @@ TEST_F(ScriptTest, TheOnlineTimeSpanChosenInOneRunIsThereInTheNext)
     EXPECT_NE(second.out.find("timespantxt=All time\n"), std::string::npos) << "3 goes round to 1\n" << second.out;
 }
 
+// The rules and help open from the menu by keyboard (Down from the first card reaches the
+// button under it) and by pad, and from the pay table at the table; Escape (pad B) closes them
+// back to where they were opened.
+TEST_F(ScriptTest, TheRulesOpenFromTheMenuAndThePayTableByKeyPadAndClick)
+{
+    const ScriptRun menu = PlayFromMenu("until 25 15\nwait 1\nkey Escape\nuntil 3 5\nwait 1\nkey Down\nwait 0.1\nkey Enter\n"
+        "until 26 5\nwait 1\nscreens\n" + shotLine("16x9-rules") + "key Escape\nuntil 3 5\nwait 1\nscreens\n"
+        + "pad Down\nwait 0.1\npad A\nuntil 26 5\nwait 1\nscreens\npad B\nuntil 3 5\n");
+    ASSERT_EQ(menu.exitCode, 0) << menu.err;
+    EXPECT_NE(menu.out.find("screens 3 26\nscreens 3\nscreens 3 26\n"), std::string::npos) << menu.out;
+
+    const ScriptRun table = Play("until 10\nwait 1\nkey p\nuntil 19 5\nwait 1\nclick rules\nuntil 26 5\nwait 1\nscreens\n"
+        "key Escape\nuntil 19 5\nwait 0.5\nscreens\n");
+    ASSERT_EQ(table.exitCode, 0) << table.err;
+    EXPECT_NE(table.out.find("screens 10 19 26\nscreens 10 19\n"), std::string::npos) << table.out;
+}
+
 } // namespace

@@ -198,10 +198,10 @@ TEST_F(CheckTextsFolder, OneLanguageThatFitsReportsNothing)
         fits.out, layout + ": item t %button [en]: checked: width 48.7 height 30.0 in box 1270.0 x 0.0\n");
 }
 
-// A panel with a text against its top, a button over its lower edge and a badge in its corner
-// ornament, a text low on the design area (which a taller window shows with room below it),
-// one too small for a small screen and a label near the end of its face, checked at the
-// design's shape, at 4:3 and at 800 x 480.
+// A panel with a text against its top, a button over its lower edge, a badge in its corner
+// ornament and a seal half over another of its ornaments, a text low on the design area (which
+// a taller window shows with room below it), one too small for a small screen and a label near
+// the end of its face, checked at the design's shape, at 4:3 and at 800 x 480.
 TEST_F(CheckTextsFolder, ReportsWhatLeavesThePanelOrTheScreenAtEachShape)
 {
     write("layout_texts.xml", R"(<layout><coords value='0,0,1280,720'/><full_window/>
@@ -209,6 +209,7 @@ TEST_F(CheckTextsFolder, ReportsWhatLeavesThePanelOrTheScreenAtEachShape)
   <item id='title'><font value='label_font'/><text value='%button'/><position value='150,127'/><alpha value='1'/></item>
   <item id='ok'><picture value='knob'/><size value='100,40'/><position value='300,280'/><alpha value='1'/></item>
   <item id='badge'><picture value='knob'/><size value='20,20'/><position value='105,105'/><alpha value='1'/></item>
+  <item id='seal'><picture value='knob'/><size value='30,20'/><position value='420,240'/><alpha value='1'/></item>
   <item id='low'><font value='label_font'/><text value='%button'/><position value='640,700'/><alpha value='1'/></item>
   <item id='fine'><font value='label_font'/><text value='%button'/><position value='640,400'/><scale value='0.4'/>
     <alpha value='1'/></item>
@@ -217,12 +218,12 @@ TEST_F(CheckTextsFolder, ReportsWhatLeavesThePanelOrTheScreenAtEachShape)
     <position value='160,20'/><alpha value='1'/></item>
   <animation id='main'>
     <item value='panel'/><item value='title'/><item value='ok'><on_click id='ok_click' value='1'/></item>
-    <item value='badge'/><item value='low'/><item value='fine'/><item value='chip'/>
+    <item value='badge'/><item value='seal'/><item value='low'/><item value='fine'/><item value='chip'/>
     <item value='chip_label'><parent value='chip'/></item>
   </animation>
 </layout>
 )");
-    write("panels.txt", "# test\nframe 400x200 20,20,20,20 16\n");
+    write("panels.txt", "# test\nframe 400x200 20,20,20,20 16 300,140,40,30\n");
     const ToolRun run = check({"--lang", "en", "--panels", folder + "/panels.txt", "--screen", "1280x720",
         "--screen", "1024x768", "--screen", "800x480"});
     EXPECT_EQ(run.exitCode, 1) << run.err;
@@ -230,33 +231,39 @@ TEST_F(CheckTextsFolder, ReportsWhatLeavesThePanelOrTheScreenAtEachShape)
     const std::string expected[] = {
         ": item title %button [en 1280x720]: touches the top edge of panel panel (gap 3.7 < 6)",
         ": item low %button [en 1280x720]: crosses the bottom edge of the screen by 10.0",
+        ": item fine %button [en 1280x720]: letters 8.8 pixels tall on the screen, less than 9",
         ": item chip_label %button [en 1280x720]: touches the right edge of face chip (gap 15.7 < 22)",
         ": item ok [en 1280x720]: sticks out of panel panel at the bottom by 40.0",
         ": item badge [en 1280x720]: sticks out of panel panel at the left by 15.0",
         ": item badge [en 1280x720]: sticks out of panel panel at the top by 15.0",
         ": item badge [en 1280x720]: sticks into the top left corner ornament of panel panel by 11.0",
+        ": item seal [en 1280x720]: sticks into the ornament at 300,140 of panel panel by 20.0",
         ": item title %button [en 1024x768]: touches the top edge of panel panel (gap 3.7 < 6)",
         ": item fine %button [en 1024x768]: 9.6 pixels tall on the screen, less than 10",
+        ": item fine %button [en 1024x768]: letters 7.0 pixels tall on the screen, less than 9",
         ": item chip_label %button [en 1024x768]: touches the right edge of face chip (gap 15.7 < 22)",
         ": item ok [en 1024x768]: sticks out of panel panel at the bottom by 40.0",
         ": item badge [en 1024x768]: sticks out of panel panel at the left by 15.0",
         ": item badge [en 1024x768]: sticks out of panel panel at the top by 15.0",
         ": item badge [en 1024x768]: sticks into the top left corner ornament of panel panel by 11.0",
+        ": item seal [en 1024x768]: sticks into the ornament at 300,140 of panel panel by 20.0",
         ": item title %button [en 800x480]: touches the top edge of panel panel (gap 3.7 < 6)",
         ": item fine %button [en 800x480]: 7.2 pixels tall on the screen, less than 10",
+        ": item fine %button [en 800x480]: letters 5.3 pixels tall on the screen, less than 9",
         ": item chip_label %button [en 800x480]: touches the right edge of face chip (gap 15.7 < 22)",
         ": item ok [en 800x480]: sticks out of panel panel at the bottom by 40.0",
         ": item ok [en 800x480]: 60 x 24 pixels on the screen, less than 32 to touch",
         ": item badge [en 800x480]: sticks out of panel panel at the left by 15.0",
         ": item badge [en 800x480]: sticks out of panel panel at the top by 15.0",
         ": item badge [en 800x480]: sticks into the top left corner ornament of panel panel by 11.0",
+        ": item seal [en 800x480]: sticks into the ornament at 300,140 of panel panel by 20.0",
     };
     std::string wanted;
     for (const std::string& line : expected)
         wanted += layout + line + "\n";
     EXPECT_EQ(run.out, wanted);
 
-    write("allowed.txt", "layout_texts.xml ok being reworked\nlayout_texts.xml badge\n");
+    write("allowed.txt", "layout_texts.xml ok being reworked\nlayout_texts.xml badge\nlayout_texts.xml seal\nlayout_texts.xml fine\n");
     const ToolRun allowed = check({"--lang", "en", "--panels", folder + "/panels.txt", "--allow",
         folder + "/allowed.txt", "--screen", "1280x720"});
     EXPECT_EQ(allowed.out,
