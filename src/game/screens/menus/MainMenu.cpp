@@ -94,6 +94,7 @@ void MainMenu::select(int selection)
     switch (selection) {
     case select_options:
         open_if_registered(screen_options);
+        focus_when_back("options");
         break;
     case select_achievements:
         if (!manager->GetStates().Find(screen_achievements))
@@ -102,6 +103,7 @@ void MainMenu::select(int selection)
         flags |= Flag_Keep;
         set_music_fade(false);
         manager->SwitchTo(screen_achievements);
+        focus_when_back("achievements");
         break;
     case select_quit_now:
         manager->Quit();

@@ -1,6 +1,7 @@
 #include "game/screens/poker/Poker.h"
 
 #include "app/GameManager.h"
+#include "appcore/Input.h"
 #include "appcore/Settings.h"
 #include "core/NameHash.h"
 #include "game/rules/GameplayController.h"
@@ -78,6 +79,7 @@ bool Poker::Enter()
 
 void Poker::Update()
 {
+    hurry_on_press();
     rules_.update(AnimationStep());
     // A click that arrived while the table was busy is not kept for later.
     if (JX::Layout* layout = main_layout(); layout && !rules_.idle() && variable_int(play_click_name) != 0) {
@@ -99,13 +101,30 @@ void Poker::Update()
     offer_feedback();
 }
 
+void Poker::hurry_on_press()
+{
+    const bool down = input->pressedCount() > 0;
+    if (down && !pointer_was_down_ && rules_.spinning() && !covered())
+        rules_.hurry();
+    pointer_was_down_ = down;
+}
+
+bool Poker::HandleEvent(int code)
+{
+    if (code == JX::Input::Code_Confirm && rules_.spinning() && !covered()) {
+        rules_.hurry();
+        return true;
+    }
+    return StateWithStatusBar::HandleEvent(code);
+}
+
 void Poker::offer_feedback()
 {
     if (switching_screens() || covered() || !rules_.between_hands())
         return;
     const uint32_t hands = controller().game().poker_hands_count;
     const bool answered = settings->get(Feedback::answered_setting).toBool();
-    if (!Feedback::due(hands, answered, feedback_offered_at_))
+    if (!Feedback::due(controller().current_mode(), hands, answered, feedback_offered_at_))
         return;
     feedback_offered_at_ = hands;
     open(screen_feedback);
@@ -121,8 +140,11 @@ void Poker::update_bet_button()
     if (!clicked("adjustbet"))
         return;
     reset_button("adjustbet", false);
-    if (adjustable && variable_int(play_down_name) == 0)
+    if (adjustable && variable_int(play_down_name) == 0) {
         open(screen_adjust_bet);
+        // With the bet set, Enter deals.
+        focus_when_back("play");
+    }
 }
 
 void Poker::show_lamps()
