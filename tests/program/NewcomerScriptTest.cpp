@@ -71,12 +71,12 @@ TEST_F(ScriptTest, TheFirstHandsHintsLetThePressesTheyAskForThrough)
 }
 
 // A press while the reels spin brings them to rest at once on the cards they were going to
-// show; holding all five and drawing ends the hand at once.
+// show (the play button is away while they spin: the click lands on the bet).
 TEST_F(ScriptTest, APressDuringTheSpinSettlesItAtOnceWithTheSameCards)
 {
     WriteSettings(1024, 576, "1");
     const std::string deal = "until 10\nwait 1\nclick play\nwait 0.3\n";
-    const ScriptRun hurried = Play(deal + "click play\nsettle 0.2\ngame\n");
+    const ScriptRun hurried = Play(deal + "click adjustbet\nsettle 0.2\ngame\n");
     const ScriptRun keyed = Play(deal + "key Enter\nsettle 0.2\ngame\n");
     const ScriptRun patient = Play(deal + "settle 4\ngame\n");
     for (const ScriptRun* run : {&hurried, &keyed, &patient}) {
@@ -102,15 +102,16 @@ TEST_F(ScriptTest, EnterOnTheWelcomeGoesFromFieldToFieldAndThenPlays)
     EXPECT_NE(settings.find("Ann"), std::string::npos) << settings;
 }
 
-// The focus goes back where the player was: to Deal after the bet screen, so that Enter deals;
-// to the menu's button after the options and the achievements, so that Enter opens them again.
+// The focus goes back where the player was: to Deal after the bet screen (closed with Enter),
+// so that Enter deals; to the menu's button after the options and the achievements, so that
+// Enter opens them again.
 TEST_F(ScriptTest, TheFocusReturnsToDealAndToTheButtonThatOpenedAScreen)
 {
     WriteSettings(1024, 576, "1");
-    const ScriptRun table = Play("until 10\nwait 1\nclick adjustbet\nuntil 20 5\nwait 1\nkey Escape\nwait 1\n"
-                                 "screens\nkey Enter\nwait 0.5\nscreens\ngame\n");
+    const ScriptRun table = Play("until 10\nwait 1\nclick adjustbet\nuntil 20 5\nwait 1\nkey Enter\nuntil 10 5\n"
+                                 "wait 0.5\nkey Enter\nwait 0.5\nscreens\ngame\n");
     ASSERT_EQ(table.exitCode, 0) << table.err;
-    EXPECT_EQ(table.out.find("screens 10 20"), std::string::npos) << "Enter dealt: " << table.out;
+    EXPECT_NE(table.out.find("screens 10\n"), std::string::npos) << "Enter dealt: " << table.out;
     const std::vector<GameLine> game = gameLines(table.out);
     ASSERT_EQ(game.size(), 1u) << table.out;
     EXPECT_EQ(game[0].cash, 99) << "Enter dealt";

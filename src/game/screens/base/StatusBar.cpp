@@ -80,10 +80,6 @@ bool StatusBar::update(StateWithStatusBar& host)
     bar->SetVariableInt(experience, static_cast<int>(game.experience()));
     bar->GetVariable(cash) = host.shows_cash_minus_bet() ? game.cash_minus_bet_text() : game.cash_text();
     TutorialHints& hints = TutorialHints::current();
-    // The pause button's hint waits for the first hand to end: that hand's hints come first,
-    // in the order of play.
-    if (host.between_hands() && game.game().poker_hands_count > 0)
-        hints.offer(pause_hint, bar);
     bar->GetVariable(time_text) = game.time_text();
 
     bool menu = false;

@@ -97,6 +97,11 @@ void Poker::Update()
         // The win shows only while the hand wins (the bet alone is no win).
         layout->SetVariableInt(has_win, rules_.hand().winning ? 1 : 0);
     }
+    // The pause button's hint waits for the first hand to end (that hand's hints come first, in
+    // the order of play) and for the table to wait for the deal, which its press may then make.
+    if (rules_.phase() == PokerRules::phase_waiting && rules_.draws_left() == PokerRules::draws_at_deal
+        && controller().game().poker_hands_count > 0)
+        offer_hint(StatusBar::pause_hint);
     StateWithStatusBar::Update();
     offer_feedback();
 }
