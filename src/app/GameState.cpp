@@ -77,12 +77,15 @@ void GameState::DrawTransitions()
         manager->GetTutorials().Draw();
     for (int slot : transitionSlots) {
         Layout* layout = layouts[slot];
-        if (!layout || finished[slot])
+        const bool covering = slot == Slot_Leave && leaving_;
+        if (!layout || (finished[slot] && !covering))
             continue;
-        IsFinished(slot, false);
+        if (!finished[slot]) {
+            IsFinished(slot, false);
+            if (finished[slot])
+                transitionsDone |= 1u << slot;
+        }
         layout->Draw();
-        if (finished[slot])
-            transitionsDone |= 1u << slot;
     }
 }
 
@@ -93,6 +96,7 @@ bool GameState::Enter()
 
 void GameState::Leave()
 {
+    leaving_ = false;
     children_.Clear();
     for (Layout*& layout : layouts) {
         delete layout;
@@ -239,6 +243,8 @@ Layout* GameState::LoadLayout(int slot, const char* path)
         delete layouts[slot];
         layouts[slot] = layout;
         finished[slot] = 1;
+        if (slot == Slot_Leave)
+            leaving_ = false;
     }
     if (!(flags & Flag_NoTimerReset))
         manager->ResetFrameTimer();
@@ -274,6 +280,9 @@ void GameState::StartLayout(int slot)
     layout->PlayAnimation("main");
     layout->time = 0.0f;
     finished[slot] = 0;
+    // Entering ends any leaving; starting the leave transition begins it.
+    if (slot == Slot_Enter || slot == Slot_Leave)
+        leaving_ = slot == Slot_Leave;
 }
 
 bool GameState::IsFinished(int slot, bool cachedOnly)
@@ -309,7 +318,7 @@ Input* GameState::LayoutInput() const
 void GameState::ReleaseFinishedTransitions()
 {
     for (int slot : transitionSlots)
-        if (layouts[slot] && finished[slot])
+        if (layouts[slot] && finished[slot] && !(slot == Slot_Leave && leaving_))
             layouts[slot]->Release();
     resources->purge();
 }
@@ -321,7 +330,7 @@ void GameState::UpdateFade()
     float fade = 1.0f;
     if (!IsFinished(Slot_Enter, true))
         fade = layouts[Slot_Enter]->GetFade();
-    else if (!IsFinished(Slot_Leave, true))
+    else if (leaving_ && layouts[Slot_Leave])
         fade = layouts[Slot_Leave]->GetFade();
     for (int slot : {Slot_Main, Slot_Background, Slot_Overlay})
         if (layouts[slot])

@@ -157,6 +157,10 @@ protected:
     uint32_t transitionsDone = 0;
 
 private:
+    // The leave transition has started: its layout stays drawn (and gives the screen its fade)
+    // once finished, until the screen is left, so that no frame shows the screen uncovered.
+    bool leaving_ = false;
+
     friend class GameStates;
 
     // The input the layouts get this frame: none under a modal child or while a hint holds it.

@@ -3,8 +3,44 @@
 #include "core/NameHash.h"
 #include "layout/Layout.h"
 #include "layout/LayoutTextInput.h"
+#include "layout/Layout_Events.h"
 
 namespace JX {
+
+namespace {
+
+constexpr uint32_t shortcutPrimary = nameHash("primary");
+
+bool TakesText(const Layout_AnimationItem& candidate)
+{
+    return candidate.item && candidate.editable > 0 && candidate.canFocus && !candidate.IsDisabled()
+        && candidate.current.alpha.value > 0.0f;
+}
+
+// Enter in a text field moves on as on a form: to the next text field, edited at once, and from
+// the last one to the layout's primary button, which it presses.
+void MoveOn(Layout_Animation& animation, const Layout_AnimationItem& field)
+{
+    bool after = false;
+    for (Layout_AnimationItem* candidate : animation.items) {
+        if (after && TakesText(*candidate)) {
+            animation.focusedItem = candidate;
+            animation.SetTextEditItem(candidate);
+            return;
+        }
+        after = after || candidate == &field;
+    }
+    const auto& order = animation.drawOrder;
+    for (size_t k = order.count(); k-- > 0;) {
+        if (order[k]->item && order[k]->shortcut == shortcutPrimary && order[k]->IsClickable()) {
+            animation.focusedItem = order[k];
+            order[k]->FireEvent(LayoutEvent_Click);
+            return;
+        }
+    }
+}
+
+} // namespace
 
 bool LayoutTextEditing::ConsumeTypedCharacter(LayoutTextInput& textInput, TString& target)
 {
@@ -31,6 +67,7 @@ void LayoutTextEditing::Update(Layout_Animation& animation)
     LayoutTextInput& textInput = LayoutTextInput::instance();
     if (ConsumeTypedCharacter(textInput, target)) {
         animation.SetTextEditItem(nullptr);
+        MoveOn(animation, *editing);
         return;
     }
     const size_t limit = static_cast<size_t>(editing->editable);

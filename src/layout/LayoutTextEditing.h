@@ -1,7 +1,8 @@
 // LayoutTextEditing: typing into the text field of an animation. Each frame
 // the field being edited takes the one character the window stored (Backspace
-// deletes, printable ASCII is appended, Enter ends editing) and is kept to its
-// maximum length. Stateless; user-interface thread only.
+// deletes, printable ASCII is appended, Enter ends editing and moves on to the
+// next text field, or from the last one presses the primary button) and is kept
+// to its maximum length. Stateless; user-interface thread only.
 #pragma once
 
 #include "core/TString.h"

@@ -183,6 +183,21 @@ void Tutorials::Close()
 {
     if (window_)
         phase_ = Phase_FadingOut;
+    modal_ = false;
+}
+
+void Tutorials::SetAllShown(bool shown)
+{
+    for (Tutorial_Item* item : items_)
+        item->shown = shown;
+}
+
+bool Tutorials::AnyShown() const
+{
+    for (const Tutorial_Item* item : items_)
+        if (item->shown)
+            return true;
+    return false;
 }
 
 void Tutorials::SetEnabled(bool enabled)
@@ -276,8 +291,11 @@ bool Tutorials::Advance(float step, Input* input)
             phase_ = Phase_Armed;
         break;
     case Phase_Armed:
-        if (input && !input->isIdle())
+        // The press that dismisses the hint is the one it asked for: it goes on to the screen.
+        if (input && !input->isIdle()) {
             phase_ = Phase_FadingOut;
+            modal_ = false;
+        }
         break;
     default:
         fade_ -= d;
@@ -325,7 +343,7 @@ void Tutorials::Rebuild()
     showing_ = item;
     phase_ = phase;
     fade_ = fade;
-    modal_ = item->modal;
+    modal_ = item->modal && phase != Phase_FadingOut;
     window_->SetFade(fade_);
 }
 

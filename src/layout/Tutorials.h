@@ -2,7 +2,8 @@
 // one by number when the moment is right; the overlay queues them and shows each at most once
 // per player (tutorials.dat in the player's folder): a small window built from
 // "layout_tutorial_item.xml" with a text and an arrow at the item it explains, faded in, kept
-// until the player lets go of the input and touches again, then faded out. One process-wide
+// until the player lets go of the input and touches again (that press goes on to the screen),
+// then faded out. One process-wide
 // object, created on first use; user-interface thread only.
 #pragma once
 
@@ -52,6 +53,9 @@ public:
     void ClearQueue() { queue_.clear(); }
     // The showing hint fades out.
     void Close();
+    // Every hint counts as shown (none comes), or as not shown (each comes again when next offered).
+    void SetAllShown(bool shown);
+    bool AnyShown() const;
     // With hints switched off (scripted play), nothing is queued and nothing shows.
     void SetEnabled(bool enabled);
     bool IsEnabled() const { return enabled_; }
@@ -63,7 +67,8 @@ public:
     // the hints offered for it. True while a window exists.
     bool Update(float step, Input* input, Layout* layout);
     void Draw();
-    // The showing hint holds the input: the screens' layouts get none.
+    // The showing hint holds the input: the screens' layouts get none. It holds it from its
+    // fade-in until the press that dismisses it, which reaches the screen.
     bool IsModal() const { return modal_; }
     bool IsShowing() const { return window_ != nullptr; }
     // The window built anew (the language or the screen size changed).

@@ -24,6 +24,8 @@ public:
     // Where the operations go; null restores the platform that does nothing. Not owned.
     void SetPlatform(SharingPlatform* platform) { platform_ = platform ? platform : &none_; }
 
+    // A sharing service is configured: the sharing switch shows only then.
+    bool IsAvailable() const { return platform_->isAvailable(); }
     bool IsConnected() const { return platform_->isConnected(); }
     // The share button ("usefb_click") signs in and out.
     void Connect() { platform_->connect(); }

@@ -10,6 +10,8 @@ class SharingPlatform {
 public:
     virtual ~SharingPlatform() = default;
 
+    // A social network is configured: the game offers sharing (its switch) only then.
+    virtual bool isAvailable() const { return false; }
     virtual bool isConnected() const { return false; }
     virtual void connect() { }
     virtual void disconnect() { }

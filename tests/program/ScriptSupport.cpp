@@ -172,7 +172,8 @@ void ScriptTest::WriteSettings(int width, int height, const char* music, bool au
     writeFile(SettingsFile(), text + "</settings>");
 }
 
-void ScriptTest::WriteGameplay(int mode, long long cash, float gameTime, float frustometer, int level)
+void ScriptTest::WriteGameplay(
+    int mode, long long cash, float gameTime, float frustometer, int level, unsigned hands)
 {
     // The player's level (one for all modes) is by default the one the running game's cash has
     // reached, so that no level-up waits when the game starts.
@@ -187,10 +188,10 @@ void ScriptTest::WriteGameplay(int mode, long long cash, float gameTime, float f
             "<controller value=\"%d\"><cash value=\"%lld\"/><bet value=\"1\"/><multiplier value=\"1\"/>"
             "<multiplier2 value=\"1\"/><bet_factor value=\"0.000000\"/><frustometer value=\"%f\"/>"
             "<lost_cash_in_a_row value=\"0\"/><lost_games_in_a_row value=\"0\"/>"
-            "<poker_hands_count value=\"0\"/><game_time value=\"%f\"/><game_finished value=\"%d\"/>"
+            "<poker_hands_count value=\"%u\"/><game_time value=\"%f\"/><game_finished value=\"%d\"/>"
             "<experience value=\"%u\"/><total_play_time value=\"0.000000\"/>"
             "<start_date value=\"1700000000\"/><current_play_time value=\"0.000000\"/></controller>",
-            m, running ? cash : 100, running ? static_cast<double>(frustometer) : 0.1,
+            m, running ? cash : 100, running ? static_cast<double>(frustometer) : 0.1, running ? hands : 0u,
             running ? static_cast<double>(gameTime) : 0.0, running ? 0 : 1, experience);
         text += block;
     }

@@ -94,8 +94,10 @@ protected:
     void WriteSettings(int width, int height, const char* music, bool autohold = false);
     // Puts a sealed gameplay.dat in place whose game of the mode is running with that
     // cash, clock (seconds left in a timed mode) and frustometer; the other modes start fresh.
-    // The player's level is the one the cash has reached unless one is given.
-    void WriteGameplay(int mode, long long cash, float gameTime, float frustometer = 0.1f, int level = -1);
+    // The player's level is the one the cash has reached unless one is given; the running game
+    // has played that many hands.
+    void WriteGameplay(
+        int mode, long long cash, float gameTime, float frustometer = 0.1f, int level = -1, unsigned hands = 0);
 
     // Writes the script and answers the program's arguments for playing it; with toTheTable and
     // no mode among the arguments, --mode 0 is added, so that the splash leads to the table.

@@ -126,6 +126,19 @@ TEST_F(SideGameScriptTest, HigherOrLowerWonAddsOneToTheSecondMultiplier)
     ExpectCollected(run, 13, 2);
 }
 
+// Escape opens the options over every side game, as at the table.
+TEST_F(SideGameScriptTest, EscapeOpensTheOptionsInBlackjackAndInHigherOrLower)
+{
+    for (const auto& [rungs, screen] : {std::pair {1, 14}, std::pair {2, 13}}) {
+        SCOPED_TRACE(screen);
+        Prepare(true);
+        const ScriptRun run = PlayGame(start(rungs, screen) + "wait 5\nkey Escape\nuntil 5 5\nscreens\n");
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(run.out.find("screens " + std::to_string(screen) + " 5\n"), std::string::npos) << run.out;
+        std::filesystem::remove_all(DataFolder());
+    }
+}
+
 TEST_F(SideGameScriptTest, HigherOrLowerLost)
 {
     Prepare(false);

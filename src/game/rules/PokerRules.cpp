@@ -326,6 +326,24 @@ unsigned PokerRules::suggested_holds() const
     return mask;
 }
 
+bool PokerRules::spinning() const
+{
+    for (const Slot& reel : reels_)
+        if (reel.is_spinning())
+            return true;
+    return false;
+}
+
+void PokerRules::hurry()
+{
+    // A reel stops within a few turns and each step moves at most one turn: the bound only
+    // keeps a reel that could never stop from holding the frame.
+    constexpr int most_steps = 4096;
+    for (Slot& reel : reels_)
+        for (int n = 0; n < most_steps && reel.is_spinning(); ++n)
+            reel.update(reel_step);
+}
+
 bool PokerRules::between_hands() const
 {
     return phase_ == phase_start || (phase_ == phase_waiting && draws_left_ == draws_at_deal);

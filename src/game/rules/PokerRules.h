@@ -59,6 +59,11 @@ public:
     bool between_hands() const;
     // No reel spinning and no screen switch; the table then takes input.
     bool idle() const { return idle_; }
+    // A reel is spinning.
+    bool spinning() const;
+    // The player hurries the table: every spinning reel comes to rest at once on the card it
+    // was going to show (the same cards, in one frame).
+    void hurry();
     // Whether the table took input in the latest full frame.
     bool accepts_input() const { return accepts_input_; }
     // The bet may be changed ("allow_adjust"): idle before the deal.

@@ -427,23 +427,29 @@ TEST_F(MenuScreensTest, TheTableOffersFeedbackAfterEveryFiftiethHandUntilItIsAns
 TEST(FeedbackOffer, ComesAtEveryFiftiethHandOnceUntilAnswered)
 {
     const struct Case {
+        int32_t mode;
         uint32_t hands;
         bool answered;
         uint32_t last_offered;
         bool due;
     } cases[] = {
-        {0, false, 0, false},
-        {49, false, 0, false},
-        {50, false, 0, true},
-        {50, false, 50, false},
-        {51, false, 50, false},
-        {100, false, 50, true},
-        {50, true, 0, false},
-        {150, true, 100, false},
+        {open_mode, 0, false, 0, false},
+        {open_mode, 49, false, 0, false},
+        {open_mode, 50, false, 0, true},
+        {open_mode, 50, false, 50, false},
+        {open_mode, 51, false, 50, false},
+        {open_mode, 100, false, 50, true},
+        {open_mode, 50, true, 0, false},
+        {open_mode, 150, true, 100, false},
+        // Never inside a timed challenge: its score would hold the thank-you.
+        {1, 50, false, 0, false},
+        {2, 100, false, 50, false},
+        {3, 50, false, 0, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Feedback::due(c.hands, c.answered, c.last_offered), c.due)
-            << c.hands << " hands, answered " << c.answered << ", last offered at " << c.last_offered;
+        EXPECT_EQ(Feedback::due(c.mode, c.hands, c.answered, c.last_offered), c.due)
+            << "mode " << c.mode << ", " << c.hands << " hands, answered " << c.answered
+            << ", last offered at " << c.last_offered;
 }
 
 } // namespace

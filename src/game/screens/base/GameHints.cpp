@@ -87,7 +87,7 @@ LiveScreens::LiveScreens(JX::GameManager& manager, JX::Tutorials& tutorials)
 
 bool LiveScreens::tutorial_hint_showing() const
 {
-    return tutorials_.IsShowing();
+    return tutorials_.IsModal();
 }
 
 bool LiveScreens::clock_paused_by_sub_screen() const

@@ -18,7 +18,7 @@ void OverlayHints::offer(int hint, JX::Layout* layout)
 
 bool OverlayHints::showing() const
 {
-    return tutorials_.IsShowing();
+    return tutorials_.IsModal();
 }
 
 void OverlayHints::update_with(float step, JX::Layout& layout)

@@ -8,6 +8,7 @@
 #include "game/rules/GameplayController.h"
 #include "game/screens/base/GambleLost.h"
 #include "layout/Layout.h"
+#include "layout/Layout_Animation.h"
 #include "layout/Layout_Item.h"
 
 #include <array>
@@ -85,6 +86,22 @@ void StateWithButtons::Update()
     if (GameState* parent = Parent(); parent && parent->Children().IsSwitching())
         return;
     write_standard_texts();
+    return_focus();
+}
+
+void StateWithButtons::focus_when_back(const char* item)
+{
+    focus_back_to_ = JX::nameHash(item);
+}
+
+void StateWithButtons::return_focus()
+{
+    JX::Layout* layout = main_layout();
+    if (focus_back_to_ == 0 || !layout || !layout->current || sub_screen_open() || switching_screens())
+        return;
+    if (JX::Layout_AnimationItem* item = layout->current->FindItem(focus_back_to_))
+        layout->current->focusedItem = item;
+    focus_back_to_ = 0;
 }
 
 void StateWithButtons::write_standard_texts()

@@ -70,6 +70,10 @@ public:
     bool sub_screen_open() const;
     // Opens the sub-screen id inside this screen.
     void open(int sub_screen);
+    // The keyboard focus goes to this item of the main layout as soon as no sub-screen is open
+    // and no switch is going on: when the sub-screen opened with it closes, or when this
+    // screen shows again after a screen it led to.
+    void focus_when_back(const char* item);
 
     GameplayController& controller() const { return controller_; }
 
@@ -110,8 +114,11 @@ protected:
 private:
     void layout_event(JX::Layout_Object* object, const JX::TString& text);
     void write_standard_texts();
+    void return_focus();
 
     GameplayController& controller_;
+    // The item focus_when_back named (its name hash; 0 for none).
+    uint32_t focus_back_to_ = 0;
     std::vector<JX::SmartPointer<JX::Texture2D>> pictures_;
     std::vector<uint32_t> sounds_;
     ChartTexture chart_;

@@ -80,7 +80,6 @@ bool StatusBar::update(StateWithStatusBar& host)
     bar->SetVariableInt(experience, static_cast<int>(game.experience()));
     bar->GetVariable(cash) = host.shows_cash_minus_bet() ? game.cash_minus_bet_text() : game.cash_text();
     TutorialHints& hints = TutorialHints::current();
-    hints.offer(pause_hint, bar);
     bar->GetVariable(time_text) = game.time_text();
 
     bool menu = false;

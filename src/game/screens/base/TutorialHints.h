@@ -16,7 +16,7 @@ public:
 
     // Offers the hint with this number for the layout (null: the top screen's main layout).
     virtual void offer(int hint, JX::Layout* layout) = 0;
-    // A hint is showing: the screens hold their game.
+    // A hint holds the screen (until the press that dismisses it): the screens hold their game.
     virtual bool showing() const = 0;
     // The overlay follows this layout for one frame of step seconds.
     virtual void update_with(float step, JX::Layout& layout) = 0;

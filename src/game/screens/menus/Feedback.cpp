@@ -1,6 +1,7 @@
 #include "game/screens/menus/Feedback.h"
 
 #include "appcore/Settings.h"
+#include "game/rules/GameModes.h"
 #include "game/rules/GameplayController.h"
 
 namespace Tolvik {
@@ -12,9 +13,9 @@ Feedback::Feedback()
     settings->registerKey(answered_setting, "");
 }
 
-bool Feedback::due(uint32_t hands_played, bool answered, uint32_t last_offered)
+bool Feedback::due(int32_t mode, uint32_t hands_played, bool answered, uint32_t last_offered)
 {
-    return !answered && hands_played != last_offered && hands_played >= hands_between_offers
+    return !is_timed_mode(mode) && !answered && hands_played != last_offered && hands_played >= hands_between_offers
         && hands_played % hands_between_offers == 0;
 }
 

@@ -1,6 +1,7 @@
 // Feedback: the poker table's request for the player's opinion ("layout_feedback.xml"):
 // thumbs up or down (each pays a thank-you of 1,000), never ask again, or later. Offered after
-// every 50th hand of a game until the player has answered. Created by the poker table and owned
+// every 50th hand of an open-casino game until the player has answered; never inside a timed
+// challenge, whose score must not contain the thank-you. Created by the poker table and owned
 // by its child stack; user-interface thread only.
 #pragma once
 
@@ -25,9 +26,9 @@ public:
     // The first of "positive", "negative", "dontask" and "later" that is set closes the request.
     void Update() override;
 
-    // Whether the table offers the request after this many hands of the game, given what the
-    // player has answered so far and after how many hands it was offered last.
-    static bool due(uint32_t hands_played, bool answered, uint32_t last_offered);
+    // Whether the table offers the request after this many hands of a game of that mode, given
+    // what the player has answered so far and after how many hands it was offered last.
+    static bool due(int32_t mode, uint32_t hands_played, bool answered, uint32_t last_offered);
 };
 
 } // namespace Tolvik

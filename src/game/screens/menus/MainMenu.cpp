@@ -96,6 +96,7 @@ void MainMenu::select(int selection)
     switch (selection) {
     case select_options:
         open_if_registered(screen_options);
+        focus_when_back("options");
         break;
     case select_rules:
         open_if_registered(screen_rules);
@@ -107,6 +108,7 @@ void MainMenu::select(int selection)
         flags |= Flag_Keep;
         set_music_fade(false);
         manager->SwitchTo(screen_achievements);
+        focus_when_back("achievements");
         break;
     case select_quit_now:
         manager->Quit();

@@ -13,6 +13,7 @@
 #include "game/screens/menus/OnlineSignIn.h"
 #include "layout/Layout.h"
 #include "layout/LayoutNumbers.h"
+#include "layout/Tutorials.h"
 #include "online/Facebook.h"
 #include "online/Leaderboards.h"
 
@@ -34,6 +35,8 @@ constexpr uint32_t sharing_on = JX::nameHash("usefb");
 constexpr uint32_t game_speed = JX::nameHash("gamespeed");
 constexpr uint32_t reduced_motion = JX::nameHash("reducedmotion");
 constexpr uint32_t four_colour = JX::nameHash("fourcolour");
+// On while every first-time hint is still to come; turned on, they all come again.
+constexpr uint32_t hints_again = JX::nameHash("hintsagain");
 
 float volume_of(const JX::TString& text)
 {
@@ -82,6 +85,7 @@ void Options::copy_settings_into_layout(JX::Layout& layout)
     layout.SetVariableInt(game_speed, static_cast<int>(JX::gameSpeedOf(*settings)));
     layout.SetVariableInt(reduced_motion, JX::reducedMotion.isOn(*settings) ? 1 : 0);
     layout.SetVariableInt(four_colour, JX::fourColourCards.isOn(*settings) ? 1 : 0);
+    layout.SetVariableInt(hints_again, manager->GetTutorials().AnyShown() ? 0 : 1);
     if (layout.HasVariable(online_scores))
         layout.SetVariableInt(online_scores, online_scores_on(*settings, leaderboards) ? 1 : 0);
 }
@@ -93,6 +97,9 @@ void Options::Update()
     if (!layout)
         return;
     layout->SetVariableInt(sharing_on, sharing->IsConnected() ? 1 : 0);
+    set_button_state("usefb", sharing->IsAvailable() ? 1 : 0);
+    // The hints' switch stands in the sharing switch's row while sharing is not offered.
+    set_button_state("hintsagain", sharing->IsAvailable() ? 0 : 1);
     if (layout->HasVariable(online_scores)) {
         if (signing_in_ && !sub_screen_open()) {
             // Back from the sign-in screen without a name or mail address: the online scores stay off.
@@ -125,6 +132,11 @@ void Options::Update()
     if (clicked("usefb")) {
         reset_button("usefb", false);
         toggle_sharing(*sharing);
+        return;
+    }
+    if (clicked("hintsagain")) {
+        reset_button("hintsagain", false);
+        manager->GetTutorials().SetAllShown(layout->GetVariable(hints_again).toInt() == 0);
         return;
     }
     if (clicked("exit")) {

@@ -1,5 +1,6 @@
 #include "game/screens/menus/Welcome.h"
 
+#include "appcore/Input.h"
 #include "appcore/Settings.h"
 #include "core/NameHash.h"
 #include "game/screens/menus/OnlineSignIn.h"
@@ -44,6 +45,7 @@ void Welcome::Update()
     if (!layout)
         return;
     layout->SetVariableInt(sharing_on, sharing->IsConnected() ? 1 : 0);
+    set_button_state("usefb", sharing->IsAvailable() ? 1 : 0);
     // What was missing is said until the player has typed it.
     if (missing_)
         missing_ = missing_player_detail(*settings);
@@ -75,6 +77,15 @@ void Welcome::write_settings(JX::Layout& layout)
     if (!layout.GetVariable(language).empty())
         settings->set("language", layout.GetVariable(language).c_str());
     settings->setInt(online_scores_setting, layout.GetVariable(online_scores).toInt() != 0 ? 1 : 0);
+}
+
+bool Welcome::HandleEvent(int code)
+{
+    if (code != JX::Input::Code_Back)
+        return false;
+    if (const GameState* parent = Parent(); !parent || !parent->Children().IsSwitching())
+        close();
+    return true;
 }
 
 void Welcome::Leave()

@@ -18,6 +18,9 @@ public:
     bool Enter() override;
     void Update() override;
     void Leave() override;
+    // Escape leaves as "Let's play" does (the layout's primary button, which Enter presses after
+    // the last text field).
+    bool HandleEvent(int code) override;
 
 private:
     void write_settings(JX::Layout& layout);

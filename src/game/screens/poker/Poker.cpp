@@ -1,6 +1,7 @@
 #include "game/screens/poker/Poker.h"
 
 #include "app/GameManager.h"
+#include "appcore/Input.h"
 #include "appcore/Settings.h"
 #include "core/NameHash.h"
 #include "game/rules/GameplayController.h"
@@ -78,6 +79,7 @@ bool Poker::Enter()
 
 void Poker::Update()
 {
+    hurry_on_press();
     rules_.update(AnimationStep());
     // A click that arrived while the table was busy is not kept for later.
     if (JX::Layout* layout = main_layout(); layout && !rules_.idle() && variable_int(play_click_name) != 0) {
@@ -95,8 +97,30 @@ void Poker::Update()
         // The win shows only while the hand wins (the bet alone is no win).
         layout->SetVariableInt(has_win, rules_.hand().winning ? 1 : 0);
     }
+    // The pause button's hint waits for the first hand to end (that hand's hints come first, in
+    // the order of play) and for the table to wait for the deal, which its press may then make.
+    if (rules_.phase() == PokerRules::phase_waiting && rules_.draws_left() == PokerRules::draws_at_deal
+        && controller().game().poker_hands_count > 0)
+        offer_hint(StatusBar::pause_hint);
     StateWithStatusBar::Update();
     offer_feedback();
+}
+
+void Poker::hurry_on_press()
+{
+    const bool down = input->pressedCount() > 0;
+    if (down && !pointer_was_down_ && rules_.spinning() && !covered())
+        rules_.hurry();
+    pointer_was_down_ = down;
+}
+
+bool Poker::HandleEvent(int code)
+{
+    if (code == JX::Input::Code_Confirm && rules_.spinning() && !covered()) {
+        rules_.hurry();
+        return true;
+    }
+    return StateWithStatusBar::HandleEvent(code);
 }
 
 void Poker::offer_feedback()
@@ -105,7 +129,7 @@ void Poker::offer_feedback()
         return;
     const uint32_t hands = controller().game().poker_hands_count;
     const bool answered = settings->get(Feedback::answered_setting).toBool();
-    if (!Feedback::due(hands, answered, feedback_offered_at_))
+    if (!Feedback::due(controller().current_mode(), hands, answered, feedback_offered_at_))
         return;
     feedback_offered_at_ = hands;
     open(screen_feedback);
@@ -121,8 +145,11 @@ void Poker::update_bet_button()
     if (!clicked("adjustbet"))
         return;
     reset_button("adjustbet", false);
-    if (adjustable && variable_int(play_down_name) == 0)
+    if (adjustable && variable_int(play_down_name) == 0) {
         open(screen_adjust_bet);
+        // With the bet set, Enter deals.
+        focus_when_back("play");
+    }
 }
 
 void Poker::show_lamps()

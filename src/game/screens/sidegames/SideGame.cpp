@@ -35,14 +35,13 @@ bool SideGame::Enter()
 
 bool SideGame::HandleEvent(int code)
 {
+    const bool forward = code == JX::Input::Code_WheelForward;
+    // Other codes (Escape opens the options) are the status bar screen's.
+    if (!forward && code != JX::Input::Code_WheelBackward)
+        return SideGameScreen::HandleEvent(code);
     if (!takes_presses())
         return false;
-    if (code == JX::Input::Code_WheelForward)
-        key_press_ = up_button();
-    else if (code == JX::Input::Code_WheelBackward)
-        key_press_ = down_button();
-    else
-        return false;
+    key_press_ = forward ? up_button() : down_button();
     return true;
 }
 
