@@ -119,9 +119,12 @@ void show_online_state(JX::Layout& layout, JX::GameManager& manager, unsigned& s
     JX::Leaderboards& leaderboards = manager.GetLeaderboards();
     if (sign_in_failed_since(&leaderboards, seen))
         layout.SetVariableInt(online_switch, 0);
-    const bool reached = manager.GetOnlineScores().link(leaderboards) == JX::OnlineScoreService::Link::Online;
-    layout.GetVariable(online_state_line)
-        = JX::LocaleManager::instance().textOf(missing ? missing : online_state_text_key(&leaderboards, reached));
+    const JX::OnlineScoreService& online = manager.GetOnlineScores();
+    const bool reached = online.link(leaderboards) == JX::OnlineScoreService::Link::Online;
+    // Signed in, but the server has not answered anything yet.
+    const char* key = reached && !online.answered() ? "online_state_connecting"
+                                                     : online_state_text_key(&leaderboards, reached);
+    layout.GetVariable(online_state_line) = JX::LocaleManager::instance().textOf(missing ? missing : key);
 }
 
 void toggle_sharing(JX::Facebook& sharing)
