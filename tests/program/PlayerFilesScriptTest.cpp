@@ -165,6 +165,39 @@ TEST_F(PlayerFilesTest, ADamagedFileIsKeptAsideToldAndHarmsNoOtherFile)
     EXPECT_TRUE(fs::exists(DataFolder() / "settings.dat.unreadable"));
 }
 
+TEST_F(PlayerFilesTest, ALockThatCannotBeTakenRefusesTheStartAndTouchesNothing)
+{
+    struct Case {
+        const char* name;
+        void (*make)(const fs::path& lock);
+    };
+    const Case cases[] = {
+        {"a folder", [](const fs::path& lock) { fs::create_directory(lock); }},
+        // As another user's file after one run as root (root itself may write any file).
+        {"a file this user may not write",
+            [](const fs::path& lock) {
+                writeFile(lock, "1\n");
+                fs::permissions(lock, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (geteuid() == 0 && std::string(c.name) != "a folder")
+            continue;
+        fs::remove_all(DataFolder());
+        fs::create_directories(DataFolder());
+        c.make(DataFolder() / "tolvik.lock");
+        WriteGameplay(0, 4321, 0.0f);
+        const std::string before = readFile(DataFolder() / "gameplay.dat");
+        const ScriptRun run = Play(toTheTable);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.err.find("cannot be locked"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("remove "), std::string::npos) << "the message says what to do: " << run.err;
+        EXPECT_EQ(readFile(DataFolder() / "gameplay.dat"), before);
+        EXPECT_FALSE(fs::exists(SettingsFile())) << "the refused copy wrote the player's files";
+    }
+}
+
 // Starts the game on a script without waiting for it.
 pid_t spawnGame(const std::vector<std::string>& arguments, const fs::path& out)
 {
