@@ -7,6 +7,7 @@
 #include "game/rules/GameplayController.h"
 #include "game/rules/GameplayServices.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <type_traits>
@@ -85,9 +86,13 @@ bool GamePlayStorage::save_gameplay()
     // The history goes first: a save cut off between the files leaves a history with a hand
     // the game lacks, never a game with hands its history lacks.
     const bool records = controller_.services().save_records();
+    // The first failure's errno is the one the caller reports.
+    const int records_error = errno;
     JX::TString text = build_text(controller_);
     const bool written = JX::seal(text, true)
         && JX::writeWholeFile(file_name, JX::PathBuilder::Slot_PlayerData, text.data(), text.length());
+    if (!records)
+        errno = records_error;
     return written && records;
 }
 
