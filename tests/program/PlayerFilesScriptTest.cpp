@@ -125,14 +125,13 @@ const char* const playerFiles[]
 class PlayerFilesTest : public script_test::ScriptTest {
 protected:
     // A player's folder with every file healthy and holding data: a game of mode 0 after one
-    // hand, its history, its score, hints seen, a name in the options and a score to send.
+    // hand, its history, its score, the hints, a name in the options and a score to send.
     void SeedHealthyFiles()
     {
         writeFile(SettingsFile(),
             "<settings><fullscreen value=\"0\"/><music value=\"0\"/><username value=\"Ann\"/>"
             "<online_score_host value=\"127.0.0.1:9\"/></settings>");
-        const ScriptRun seed = PlayWithHints(toTheTable + "wait 3\nkey Enter\nwait 1\n" + playedHand(),
-            {"--seed", "11", "--no-popups"});
+        const ScriptRun seed = Play(toTheTable + playedHand(), {"--seed", "11", "--no-popups"});
         ASSERT_EQ(seed.exitCode, 0) << seed.err;
         writeFile(DataFolder() / "outbox.dat", "outbox 1\nadd casino 277 12345 ann@example.org\n");
         for (const char* name : playerFiles)
