@@ -168,11 +168,12 @@ TEST_F(PlayerFilesTest, ADamagedFileIsKeptAsideToldAndHarmsNoOtherFile)
             }
         }
     }
-    // A second damage of the same file keeps the first one kept, too.
+    // A damaged file kept from an earlier start stays as it was.
+    writeFile(DataFolder() / "settings.dat.unreadable", "earlier damage");
     writeFile(DataFolder() / "settings.dat", "not settings");
     ASSERT_EQ(Play(toTheTable).exitCode, 0);
+    EXPECT_EQ(readFile(DataFolder() / "settings.dat.unreadable"), "earlier damage");
     EXPECT_EQ(readFile(DataFolder() / "settings.dat.unreadable.2"), "not settings");
-    EXPECT_TRUE(fs::exists(DataFolder() / "settings.dat.unreadable"));
 }
 
 TEST_F(PlayerFilesTest, ALockThatCannotBeTakenRefusesTheStartAndTouchesNothing)
