@@ -37,11 +37,13 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 
 namespace {
 
@@ -217,13 +219,28 @@ void registerScreens(JX::GameManager& manager, int32_t mode)
     manager.RegisterState(new (std::nothrow) Tolvik::Quit);
 }
 
+// The live records; a settled hand or gamble has the game saved at once.
+class SavingRecords final : public Tolvik::GameRecords {
+public:
+    explicit SavingRecords(JX::GameManager& manager)
+        : GameRecords(manager.GetLeaderboards(), Tolvik::AllStatistics::instance(), JX::LocaleManager::instance())
+        , manager_(manager)
+    {
+    }
+    void settled() override { manager_.SaveGameplay(); }
+
+private:
+    JX::GameManager& manager_;
+};
+
 // The live game's records (score tables, achievements, cash histories, texts) and its saved
-// games: read when the game starts, written when it quits.
+// games: read when the game starts (once this copy holds the player's folder), written
+// whenever a hand settles and when the game quits.
 class SavedGame {
 public:
     explicit SavedGame(JX::GameManager& manager)
         : manager_(manager)
-        , records_(manager.GetLeaderboards(), Tolvik::AllStatistics::instance(), JX::LocaleManager::instance())
+        , records_(manager)
         , storage_(Tolvik::GameplayController::live())
     {
         Tolvik::GameplayController::live().set_services(&records_);
@@ -241,22 +258,38 @@ public:
     SavedGame& operator=(const SavedGame&) = delete;
 
 private:
-    void save() { storage_.save_gameplay(); }
+    // Every save says how it went: a failure is reported until a save succeeds again.
+    void save()
+    {
+        // Saving the game's end from within a save: the save under way writes it.
+        if (saving_)
+            return;
+        saving_ = true;
+        if (storage_.save_gameplay())
+            manager_.ReportSaveSuccess();
+        else
+            manager_.ReportSaveFailure(errno);
+        saving_ = false;
+    }
 
     JX::GameManager& manager_;
-    Tolvik::GameRecords records_;
+    SavingRecords records_;
     Tolvik::GamePlayStorage storage_;
+    bool saving_ = false;
 };
 
 int play(JX::GameManager& manager, const Options& options, const JX::Script& script)
 {
-    const SavedGame saved(manager);
+    // Declared before the window, so that the window's last save still finds it.
+    std::optional<SavedGame> saved;
     JX::MainWindow window(manager);
     registerScreens(manager, options.mode);
     if (!window.Open()) {
         std::fprintf(stderr, "tolvik: cannot open the game window: %s\n", SDL_GetError());
         return 1;
     }
+    // Only the copy that holds the player's folder reads its files (and sets damaged ones aside).
+    saved.emplace(manager);
     if (!options.script) {
         window.Run();
         // The player was told on stderr; the exit code says it too.

@@ -1,6 +1,7 @@
 #include "app/GameManager.h"
 
 #include "app/GameState.h"
+#include "app/PlayerNotice.h"
 #include "appcore/FourColourCards.h"
 #include "appcore/GameSpeed.h"
 #include "appcore/LocaleManager.h"
@@ -163,6 +164,7 @@ GameManager::~GameManager()
     if (&ConditionSource::current() == this)
         ConditionSource::install(nullptr);
     root_.DeleteAll();
+    notice_.reset();
     layoutMusic_.reset();
     layoutSound_.reset();
     music_.reset();
@@ -213,6 +215,10 @@ void GameManager::Update()
         ResetFrameTimer();
         root_.Update(step);
     }
+    if (notice_) {
+        notice_->Refresh(savesFailing_);
+        notice_->Advance(step);
+    }
 }
 
 void GameManager::Draw()
@@ -247,6 +253,8 @@ bool GameManager::DrawStates()
     GameState* state = root_.Current();
     if (state)
         state->Draw();
+    if (notice_)
+        notice_->Draw();
     return state != nullptr;
 }
 
@@ -350,6 +358,8 @@ void GameManager::LoadPlayerFiles()
     tutorials_.Load();
     leaderboards_.Load();
     onlineScores_.LoadOutbox();
+    if (!notice_)
+        notice_.reset(new (std::nothrow) PlayerNotice);
 }
 
 void GameManager::OpenAudio()
@@ -365,6 +375,8 @@ void GameManager::Relayout()
 {
     if (GameState* state = root_.Current())
         state->Relayout();
+    if (notice_)
+        notice_->Relayout();
     tutorials_.Rebuild();
 }
 

@@ -25,6 +25,7 @@
 namespace JX {
 
 class GameState;
+class PlayerNotice;
 class LayoutMusicAdapter;
 class LayoutSoundAdapter;
 class LocaleManager;
@@ -80,7 +81,11 @@ public:
     // The player's files cannot be saved (error: the errno of the failure): says so once on
     // stderr; the window shows a notice from then on.
     void ReportSaveFailure(int error);
+    // A save succeeded: the notice and the window title stop warning.
+    void ReportSaveSuccess() { savesFailing_ = false; }
     bool SavesFailing() const { return savesFailing_; }
+    // The note about the player's files over every screen.
+    const PlayerNotice* GetPlayerNotice() const { return notice_.get(); }
     // The drawing surface's size (values <= 0 count as 1); the aspect argument is not used,
     // every screen being 16:9. Recomputes the screen metrics, relayouts the running state when
     // its aspect or size class changed, sets the viewport and, on the first call, reads res.xml.
@@ -232,6 +237,7 @@ private:
     bool savesFailing_ = false;
     Input input_;
     Closure<void> gameplaySave_;
+    std::unique_ptr<PlayerNotice> notice_;
     float maxStep_ = 1.0f / 60.0f;
     float displayFactor_ = 7.0f;
     float displayAspect_ = -1.0f;

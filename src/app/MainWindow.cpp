@@ -156,9 +156,9 @@ bool MainWindow::RunOnce()
         forwardRequested = 0;
         ComeForward();
     }
-    if (manager_.SavesFailing() && !unsavedShown_) {
-        unsavedShown_ = true;
-        SDL_SetWindowTitle(window_, unsavedCaption);
+    if (manager_.SavesFailing() != unsavedShown_) {
+        unsavedShown_ = !unsavedShown_;
+        SDL_SetWindowTitle(window_, unsavedShown_ ? unsavedCaption : caption);
     }
     // Nobody sees the frames: the game moves on (music, timers) without drawing. The first
     // frame is drawn anyway, since the player's files load until one has been.
@@ -234,6 +234,12 @@ bool MainWindow::LockPlayerFolder()
         return true;
     case PlayerFolderLock::Result::HeldByOther:
         break;
+    case PlayerFolderLock::Result::Refused:
+        SDL_SetError("the player's files in %s cannot be locked: %s%s: %s. Another copy of the game may be using "
+                     "them; when none is running, remove %s%s and start the game again",
+            folder.c_str(), folder.c_str(), PlayerFolderLock::fileName, std::strerror(lock_.errorNumber()),
+            folder.c_str(), PlayerFolderLock::fileName);
+        return false;
     }
     if (lock_.askOtherToComeForward())
         SDL_SetError("the game is already running (process %ld) with the player's files in %s; its window "

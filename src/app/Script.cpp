@@ -85,6 +85,8 @@ constexpr CommandName commandNames[] = {
     {"game", ScriptCommand::Game},
     {"online", ScriptCommand::Online},
     {"hint", ScriptCommand::Hint},
+    {"notice", ScriptCommand::Notice},
+    {"title", ScriptCommand::Title},
     {"shot", ScriptCommand::Shot},
     {"quit", ScriptCommand::Quit},
 };
@@ -203,6 +205,8 @@ bool Script::ParseLine(int line, const std::string& text)
     case ScriptCommand::Game:
     case ScriptCommand::Online:
     case ScriptCommand::Hint:
+    case ScriptCommand::Notice:
+    case ScriptCommand::Title:
     case ScriptCommand::Quit:
         extra = rest(text, at - first.size());
         break;

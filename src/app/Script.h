@@ -25,6 +25,8 @@ struct ScriptCommand {
         Game,
         Online,
         Hint,
+        Notice,
+        Title,
         Shot,
         Quit,
     };

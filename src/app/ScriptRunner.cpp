@@ -4,6 +4,7 @@
 #include "app/GameState.h"
 #include "app/MainWindow.h"
 #include "app/PadButtons.h"
+#include "app/PlayerNotice.h"
 #include "core/FileIO.h"
 #include "core/NameHash.h"
 #include "layout/Layout.h"
@@ -142,6 +143,12 @@ bool ScriptRunner::Execute(const ScriptCommand& command, std::string& reason)
         return true;
     case ScriptCommand::Hint:
         PrintHint();
+        return true;
+    case ScriptCommand::Notice:
+        PrintNotice();
+        return true;
+    case ScriptCommand::Title:
+        printLine(std::string("title ") + (window_.GetWindow() ? SDL_GetWindowTitle(window_.GetWindow()) : ""));
         return true;
     case ScriptCommand::Shot:
         return Shot(command.name, reason);
@@ -443,6 +450,18 @@ void ScriptRunner::PrintOnline()
         links[static_cast<int>(online.link(manager_.GetLeaderboards()))], online.outbox().size(), online.inFlight(),
         online.longestNetworkWait() * 1000.0);
     printLine(line);
+}
+
+void ScriptRunner::PrintNotice()
+{
+    const PlayerNotice* notice = manager_.GetPlayerNotice();
+    if (!notice || !notice->Showing()) {
+        printLine("notice none");
+        return;
+    }
+    std::string text = notice->Text().c_str();
+    std::replace(text.begin(), text.end(), '\n', '|');
+    printLine("notice " + text);
 }
 
 void ScriptRunner::PrintHint()

@@ -70,6 +70,9 @@ private:
     // has waited on the network so far.
     void PrintOnline();
     void PrintHint();
+    // "notice TEXT" (its lines joined by '|') while the note about the player's files shows,
+    // else "notice none".
+    void PrintNotice();
     bool PrintGame(std::string& reason);
     bool Shot(const std::string& path, std::string& reason);
 

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace JX {
@@ -68,13 +69,16 @@ PlayerFolderLock::Result PlayerFolderLock::acquire(const char* folder)
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) {
         error_ = errno;
-        return Result::Unwritable;
+        // Only a lock file that exists can be held by another copy; one that cannot even be
+        // made means nothing can be saved here, by this copy or any other.
+        struct stat status {};
+        return ::lstat(path.c_str(), &status) == 0 ? Result::Refused : Result::Unwritable;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         error_ = errno;
         other_ = readProcessId(fd);
         ::close(fd);
-        return error_ == EWOULDBLOCK ? Result::HeldByOther : Result::Unwritable;
+        return error_ == EWOULDBLOCK ? Result::HeldByOther : Result::Refused;
     }
     TString pid;
     pid.format("%ld\n", static_cast<long>(::getpid()));

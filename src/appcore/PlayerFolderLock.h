@@ -22,6 +22,9 @@ public:
         Locked,       // this process holds the folder
         HeldByOther,  // another running copy holds it (otherProcess() tells which)
         Unwritable,   // the folder cannot be written (errorNumber() tells why): nothing could be saved
+        // The lock file is there but cannot be taken (errorNumber() tells why: another user's
+        // file, a folder, ...): another copy may be using the folder unseen.
+        Refused,
     };
 
     PlayerFolderLock() = default;

@@ -4,6 +4,7 @@
 #include "data/FileData.h"
 #include "data/PathBuilder.h"
 #include "data/SimpleXML.h"
+#include "data/UnreadableFiles.h"
 #include "data/XmlEscape.h"
 
 #include <cstdlib>
@@ -61,11 +62,15 @@ public:
     }
 
     bool foundSettings() const { return foundSettings_; }
+    // The settings root was read to its end and nothing else stood at the top.
+    bool complete() const { return foundSettings_ && rootEnded_ && roots_ == 1; }
 
     bool elementStart(const TString& name, StringPairs& attributes) override
     {
-        if (depth_++ == 0)
+        if (depth_++ == 0) {
             foundSettings_ = nameHash(name.c_str()) == settingsRoot;
+            ++roots_;
+        }
         else if (depth_ == 2 && foundSettings_)
             settings_.readFileValue(name, attributes.valueOf("value", 5));
         return true;
@@ -73,15 +78,17 @@ public:
 
     bool elementEnd(const TString& /*name*/) override
     {
-        if (depth_ > 0)
-            --depth_;
+        if (depth_ > 0 && --depth_ == 0)
+            rootEnded_ = true;
         return true;
     }
 
 private:
     Settings& settings_;
     int depth_ = 0;
+    int roots_ = 0;
     bool foundSettings_ = false;
+    bool rootEnded_ = false;
 };
 
 Settings& Settings::instance()
@@ -159,25 +166,27 @@ void Settings::reset()
     refreshVolumes();
 }
 
-bool Settings::load()
+FileLoad Settings::load()
 {
-    // A missing or unreadable file reads as empty: every key keeps its default.
+    // A missing file reads as empty: every key keeps its default. A damaged one is refused
+    // whole and set aside, never read in part.
     TString text;
-    if (!readWholeFile(fileName, PathBuilder::Slot_PlayerData, text, maxFileBytes))
-        text.clear();
-    return loadText(text.c_str());
+    const FileLoad read = readPlayerFile(fileName, text, maxFileBytes);
+    const bool intact = read == FileLoad::Loaded && loadText(text.c_str());
+    if (!intact)
+        (void)loadText(nullptr);
+    return UnreadableFiles::instance().settle(fileName, read, intact);
 }
 
 bool Settings::loadText(const char* text)
 {
     reset();
     Reader reader(*this);
-    if (text)
-        reader.parse(text);
+    const bool parsed = text && reader.parse(text);
     ++changes_;
     refreshVolumes();
     applyAll();
-    return reader.foundSettings();
+    return parsed && reader.complete();
 }
 
 bool Settings::save() const

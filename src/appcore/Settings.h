@@ -7,6 +7,7 @@
 #include "core/Array.h"
 #include "core/HashIndex.h"
 #include "core/TString.h"
+#include "data/UnreadableFiles.h"
 
 #include <cstdint>
 
@@ -22,8 +23,8 @@ struct Settings_Value {
 class Settings {
 public:
     static constexpr const char* fileName = "settings.dat";
-    // A settings file holds a few kilobytes; reading stops after this many bytes, so a huge
-    // or damaged file cannot hold up the start.
+    // A settings file holds a few kilobytes; a larger one is damaged and is not read at all,
+    // so it cannot hold up the start.
     static constexpr size_t maxFileBytes = 256 * 1024;
     // Keys from the file that nothing registered are kept (a screen may register them later)
     // and written back, up to this many; the rest are dropped.
@@ -54,10 +55,12 @@ public:
 
     // Every value becomes its default.
     void reset();
-    // Resets, then reads settings.dat (its first maxFileBytes) and applies every key. False when
-    // the file is missing, unreadable or not a settings file; every key then keeps its default.
-    bool load();
-    // As load, from a text in memory (null or empty reads as a missing file).
+    // Resets, then reads settings.dat whole and applies every key. A file that is missing,
+    // larger than maxFileBytes, malformed or no settings file leaves every key at its default;
+    // a damaged one is set aside (UnreadableFiles).
+    FileLoad load();
+    // As load, from a text in memory (null or empty reads as a missing file); true only for a
+    // complete settings document.
     [[nodiscard]] bool loadText(const char* text);
     // Writes settings.dat atomically; false when it could not be written (the old file stays).
     bool save() const;

@@ -83,6 +83,48 @@ constexpr NamedEntity namedEntities[] = {
     {"apos", '\''},
 };
 
+// The code point of a character reference's digits after '#' ("65" or "x41"); false for
+// none, a NUL, a surrogate or a value beyond U+10FFFF.
+bool parseCharacterReference(const char* digits, uint32_t& code)
+{
+    const bool hex = *digits == 'x' || *digits == 'X';
+    const uint32_t base = hex ? 16 : 10;
+    if (hex)
+        ++digits;
+    if (*digits == '\0')
+        return false;
+    code = 0;
+    for (; *digits; ++digits) {
+        const char c = *digits;
+        uint32_t digit = base;
+        if (c >= '0' && c <= '9')
+            digit = static_cast<uint32_t>(c - '0');
+        else if (hex && c >= 'a' && c <= 'f')
+            digit = static_cast<uint32_t>(c - 'a' + 10);
+        else if (hex && c >= 'A' && c <= 'F')
+            digit = static_cast<uint32_t>(c - 'A' + 10);
+        if (digit >= base)
+            return false;
+        code = code * base + digit;
+        if (code > 0x10FFFF)
+            return false;
+    }
+    return code != 0 && (code < 0xD800 || code > 0xDFFF);
+}
+
+void appendUtf8(TString& out, uint32_t code)
+{
+    if (code < 0x80) {
+        out.append(static_cast<char>(code));
+        return;
+    }
+    const int tail = code < 0x800 ? 1 : code < 0x10000 ? 2 : 3;
+    constexpr uint8_t lead[] = {0, 0xC0, 0xE0, 0xF0};
+    out.append(static_cast<char>(lead[tail] | (code >> (6 * tail))));
+    for (int i = tail - 1; i >= 0; --i)
+        out.append(static_cast<char>(0x80 | ((code >> (6 * i)) & 0x3F)));
+}
+
 } // namespace
 
 bool SimpleXML::parse(const char* text)
@@ -444,7 +486,14 @@ void SimpleXML::stepEntityEnd()
 {
     state_ = popReturn();
     if (entityName_.length() > 0 && entityName_[0] == '#') {
-        run_.append(static_cast<char>(std::strtol(entityName_.c_str() + 1, nullptr, 10)));
+        uint32_t code = 0;
+        if (parseCharacterReference(entityName_.c_str() + 1, code)) {
+            appendUtf8(run_, code);
+        } else {
+            // No character a text may hold: the reference stays as it was written.
+            diagnoseElement("invalid character reference &%s;", entityName_.c_str());
+            run_.append('&').append(entityName_.c_str()).append(';');
+        }
         return;
     }
     for (const NamedEntity& entity : namedEntities) {

@@ -8,6 +8,7 @@
 #include "data/Resources.h"
 #include "data/SealedText.h"
 #include "data/SimpleXML.h"
+#include "data/UnreadableFiles.h"
 #include "layout/Layout.h"
 #include "layout/LayoutFromXML.h"
 #include "layout/LayoutNumbers.h"
@@ -442,13 +443,13 @@ bool Tutorials::BuildWindow(const Tutorial_Item& item, Layout& target)
 
 // ---- The player's file ----
 
-void Tutorials::Load()
+FileLoad Tutorials::Load()
 {
     if (items_.empty())
-        return;
+        return FileLoad::Missing;
     TString text;
-    if (readWholeFile(fileName, PathBuilder::Slot_PlayerData, text))
-        LoadText(text.c_str());
+    const FileLoad read = readPlayerFile(fileName, text);
+    return UnreadableFiles::instance().settle(fileName, read, read == FileLoad::Loaded && LoadText(text.c_str()));
 }
 
 bool Tutorials::LoadText(const char* text)

@@ -9,6 +9,7 @@
 
 #include "core/Array.h"
 #include "core/TString.h"
+#include "data/UnreadableFiles.h"
 #include "layout/TutorialHost.h"
 #include "layout/TutorialPlacement.h"
 #include "layout/Tutorial_Item.h"
@@ -77,8 +78,8 @@ public:
     // ---- The player's file ----
 
     // Reads the shown flags from tutorials.dat when any hint is registered; a missing file
-    // changes nothing, a damaged one clears every flag.
-    void Load();
+    // changes nothing, a damaged one clears every flag and is set aside (UnreadableFiles).
+    FileLoad Load();
     // Writes tutorials.dat (atomically) when any hint is registered; false when that failed.
     bool Save() const;
     // The file's text, and reading it; false (every flag cleared) when the text is damaged.

@@ -6,6 +6,7 @@
 #include "data/FileData.h"
 #include "data/PathBuilder.h"
 #include "data/SealedText.h"
+#include "data/UnreadableFiles.h"
 #include "data/XmlEscape.h"
 #include "online/Facebook.h"
 #include "online/LeaderboardsXML.h"
@@ -390,16 +391,20 @@ bool Leaderboards::ParseReply(const char* text)
 
 bool Leaderboards::LoadText(TString& text)
 {
-    if (!unseal(text) || !ParseDocument(text.c_str()))
+    // The file's own root, read to its end: anything else is damage, not an empty store.
+    static constexpr char root[] = "<leaderboard>";
+    if (!unseal(text) || std::strncmp(text.c_str(), root, sizeof root - 1) != 0
+        || !LeaderboardsXML::isCompleteDocument(text.c_str()) || !ParseDocument(text.c_str()))
         return false;
     dirty_ = false;
     return true;
 }
 
-bool Leaderboards::Load()
+FileLoad Leaderboards::Load()
 {
     TString text;
-    return readWholeFile(fileName, PathBuilder::Slot_PlayerData, text) && LoadText(text);
+    const FileLoad read = readPlayerFile(fileName, text);
+    return UnreadableFiles::instance().settle(fileName, read, read == FileLoad::Loaded && LoadText(text));
 }
 
 TString Leaderboards::ToText() const

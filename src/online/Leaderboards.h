@@ -8,6 +8,7 @@
 #include "core/Array.h"
 #include "core/Closure.h"
 #include "core/TString.h"
+#include "data/UnreadableFiles.h"
 #include "online/Leaderboard_Achievement.h"
 #include "online/Leaderboard_Score.h"
 #include "online/Leaderboard_Service.h"
@@ -123,8 +124,9 @@ public:
     void ShowOnlineTable(int tableId);
 
     // Reads leaderboards.dat from the player-data folder into the tables
-    // defined so far; false when it is missing or damaged (the store keeps what it had).
-    bool Load();
+    // defined so far. Missing or damaged, the store keeps what it had; a damaged
+    // file is set aside (UnreadableFiles).
+    FileLoad Load();
     // Writes leaderboards.dat atomically, sealed; false when it could not be written.
     bool Save();
     // As Load, from the file's contents (unsealed in place).

@@ -6,6 +6,7 @@
 #include "data/FileData.h"
 #include "data/PathBuilder.h"
 #include "data/SealedText.h"
+#include "data/UnreadableFiles.h"
 
 #include <cstring>
 #include <string_view>
@@ -133,10 +134,11 @@ bool Outbox::parseFile(TString& bytes)
     return bytes.length() <= maxFileSize && unseal(bytes) && parse(bytes.c_str(), bytes.length());
 }
 
-bool Outbox::Load()
+FileLoad Outbox::Load()
 {
     TString bytes;
-    return readWholeFile(fileName, PathBuilder::Slot_PlayerData, bytes, maxFileSize + 1) && parseFile(bytes);
+    const FileLoad read = readPlayerFile(fileName, bytes, maxFileSize);
+    return UnreadableFiles::instance().settle(fileName, read, read == FileLoad::Loaded && parseFile(bytes));
 }
 
 bool Outbox::Save() const

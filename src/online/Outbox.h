@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/TString.h"
+#include "data/UnreadableFiles.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -41,8 +42,9 @@ public:
     const std::vector<OutboxEntry>& entries() const { return entries_; }
 
     // Reads outbox.dat from the player folder. A missing, oversized or damaged
-    // file is refused as a whole: false, and the outbox stays empty.
-    bool Load();
+    // file is refused as a whole and the outbox stays empty; a damaged one is
+    // set aside (UnreadableFiles), so its scores are kept for a person to see.
+    FileLoad Load();
     // Replaces outbox.dat (sealed, atomic); false when it could not be written.
     bool Save() const;
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -80,8 +82,10 @@ TEST_F(SettingsTest, LoadStartsFromDefaultsAndTakesTheFileValues)
         {"declaration and line breaks",
             "<?xml version=\"1.0\"?>\r\n<settings>\r\n  <music value=\"0.75\"/>\r\n</settings>\r\n", true,
             "1", "0.75", "en", 1.0f, 0.75f},
-        {"file cut short keeps what came before", "<settings><sound value=\"0.5\"/><music val", true, "0.5",
-            "1", "en", 0.5f, 1.0f},
+        {"file cut short is refused whole", "<settings><sound value=\"0.5\"/><music val", false, "1", "1",
+            "en", 1.0f, 1.0f},
+        {"file cut after a value is refused whole", "<settings><sound value=\"0.5\"/>", false, "1", "1", "en",
+            1.0f, 1.0f},
         {"other root is no settings file", "<tutorials><music value=\"0\"/></tutorials>", false, "1", "1",
             "en", 1.0f, 1.0f},
         {"nested elements are no values", "<settings><group><music value=\"0\"/></group></settings>", true,
@@ -97,7 +101,7 @@ TEST_F(SettingsTest, LoadStartsFromDefaultsAndTakesTheFileValues)
         settings.set("music", "0.3");
         settings.set("language", "fr");
 
-        EXPECT_EQ(settings.load(), c.read);
+        EXPECT_EQ(settings.load() == JX::FileLoad::Loaded, c.read);
         EXPECT_EQ(settings.get("sound"), c.sound);
         EXPECT_EQ(settings.get("music"), c.music);
         EXPECT_EQ(settings.get("language"), c.language);
@@ -111,7 +115,7 @@ TEST_F(SettingsTest, UnreadableFileLeavesEveryDefault)
     settings.set("sound", "0.3");
     std::filesystem::create_directory(settingsPath());
 
-    EXPECT_FALSE(settings.load());
+    EXPECT_NE(settings.load(), JX::FileLoad::Loaded);
     for (size_t i = 0; i < settings.count(); ++i)
         EXPECT_EQ(settings.at(i).value, settings.at(i).defaultValue) << settings.at(i).name.c_str();
     EXPECT_FLOAT_EQ(settings.soundVolume(), 1.0f);
@@ -130,7 +134,7 @@ TEST_F(SettingsTest, UnregisteredKeyFromTheFileSurvivesASave)
 {
     writeSettingsFile("<settings><sound value=\"0.5\"/><custom_flag value=\"yes\"/>"
                       "<bad\"key value=\"1\"/></settings>");
-    ASSERT_TRUE(settings.load());
+    ASSERT_EQ(settings.load(), JX::FileLoad::Loaded);
     EXPECT_EQ(settings.get("custom_flag"), "yes");
     ASSERT_TRUE(settings.save());
 
@@ -140,7 +144,7 @@ TEST_F(SettingsTest, UnregisteredKeyFromTheFileSurvivesASave)
 
     Settings reloaded;
     registerStartupKeys(reloaded);
-    ASSERT_TRUE(reloaded.load());
+    ASSERT_EQ(reloaded.load(), JX::FileLoad::Loaded);
     EXPECT_EQ(reloaded.get("custom_flag"), "yes");
     EXPECT_EQ(reloaded.get("sound"), "0.5");
 }
@@ -153,7 +157,7 @@ TEST_F(SettingsTest, UnknownKeysBeyondTheBoundAreDroppedAndNotWrittenBack)
         text += "<k" + std::to_string(i) + " value=\"1\"/>";
     text += "<sound value=\"0.25\"/></settings>";
     writeSettingsFile(text);
-    ASSERT_TRUE(settings.load());
+    ASSERT_EQ(settings.load(), JX::FileLoad::Loaded);
     const size_t registered = 6;
     EXPECT_EQ(settings.count(), registered + Settings::maxUnknownKeys);
     EXPECT_EQ(settings.get("music"), "0.5");
@@ -163,16 +167,60 @@ TEST_F(SettingsTest, UnknownKeysBeyondTheBoundAreDroppedAndNotWrittenBack)
     EXPECT_EQ(saved.find("<k" + std::to_string(unknown - 1) + " value"), std::string::npos);
 }
 
-TEST_F(SettingsTest, OnlyTheStartOfAnOversizedFileIsRead)
+TEST_F(SettingsTest, AnOversizedFileIsRefusedWholeAndKeptAside)
 {
-    std::string text = "<settings><music value=\"0.5\"/><padding value=\"";
-    text.append(Settings::maxFileBytes, 'x');
-    text += "\"/><sound value=\"0.25\"/></settings>";
-    writeSettingsFile(text);
-    settings.load();
-    EXPECT_EQ(settings.get("music"), "0.5");
-    EXPECT_EQ(settings.get("sound"), "1");
-    EXPECT_FALSE(settings.isRegistered("padding"));
+    struct Case {
+        const char* name;
+        uintmax_t size;
+    };
+    const Case cases[] = {{"300 KiB", 300 * 1024}, {"100 MB", 100'000'000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JX::UnreadableFiles::instance().clear();
+        const std::filesystem::path kept = settingsPath() + ".unreadable";
+        std::filesystem::remove(kept);
+        // A value that runs to the file's end, so that every key after it sits beyond any cut.
+        writeSettingsFile("<settings><music value=\"0.5\"/><padding value=\"");
+        std::filesystem::resize_file(settingsPath(), c.size - 64);
+        std::ofstream(settingsPath(), std::ios::app) << "\"/><sound value=\"0.25\"/></settings>";
+        const uintmax_t size = std::filesystem::file_size(settingsPath());
+
+        EXPECT_EQ(settings.load(), JX::FileLoad::Unreadable);
+        EXPECT_EQ(settings.get("music"), "1") << "nothing of a refused file is read";
+        EXPECT_EQ(settings.get("sound"), "1");
+        EXPECT_FALSE(std::filesystem::exists(settingsPath()));
+        ASSERT_TRUE(std::filesystem::exists(kept));
+        EXPECT_EQ(std::filesystem::file_size(kept), size);
+        ASSERT_EQ(JX::UnreadableFiles::instance().entries().size(), 1u);
+        EXPECT_STREQ(JX::UnreadableFiles::instance().entries()[0].keptAs.c_str(), "settings.dat.unreadable");
+    }
+    JX::UnreadableFiles::instance().clear();
+}
+
+TEST_F(SettingsTest, CharacterReferencesRoundTripOrStayAsWritten)
+{
+    struct Case {
+        const char* written;
+        const char* read;
+    };
+    const Case cases[] = {
+        {"Ann&#0;Smith", "Ann&#0;Smith"},
+        {"ann&#256;@example.org", "ann\xC4\x80@example.org"},
+        {"&#x1F0A1;", "\xF0\x9F\x82\xA1"},
+        {"&#;", "&#;"},
+        {"&#xD800;", "&#xD800;"},
+        {"&#1114112;", "&#1114112;"},
+        {"&#65;&#x42;", "AB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        writeSettingsFile(std::string("<settings><username value=\"") + c.written + "\"/></settings>");
+        ASSERT_EQ(settings.load(), JX::FileLoad::Loaded);
+        EXPECT_STREQ(settings.get("username").c_str(), c.read);
+        ASSERT_TRUE(settings.save());
+        ASSERT_EQ(settings.load(), JX::FileLoad::Loaded);
+        EXPECT_STREQ(settings.get("username").c_str(), c.read) << "after writing and reading back";
+    }
 }
 
 TEST_F(SettingsTest, MissingKeyReadsEmptyAndCannotBeSet)
@@ -330,7 +378,7 @@ TEST_F(SettingsTest, ValuesTypedByThePlayerReadBackIntact)
 
         Settings reloaded;
         registerStartupKeys(reloaded);
-        ASSERT_TRUE(reloaded.load());
+        ASSERT_EQ(reloaded.load(), JX::FileLoad::Loaded);
         EXPECT_EQ(reloaded.get("username"), value);
     }
 }
@@ -340,7 +388,7 @@ TEST_F(SettingsTest, EmptyValueReadsBackAsTheDefault)
     ASSERT_TRUE(settings.set("timespan", ""));
     EXPECT_TRUE(settings.get("timespan").empty());
     ASSERT_TRUE(settings.save());
-    ASSERT_TRUE(settings.load());
+    ASSERT_EQ(settings.load(), JX::FileLoad::Loaded);
     EXPECT_EQ(settings.get("timespan"), "1");
 }
 

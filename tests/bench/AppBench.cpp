@@ -14,6 +14,7 @@
 #include "core/TString.h"
 #include "data/FileData.h"
 #include "data/PathBuilder.h"
+#include "data/UnreadableFiles.h"
 #include "data/Resources.h"
 #include "game/screens/menus/MainMenu.h"
 #include "game/screens/menus/Quorvane.h"
@@ -160,6 +161,12 @@ void writeLargeSettings(int64_t megabytes)
 {
     if (megabytes <= 0)
         return;
+    // A file this large is refused whole and set aside at each start: the copy kept goes.
+    JX::UnreadableFiles::instance().clear();
+    std::error_code ignored;
+    std::filesystem::remove(std::string(JX::PathBuilder::instance().directory(JX::PathBuilder::Slot_PlayerData).c_str())
+            + JX::Settings::fileName + JX::UnreadableFiles::suffix,
+        ignored);
     std::string text = "<settings><fullscreen value=\"0\"/>";
     for (int i = 0; text.size() < static_cast<size_t>(megabytes) * 1024 * 1024; ++i)
         text += "<k" + std::to_string(i) + " value=\"1234567890123456789012345\"/>";

@@ -446,7 +446,7 @@ TEST_F(LeaderboardsFile, RoundTrip)
 
     Store loaded;
     loaded.leaderboards.AddDefaultEntries(loaded.table, {{"fixed", 150}});
-    ASSERT_TRUE(loaded.leaderboards.Load());
+    ASSERT_EQ(loaded.leaderboards.Load(), JX::FileLoad::Loaded);
     EXPECT_EQ(loaded.ranking(), saved.ranking());
     for (unsigned rank = 1; rank <= saved.table->localEntries().count(); ++rank)
         EXPECT_EQ(loaded.table->localAt(rank)->date, saved.table->localAt(rank)->date) << rank;
@@ -489,7 +489,7 @@ TEST_F(LeaderboardsFile, EditedEntriesDisappear)
     for (const Case& c : cases) {
         writeSealed("<leaderboard>" + c.entries + "</leaderboard>");
         Store store;
-        EXPECT_TRUE(store.leaderboards.Load()) << c.name;
+        EXPECT_EQ(store.leaderboards.Load(), JX::FileLoad::Loaded) << c.name;
         EXPECT_EQ(store.ranking(), c.expected) << c.name;
     }
 }
@@ -499,7 +499,7 @@ TEST_F(LeaderboardsFile, EditedEntryCannotPushOutAGenuineOne)
     writeSealed("<leaderboard>" + entryText(300, 5, "a", hashOf("a", 300)) + entryText(9000, 5, "x", 1)
         + entryText(200, 5, "b", hashOf("b", 200)) + "</leaderboard>");
     Store full(2);
-    ASSERT_TRUE(full.leaderboards.Load());
+    ASSERT_EQ(full.leaderboards.Load(), JX::FileLoad::Loaded);
     EXPECT_EQ(full.ranking(), (std::vector<std::string> {"a=300", "b=200"}));
 }
 
@@ -514,12 +514,12 @@ TEST_F(LeaderboardsFile, DamagedOrMissingFileIsNotRead)
 
     Store damaged;
     damaged.leaderboards.AddDefaultEntries(damaged.table, {{"fixed", 50}});
-    EXPECT_FALSE(damaged.leaderboards.Load());
+    EXPECT_NE(damaged.leaderboards.Load(), JX::FileLoad::Loaded);
     EXPECT_EQ(damaged.ranking(), (std::vector<std::string> {"fixed=50"}));
 
     std::remove(path().c_str());
     Store missing;
-    EXPECT_FALSE(missing.leaderboards.Load());
+    EXPECT_NE(missing.leaderboards.Load(), JX::FileLoad::Loaded);
 }
 
 TEST_F(LeaderboardsFile, FailedSaveKeepsTheStoreChanged)

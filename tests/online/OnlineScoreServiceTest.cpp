@@ -301,7 +301,7 @@ TEST(OnlineScoreService, ABrokenServiceLosesNothingSaved)
         EXPECT_EQ(readFile(folders.playerData() + Leaderboards::fileName), saved) << c.name;
         ASSERT_EQ(game.cash->localEntries().count(), 2u) << c.name;
         Game reloaded(false);
-        ASSERT_TRUE(reloaded.store.Load()) << c.name;
+        ASSERT_EQ(reloaded.store.Load(), JX::FileLoad::Loaded) << c.name;
         ASSERT_EQ(reloaded.cash->localEntries().count(), 1u) << c.name;
         EXPECT_EQ(reloaded.cash->localAt(1)->score.asS64(), 700) << c.name;
         EXPECT_STREQ(reloaded.store.playerMail().c_str(), "ann@example.org") << c.name;
@@ -392,7 +392,7 @@ TEST(OnlineScoreService, ScoresWaitInTheOutboxAndAreResentWithTheirSalt)
     game.settleAt(1000.0);
     ASSERT_EQ(game.service.outbox().size(), 1u);
     JX::Outbox onDisk;
-    ASSERT_TRUE(onDisk.Load());
+    ASSERT_EQ(onDisk.Load(), JX::FileLoad::Loaded);
     EXPECT_EQ(onDisk.size(), 1u);
 
     game.settleAt(1000.0 + OnlineScoreService::resendSeconds - 1.0);
@@ -403,7 +403,7 @@ TEST(OnlineScoreService, ScoresWaitInTheOutboxAndAreResentWithTheirSalt)
     EXPECT_EQ(saltOf(requests[1]), saltOf(requests[2])) << "a resend is the same package";
     EXPECT_EQ(requests[1], requests[2]);
     EXPECT_TRUE(game.service.outbox().empty());
-    ASSERT_TRUE(onDisk.Load());
+    ASSERT_EQ(onDisk.Load(), JX::FileLoad::Loaded);
     EXPECT_TRUE(onDisk.empty());
 }
 

@@ -35,7 +35,7 @@ TEST(Outbox, SavesSealedAndReadsBack)
     ASSERT_TRUE(JX::readFileBytes((folders.playerData() + Outbox::fileName).c_str(), raw));
     EXPECT_TRUE(JX::hasSealTrailer(raw));
     Outbox read;
-    ASSERT_TRUE(read.Load());
+    ASSERT_EQ(read.Load(), JX::FileLoad::Loaded);
     ASSERT_EQ(read.size(), 2u);
     EXPECT_STREQ(read.entries()[1].board.c_str(), "time.10-min_x");
     EXPECT_EQ(read.entries()[1].score, UINT64_MAX);
@@ -112,7 +112,7 @@ TEST(Outbox, ADamagedOrOversizedFileIsRefused)
         writeRaw(folders.playerData() + "settings.dat", "<settings/>");
         writeRaw(folders.playerData() + Outbox::fileName, c.bytes);
         Outbox outbox;
-        EXPECT_FALSE(outbox.Load()) << c.name;
+        EXPECT_NE(outbox.Load(), JX::FileLoad::Loaded) << c.name;
         EXPECT_TRUE(outbox.empty()) << c.name;
         JX::TString settings;
         ASSERT_TRUE(JX::readFileBytes((folders.playerData() + "settings.dat").c_str(), settings)) << c.name;
@@ -121,7 +121,7 @@ TEST(Outbox, ADamagedOrOversizedFileIsRefused)
     SlotFolders folders;
     writeRaw(folders.playerData() + Outbox::fileName, good);
     Outbox plain;
-    EXPECT_TRUE(plain.Load()) << "a plain file reads as a sealed one";
+    EXPECT_EQ(plain.Load(), JX::FileLoad::Loaded) << "a plain file reads as a sealed one";
     EXPECT_EQ(plain.size(), 1u);
 }
 

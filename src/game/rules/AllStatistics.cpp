@@ -3,6 +3,7 @@
 #include "core/ByteCursor.h"
 #include "core/FileIO.h"
 #include "data/PathBuilder.h"
+#include "data/UnreadableFiles.h"
 #include "game/rules/StatisticsChart.h"
 
 #include <ctime>
@@ -46,9 +47,25 @@ void append_le(JX::TString& out, uint64_t value, int bytes)
 
 AllStatistics& AllStatistics::instance()
 {
-    static AllStatistics statistics(
-        JX::PathBuilder::instance().resolve(file_name, JX::PathBuilder::Slot_PlayerData).c_str());
+    static AllStatistics statistics;
+    static const JX::FileLoad loaded = statistics.load_player_file();
+    (void)loaded;
     return statistics;
+}
+
+JX::FileLoad AllStatistics::load_player_file()
+{
+    path_ = JX::PathBuilder::instance().resolve(file_name, JX::PathBuilder::Slot_PlayerData);
+    JX::TString bytes;
+    const JX::FileLoad read_result = JX::readPlayerFile(file_name, bytes);
+    // Every record complete and nothing after them: written back, the file is byte for byte as long.
+    const bool intact = read_result == JX::FileLoad::Loaded
+        && read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.length()) == mode_count
+        && to_bytes().length() == bytes.length();
+    if (!intact)
+        for (Statistics& record : records_)
+            record.clear();
+    return JX::UnreadableFiles::instance().settle(file_name, read_result, intact);
 }
 
 AllStatistics::AllStatistics(const char* path)

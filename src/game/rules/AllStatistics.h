@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/TString.h"
+#include "data/UnreadableFiles.h"
 #include "game/rules/GameModes.h"
 #include "game/rules/Statistics.h"
 
@@ -54,6 +55,9 @@ public:
     const JX::TString& path() const { return path_; }
 
 private:
+    // Reads statistics.dat from the player-data folder; a damaged one is set aside whole and
+    // every history starts empty.
+    JX::FileLoad load_player_file();
     Statistics* history(int32_t mode);
 
     Statistics records_[mode_count];

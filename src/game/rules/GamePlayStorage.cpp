@@ -3,9 +3,11 @@
 #include "data/FileData.h"
 #include "data/PathBuilder.h"
 #include "data/SealedText.h"
+#include "data/UnreadableFiles.h"
 #include "game/rules/GameplayController.h"
 #include "game/rules/GameplayServices.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <type_traits>
@@ -14,6 +16,7 @@ namespace Tolvik {
 
 namespace {
 
+constexpr const char* root_element = "controllers";
 constexpr const char* controller_element = "controller";
 
 // Every saved field of a game in file order, as (key, field). The experience
@@ -80,26 +83,37 @@ GamePlayStorage::GamePlayStorage(GameplayController& controller)
 bool GamePlayStorage::save_gameplay()
 {
     controller_.save_mode();
+    // The history goes first: a save cut off between the files leaves a history with a hand
+    // the game lacks, never a game with hands its history lacks.
+    const bool records = controller_.services().save_records();
+    // The first failure's errno is the one the caller reports.
+    const int records_error = errno;
     JX::TString text = build_text(controller_);
     const bool written = JX::seal(text, true)
         && JX::writeWholeFile(file_name, JX::PathBuilder::Slot_PlayerData, text.data(), text.length());
-    controller_.services().save_records();
-    return written;
+    if (!records)
+        errno = records_error;
+    return written && records;
 }
 
-bool GamePlayStorage::load_gameplay()
+JX::FileLoad GamePlayStorage::load_gameplay()
 {
     JX::TString contents;
-    if (!JX::readWholeFile(file_name, JX::PathBuilder::Slot_PlayerData, contents))
-        return false;
-    return load_text(contents);
+    const JX::FileLoad read = JX::readPlayerFile(file_name, contents);
+    const JX::FileLoad load
+        = JX::UnreadableFiles::instance().settle(file_name, read, read == JX::FileLoad::Loaded && load_text(contents));
+    // The games were lost, not finished: the modes' cash histories stay.
+    if (load == JX::FileLoad::Unreadable)
+        controller_.keep_histories();
+    return load;
 }
 
 JX::TString GamePlayStorage::build_text(const GameplayController& controller)
 {
     const uint32_t experience = controller.experience();
     const float total_play_time = controller.total_play_time();
-    JX::TString text("<controllers>");
+    JX::TString text("<");
+    text.append(root_element).append(">");
     for (int32_t mode = 0; mode < mode_count; ++mode) {
         const GameplayRecord& game = *controller.stored(mode);
         text.appendFormat("<%s value=\"%u\">", controller_element, static_cast<unsigned>(game.mode));
@@ -118,8 +132,10 @@ bool GamePlayStorage::load_text(JX::TString& contents)
     staged_.experience = controller_.experience();
     staged_.total_play_time = controller_.total_play_time();
     selected_ = nullptr;
+    root_seen_ = false;
 
-    if (!unsealAndParse(contents))
+    // A text without the file's root is damage, not a file with no games.
+    if (!unsealAndParse(contents) || !root_seen_)
         return false;
 
     for (int32_t mode = 0; mode < mode_count; ++mode)
@@ -132,6 +148,8 @@ bool GamePlayStorage::load_text(JX::TString& contents)
 bool GamePlayStorage::elementStart(const JX::TString& name, JX::StringPairs& attributes)
 {
     const JX::TString& value = attributes.valueOf("value", 5);
+    if (name.equals(root_element))
+        root_seen_ = true;
     if (name.equals(controller_element)) {
         // The block's mode selects the game; the game keeps its own mode.
         const unsigned long mode = std::strtoul(value.c_str(), nullptr, 10);

@@ -8,6 +8,7 @@
 #include "core/StringPairs.h"
 #include "core/TString.h"
 #include "data/SimpleXML.h"
+#include "data/UnreadableFiles.h"
 #include "game/rules/GameplayRecord.h"
 
 #include <cstdint>
@@ -22,13 +23,14 @@ public:
 
     explicit GamePlayStorage(GameplayController& controller);
 
-    // Saves the live game into its mode slot, writes gameplay.dat (sealed,
-    // replacing the old file atomically), then has the services write their
-    // records. False when gameplay.dat could not be written.
+    // Saves the live game into its mode slot, has the services write their
+    // records, then writes gameplay.dat (sealed, replacing the old file
+    // atomically). False when any of them could not be written, errno telling
+    // why the first one failed.
     bool save_gameplay();
-    // Reads gameplay.dat into the stored games; false, with nothing changed,
-    // when the file is missing or its seal is damaged.
-    bool load_gameplay();
+    // Reads gameplay.dat into the stored games. Missing or unreadable leaves
+    // them as they were; an unreadable file is set aside (JX::UnreadableFiles).
+    JX::FileLoad load_gameplay();
 
     // The plain text of gameplay.dat for the controller's stored games.
     static JX::TString build_text(const GameplayController& controller);
@@ -51,6 +53,7 @@ private:
     Staged staged_;
     // The stored game the following elements fill; null outside a valid block.
     GameplayRecord* selected_ = nullptr;
+    bool root_seen_ = false;
 };
 
 } // namespace Tolvik

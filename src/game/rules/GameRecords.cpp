@@ -34,11 +34,10 @@ void GameRecords::clear_statistics(int32_t mode)
     statistics_.clear(mode);
 }
 
-void GameRecords::save_records()
+bool GameRecords::save_records()
 {
-    statistics_.save();
-    if (leaderboards_.isDirty())
-        leaderboards_.Save();
+    const bool history = statistics_.save();
+    return (!leaderboards_.isDirty() || leaderboards_.Save()) && history;
 }
 
 const JX::TString& GameRecords::locale_text(const char* key)

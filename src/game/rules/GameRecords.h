@@ -29,7 +29,7 @@ public:
     void unlock_achievement(uint32_t achievement) override;
     void sample_statistics(int32_t mode, int64_t cash) override;
     void clear_statistics(int32_t mode) override;
-    void save_records() override;
+    bool save_records() override;
     const JX::TString& locale_text(const char* key) override;
 
 private:

@@ -26,7 +26,7 @@ public:
     void unlock_achievement(uint32_t) override { }
     void sample_statistics(int32_t, int64_t) override { }
     void clear_statistics(int32_t) override { }
-    void save_records() override { }
+    bool save_records() override { return true; }
     const JX::TString& locale_text(const char*) override { return JX::TString::emptyString(); }
 };
 
@@ -119,8 +119,12 @@ void GameplayController::restart_if_finished(bool force, bool keep)
 {
     game_.bankrupt = false;
     if (game_.game_finished || force) {
-        if (stored(game_.mode))
-            services_->clear_statistics(game_.mode);
+        if (stored(game_.mode)) {
+            const uint32_t mode_bit = 1u << game_.mode;
+            if ((histories_kept_ & mode_bit) == 0)
+                services_->clear_statistics(game_.mode);
+            histories_kept_ &= ~mode_bit;
+        }
         if (force || !keep)
             game_.game_finished = false;
         game_.frustometer = GameplayRecord::starting_frustometer;
@@ -195,6 +199,7 @@ void GameplayController::cash_in()
     sample_statistics();
     clamp_and_submit();
     new_hand();
+    services_->settled();
 }
 
 void GameplayController::cash_in_half()
@@ -203,6 +208,7 @@ void GameplayController::cash_in_half()
     record_result(half);
     add_to_cash(half);
     clamp_and_submit();
+    services_->settled();
 }
 
 void GameplayController::add_cash(int64_t amount)
@@ -211,6 +217,7 @@ void GameplayController::add_cash(int64_t amount)
         return;
     add_to_cash(amount);
     clamp_and_submit();
+    services_->settled();
 }
 
 void GameplayController::lose()
@@ -222,6 +229,7 @@ void GameplayController::lose()
     }
     sample_statistics();
     new_hand();
+    services_->settled();
 }
 
 void GameplayController::clamp_and_submit()
@@ -233,6 +241,9 @@ void GameplayController::clamp_and_submit()
     else if (is_timed_mode(game_.mode) && game_.game_finished && !game_.score_entered) {
         game_.score_entered = true;
         services_->submit_score(game_.mode, game_.cash, date_text(false).c_str());
+        // The score waits in the outbox now; the game's end is saved at once, so that no
+        // later start plays the end again and sends the score a second time.
+        services_->settled();
     }
 }
 

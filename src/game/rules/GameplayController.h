@@ -64,6 +64,9 @@ public:
     float total_play_time() const { return total_play_time_; }
     void set_total_play_time(float seconds) { total_play_time_ = seconds; }
     int64_t bet_limit() const { return bet_limit_; }
+    // The stored games could not be read: the fresh game each mode starts next keeps the
+    // mode's cash history instead of clearing it, since that history was never lost.
+    void keep_histories() { histories_kept_ = (1u << mode_count) - 1; }
 
     // Modes.
     // Continues the stored game of mode (0..3; others are ignored), restarting it
@@ -154,6 +157,8 @@ private:
 
     GameplayRecord game_;
     GameplayRecord stored_[mode_count];
+    // Bit m: the next fresh game of mode m keeps its cash history.
+    uint32_t histories_kept_ = 0;
 
     int32_t current_mode_ = no_mode;
     int32_t last_mode_ = 0;

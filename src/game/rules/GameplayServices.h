@@ -24,8 +24,12 @@ public:
     // The cash history of a mode: one sample per hand, emptied when its game restarts.
     virtual void sample_statistics(int32_t mode, int64_t cash) = 0;
     virtual void clear_statistics(int32_t mode) = 0;
-    // Writes the cash history and the changed score tables (whenever the saved games are written).
-    virtual void save_records() = 0;
+    // Writes the cash history and the changed score tables (whenever the saved games are
+    // written); false when one of them could not be written.
+    virtual bool save_records() = 0;
+    // A hand or a gamble has settled: the game is saved now, so that a kill loses at most
+    // the hand in play.
+    virtual void settled() { }
 
     // The localised text of a key; empty when there is none.
     virtual const JX::TString& locale_text(const char* key) = 0;

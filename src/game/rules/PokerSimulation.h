@@ -99,7 +99,7 @@ private:
         void unlock_achievement(uint32_t achievement) override;
         void sample_statistics(int32_t, int64_t) override { }
         void clear_statistics(int32_t) override { }
-        void save_records() override { }
+        bool save_records() override { return true; }
         const JX::TString& locale_text(const char*) override { return JX::TString::emptyString(); }
 
     private:

@@ -44,7 +44,12 @@ public:
         statistics.push_back({"sample", mode, cash});
     }
     void clear_statistics(int32_t mode) override { statistics.push_back({"clear", mode, 0}); }
-    void save_records() override { ++records_saved; }
+    bool save_records() override
+    {
+        ++records_saved;
+        return true;
+    }
+    void settled() override { ++settles; }
     const JX::TString& locale_text(const char* key) override
     {
         const auto found = texts.find(key);
@@ -59,6 +64,7 @@ public:
     std::vector<uint32_t> unlocks;
     std::vector<StatisticsCall> statistics;
     int records_saved = 0;
+    int settles = 0;
 
     // Set by the tests.
     std::set<uint32_t> earned;

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -128,7 +129,7 @@ TEST_F(GamePlayStorageTest, SavedGamesReadBackUnchanged)
 
     GameplayController loaded;
     GamePlayStorage reader(loaded);
-    ASSERT_TRUE(reader.load_gameplay());
+    ASSERT_EQ(reader.load_gameplay(), JX::FileLoad::Loaded);
     for (int32_t mode = 0; mode < mode_count; ++mode)
         expect_saved_fields_equal(*loaded.stored(mode), *controller.stored(mode), mode);
     EXPECT_EQ(loaded.experience(), 37u);
@@ -144,7 +145,7 @@ TEST_F(GamePlayStorageTest, SavingStoresTheLiveGameFirst)
 
     GameplayController loaded;
     GamePlayStorage reader(loaded);
-    ASSERT_TRUE(reader.load_gameplay());
+    ASSERT_EQ(reader.load_gameplay(), JX::FileLoad::Loaded);
     EXPECT_EQ(loaded.stored(2)->cash, 8888);
     EXPECT_FALSE(loaded.stored(2)->game_finished);
 }
@@ -189,9 +190,30 @@ TEST_F(GamePlayStorageTest, ADamagedFileChangesNothing)
         }
         GameplayController other;
         GamePlayStorage reader(other);
-        EXPECT_FALSE(reader.load_gameplay()) << c.name;
+        EXPECT_NE(reader.load_gameplay(), JX::FileLoad::Loaded) << c.name;
         expect_untouched(other);
     }
+}
+
+TEST_F(GamePlayStorageTest, AnUnreadableFileIsKeptAsideAndTheGamesKeepTheirHistories)
+{
+    JX::UnreadableFiles::instance().clear();
+    for (const char* contents : {"<nothing/>", "not a file of games"}) {
+        SCOPED_TRACE(contents);
+        ASSERT_TRUE(JX::writeFileAtomic(path().c_str(), contents, std::strlen(contents)));
+        GameplayController other;
+        other.set_services(&host);
+        GamePlayStorage reader(other);
+        EXPECT_EQ(reader.load_gameplay(), JX::FileLoad::Unreadable);
+        expect_untouched(other);
+        host.statistics.clear();
+        other.load_mode(0, false);
+        EXPECT_TRUE(host.statistics.empty()) << "the lost game's history was cleared";
+        std::remove((path() + ".unreadable").c_str());
+    }
+    ASSERT_EQ(JX::UnreadableFiles::instance().entries().size(), 2u);
+    EXPECT_STREQ(JX::UnreadableFiles::instance().entries()[0].keptAs.c_str(), "gameplay.dat.unreadable");
+    JX::UnreadableFiles::instance().clear();
 }
 
 TEST_F(GamePlayStorageTest, AnInvalidBlockIsSkippedUntilTheNextValidOne)

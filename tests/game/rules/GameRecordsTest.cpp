@@ -53,7 +53,7 @@ TEST_F(GameRecordsTest, SavesStatisticsAndChangedTables)
 
     JX::Leaderboards reloaded(nullptr);
     add_score_tables(reloaded);
-    ASSERT_TRUE(reloaded.Load());
+    ASSERT_EQ(reloaded.Load(), JX::FileLoad::Loaded);
     EXPECT_EQ(reloaded.FindTable(0)->localAt(1)->score.asS64(), 5000);
     EXPECT_EQ(reloaded.FindTable(0)->localEntries().count(), 11u) << "defaults not doubled";
 }

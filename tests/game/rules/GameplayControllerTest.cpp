@@ -192,6 +192,59 @@ TEST_F(GameplayControllerTest, LosingEverythingMakesTheGameBankrupt)
     EXPECT_TRUE(game().game_finished);
 }
 
+TEST_F(GameplayControllerTest, EverySettledHandOrGambleAsksForASave)
+{
+    struct Case {
+        const char* name;
+        void (*settle)(GameplayController& controller);
+    };
+    const Case cases[] = {
+        {"a won hand collected", [](GameplayController& c) { c.multiply(2), c.cash_in(); }},
+        {"a lost hand", [](GameplayController& c) { c.lose(); }},
+        {"half a gamble collected", [](GameplayController& c) { c.multiply(2), c.cash_in_half(); }},
+        {"cash given", [](GameplayController& c) { c.add_cash(5); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(0);
+        controller.charge_bet();
+        host.settles = 0;
+        c.settle(controller);
+        EXPECT_EQ(host.settles, 1);
+    }
+    start(0);
+    host.settles = 0;
+    controller.charge_bet();
+    controller.multiply(2);
+    EXPECT_EQ(host.settles, 0) << "a hand in play is not saved";
+}
+
+TEST_F(GameplayControllerTest, ATimedGamesEndIsSavedWithItsScore)
+{
+    start(1);
+    game().game_time = 0.0f;
+    EXPECT_FALSE(controller.check_end());
+    host.settles = 0;
+    controller.save_mode();
+    ASSERT_EQ(host.scores.size(), 1u);
+    EXPECT_EQ(host.settles, 1) << "the score's game end waits for a later save";
+    controller.save_mode();
+    EXPECT_EQ(host.scores.size(), 1u) << "one score per game";
+}
+
+TEST_F(GameplayControllerTest, LostStoredGamesKeepTheirHistoriesOnce)
+{
+    controller.keep_histories();
+    controller.set_current_mode(2);
+    controller.load_mode(2, false);
+    for (const auto& call : host.statistics)
+        EXPECT_NE(call.what, "clear") << "the first fresh game after lost games cleared its history";
+    controller.game().game_finished = true;
+    controller.restart_if_finished(true, false);
+    ASSERT_FALSE(host.statistics.empty());
+    EXPECT_EQ(host.statistics.back().what, "clear") << "a later fresh game starts a new history";
+}
+
 TEST_F(GameplayControllerTest, AddCashSubmitsOnlyARealChange)
 {
     start(0);
