@@ -180,6 +180,15 @@ std::string numberedHeaders(int count)
     return lines;
 }
 
+// A target of exactly bytes bytes: the page's path and a query of pair repeated.
+std::string targetOfPairs(size_t bytes, const std::string& pair)
+{
+    std::string target = "/ostrelscores.php?";
+    while (target.size() < bytes)
+        target += pair;
+    return target.substr(0, bytes);
+}
+
 struct ServerDefenceLimits : testing::Test {
     TempFolder folder;
     std::string database = folder / "scores.sqlite";
@@ -322,6 +331,37 @@ TEST_F(ServerDefenceLimits, ABodyOnAGetIsRefusedAndNeverRunAsARequest)
         ::close(socket);
     }
     EXPECT_EQ(storedScores(), 0);
+}
+
+TEST_F(ServerDefenceLimits, RequestsThatParsersCouldReadTwoWaysAreRefusedAndClosed)
+{
+    ServerProcess server({"--database", database});
+    ASSERT_GT(server.port(), 0) << server.firstLine();
+    registerAnn(server);
+    // Behind the first length of 0, a whole add request as the body.
+    const std::string hidden = getRequest(addTarget(2));
+    const std::string line = "GET " + page;
+    const RawCase cases[] = {
+        {"two Content-Lengths",
+            getRequest(page, "Content-Length: 0\r\nContent-Length: " + std::to_string(hidden.size()) + "\r\n") + hidden, 400},
+        {"a blank before the colon", getRequest(page, "Transfer-Encoding : chunked\r\n") + "0\r\n\r\n" + hidden, 400},
+        {"a folded header line", getRequest(page, "X-A: b\r\n c\r\n"), 400},
+        {"a header line folded with a tab", getRequest(page, "X-A: b\r\n\tc\r\n"), 400},
+        {"a NUL in the request line", line + std::string(1, '\0') + "x HTTP/1.1\r\nHost: x\r\n\r\n", 400},
+        // Past the target limit with many pairs, each of which the engine keeps apart.
+        {"4,107 bytes in about 600 pairs", getRequest(targetOfPairs(4107, "ab=cde&")), 414},
+        {"4,097 bytes in the shortest pairs", getRequest(targetOfPairs(4097, "a&")), 414},
+    };
+    for (const RawCase& c : cases) {
+        const int socket = connectTo(server.port());
+        ASSERT_TRUE(sendAll(socket, c.request)) << c.what;
+        const HttpResponse response = readResponse(socket);
+        EXPECT_EQ(response.status, c.status) << c.what;
+        EXPECT_EQ(response.header("Connection"), "close") << c.what;
+        EXPECT_TRUE(closedByServer(socket)) << c.what << ": a second reply came";
+        ::close(socket);
+    }
+    EXPECT_EQ(storedScores(), 0) << "a hidden add was stored";
 }
 
 TEST_F(ServerDefenceLimits, OnlyGetRunsCommands)
