@@ -80,6 +80,7 @@ HttpReply RequestHandler::runCommand(const std::string& package, int64_t now) co
         switch (store_.registerPlayer(command.mail, command.name, command.salt, now)) {
         case ScoreStore::RegisterResult::Registered: break;
         case ScoreStore::RegisterResult::Replayed: return alreadySeen();
+        case ScoreStore::RegisterResult::NameTaken: return refused(403, nameTakenMessage);
         case ScoreStore::RegisterResult::Failed: return storageFailed();
         }
         cache_.dropAll(); // a new name shows on every board

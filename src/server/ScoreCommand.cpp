@@ -4,6 +4,7 @@
 #include "data/Base64.h"
 #include "data/SealedText.h"
 #include "server/FieldRules.h"
+#include "server/PlayerName.h"
 #include "server/QueryText.h"
 
 #include <cstring>
@@ -57,9 +58,10 @@ bool readCommand(const QueryText& query, ScoreCommand& out, std::string& reason)
         const std::string* name = query.find("name");
         if (!query.onlyHas({"cmd", "mail", "name", "os", "salt"}))
             return fail(reason, "unexpected field");
-        if (!name || !isValidPlayerName(*name))
+        std::optional<std::string> normalised = name ? normalisedPlayerName(*name) : std::nullopt;
+        if (!normalised)
             return fail(reason, "missing or bad name");
-        out.name = *name;
+        out.name = std::move(*normalised);
         return true;
     }
     if (*command == "add") {

@@ -164,6 +164,23 @@ TEST_F(ProtocolTest, NamesWithAccentsAndSymbolsAreAccepted)
     EXPECT_EQ(registered.status, 200) << registered.body;
 }
 
+TEST_F(ProtocolTest, ANameThatLooksLikeAnotherPlayersIsRefusedAsTaken)
+{
+    registerPlayers();
+    for (const char* name : {"%D0%90nn", "Ann", "A%CD%8Fnn"}) { // Cyrillic A; the same; with U+034F
+        const Reply taken = send(std::string("cmd=register&mail=eve@example.org&name=") + name);
+        EXPECT_GE(taken.status, 400) << name;
+        expectStored(0, 2);
+    }
+    const Reply taken = send("cmd=register&mail=eve@example.org&name=%D0%90nn");
+    EXPECT_EQ(taken.status, 403);
+    EXPECT_NE(taken.body.find("<message value=\"That name is already taken\"/>"), std::string::npos) << taken.body;
+    // The player who has the name may write it either way; a free name is taken at once.
+    EXPECT_EQ(send(std::string("cmd=register&mail=") + annMail + "&name=%D0%90nn").status, 200);
+    EXPECT_EQ(send("cmd=register&mail=eve@example.org&name=Eve").status, 200);
+    expectStored(0, 3);
+}
+
 TEST_F(ProtocolTest, RepeatedReadsShowEveryNewScoreAndName)
 {
     registerPlayers();
