@@ -4,6 +4,7 @@
 #pragma once
 
 #include "data/SealKey.h"
+#include "server/RequestHandler.h"
 #include "server/ScoreStore.h"
 #include "server/TrustedProxies.h"
 
@@ -34,6 +35,8 @@ struct ServerOptions {
     int maxConnections = 1000;
     // Reverse proxies whose X-Forwarded-For names the client (for the limits per address).
     TrustedProxies trustedProxies;
+    // The boards served, the registrations taken per minute and the size of a network.
+    ProtocolLimits protocol;
 };
 
 enum class OptionsResult { Run, Help, Error };

@@ -55,7 +55,7 @@ protected:
         unsigned salt = 1;
         for (const auto& player : players) {
             ASSERT_EQ(get(queryTarget(packageOf(std::string("cmd=register&mail=") + player.mail + "&name=" + player.name, salt++))), 200);
-            ASSERT_EQ(get(queryTarget(packageOf(std::string("cmd=add&leaderboard=casino&score=") + player.score
+            ASSERT_EQ(get(queryTarget(packageOf(std::string("cmd=add&leaderboard=DORUREVARAR&score=") + player.score
                 + "&mail=" + player.mail, salt++))), 200);
         }
     }
@@ -68,7 +68,7 @@ protected:
     std::string pageUrl(const char* style) const
     {
         return "http://127.0.0.1:" + std::to_string(server_.port())
-            + "/ostrelscores.php?cmd=show&leaderboard=casino&start=1&count=25&nav=1&css=" + style;
+            + "/ostrelscores.php?cmd=show&leaderboard=DORUREVARAR&start=1&count=25&nav=1&css=" + style;
     }
 
     TempFolder folder_;

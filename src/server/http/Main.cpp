@@ -68,7 +68,7 @@ int main(int argc, char** argv)
     std::signal(SIGXFSZ, SIG_IGN);
     raiseOpenFileLimit();
 
-    const JX::RequestHandler handler(*store, options.key);
+    const JX::RequestHandler handler(*store, options.key, options.protocol);
     JX::HttpServer server(handler, options);
     if (!server.bind(message)) {
         std::fprintf(stderr, "tolvik-server: %s\n", message.c_str());
