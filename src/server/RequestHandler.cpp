@@ -54,7 +54,8 @@ bool RequestHandler::servesBoard(std::string_view board) const
     return std::find(boards_.begin(), boards_.end(), board) != boards_.end();
 }
 
-HttpReply RequestHandler::handle(std::string_view target, int64_t now, const std::string& client) const
+HttpReply RequestHandler::handle(
+    std::string_view target, int64_t now, const std::string& client, const std::string& acceptLanguage) const
 {
     if (target.size() > maxTargetLength)
         return refused(414, "request too long");
@@ -72,7 +73,7 @@ HttpReply RequestHandler::handle(std::string_view target, int64_t now, const std
     }
     const std::string* command = query.find("cmd");
     if (command && *command == "show")
-        return showBoard(query, now);
+        return showBoard(query, now, acceptLanguage);
     return refused(400, "no package and no page asked for");
 }
 
@@ -115,7 +116,7 @@ HttpReply RequestHandler::runCommand(const std::string& package, int64_t now, co
     return xmlReply(200, fetchReply(command.board, rows, command.start));
 }
 
-HttpReply RequestHandler::showBoard(const QueryText& query, int64_t now) const
+HttpReply RequestHandler::showBoard(const QueryText& query, int64_t now, const std::string& acceptLanguage) const
 {
     if (!query.onlyHas({"cmd", "leaderboard", "start", "count", "nav", "timerange", "css"}))
         return refused(400, "unexpected parameter");
@@ -127,12 +128,13 @@ HttpReply RequestHandler::showBoard(const QueryText& query, int64_t now) const
         return refused(400, "missing or bad leaderboard");
     if (!servesBoard(*board))
         return refused(404, unknownBoardMessage);
-    if (!parseRankWindow(query.find("start"), query.find("count"), page.start, page.count)
+    if (!parseRankWindow(query.find("start"), query.find("count"), page.start, page.count, maxPageRank)
         || !parseTimeRange(query.find("timerange"), page.range))
         return refused(400, "bad start, count or timerange");
     page.board = *board;
     page.navigation = !navigation || *navigation != "0";
     page.style = style ? *style : std::string();
+    page.acceptLanguage = acceptLanguage;
     std::vector<ScoreRow> rows;
     if (!rowsOf({page.board, page.range, page.start, page.count}, now, rows))
         return storageFailed();

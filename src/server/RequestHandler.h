@@ -38,13 +38,15 @@ public:
     RequestHandler(ScoreStore& store, const std::string& queryKey, const ProtocolLimits& limits = {});
 
     // The reply to a GET of target at time now (seconds since 1970) from
-    // client (its address, for the limit on registrations).
-    HttpReply handle(std::string_view target, int64_t now, const std::string& client = {}) const;
+    // client (its address, for the limit on registrations) whose browser asks
+    // for the languages acceptLanguage (for the board page).
+    HttpReply handle(std::string_view target, int64_t now, const std::string& client = {},
+        const std::string& acceptLanguage = {}) const;
 
 private:
     HttpReply runCommand(const std::string& package, int64_t now, const std::string& client) const;
     bool servesBoard(std::string_view board) const;
-    HttpReply showBoard(const class QueryText& query, int64_t now) const;
+    HttpReply showBoard(const class QueryText& query, int64_t now, const std::string& acceptLanguage) const;
     // The rows of a fetch or page, from the cache or the store; false when the store failed.
     bool rowsOf(const ScoreCache::Key& key, int64_t now, std::vector<ScoreRow>& rows) const;
 

@@ -88,11 +88,11 @@ bool readCommand(const QueryText& query, ScoreCommand& out, std::string& reason)
 
 } // namespace
 
-bool parseRankWindow(const std::string* start, const std::string* count, int& firstRank, int& rows)
+bool parseRankWindow(const std::string* start, const std::string* count, int& firstRank, int& rows, int highestFirst)
 {
     uint64_t first = 1;
     uint64_t many = maxRowsPerFetch;
-    if ((start && !parseDecimal(*start, maxRank, first)) || (count && !parseDecimal(*count, maxRowsPerFetch, many)))
+    if ((start && !parseDecimal(*start, static_cast<uint64_t>(highestFirst), first)) || (count && !parseDecimal(*count, maxRowsPerFetch, many)))
         return false;
     if (first == 0 || many == 0)
         return false;

@@ -286,10 +286,34 @@ TEST_F(ProtocolTest, BoardPageShowsRanksEscapedNamesAndNoMail)
     EXPECT_NE(page.body.find("&lt;b&gt;Bold&lt;/b&gt; &amp; &quot;Co&quot;"), std::string::npos);
     EXPECT_EQ(page.body.find("<b>"), std::string::npos);
     EXPECT_EQ(page.body.find("x@example.org"), std::string::npos);
-    EXPECT_NE(page.body.find("<td class=\"score\">1234</td>"), std::string::npos);
+    EXPECT_NE(page.body.find("<td class=\"score\">1.234\u00A0$</td>"), std::string::npos) << page.body;
+    EXPECT_NE(page.body.find("<h1>Casino</h1>"), std::string::npos);
     EXPECT_EQ(get("/ostrelscores.php?cmd=show&leaderboard=DORUREVARAR&css=http://evil.example/x.css").body.find("evil"),
         std::string::npos);
     EXPECT_EQ(get("/ostrelscores.php?cmd=show&leaderboard=bad<name>").status, 400);
+}
+
+// The page speaks the browser's language (English or German) with the game's words.
+TEST_F(ProtocolTest, BoardPageSpeaksTheBrowsersLanguage)
+{
+    const std::string page = "/ostrelscores.php?cmd=show&leaderboard=CHALLENGE10";
+    const struct {
+        const char* acceptLanguage;
+        std::vector<std::string> words;
+    } cases[] = {
+        {"", {"lang=\"en\"", "<h1>10 Minutes Challenge</h1>", ">This week<", ">Today<", ">All time<", "No scores yet"}},
+        {"de-AT,de;q=0.9,en;q=0.8", {"lang=\"de\"", "<h1>10-Minuten-Challenge</h1>", ">Diese Woche<", ">Heute<"}},
+        {"fr,en;q=0.5,de;q=0.4", {"lang=\"en\"", ">This week<"}},
+        {"fr", {"lang=\"en\""}},
+    };
+    for (const auto& c : cases) {
+        const HttpResponse reply = exchange(server_.port(), getRequest(page, std::string("Accept-Language: ") + c.acceptLanguage + "\r\n"));
+        ASSERT_EQ(reply.status, 200) << c.acceptLanguage;
+        for (const std::string& word : c.words)
+            EXPECT_NE(reply.body.find(word), std::string::npos) << c.acceptLanguage << ": " << word;
+        EXPECT_EQ(reply.body.find("CHALLENGE10</h1>"), std::string::npos) << "the board's id as its name";
+        EXPECT_EQ(reply.body.find("Last 7 days"), std::string::npos);
+    }
 }
 
 } // namespace

@@ -252,7 +252,9 @@ struct HttpServer::Impl {
         const std::string client = options.trustedProxies.clientOf(peerOf(connection), forwardedFor);
         if (!limiter.allow(client, secondsNow()))
             return send(connection, request, refusal(429, "too many requests"), After::AsAsked, "1");
-        const HttpReply reply = handler.handle(request.target, static_cast<int64_t>(std::time(nullptr)), client);
+        const char* language = header(connection, "Accept-Language");
+        const HttpReply reply = handler.handle(
+            request.target, static_cast<int64_t>(std::time(nullptr)), client, language ? language : "");
         return send(connection, request, reply, After::AsAsked);
     }
 
