@@ -125,8 +125,7 @@ constexpr const char* schemaSteps[] = {
     "  DELETE FROM best_in_range WHERE time_range = range_id AND at < new_since;"
     "END $$;",
     // The look-alike key of each name (filled in by the server, which has the rules).
-    "ALTER TABLE players ADD COLUMN skeleton TEXT;"
-    "CREATE INDEX players_by_skeleton ON players (skeleton);",
+    "ALTER TABLE players ADD COLUMN skeleton TEXT; CREATE INDEX players_by_skeleton ON players (skeleton);",
 };
 
 // The advisory lock that serialises schema upgrades of servers starting together.

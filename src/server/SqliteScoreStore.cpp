@@ -105,8 +105,7 @@ constexpr const char* schemaSteps[] = {
     "      AND (b.score_key > NEW.score_key OR (b.score_key = NEW.score_key AND b.at <= NEW.at)));"
     "END;",
     // The look-alike key of each name (filled in by the server, which has the rules).
-    "ALTER TABLE players ADD COLUMN skeleton TEXT;"
-    "CREATE INDEX players_by_skeleton ON players (skeleton);",
+    "ALTER TABLE players ADD COLUMN skeleton TEXT; CREATE INDEX players_by_skeleton ON players (skeleton);",
 };
 
 constexpr int busyTimeoutMs = 5000;
