@@ -97,7 +97,7 @@ public:
     size_t notificationCount() const { return notifications_.count(); }
 
     // Why the last sign-in failed.
-    enum class SignInFailure { None, NoName, NoMail, Unreachable, Refused };
+    enum class SignInFailure { None, NoName, NoMail, Unreachable, Refused, NameTaken };
     enum class SignIn { Off, SigningIn, On, Failed };
 
     // Stores the player's name and mail and, when either changed, registers

@@ -32,6 +32,21 @@ bool saysUnknownPlayer(const OnlineWorker::Reply& reply)
         != std::string::npos;
 }
 
+// The refusal of a name that looks like another player's.
+bool saysNameTaken(const OnlineWorker::Reply& reply)
+{
+    return reply.status == 403
+        && reply.body.find(std::string("value=\"") + OnlineScoreService::nameTakenMessage + "\"") != std::string::npos;
+}
+
+Leaderboards::SignInFailure registrationFailure(const OnlineWorker::Reply& reply)
+{
+    using Failure = Leaderboards::SignInFailure;
+    if (isUnreached(reply))
+        return Failure::Unreachable;
+    return saysNameTaken(reply) ? Failure::NameTaken : Failure::Refused;
+}
+
 } // namespace
 
 OnlineScoreService::OnlineScoreService(Settings& settings, Locale& texts, const WebAccess::Limits& limits)
@@ -195,8 +210,7 @@ void OnlineScoreService::answerRegister(Leaderboards& store, const OnlineWorker:
     if (isAccepted(reply) && store.ParseReply(reply.body.c_str()))
         store.RegistrationAnswered(true, Leaderboards::SignInFailure::None);
     else
-        store.RegistrationAnswered(false,
-            isUnreached(reply) ? Leaderboards::SignInFailure::Unreachable : Leaderboards::SignInFailure::Refused);
+        store.RegistrationAnswered(false, registrationFailure(reply));
 }
 
 void OnlineScoreService::dropScore(const Pending& request)

@@ -37,6 +37,8 @@ public:
     static constexpr std::chrono::milliseconds quitWait {1000};
     // The service's message for an add of a mail it does not know.
     static constexpr const char* unknownPlayerMessage = "unknown player";
+    // The service's message for a name that looks like another player's (status 403).
+    static constexpr const char* nameTakenMessage = "That name is already taken";
 
     // What the screens show of the link.
     enum class Link { Offline, SigningIn, Online };

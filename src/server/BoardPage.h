@@ -19,7 +19,12 @@ struct BoardPageRequest {
     bool navigation = true;
     // A style sheet name; names the server does not have fall back to the default.
     std::string style;
+    // The browser's Accept-Language, which chooses the page's language.
+    std::string acceptLanguage;
 };
+
+// The deepest rank a page may start at (a fetch of the game stops at maxRank).
+inline constexpr int maxPageRank = 1000000;
 
 std::string boardPage(const BoardPageRequest& request, const std::vector<ScoreRow>& rows);
 

@@ -1,6 +1,6 @@
 // FieldRules: what the score server accepts as a table name (the rule the
-// game shares, in data/BoardName.h), player name, mail address, platform name
-// or number in a query. Pure functions; any thread.
+// game shares, in data/BoardName.h), mail address, platform name or number in
+// a query (player names: PlayerName.h). Pure functions; any thread.
 #pragma once
 
 #include "data/BoardName.h"
@@ -10,13 +10,9 @@
 
 namespace JX {
 
-inline constexpr size_t maxPlayerNameLength = 64;
 inline constexpr size_t maxMailLength = 254;
 inline constexpr size_t maxPlatformLength = 32;
 
-// Valid UTF-8 (shortest forms, no surrogates) without control, format or
-// line and paragraph separator characters, 1 to maxPlayerNameLength bytes.
-bool isValidPlayerName(std::string_view text);
 // Printable ASCII without blanks, with an '@' neither first nor last, up to maxMailLength bytes.
 bool isValidMail(std::string_view text);
 // Letters, digits, '_', '-', '.' and blanks, 1 to maxPlatformLength bytes.

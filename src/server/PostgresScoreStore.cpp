@@ -1,5 +1,7 @@
 #include "server/PostgresScoreStore.h"
 
+#include "server/PlayerName.h"
+
 #include <libpq-fe.h>
 
 #include <array>
@@ -122,6 +124,8 @@ constexpr const char* schemaSteps[] = {
     "      WHERE s.board = b.board AND s.player = b.player AND s.at >= new_since);"
     "  DELETE FROM best_in_range WHERE time_range = range_id AND at < new_since;"
     "END $$;",
+    // The look-alike key of each name (filled in by the server, which has the rules).
+    "ALTER TABLE players ADD COLUMN skeleton TEXT; CREATE INDEX players_by_skeleton ON players (skeleton);",
 };
 
 // The advisory lock that serialises schema upgrades of servers starting together.
@@ -135,12 +139,16 @@ constexpr Prepared statements[] = {
     // Each writing command notes its package in the same statement, so the
     // note and the write are kept or lost together: a command retried after a
     // commit whose reply was lost is then a replay, not stored twice.
+    // Nothing is stored (nor noted) when another player's name looks the same.
     {"register",
-        "WITH noted AS (INSERT INTO seen_packages AS s (mail, salt, at) VALUES ($1::text, $3::bigint, $4::bigint) "
+        "WITH taken AS (SELECT 1 FROM players WHERE skeleton = $6::text AND mail <> $1::text LIMIT 1), "
+        "noted AS (INSERT INTO seen_packages AS s (mail, salt, at) SELECT $1::text, $3::bigint, $4::bigint "
+        "  WHERE NOT EXISTS (SELECT 1 FROM taken) "
         "  ON CONFLICT (mail, salt) DO UPDATE SET at = EXCLUDED.at WHERE s.at <= $5::bigint RETURNING 1), "
-        "registered AS (INSERT INTO players (mail, name, created) SELECT $1::text, $2::text, $4::bigint FROM noted "
-        "  ON CONFLICT (mail) DO UPDATE SET name = EXCLUDED.name RETURNING 1) "
-        "SELECT count(*) FROM noted"},
+        "registered AS (INSERT INTO players (mail, name, created, skeleton) "
+        "  SELECT $1::text, $2::text, $4::bigint, $6::text FROM noted "
+        "  ON CONFLICT (mail) DO UPDATE SET name = EXCLUDED.name, skeleton = EXCLUDED.skeleton RETURNING 1) "
+        "SELECT (SELECT count(*) FROM noted), (SELECT count(*) FROM taken)"},
     {"add",
         "WITH player AS (SELECT id FROM players WHERE mail = $3::text), "
         "noted AS (INSERT INTO seen_packages AS s (mail, salt, at) SELECT $3::text, $4::bigint, $5::bigint FROM player "
@@ -211,6 +219,8 @@ public:
         for (int64_t step = current; step < known; ++step)
             if (!run(schemaSteps[step], message))
                 return rollBack();
+        if (known == all && !fillSkeletons(message))
+            return rollBack();
         const std::string setVersion = "DELETE FROM tolvik_schema; INSERT INTO tolvik_schema VALUES ("
             + std::to_string(known) + ")";
         if (!run(setVersion.c_str(), message) || !run("COMMIT", message))
@@ -244,6 +254,28 @@ public:
     bool isBroken() const { return PQstatus(connection_) != CONNECTION_OK; }
 
 private:
+    // Keys the names stored without a look-alike key (by an older server).
+    bool fillSkeletons(std::string& message)
+    {
+        const Result unkeyed(PQexec(connection_, "SELECT id, name FROM players WHERE skeleton IS NULL"));
+        if (!unkeyed.is(PGRES_TUPLES_OK)) {
+            message = PQerrorMessage(connection_);
+            return false;
+        }
+        for (int row = 0; row < unkeyed.rows(); ++row) {
+            const std::string id = unkeyed.text(row, 0);
+            const std::string skeleton = playerNameSkeleton(unkeyed.text(row, 1));
+            const std::array<const char*, 2> values = {id.c_str(), skeleton.c_str()};
+            const Result keyed(PQexecParams(connection_, "UPDATE players SET skeleton = $2 WHERE id = $1::bigint", 2,
+                nullptr, values.data(), nullptr, nullptr, 0));
+            if (!keyed.is(PGRES_COMMAND_OK)) {
+                message = PQerrorMessage(connection_);
+                return false;
+            }
+        }
+        return true;
+    }
+
     bool run(const char* sql, std::string& message)
     {
         Result result(PQexec(connection_, sql));
@@ -344,10 +376,13 @@ ScoreStore::RegisterResult PostgresScoreStore::registerPlayer(
     if (!connection)
         return RegisterResult::Failed;
     prunePackages(connection, at, packagePruneDue(at));
-    const Result result(runOn<5>(connection, "register",
-        {std::string(mail), std::string(name), number(salt), number(at), number(at - packageMemorySeconds)}));
+    const Result result(runOn<6>(connection, "register",
+        {std::string(mail), std::string(name), number(salt), number(at), number(at - packageMemorySeconds),
+            playerNameSkeleton(name)}));
     if (!result.is(PGRES_TUPLES_OK) || result.rows() != 1)
         return RegisterResult::Failed;
+    if (result.integer(0, 1) != 0)
+        return RegisterResult::NameTaken;
     return result.integer(0, 0) == 1 ? RegisterResult::Registered : RegisterResult::Replayed;
 }
 

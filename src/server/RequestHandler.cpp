@@ -6,6 +6,8 @@
 #include "server/ScoreCommand.h"
 #include "server/ScoreReplies.h"
 
+#include <algorithm>
+
 namespace JX {
 
 namespace {
@@ -22,6 +24,8 @@ HttpReply refused(int status, const std::string& message)
 {
     return xmlReply(status, errorReply(status, message));
 }
+
+constexpr const char* unknownBoardMessage = "unknown leaderboard";
 
 HttpReply alreadySeen()
 {
@@ -40,12 +44,18 @@ ScoreQuery queryOf(const ScoreCache::Key& key, int64_t now)
 
 } // namespace
 
-RequestHandler::RequestHandler(ScoreStore& store, const std::string& queryKey)
-    : store_(store), key_(queryKey.c_str())
+RequestHandler::RequestHandler(ScoreStore& store, const std::string& queryKey, const ProtocolLimits& limits)
+    : store_(store), key_(queryKey.c_str()), boards_(limits.boards), signUps_(limits.signUps)
 {
 }
 
-HttpReply RequestHandler::handle(std::string_view target, int64_t now) const
+bool RequestHandler::servesBoard(std::string_view board) const
+{
+    return std::find(boards_.begin(), boards_.end(), board) != boards_.end();
+}
+
+HttpReply RequestHandler::handle(
+    std::string_view target, int64_t now, const std::string& client, const std::string& acceptLanguage) const
 {
     if (target.size() > maxTargetLength)
         return refused(414, "request too long");
@@ -59,20 +69,24 @@ HttpReply RequestHandler::handle(std::string_view target, int64_t now) const
     if (const std::string* package = query.find("package")) {
         if (query.size() != 1)
             return refused(400, "unexpected parameter beside the package");
-        return runCommand(*package, now);
+        return runCommand(*package, now, client);
     }
     const std::string* command = query.find("cmd");
     if (command && *command == "show")
-        return showBoard(query, now);
+        return showBoard(query, now, acceptLanguage);
     return refused(400, "no package and no page asked for");
 }
 
-HttpReply RequestHandler::runCommand(const std::string& package, int64_t now) const
+HttpReply RequestHandler::runCommand(const std::string& package, int64_t now, const std::string& client) const
 {
     ScoreCommand command;
     std::string reason;
     if (!decodeScorePackage(package, key_, command, reason))
         return refused(400, reason);
+    if (command.kind != ScoreCommand::Kind::Register && !servesBoard(command.board))
+        return refused(400, unknownBoardMessage);
+    if (command.kind == ScoreCommand::Kind::Register && !signUps_.allow(client, static_cast<double>(now)))
+        return refused(429, "too many registrations");
     // A command that stores something runs once: its package cannot be
     // replayed. The store notes the package in the write's own transaction.
     switch (command.kind) {
@@ -80,6 +94,7 @@ HttpReply RequestHandler::runCommand(const std::string& package, int64_t now) co
         switch (store_.registerPlayer(command.mail, command.name, command.salt, now)) {
         case ScoreStore::RegisterResult::Registered: break;
         case ScoreStore::RegisterResult::Replayed: return alreadySeen();
+        case ScoreStore::RegisterResult::NameTaken: return refused(403, nameTakenMessage);
         case ScoreStore::RegisterResult::Failed: return storageFailed();
         }
         cache_.dropAll(); // a new name shows on every board
@@ -101,7 +116,7 @@ HttpReply RequestHandler::runCommand(const std::string& package, int64_t now) co
     return xmlReply(200, fetchReply(command.board, rows, command.start));
 }
 
-HttpReply RequestHandler::showBoard(const QueryText& query, int64_t now) const
+HttpReply RequestHandler::showBoard(const QueryText& query, int64_t now, const std::string& acceptLanguage) const
 {
     if (!query.onlyHas({"cmd", "leaderboard", "start", "count", "nav", "timerange", "css"}))
         return refused(400, "unexpected parameter");
@@ -111,12 +126,15 @@ HttpReply RequestHandler::showBoard(const QueryText& query, int64_t now) const
     const std::string* style = query.find("css");
     if (!board || !isValidBoardName(*board))
         return refused(400, "missing or bad leaderboard");
-    if (!parseRankWindow(query.find("start"), query.find("count"), page.start, page.count)
+    if (!servesBoard(*board))
+        return refused(404, unknownBoardMessage);
+    if (!parseRankWindow(query.find("start"), query.find("count"), page.start, page.count, maxPageRank)
         || !parseTimeRange(query.find("timerange"), page.range))
         return refused(400, "bad start, count or timerange");
     page.board = *board;
     page.navigation = !navigation || *navigation != "0";
     page.style = style ? *style : std::string();
+    page.acceptLanguage = acceptLanguage;
     std::vector<ScoreRow> rows;
     if (!rowsOf({page.board, page.range, page.start, page.count}, now, rows))
         return storageFailed();

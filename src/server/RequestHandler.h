@@ -7,9 +7,11 @@
 #include "core/TString.h"
 #include "server/ScoreCache.h"
 #include "server/ScoreStore.h"
+#include "server/SignUpLimiter.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace JX {
 
@@ -19,6 +21,13 @@ struct HttpReply {
     std::string body;
 };
 
+// What the protocol takes: the boards scores are kept for (by default the
+// game's: the casino and the three challenges) and how fast players may register.
+struct ProtocolLimits {
+    std::vector<std::string> boards = {"DORUREVARAR", "CHALLENGE10", "CHALLENGE30", "CHALLENGEWEEKLY"};
+    SignUpLimits signUps;
+};
+
 class RequestHandler {
 public:
     // The path of the protocol's requests, as the game names it.
@@ -26,19 +35,25 @@ public:
     // The longest target (path and query) accepted.
     static constexpr size_t maxTargetLength = 4096;
 
-    RequestHandler(ScoreStore& store, const std::string& queryKey);
+    RequestHandler(ScoreStore& store, const std::string& queryKey, const ProtocolLimits& limits = {});
 
-    // The reply to a GET of target at time now (seconds since 1970).
-    HttpReply handle(std::string_view target, int64_t now) const;
+    // The reply to a GET of target at time now (seconds since 1970) from
+    // client (its address, for the limit on registrations) whose browser asks
+    // for the languages acceptLanguage (for the board page).
+    HttpReply handle(std::string_view target, int64_t now, const std::string& client = {},
+        const std::string& acceptLanguage = {}) const;
 
 private:
-    HttpReply runCommand(const std::string& package, int64_t now) const;
-    HttpReply showBoard(const class QueryText& query, int64_t now) const;
+    HttpReply runCommand(const std::string& package, int64_t now, const std::string& client) const;
+    bool servesBoard(std::string_view board) const;
+    HttpReply showBoard(const class QueryText& query, int64_t now, const std::string& acceptLanguage) const;
     // The rows of a fetch or page, from the cache or the store; false when the store failed.
     bool rowsOf(const ScoreCache::Key& key, int64_t now, std::vector<ScoreRow>& rows) const;
 
     ScoreStore& store_;
     TString key_;
+    const std::vector<std::string> boards_;
+    mutable SignUpLimiter signUps_;
     mutable ScoreCache cache_;
 };
 

@@ -4,6 +4,7 @@
 #include "data/Base64.h"
 #include "data/SealedText.h"
 #include "server/FieldRules.h"
+#include "server/PlayerName.h"
 #include "server/QueryText.h"
 
 #include <cstring>
@@ -57,9 +58,10 @@ bool readCommand(const QueryText& query, ScoreCommand& out, std::string& reason)
         const std::string* name = query.find("name");
         if (!query.onlyHas({"cmd", "mail", "name", "os", "salt"}))
             return fail(reason, "unexpected field");
-        if (!name || !isValidPlayerName(*name))
+        std::optional<std::string> normalised = name ? normalisedPlayerName(*name) : std::nullopt;
+        if (!normalised)
             return fail(reason, "missing or bad name");
-        out.name = *name;
+        out.name = std::move(*normalised);
         return true;
     }
     if (*command == "add") {
@@ -86,11 +88,11 @@ bool readCommand(const QueryText& query, ScoreCommand& out, std::string& reason)
 
 } // namespace
 
-bool parseRankWindow(const std::string* start, const std::string* count, int& firstRank, int& rows)
+bool parseRankWindow(const std::string* start, const std::string* count, int& firstRank, int& rows, int highestFirst)
 {
     uint64_t first = 1;
     uint64_t many = maxRowsPerFetch;
-    if ((start && !parseDecimal(*start, maxRank, first)) || (count && !parseDecimal(*count, maxRowsPerFetch, many)))
+    if ((start && !parseDecimal(*start, static_cast<uint64_t>(highestFirst), first)) || (count && !parseDecimal(*count, maxRowsPerFetch, many)))
         return false;
     if (first == 0 || many == 0)
         return false;

@@ -31,7 +31,7 @@ struct ScoreCommand {
 
 // The longest package accepted, in characters of its Base64 text.
 inline constexpr size_t maxPackageLength = 2048;
-// The deepest rank a fetch or a page may reach.
+// The deepest rank a fetch may start at (a page may go deeper: maxPageRank).
 inline constexpr int maxRank = 100;
 inline constexpr int maxRowsPerFetch = 25;
 
@@ -39,8 +39,9 @@ inline constexpr int maxRowsPerFetch = 25;
 // not a well-formed command sealed under key.
 bool decodeScorePackage(std::string_view package, const TString& key, ScoreCommand& out, std::string& reason);
 
-// Checks the first-rank and row-count values shared by fetches and pages.
-bool parseRankWindow(const std::string* start, const std::string* count, int& firstRank, int& rows);
+// Checks the first-rank (at most highestFirst) and row-count values shared by fetches and pages.
+bool parseRankWindow(
+    const std::string* start, const std::string* count, int& firstRank, int& rows, int highestFirst = maxRank);
 // "0", "1" → all time, "2" → week, "3" → day; absent → all time.
 bool parseTimeRange(const std::string* text, TimeRange& out);
 

@@ -15,6 +15,9 @@ std::string registerReply(const std::string& mail, const std::string& name);
 std::string addReply();
 // One online_entry per row with its rank (from firstRank on), score, date and name.
 std::string fetchReply(const std::string& board, const std::vector<ScoreRow>& rows, int firstRank);
+// The refusal of a registration whose name looks like another player's (status
+// 403); the game shows its own text for it.
+inline constexpr const char* nameTakenMessage = "That name is already taken";
 // A refused or failed command: the HTTP status as the code and a short message.
 std::string errorReply(int code, const std::string& message);
 

@@ -36,12 +36,15 @@ public:
     // What became of a register or add package. Replayed: its (mail, salt)
     // arrived within packageMemorySeconds before, and nothing was stored.
     enum class AddResult { Added, Replayed, UnknownPlayer, Failed };
-    enum class RegisterResult { Registered, Replayed, Failed };
+    // NameTaken: another player's name has the same look-alike skeleton; nothing was stored.
+    enum class RegisterResult { Registered, Replayed, NameTaken, Failed };
 
     virtual ~ScoreStore() = default;
 
     // Creates or renames the player of mail and notes the package (mail, salt)
-    // as arrived at at, in one transaction: both are kept or neither.
+    // as arrived at at, in one transaction: both are kept or neither. The
+    // name's look-alike key (playerNameSkeleton) is kept with the player; a
+    // name whose key another player's name has is NameTaken.
     virtual RegisterResult registerPlayer(std::string_view mail, std::string_view name, uint32_t salt, int64_t at) = 0;
     // Stores a score of the player of mail, dated at, and notes the package
     // the same way; an unknown player's package is not noted.

@@ -1,7 +1,9 @@
 #include "server/ServerOptions.h"
 
+#include "data/BoardName.h"
 #include "data/PathBuilder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -55,6 +57,25 @@ bool parseListen(const std::string& text, ServerOptions& options)
     return true;
 }
 
+// Board names separated by commas (blanks around them allowed).
+bool parseBoards(const std::string& text, std::vector<std::string>& boards)
+{
+    std::vector<std::string> read;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t comma = std::min(text.find(',', start), text.size());
+        const std::string part = text.substr(start, comma - start);
+        const size_t first = part.find_first_not_of(' ');
+        const std::string board = first == std::string::npos ? "" : part.substr(first, part.find_last_not_of(' ') - first + 1);
+        if (!isValidBoardName(board))
+            return false;
+        read.push_back(board);
+        start = comma + 1;
+    }
+    boards = std::move(read);
+    return true;
+}
+
 bool isValidKey(const std::string& key)
 {
     if (key.empty() || key.size() > 64)
@@ -93,6 +114,16 @@ bool applySetting(const std::string& name, const std::string& value, ServerOptio
         valid = options.trustedProxies.parse(value);
     else if (name == "max_connections")
         valid = parseInt(value, 1, 1000000, options.maxConnections);
+    else if (name == "boards")
+        valid = parseBoards(value, options.protocol.boards);
+    else if (name == "signups_per_network")
+        valid = parseNumber(value, 1.0, 1e6, options.protocol.signUps.perNetwork);
+    else if (name == "signups_per_minute")
+        valid = parseNumber(value, 1.0, 1e6, options.protocol.signUps.total);
+    else if (name == "ipv4_prefix")
+        valid = parseInt(value, 8, 32, options.protocol.signUps.prefix.ipv4);
+    else if (name == "ipv6_prefix")
+        valid = parseInt(value, 16, 128, options.protocol.signUps.prefix.ipv6);
     else {
         message = "unknown setting '" + name + "'";
         return false;
@@ -193,7 +224,8 @@ const char* serverUsage()
            "  --key KEY              the query key shared with the game (default: the game's default)\n"
            "  --config FILE          settings as 'name = value' lines: listen, database, key, threads,\n"
            "                         db_connections, rate_limit, burst_seconds, io_timeout, request_timeout,\n"
-           "                         connections_per_address, max_connections, trusted_proxy;\n"
+           "                         connections_per_address, max_connections, trusted_proxy, boards,\n"
+           "                         signups_per_network, signups_per_minute, ipv4_prefix, ipv6_prefix;\n"
            "                         the command line wins\n"
            "  --threads N            worker threads (default 64)\n"
            "  --db-connections N     database connections open at once (default 16)\n"

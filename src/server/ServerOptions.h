@@ -4,6 +4,7 @@
 #pragma once
 
 #include "data/SealKey.h"
+#include "server/RequestHandler.h"
 #include "server/ScoreStore.h"
 #include "server/TrustedProxies.h"
 
@@ -30,10 +31,13 @@ struct ServerOptions {
     int requestTimeoutSeconds = 5;
     // Connections one address may hold open at once; more are answered 503.
     int connectionsPerAddress = 8;
-    // Connections the server holds open at once; more are closed at once.
-    int maxConnections = 1000;
+    // Connections the server holds open at once; more are closed at once. 0:
+    // sized at start from the open-file and memory limits (ConnectionBudget).
+    int maxConnections = 0;
     // Reverse proxies whose X-Forwarded-For names the client (for the limits per address).
     TrustedProxies trustedProxies;
+    // The boards served, the registrations taken per minute and the size of a network.
+    ProtocolLimits protocol;
 };
 
 enum class OptionsResult { Run, Help, Error };

@@ -1,7 +1,10 @@
 #include "server/SqliteScoreStore.h"
 
+#include "server/PlayerName.h"
+
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <mutex>
 #include <shared_mutex>
 
@@ -101,6 +104,8 @@ constexpr const char* schemaSteps[] = {
     "      WHERE b.board = NEW.board AND b.time_range = r.id AND b.player = NEW.player"
     "      AND (b.score_key > NEW.score_key OR (b.score_key = NEW.score_key AND b.at <= NEW.at)));"
     "END;",
+    // The look-alike key of each name (filled in by the server, which has the rules).
+    "ALTER TABLE players ADD COLUMN skeleton TEXT; CREATE INDEX players_by_skeleton ON players (skeleton);",
 };
 
 constexpr int busyTimeoutMs = 5000;
@@ -229,6 +234,8 @@ public:
         for (int64_t step = current; step < known; ++step)
             if (!execute(handle_.db, schemaSteps[step]))
                 return failed(message);
+        if (known == all && !fillSkeletons())
+            return failed(message);
         const std::string setVersion = "PRAGMA user_version=" + std::to_string(known);
         if (!execute(handle_.db, setVersion.c_str()) || !execute(handle_.db, "COMMIT"))
             return failed(message);
@@ -239,9 +246,11 @@ public:
     {
         return begin.prepare(handle_.db, "BEGIN IMMEDIATE") && commit.prepare(handle_.db, "COMMIT")
             && rollBack.prepare(handle_.db, "ROLLBACK")
+            // Nothing is stored when another player's name looks the same.
             && registerPlayer.prepare(handle_.db,
-                "INSERT INTO players (mail, name, created) VALUES (?1, ?2, ?3) "
-                "ON CONFLICT (mail) DO UPDATE SET name = excluded.name")
+                "INSERT INTO players (mail, name, created, skeleton) SELECT ?1, ?2, ?3, ?4 "
+                "  WHERE NOT EXISTS (SELECT 1 FROM players WHERE skeleton = ?4 AND mail <> ?1) "
+                "ON CONFLICT (mail) DO UPDATE SET name = excluded.name, skeleton = excluded.skeleton")
             && addScore.prepare(handle_.db,
                 "INSERT INTO scores (board, player, score_key, at, bucket) "
                 "SELECT ?1, id, ?2, ?3, ?4 FROM players WHERE mail = ?5")
@@ -292,6 +301,26 @@ public:
     Statement countRows;
 
 private:
+    // Keys the names stored without a look-alike key (by an older server).
+    bool fillSkeletons()
+    {
+        Statement unkeyed;
+        Statement key;
+        if (!unkeyed.prepare(handle_.db, "SELECT id, name FROM players WHERE skeleton IS NULL")
+            || !key.prepare(handle_.db, "UPDATE players SET skeleton = ?2 WHERE id = ?1"))
+            return false;
+        // Read first: rows changed under a running read could be met twice.
+        std::vector<std::pair<int64_t, std::string>> names;
+        int result = SQLITE_ROW;
+        while ((result = unkeyed.step()) == SQLITE_ROW)
+            names.emplace_back(unkeyed.integer(0), unkeyed.text(1));
+        if (result != SQLITE_DONE)
+            return false;
+        return std::all_of(names.begin(), names.end(), [&key](const auto& name) {
+            return key.bind(name.first, std::string_view(playerNameSkeleton(name.second))).run();
+        });
+    }
+
     bool failed(std::string& message)
     {
         message = sqlite3_errmsg(handle_.db);
@@ -386,9 +415,12 @@ ScoreStore::RegisterResult SqliteScoreStore::registerPlayer(
     std::string_view mail, std::string_view name, uint32_t salt, int64_t at)
 {
     using enum RegisterResult;
+    const std::string skeleton = playerNameSkeleton(name);
     return writeNoted(pool_, {mail, salt, at, packagePruneDue(at)}, Outcomes<RegisterResult>{Registered, Replayed, Failed},
         [&](SqliteConnection& connection) {
-            return connection.registerPlayer.bind(mail, name, at).run() ? Registered : Failed;
+            if (!connection.registerPlayer.bind(mail, name, at, std::string_view(skeleton)).run())
+                return Failed;
+            return connection.changes() == 1 ? Registered : NameTaken;
         });
 }
 

@@ -321,6 +321,31 @@ TEST(OnlineScoreService, ADeadServiceFailsAtOnce)
     EXPECT_EQ(game.submit("Ann", 10), 1u);
 }
 
+TEST(OnlineScoreService, ARefusedSignInSaysWhetherTheNameIsTaken)
+{
+    using Failure = Leaderboards::SignInFailure;
+    const struct {
+        const char* status;
+        std::string body;
+        Failure failure;
+    } cases[] = {
+        {"403 Forbidden", "<scores><code value=\"403\"/><message value=\"That name is already taken\"/></scores>",
+            Failure::NameTaken},
+        {"403 Forbidden", "<scores><code value=\"403\"/><message value=\"forbidden\"/></scores>", Failure::Refused},
+        {"400 Bad Request", "<scores><code value=\"400\"/><message value=\"missing or bad name\"/></scores>",
+            Failure::Refused},
+    };
+    for (const auto& c : cases) {
+        TestHttpServer server(TestHttpServer::replying(c.body, c.status));
+        Game game;
+        game.useHost(server.host());
+        game.store.Register("\u0410nn", "a@b.c");
+        game.settle();
+        EXPECT_FALSE(game.store.IsRegistered()) << c.body;
+        EXPECT_EQ(game.store.signInFailure(), c.failure) << c.body;
+    }
+}
+
 TEST(OnlineScoreService, ShowsTheBoardPageThroughTheLinkOpener)
 {
     struct Recorder final : JX::LinkOpener {

@@ -233,10 +233,10 @@ TEST_F(PackageTest, TheInstalledServerWithItsConfigAnswersTheInstalledTool)
     EXPECT_EQ(signUp.exitCode, 0) << signUp.err;
     EXPECT_TRUE(contains(signUp.out, "<player value=\"Ann\"/>")) << signUp.out;
     const ScriptRun add
-        = Command(tool, {"query", "--host", host, "cmd=add&leaderboard=CASH&score=1500&mail=ann%40example.org"});
+        = Command(tool, {"query", "--host", host, "cmd=add&leaderboard=DORUREVARAR&score=1500&mail=ann%40example.org"});
     EXPECT_EQ(add.exitCode, 0) << add.err;
     const ScriptRun fetch = Command(tool,
-        {"query", "--host", host, "cmd=xml&leaderboard=CASH&start=1&count=25&timerange=1&mail=ann%40example.org"});
+        {"query", "--host", host, "cmd=xml&leaderboard=DORUREVARAR&start=1&count=25&timerange=1&mail=ann%40example.org"});
     EXPECT_EQ(fetch.exitCode, 0) << fetch.err;
     EXPECT_TRUE(contains(fetch.out, "<rank value=\"1\"/><score value=\"1500\"/>")) << fetch.out;
     EXPECT_TRUE(contains(fetch.out, "<name value=\"Ann\"/>")) << fetch.out;

@@ -66,7 +66,7 @@ TEST(RequestHandler, ACommandTheStoreCouldNotKeepIsStoredWhenTheSamePackageComes
         const char* name;
         const char* command;
     } cases[] = {
-        {"add", "cmd=add&leaderboard=casino&score=77&mail=ann@example.org"},
+        {"add", "cmd=add&leaderboard=DORUREVARAR&score=77&mail=ann@example.org"},
         {"register", "cmd=register&mail=ann@example.org&name=Ann"},
     };
     for (const Case& c : cases) {

@@ -20,7 +20,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const std::string slowRequest = "GET /ostrelscores.php?cmd=show&leaderboard=casino HTTP/1.1\r\nHost: x\r\n\r\n";
+const std::string slowRequest = "GET /ostrelscores.php?cmd=show&leaderboard=DORUREVARAR HTTP/1.1\r\nHost: x\r\n\r\n";
 
 // Sends a request one byte at a time on an open connection; the number of
 // bytes the server took before it closed the connection.
@@ -91,7 +91,7 @@ TEST(ServerDefence, GoodRequestsAreAnsweredThroughFloodsAndSlowClients)
     for (int i = 0; i < 4; ++i)
         attackers.emplace_back(floodClient, server.port(), 1000, i);
 
-    const std::string fetch = queryTarget(packageOf("cmd=xml&leaderboard=casino&start=1&count=25&timerange=1&mail=a@b.org", 9));
+    const std::string fetch = queryTarget(packageOf("cmd=xml&leaderboard=DORUREVARAR&start=1&count=25&timerange=1&mail=a@b.org", 9));
     int answered = 0;
     for (int i = 0; i < 40; ++i) {
         if (httpGet(server.port(), fetch).status == 200)
@@ -127,7 +127,7 @@ TEST(ServerDefence, OneAddressIsLimitedByTheConfiguredRate)
     int accepted = 0;
     int limited = 0;
     for (int i = 0; i < 10; ++i) {
-        const int status = httpGet(server.port(), "/ostrelscores.php?cmd=show&leaderboard=casino").status;
+        const int status = httpGet(server.port(), "/ostrelscores.php?cmd=show&leaderboard=DORUREVARAR").status;
         accepted += status == 200;
         limited += status == 429;
     }
@@ -157,7 +157,7 @@ double floodHeaders(int socket, double seconds)
     std::string lines;
     for (int i = 0; i < 512; ++i)
         lines += "X: y\r\n";
-    if (!sendAll(socket, "GET /ostrelscores.php?cmd=show&leaderboard=casino HTTP/1.1\r\nHost: x\r\n"))
+    if (!sendAll(socket, "GET /ostrelscores.php?cmd=show&leaderboard=DORUREVARAR HTTP/1.1\r\nHost: x\r\n"))
         return elapsed();
     while (elapsed() < seconds && sendAll(socket, lines)) {
     }
@@ -180,10 +180,19 @@ std::string numberedHeaders(int count)
     return lines;
 }
 
+// A target of exactly bytes bytes: the page's path and a query of pair repeated.
+std::string targetOfPairs(size_t bytes, const std::string& pair)
+{
+    std::string target = "/ostrelscores.php?";
+    while (target.size() < bytes)
+        target += pair;
+    return target.substr(0, bytes);
+}
+
 struct ServerDefenceLimits : testing::Test {
     TempFolder folder;
     std::string database = folder / "scores.sqlite";
-    const std::string page = "/ostrelscores.php?cmd=show&leaderboard=casino";
+    const std::string page = "/ostrelscores.php?cmd=show&leaderboard=DORUREVARAR";
 
     void registerAnn(const ServerProcess& server)
     {
@@ -191,7 +200,7 @@ struct ServerDefenceLimits : testing::Test {
     }
     std::string addTarget(unsigned salt) const
     {
-        return queryTarget(packageOf("cmd=add&leaderboard=casino&score=5&mail=ann@example.org", salt));
+        return queryTarget(packageOf("cmd=add&leaderboard=DORUREVARAR&score=5&mail=ann@example.org", salt));
     }
     int64_t storedScores()
     {
@@ -324,6 +333,84 @@ TEST_F(ServerDefenceLimits, ABodyOnAGetIsRefusedAndNeverRunAsARequest)
     EXPECT_EQ(storedScores(), 0);
 }
 
+TEST_F(ServerDefenceLimits, RequestsThatParsersCouldReadTwoWaysAreRefusedAndClosed)
+{
+    ServerProcess server({"--database", database});
+    ASSERT_GT(server.port(), 0) << server.firstLine();
+    registerAnn(server);
+    // Behind the first length of 0, a whole add request as the body.
+    const std::string hidden = getRequest(addTarget(2));
+    const std::string line = "GET " + page;
+    const RawCase cases[] = {
+        {"two Content-Lengths",
+            getRequest(page, "Content-Length: 0\r\nContent-Length: " + std::to_string(hidden.size()) + "\r\n") + hidden, 400},
+        {"a blank before the colon", getRequest(page, "Transfer-Encoding : chunked\r\n") + "0\r\n\r\n" + hidden, 400},
+        {"a folded header line", getRequest(page, "X-A: b\r\n c\r\n"), 400},
+        {"a header line folded with a tab", getRequest(page, "X-A: b\r\n\tc\r\n"), 400},
+        {"a NUL in the request line", line + std::string(1, '\0') + "x HTTP/1.1\r\nHost: x\r\n\r\n", 400},
+        // Past the target limit with many pairs, each of which the engine keeps apart.
+        {"4,107 bytes in about 600 pairs", getRequest(targetOfPairs(4107, "ab=cde&")), 414},
+        {"4,097 bytes in the shortest pairs", getRequest(targetOfPairs(4097, "a&")), 414},
+    };
+    for (const RawCase& c : cases) {
+        const int socket = connectTo(server.port());
+        ASSERT_TRUE(sendAll(socket, c.request)) << c.what;
+        const HttpResponse response = readResponse(socket);
+        EXPECT_EQ(response.status, c.status) << c.what;
+        EXPECT_EQ(response.header("Connection"), "close") << c.what;
+        EXPECT_TRUE(closedByServer(socket)) << c.what << ": a second reply came";
+        ::close(socket);
+    }
+    EXPECT_EQ(storedScores(), 0) << "a hidden add was stored";
+}
+
+// Bots from many addresses: registrations are counted per network (/24 here)
+// and in total, each a burst of its per-minute limit.
+TEST_F(ServerDefenceLimits, RegistrationsAreLimitedPerNetworkAndInTotal)
+{
+    writeFile(folder / "server.conf", "signups_per_network = 3\nsignups_per_minute = 5\nrate_limit = 1000\n");
+    ServerProcess server({"--config", folder / "server.conf", "--database", database});
+    ASSERT_GT(server.port(), 0) << server.firstLine();
+    unsigned salt = 0;
+    const auto signUp = [&](const char* from) {
+        ++salt;
+        const std::string command = "cmd=register&mail=p" + std::to_string(salt) + "@example.org&name=P" + std::to_string(salt);
+        return exchange(server.port(), getRequest(queryTarget(packageOf(command, salt))), from).status;
+    };
+    std::vector<int> statuses;
+    for (const char* from : {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5", "127.0.1.2", "127.0.1.3", "127.0.2.2"})
+        statuses.push_back(signUp(from));
+    EXPECT_EQ(statuses, (std::vector<int>{200, 200, 200, 429, 200, 200, 429}));
+    std::string message;
+    auto store = JX::SqliteScoreStore::open(database, message);
+    int64_t scores = -1;
+    int64_t players = -1;
+    ASSERT_TRUE(store && store->count(scores, players)) << message;
+    EXPECT_EQ(players, 5);
+}
+
+TEST_F(ServerDefenceLimits, OnlyTheConfiguredBoardsTakeScores)
+{
+    writeFile(folder / "server.conf", "boards = DORUREVARAR, CASH\n");
+    for (const bool configured : {false, true}) {
+        std::vector<std::string> arguments = {"--database", database};
+        if (configured)
+            arguments.insert(arguments.end(), {"--config", folder / "server.conf"});
+        ServerProcess server(arguments);
+        ASSERT_GT(server.port(), 0) << server.firstLine();
+        if (!configured) // the second server shares the database
+            registerAnn(server);
+        const std::string add = "cmd=add&score=5&mail=ann@example.org&leaderboard=";
+        EXPECT_EQ(httpGet(server.port(), queryTarget(packageOf(add + "DORUREVARAR", 10 + configured))).status, 200);
+        EXPECT_EQ(httpGet(server.port(), queryTarget(packageOf(add + "CHALLENGE10", 20 + configured))).status,
+            configured ? 400 : 200);
+        EXPECT_EQ(httpGet(server.port(), queryTarget(packageOf(add + "CASH", 30 + configured))).status,
+            configured ? 200 : 400);
+        EXPECT_EQ(httpGet(server.port(), "/ostrelscores.php?cmd=show&leaderboard=bots").status, 404);
+    }
+    EXPECT_EQ(storedScores(), 4);
+}
+
 TEST_F(ServerDefenceLimits, OnlyGetRunsCommands)
 {
     ServerProcess server({"--database", database});
@@ -425,7 +512,7 @@ std::vector<int> forwardedRequests(const std::vector<std::string>& arguments)
     std::vector<int> statuses;
     for (const char* client : {"198.51.100.1", "198.51.100.2", "198.51.100.1", "198.51.100.2"})
         statuses.push_back(exchange(server.port(),
-            getRequest("/ostrelscores.php?cmd=show&leaderboard=casino", std::string("X-Forwarded-For: ") + client + "\r\n"))
+            getRequest("/ostrelscores.php?cmd=show&leaderboard=DORUREVARAR", std::string("X-Forwarded-For: ") + client + "\r\n"))
                 .status);
     return statuses;
 }

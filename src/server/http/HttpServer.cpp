@@ -6,7 +6,9 @@
 
 #include <microhttpd.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -24,7 +26,10 @@ using Clock = std::chrono::steady_clock;
 
 // What one connection may hold in memory: the request line, the headers and
 // the reply's headers. A request that does not fit is refused by the engine.
-constexpr size_t connectionMemory = 40 * 1024;
+// Large enough that a target a little over the 4096-byte limit, even one of
+// 2,000 short query pairs (the engine keeps each pair apart), still fits and
+// gets its 414 rather than a closed connection.
+constexpr size_t connectionMemory = 160 * 1024;
 // The protocol's own bounds on a request's headers, answered with 431.
 constexpr size_t maxHeaderCount = 100;
 constexpr size_t maxHeaderBytes = 16 * 1024;
@@ -54,23 +59,53 @@ std::string addressText(const sockaddr* address)
 // client sent it (the engine would undo escapes in the path).
 struct RequestState {
     std::string target;
+    // Where the target begins in the engine's copy of the request line.
+    const char* rawTarget = nullptr;
     bool screened = false;
     // The client keeps the connection open after the reply (HTTP/1.1 without "Connection: close").
     bool keepsAlive = false;
 };
 
-// Counts a request's headers and their bytes.
+// Whether c may be part of a header's name (a token character of HTTP).
+bool isTokenCharacter(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || (c != 0 && std::strchr("!#$%&'*+-.^_`|~", c));
+}
+
+// Counts a request's headers and their bytes, and notes the headers that
+// two parsers could read two ways.
 struct HeaderTally {
     size_t count = 0;
     size_t bytes = 0;
+    size_t contentLengths = 0;
+    // A name with a blank or other non-token character ("Transfer-Encoding : chunked").
+    bool badName = false;
+    // The request's head as the engine read it. The engine keeps every header
+    // in place there, except one it had to join from a folded line.
+    const char* headBegin = nullptr;
+    const char* headEnd = nullptr;
+    bool folded = false;
 };
 
 MHD_Result tallyHeader(void* tally, MHD_ValueKind, const char* name, const char* value)
 {
     auto& totals = *static_cast<HeaderTally*>(tally);
     ++totals.count;
-    totals.bytes += std::strlen(name) + (value ? std::strlen(value) : 0) + 4;
+    const size_t nameLength = std::strlen(name);
+    totals.bytes += nameLength + (value ? std::strlen(value) : 0) + 4;
+    if (strcasecmp(name, "Content-Length") == 0)
+        ++totals.contentLengths;
+    totals.badName |= nameLength == 0 || !std::all_of(name, name + nameLength, isTokenCharacter);
+    totals.folded |= name < totals.headBegin || name >= totals.headEnd;
     return MHD_YES;
+}
+
+// Whether the request line holds nothing past its target but the version: the
+// engine hands out the target and the version as parts of its copy of the
+// line, and a NUL inside the target cuts the target short of the version.
+bool requestLineIsWhole(const RequestState& request, const char* version)
+{
+    return request.rawTarget && version == request.rawTarget + request.target.size() + 1;
 }
 
 // Collects the values of every X-Forwarded-For header, joined by commas.
@@ -163,14 +198,23 @@ struct HttpServer::Impl {
     {
         const char* length = header(connection, "Content-Length");
         const bool hasBody = (length && std::strcmp(length, "0") != 0) || header(connection, "Transfer-Encoding");
+        const MHD_ConnectionInfo* head = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_REQUEST_HEADER_SIZE);
         HeaderTally tally;
+        tally.headBegin = method;
+        tally.headEnd = method + (head ? head->header_size : 0);
         MHD_get_connection_values(connection, MHD_HEADER_KIND, tallyHeader, &tally);
-        if (std::strcmp(version, MHD_HTTP_VERSION_1_1) == 0 && !header(connection, "Host"))
-            reply = refusal(400, "no Host header");
-        else if (request.target.size() > RequestHandler::maxTargetLength)
+        if (request.target.size() > RequestHandler::maxTargetLength)
             reply = refusal(414, "request too long");
         else if (tally.count > maxHeaderCount || tally.bytes > maxHeaderBytes)
             reply = refusal(431, "request headers too large");
+        else if (!requestLineIsWhole(request, version) || tally.badName || tally.folded)
+            // Another parser on the way (a proxy) could read these differently.
+            reply = refusal(400, "malformed request");
+        else if (tally.contentLengths > 1)
+            // Two lengths let a body hide a second request from one reader.
+            reply = refusal(400, "more than one Content-Length");
+        else if (std::strcmp(version, MHD_HTTP_VERSION_1_1) == 0 && !header(connection, "Host"))
+            reply = refusal(400, "no Host header");
         else if (hasBody)
             // No request of the protocol has a body; one left unread could pass for the next request.
             reply = refusal(400, "unexpected request body");
@@ -208,7 +252,9 @@ struct HttpServer::Impl {
         const std::string client = options.trustedProxies.clientOf(peerOf(connection), forwardedFor);
         if (!limiter.allow(client, secondsNow()))
             return send(connection, request, refusal(429, "too many requests"), After::AsAsked, "1");
-        const HttpReply reply = handler.handle(request.target, static_cast<int64_t>(std::time(nullptr)));
+        const char* language = header(connection, "Accept-Language");
+        const HttpReply reply = handler.handle(
+            request.target, static_cast<int64_t>(std::time(nullptr)), client, language ? language : "");
         return send(connection, request, reply, After::AsAsked);
     }
 
@@ -229,7 +275,7 @@ struct HttpServer::Impl {
     // Called with the raw target as soon as the request line is read.
     static void* onRequestLine(void*, const char* target, MHD_Connection*)
     {
-        return new RequestState{target ? target : ""};
+        return new RequestState{target ? target : "", target};
     }
 
     static void onCompleted(void* self, MHD_Connection* connection, void** context, MHD_RequestTerminationCode)

@@ -1,12 +1,12 @@
 // tolvik-server: the online score server of Tolvik. Reads its options, opens
 // the score store and serves the score protocol until SIGINT or SIGTERM.
+#include "server/ConnectionBudget.h"
 #include "server/RequestHandler.h"
 #include "server/ServerOptions.h"
 #include "server/http/HttpServer.h"
 
 #include <csignal>
 #include <cstdio>
-#include <sys/resource.h>
 #include <thread>
 
 namespace {
@@ -25,16 +25,6 @@ std::thread stopOnSignal(JX::HttpServer& server, sigset_t signals)
         sigwait(&signals, &received);
         server.stop();
     });
-}
-
-// Each connection holds a descriptor: allow as many as the system lets this user.
-void raiseOpenFileLimit()
-{
-    rlimit limit{};
-    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
-        limit.rlim_cur = limit.rlim_max;
-        setrlimit(RLIMIT_NOFILE, &limit);
-    }
 }
 
 } // namespace
@@ -66,9 +56,12 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
     // A file-size limit makes the database's writes fail (503) instead of ending the server.
     std::signal(SIGXFSZ, SIG_IGN);
-    raiseOpenFileLimit();
+    // Each connection holds a descriptor: the open-file limit is raised as far as it goes.
+    const int sizedConnections = JX::processConnectionLimit(options.databaseConnections);
+    if (options.maxConnections == 0)
+        options.maxConnections = sizedConnections;
 
-    const JX::RequestHandler handler(*store, options.key);
+    const JX::RequestHandler handler(*store, options.key, options.protocol);
     JX::HttpServer server(handler, options);
     if (!server.bind(message)) {
         std::fprintf(stderr, "tolvik-server: %s\n", message.c_str());
@@ -76,8 +69,8 @@ int main(int argc, char** argv)
     }
     // The connection text of PostgreSQL may hold a password, so it is not shown.
     const std::string where = isPostgres(options.database) ? "PostgreSQL" : "SQLite file " + options.database;
-    std::printf("tolvik-server: listening on http://%s:%d%s (%s)\n", options.host.c_str(), server.port(),
-        std::string(JX::RequestHandler::scriptPath).c_str(), where.c_str());
+    std::printf("tolvik-server: listening on http://%s:%d%s (%s, at most %d connections)\n", options.host.c_str(),
+        server.port(), std::string(JX::RequestHandler::scriptPath).c_str(), where.c_str(), options.maxConnections);
     std::fflush(stdout);
 
     std::thread signalWaiter = stopOnSignal(server, signals);

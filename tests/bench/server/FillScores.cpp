@@ -50,7 +50,7 @@ bool fillScores(const std::string& path, long count, int64_t now)
     bool done = sqlite3_open(path.c_str(), &db) == SQLITE_OK
         && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK
         && sqlite3_prepare_v2(db,
-               "INSERT INTO scores (board, player, score_key, at, bucket) VALUES ('casino', ?1, ?2, ?3, ?4)", -1,
+               "INSERT INTO scores (board, player, score_key, at, bucket) VALUES ('DORUREVARAR', ?1, ?2, ?3, ?4)", -1,
                &insert, nullptr)
             == SQLITE_OK;
     std::mt19937_64 random(42);
@@ -84,12 +84,12 @@ bool printPageCosts(const std::string& path, int64_t now)
         double medians[2] = {};
         for (int i = 0; i < 2; ++i) {
             std::vector<JX::ScoreRow> rows;
-            if (!store->topScores({"casino", range, now, i * 99, 25}, rows)) // moves the range on first
+            if (!store->topScores({"DORUREVARAR", range, now, i * 99, 25}, rows)) // moves the range on first
                 return false;
             std::vector<double> times;
             for (int k = 0; k < reads; ++k) {
                 const auto start = std::chrono::steady_clock::now();
-                store->topScores({"casino", range, now, i * 99, 25}, rows);
+                store->topScores({"DORUREVARAR", range, now, i * 99, 25}, rows);
                 times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             }
             std::nth_element(times.begin(), times.begin() + reads / 2, times.end());
@@ -134,18 +134,18 @@ int main(int argc, char** argv)
 
     std::ofstream fetches(folder + "/fetch.targets");
     for (int range = 1; range <= 3; ++range)
-        fetches << target("cmd=xml&leaderboard=casino&start=1&count=25&timerange=" + std::to_string(range)
+        fetches << target("cmd=xml&leaderboard=DORUREVARAR&start=1&count=25&timerange=" + std::to_string(range)
                        + "&mail=" + mailOf(1), static_cast<unsigned>(range))
                 << '\n';
     std::ofstream pages(folder + "/page.targets");
     for (int range = 1; range <= 3; ++range)
-        pages << "/ostrelscores.php?cmd=show&leaderboard=casino&start=1&count=25&nav=1&timerange=" << range << '\n';
+        pages << "/ostrelscores.php?cmd=show&leaderboard=DORUREVARAR&start=1&count=25&nav=1&timerange=" << range << '\n';
     std::mt19937 random(7);
     unsigned salt = 0;
     for (const int connections : connectionCounts) {
         std::ofstream adds(folder + "/add-" + std::to_string(connections) + ".targets");
         for (unsigned i = 0; i < addsPerRun; ++i, ++salt)
-            adds << target("cmd=add&leaderboard=casino&score=" + std::to_string(random() % 10'000'000 + 1)
+            adds << target("cmd=add&leaderboard=DORUREVARAR&score=" + std::to_string(random() % 10'000'000 + 1)
                         + "&mail=" + mailOf(static_cast<int>(salt % players) + 1), salt)
                  << '\n';
     }

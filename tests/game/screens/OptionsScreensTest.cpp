@@ -37,11 +37,13 @@ public:
     void registerPlayer(JX::Leaderboards& store) override
     {
         registered.push_back(std::string(store.playerName().c_str()) + " " + store.playerMail().c_str());
-        store.RegistrationAnswered(true, JX::Leaderboards::SignInFailure::None);
+        store.RegistrationAnswered(failure == JX::Leaderboards::SignInFailure::None, failure);
     }
     void showTable(const JX::Leaderboard_Table& table) override { shown.push_back(table.id()); }
 
     bool configured = true;
+    // How the service answers a registration.
+    JX::Leaderboards::SignInFailure failure = JX::Leaderboards::SignInFailure::None;
     std::vector<std::string> registered;
     std::vector<int> shown;
 };
@@ -54,7 +56,8 @@ protected:
         WriteResource("locale_en.xml",
             "<locale><options_title value='Options'/><poker_hold value='Hold'/>"
             "<online_state_online value='online'/><online_state_noname value='no name'/>"
-            "<online_state_nomail value='no mail'/><online_state_offline value='offline'/></locale>");
+            "<online_state_nomail value='no mail'/><online_state_offline value='offline'/>"
+            "<online_state_name_taken value='name taken'/></locale>");
         WriteResource("locale_de.xml", "<locale><options_title value='Optionen'/><poker_hold value='Halten'/></locale>");
         manager->GetLeaderboards().setService(&service);
         // The game builds every screen at start, so their settings exist before a test sets them.
@@ -272,6 +275,22 @@ TEST_F(OptionsScreensTest, TheOnlineScoresAskForANameFirstAndKeepWhatWasTyped)
     EXPECT_EQ(service.registered, std::vector<std::string> {"Eve eve@example.org"});
     EXPECT_EQ(Int(*welcome, "useonlinescores"), 1);
     EXPECT_EQ(Text(*welcome, "onlinestate"), "online");
+}
+
+// A name that looks like another player's is refused by the service, and the screen says so.
+TEST_F(OptionsScreensTest, TheWelcomeSaysWhenTheServiceFindsTheNameTaken)
+{
+    service.failure = JX::Leaderboards::SignInFailure::NameTaken;
+    auto* welcome = OpenUnderMenu(new Welcome);
+    Main(*welcome).GetVariable("username") = "\u0410nn";
+    Main(*welcome).GetVariable("email") = "eve@example.org";
+    Set(*welcome, "useonlinescores", 1);
+    Set(*welcome, "useonlinescores_click", 1);
+    Frame();
+    Frame();
+    EXPECT_EQ(service.registered.size(), 1u);
+    EXPECT_FALSE(Store().IsRegistered());
+    EXPECT_EQ(Text(*welcome, "onlinestate"), "name taken");
 }
 
 // The options' "Top scores" from the main menu, where no mode is current, opens the board of the

@@ -76,6 +76,8 @@ const char* online_state_text_key(const JX::Leaderboards* leaderboards, bool rea
             return "online_state_nomail";
         case Failure::Unreachable:
             return "online_state_unreachable";
+        case Failure::NameTaken:
+            return "online_state_name_taken";
         default:
             return "online_state_refused";
         }
