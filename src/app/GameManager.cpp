@@ -177,7 +177,8 @@ GameManager::~GameManager()
 
 void GameManager::Update()
 {
-    maxStep_ = maxFrameStep;
+    maxStep_ = maxFrameStep + waitAllowed_;
+    waitAllowed_ = 0.0f;
     if (framesDrawn_ == 0)
         LoadPlayerFiles();
     // Neither in the first frame nor in the second, which starts the retained frame: its
@@ -235,12 +236,17 @@ void GameManager::Draw()
     // and kept.
     lastFrameRetained_ = framesDrawn_ > 0 && retained_.begin(width_, height_);
     const bool drawn = DrawStates();
-    if (lastFrameRetained_)
-        retained_.finish();
+    const bool changed = !lastFrameRetained_ || retained_.finish();
     if (drawn && ++framesDrawn_ == 1)
         PictureLoader::instance().setHeld(false);
-    RAL::swapBuffers();
-    if (fixedFrameStep_ > 0.0f)
+    if (changed) {
+        RAL::swapBuffers();
+        ++framesShown_;
+        stillFrames_ = 0;
+    } else if (stillFrames_ < settleFrames) {
+        ++stillFrames_;
+    }
+    if (fixedFrameStep_ > 0.0f || Settled())
         return;
     const int sleep = PacingSleep(timer_.StepMilliseconds());
     if (sleep > 0)

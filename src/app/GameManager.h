@@ -46,6 +46,10 @@ public:
     static constexpr float maxFrameStep = 0.05f;
     // Draw sleeps until a frame has lasted about this long.
     static constexpr double framePeriodMilliseconds = 16.6;
+    // Once this many frames in a row changed no pixel, the screen has settled: frames come only
+    // when the window's wait for input times out after idleWaitMilliseconds (or input comes).
+    static constexpr int settleFrames = 3;
+    static constexpr int idleWaitMilliseconds = 100;
     // Uploading decoded pictures stops after this much of a frame (one always goes).
     static constexpr double uploadSliceMilliseconds = 6.0;
     static constexpr const char* windowKeys[4]
@@ -73,8 +77,17 @@ public:
     // pending switch.
     void Update();
     // Clears, draws the running state (the first frame straight into the window, later ones
-    // through the retained frame), presents, and sleeps the rest of a 16.6 ms frame.
+    // through the retained frame), presents, and sleeps the rest of a 16.6 ms frame. A frame
+    // that changed no pixel is not presented; once the screen has settled Draw does not sleep
+    // (the window waits for input instead, IdleWaitMilliseconds).
     void Draw();
+    // How long the window may wait for input before the next frame: 0 while anything moves
+    // (and in fixed steps), idleWaitMilliseconds once the screen has settled.
+    int IdleWaitMilliseconds() const { return Settled() ? idleWaitMilliseconds : 0; }
+    // The loop is about to wait up to that long on purpose (a settled screen, a window without
+    // focus): the next step may cover the wait rather than be cut to maxFrameStep, so that the
+    // game's clocks keep time.
+    void AllowWait(int milliseconds) { waitAllowed_ = static_cast<float>(milliseconds) / 1000.0f; }
     bool IsRunning() const { return running_; }
     // Stops the loop and saves the player's files (gameplay, tutorials, settings, leaderboards) once.
     void Quit();
@@ -176,6 +189,8 @@ public:
     float GetDisplayFactor() const { return displayFactor_; }
     float GetTotalTime() const { return totalTime_; }
     unsigned GetFramesDrawn() const { return framesDrawn_; }
+    // Frames presented to the window: a drawn frame that changed no pixel is not.
+    unsigned GetFramesShown() const { return framesShown_; }
     int GetFixedStepsLeft() const { return fixedStepsLeft_; }
     // The step the states were last updated with.
     float GetLastStep() const { return lastStep_; }
@@ -216,6 +231,7 @@ private:
     void ResourceLoaded(Resource* resource);
     // How long Draw sleeps after a frame of that many milliseconds.
     static int PacingSleep(double frameMilliseconds);
+    bool Settled() const { return fixedFrameStep_ <= 0.0f && stillFrames_ >= settleFrames; }
 
     GameStates root_;
     AnimationTimer timer_;
@@ -245,6 +261,11 @@ private:
     int height_ = 0;
     float totalTime_ = 0.0f;
     unsigned framesDrawn_ = 0;
+    unsigned framesShown_ = 0;
+    // Frames in a row that changed no pixel.
+    int stillFrames_ = 0;
+    // How much longer than maxFrameStep the next step may be (AllowWait).
+    float waitAllowed_ = 0.0f;
     int fixedStepsLeft_ = 0;
     int showEvery_ = 1;
     int framesSinceShown_ = 0;

@@ -20,6 +20,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -170,6 +171,7 @@ bool MainWindow::RunOnce()
             SDL_WaitEventTimeout(nullptr, hiddenStepMilliseconds);
         return window_ != nullptr;
     }
+    const unsigned turnStart = SDL_GetTicks();
     FollowDrawingSize();
     RepeatPadDirection();
     if (IsActive()) {
@@ -183,7 +185,41 @@ bool MainWindow::RunOnce()
     StartInputFrame();
     if (!manager_.IsRunning())
         Close();
+    else
+        WaitForNextFrame(turnStart);
     return window_ != nullptr;
+}
+
+void MainWindow::WaitForNextFrame(unsigned turnStart)
+{
+    // Input that waits for its frame goes on at once.
+    if (InputWaiting())
+        return;
+    int wait = manager_.IdleWaitMilliseconds();
+    if (!IsActive())
+        wait = std::max(wait, unfocusedFrameMilliseconds - static_cast<int>(SDL_GetTicks() - turnStart));
+    if (heldPadButton_ >= 0)
+        wait = std::min(wait, std::max(0, static_cast<int>(nextPadRepeat_ - SDL_GetTicks())));
+    if (wait <= 0)
+        return;
+    manager_.AllowWait(wait);
+    if (!padsStarted_ || SDL_NumJoysticks() == 0) {
+        SDL_WaitEventTimeout(nullptr, wait);
+        return;
+    }
+    // With a controller plugged in SDL would read it, and so look for events, every millisecond
+    // of the wait. Instead the wait reads the controllers (and finds those plugged in or out)
+    // as often as a frame could show a press, and sleeps in between.
+    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
+    const unsigned end = SDL_GetTicks() + static_cast<unsigned>(wait);
+    for (int left = wait; left > 0; left = static_cast<int>(end - SDL_GetTicks())) {
+        if (SDL_WaitEventTimeout(nullptr, std::min(left, padReadMilliseconds)) == 1)
+            break;
+        SDL_GameControllerUpdate();
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
+            break;
+    }
+    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "1");
 }
 
 void MainWindow::FinishOpening()
@@ -551,6 +587,10 @@ void MainWindow::HandleWindowEvent(const SDL_Event& event)
         break;
     case SDL_WINDOWEVENT_LEAVE:
         manager_.GetInput().clearHover();
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        // What was covered must be shown again, though a settled screen presents nothing.
+        manager_.RedrawWhole();
         break;
     default:
         break;

@@ -37,6 +37,8 @@ public:
     // While the window is minimised or hidden, the game moves on in steps of this length and
     // the loop sleeps in between.
     static constexpr int hiddenStepMilliseconds = 50;
+    // A window without focus is drawn at most every this many milliseconds (10 frames a second).
+    static constexpr int unfocusedFrameMilliseconds = 100;
     // The window's icon in the resource folder.
     static constexpr const char* iconFile = "icon.png";
     // The pixels-per-inch class reported to the game.
@@ -50,6 +52,9 @@ public:
     static constexpr unsigned padRepeatInterval = 120;
     static constexpr int stickPushed = 16000;
     static constexpr int stickBack = 8000;
+    // While the loop waits for events with a controller plugged in, the controllers are read
+    // this often (a frame's time), so that a press is drawn in the next frame.
+    static constexpr int padReadMilliseconds = 16;
 
     explicit MainWindow(GameManager& manager);
     MainWindow(const MainWindow&) = delete;
@@ -68,8 +73,9 @@ public:
     // One idle turn: the waiting events, then the frame (DispatchEvent, Update, Draw); the turn
     // after the first drawn frame first sets the icon and starts the game controllers. While the
     // window is minimised or hidden nothing is drawn and the turn sleeps until an event or the
-    // next step. The window closes when the game has stopped or the process was asked to end.
-    // False once closed.
+    // next step. Once the screen has settled, or while the window has no focus, the turn ends
+    // with a wait for the next event, as long as the manager or the unfocused pace allow. The
+    // window closes when the game has stopped or the process was asked to end. False once closed.
     bool RunOnce();
     // Idle turns until the window has closed.
     void Run();
@@ -119,6 +125,10 @@ private:
     void SetIcon();
     // What the first frame does not need: the window's icon and the game controllers.
     void FinishOpening();
+    // After a frame: waits for the next event while nothing is due (a settled screen, the
+    // unfocused pace), at most until a held direction repeats. turnStart: SDL ticks at the
+    // frame's start.
+    void WaitForNextFrame(unsigned turnStart);
     // Takes the player folder's lock; false (with the reason in SDL_GetError) when another copy has it.
     bool LockPlayerFolder();
     void ComeForward();

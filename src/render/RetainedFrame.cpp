@@ -36,7 +36,7 @@ bool RetainedFrame::begin(int width, int height)
     return true;
 }
 
-void RetainedFrame::finish()
+bool RetainedFrame::finish()
 {
     recorder_.endFrame(whole_);
     whole_ = false;
@@ -49,9 +49,13 @@ void RetainedFrame::finish()
         recorder_.restore();
         recorder_.forgetShown();
         redrawnPixels_ = frame.area();
-        return;
+        return true;
     }
     redrawnPixels_ = damage.area();
+    if (damage.count() == 0) {
+        recorder_.restore();
+        return false;
+    }
     // The changes are drawn in the window itself: drivers may rasterise into the window's
     // buffer and into an offscreen one with different edge rules, and the player must see the
     // very pixels a full redraw gives. The buffer keeps them between frames.
@@ -66,6 +70,7 @@ void RetainedFrame::finish()
         copy(0, framebuffer_, damage[i]);
     recorder_.restore();
     recorder_.keepAsShown();
+    return true;
 }
 
 void RetainedFrame::copy(unsigned from, unsigned to, const PixelRect& rect) const

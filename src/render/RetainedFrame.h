@@ -24,8 +24,9 @@ public:
     // finish draws and shows them), false when they go straight to the window.
     bool begin(int width, int height);
     // Puts the kept picture into the window's back buffer, redraws what changed and keeps it
-    // (the caller swaps).
-    void finish();
+    // (the caller swaps). False when nothing changed: the window's back buffer is left alone,
+    // since the picture on show is already the frame's.
+    bool finish();
     // The next frame redraws the whole window (a full frame's overdraw, a new context).
     void redrawWhole() { whole_ = true; }
     // Reads the kept picture, width × height RGBA bytes of the last finish (rows bottom-up);

@@ -3,6 +3,7 @@
 // full-window textured layers blended over each other (an overdraw of 3); and the peak
 // memory of the window with one 1024 x 1024 texture. They need a display (xvfb-run -a).
 #include "BenchWindow.h"
+#include "IdleShare.h"
 #include "PeakMemory.h"
 
 #include <GL/glew.h>
@@ -10,6 +11,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -71,6 +74,7 @@ public:
     // Null when the window is ready to draw, else the reason it is not.
     const char* failure() const { return failure_; }
     int width() const { return width_; }
+    SDL_Window* window() const { return window_; }
     int height() const { return height_; }
 
     // Uploads a picture with an alpha ramp, keeping no copy of its pixels.
@@ -168,6 +172,52 @@ void BM_FloorThreeLayersFrame(benchmark::State& state)
     state.counters["filled"] = layers;
 }
 BENCHMARK(BM_FloorThreeLayersFrame)->Args({960, 640})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+
+// The least an idle window costs: a bare window that shows one cleared frame and then waits
+// for events, handling each (and drawing a cleared frame for a key), focused, with another
+// window in front, and with a virtual game controller plugged in; the counters carry the names
+// of the game's idle screens (IdleBench.cpp) so that each figure stands beside its floor.
+void BM_FloorIdle(benchmark::State& state)
+{
+    for (auto _ : state) {
+        BareWindow window(960, 640, SDL_WINDOW_SHOWN);
+        if (window.failure() || !bench_idle::focus(window.window())) {
+            state.SkipWithError(window.failure() ? window.failure() : "the window did not get the keyboard");
+            return;
+        }
+        window.DrawLayers(0);
+        window.Present();
+        const auto turn = [&window] {
+            SDL_Event event;
+            if (SDL_WaitEventTimeout(&event, 1000) == 1 && event.type == SDL_KEYDOWN) {
+                window.DrawLayers(0);
+                window.Present();
+            }
+        };
+        for (const bench_idle::Variant& variant : bench_idle::variants) {
+            std::unique_ptr<bench_idle::OtherWindow> other;
+            if (!variant.focused) {
+                other = std::make_unique<bench_idle::OtherWindow>();
+                other->TakeFocusFrom(window.window());
+            }
+            std::unique_ptr<bench_idle::VirtualController> pad;
+            if (variant.controller)
+                pad = std::make_unique<bench_idle::VirtualController>();
+            const double share = bench_idle::shareOfCore(turn);
+            for (const char* screen : bench_idle::screens)
+                state.counters[std::string(screen) + variant.suffix] = share;
+            pad.reset();
+            other.reset();
+            bench_idle::focus(window.window());
+        }
+        constexpr int presses = 10;
+        double sum = 0.0;
+        for (int i = 0; i < presses; ++i)
+            sum += bench_idle::inputToFrameMilliseconds(SDLK_RIGHT, turn);
+        state.counters["latency ms"] = sum / presses;
+    }
+}
+BENCHMARK(BM_FloorIdle)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 bool floorWithTexture()
 {

@@ -33,6 +33,7 @@ constexpr const char* cpuTime = "cpu";
 constexpr const char* floorFirstFrame = "BM_FloorFirstFrame";
 constexpr const char* floorLayers = "BM_FloorThreeLayersFrame/960/640";
 constexpr const char* floorLayersFullHd = "BM_FloorThreeLayersFrame/1920/1080";
+constexpr const char* floorIdle = "BM_FloorIdle";
 
 const Figure figures[] = {
     {"first frame (ms)", "BM_StartUpToFirstFrame/0", floorFirstFrame, nullptr},
@@ -64,6 +65,25 @@ const Figure figures[] = {
     {"filled a frame: card roulette, wheel spinning", "BM_RouletteSpinningFrame/960/640", floorLayers, "filled"},
     {"filled a frame: find the queen, cards swapping", "BM_StreetShuffleSwappingFrame/960/640", floorLayers,
         "filled"},
+    {"idle: main menu (% core)", "BM_IdleScreens", floorIdle, "main menu %"},
+    {"idle: main menu, unfocused (% core)", "BM_IdleScreens", floorIdle, "main menu, unfocused %"},
+    {"idle: main menu, controller (% core)", "BM_IdleScreens", floorIdle, "main menu, controller %"},
+    {"idle: mode information (% core)", "BM_IdleScreens", floorIdle, "mode information %"},
+    {"idle: mode information, unfocused (% core)", "BM_IdleScreens", floorIdle, "mode information, unfocused %"},
+    {"idle: mode information, controller (% core)", "BM_IdleScreens", floorIdle, "mode information, controller %"},
+    {"idle: table waiting for a deal (% core)", "BM_IdleScreens", floorIdle, "table waiting for a deal %"},
+    {"idle: table waiting for a deal, unfocused (% core)", "BM_IdleScreens", floorIdle, "table waiting for a deal, unfocused %"},
+    {"idle: table waiting for a deal, controller (% core)", "BM_IdleScreens", floorIdle, "table waiting for a deal, controller %"},
+    {"idle: welcome (% core)", "BM_IdleScreens", floorIdle, "welcome %"},
+    {"idle: welcome, unfocused (% core)", "BM_IdleScreens", floorIdle, "welcome, unfocused %"},
+    {"idle: welcome, controller (% core)", "BM_IdleScreens", floorIdle, "welcome, controller %"},
+    {"idle: options over the table (% core)", "BM_IdleScreens", floorIdle, "options over the table %"},
+    {"idle: options over the table, unfocused (% core)", "BM_IdleScreens", floorIdle, "options over the table, unfocused %"},
+    {"idle: options over the table, controller (% core)", "BM_IdleScreens", floorIdle, "options over the table, controller %"},
+    {"idle: side game waiting (% core)", "BM_IdleScreens", floorIdle, "side game waiting %"},
+    {"idle: side game waiting, unfocused (% core)", "BM_IdleScreens", floorIdle, "side game waiting, unfocused %"},
+    {"idle: side game waiting, controller (% core)", "BM_IdleScreens", floorIdle, "side game waiting, controller %"},
+    {"idle: main menu, key to its frame (ms)", "BM_IdleScreens", floorIdle, "latency ms"},
 };
 
 // The console output, keeping each run's real time and counters by name and arguments.

@@ -1,0 +1,176 @@
+// Frames while the player is idle, on the recording driver with framebuffer objects (so the
+// retained frame runs) and the tests' clock: a still screen stops presenting frames once it has
+// settled and lets the window wait; a pulsing item redraws only its rectangle; input on a
+// settled screen brings the next frame.
+#include "ManagerTestSupport.h"
+
+#include "appcore/Input.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace JX;
+using manager_test::ManagerTest;
+using manager_test::ManualClock;
+using manager_test::TestState;
+
+namespace {
+
+constexpr int width = 960;
+constexpr int height = 640;
+
+// A backdrop and a small lamp; the lamp pulses when asked.
+std::string tableLayout(bool pulsing)
+{
+    const std::string lamp = pulsing ? "<item value='lamp'><key value='0'><alpha value='0.2'/></key>"
+                                       "<key value='0.5'><alpha value='1'/></key>"
+                                       "<key value='1'><alpha value='0.2'/><time_offset value='-1'/></key></item>"
+                                     : "<item value='lamp'/>";
+    return "<layout>"
+           "<item id='felt'><solid/><color value='#204020'/><size value='480,320'/></item>"
+           "<item id='lamp'><solid/><color value='#ffe080'/><size value='24,12'/></item>"
+           "<animation><item value='felt'/>"
+        + lamp + "</animation></layout>";
+}
+
+size_t countCalls(const std::vector<std::string>& calls, const std::string& prefix)
+{
+    return static_cast<size_t>(std::count_if(
+        calls.begin(), calls.end(), [&prefix](const std::string& call) { return call.rfind(prefix, 0) == 0; }));
+}
+
+// Draws a quad over a corner once it has seen a key: the screen changes with input.
+class KeyLamp : public TestState {
+public:
+    using TestState::TestState;
+    bool HandleEvent(int code) override
+    {
+        lit = code == Input::Code_Confirm;
+        return lit;
+    }
+    void DrawAfterMain() override
+    {
+        TestState::DrawAfterMain();
+        if (!lit)
+            return;
+        static const float corners[] = {0, 0, 40, 0, 0, 40, 40, 40};
+        RAL::enableClientArray(RAL::ClientArray::Vertex);
+        RAL::setVertexPointer(2, RAL::DataType::Float, 0, corners);
+        RAL::drawArrays(RAL::Primitive::TriangleStrip, 0, 4);
+    }
+    bool lit = false;
+};
+
+class IdleFrames : public ManagerTest {
+protected:
+    void SetUp() override
+    {
+        ManagerTest::SetUp();
+        static RAL::Driver withFramebuffers = recordingDriver();
+        withFramebuffers.hasFramebuffers = [] { return true; };
+        withFramebuffers.genFramebuffers = [](GLsizei count, GLuint* names) {
+            for (GLsizei i = 0; i < count; ++i)
+                names[i] = static_cast<GLuint>(i + 1);
+        };
+        // What OpenGL answers when the recorder reads the state: the window's viewport.
+        withFramebuffers.getIntegerv = [](GLenum name, GLint* data) {
+            data[0] = 0;
+            if (name == GL_VIEWPORT) {
+                data[1] = 0;
+                data[2] = width;
+                data[3] = height;
+            }
+        };
+        // Matrices read back as identities, as a fresh context holds them.
+        withFramebuffers.getFloatv = [](GLenum name, GLfloat* data) {
+            const bool matrix = name == GL_PROJECTION_MATRIX || name == GL_MODELVIEW_MATRIX || name == GL_TEXTURE_MATRIX;
+            for (int i = 0; i < (matrix ? 16 : 1); ++i)
+                data[i] = matrix && i % 5 == 0 ? 1.0f : 0.0f;
+        };
+        withFramebuffers.checkFramebufferStatus = [](GLenum) -> GLenum { return GL_FRAMEBUFFER_COMPLETE; };
+        RAL::installDriver(&withFramebuffers);
+        manager->SetScreen(width, height, float(width) / float(height), 1.0f, 1.0f);
+    }
+
+    // Enters a state showing the table and plays until its entry and first frames are over.
+    template <typename State = TestState> State* Enter(bool pulsing)
+    {
+        WriteResource("table.xml", tableLayout(pulsing));
+        auto* state = new State(1);
+        state->layoutFiles[GameState::Slot_Main] = "table.xml";
+        manager->RegisterState(state);
+        for (int i = 0; i < 10; ++i)
+            Frame();
+        return state;
+    }
+
+    // Frames as the window runs them: each after the wait the manager allows.
+    void IdleFrame()
+    {
+        const int wait = manager->IdleWaitMilliseconds();
+        manager->AllowWait(wait);
+        Frame(wait > 0 ? wait / 1000.0 : 1.0 / 60.0);
+    }
+};
+
+TEST_F(IdleFrames, AStillScreenPresentsNothingOnceSettledAndLetsTheWindowWaitForAMinute)
+{
+    TestState* state = Enter(false);
+    EXPECT_EQ(manager->IdleWaitMilliseconds(), GameManager::idleWaitMilliseconds);
+    const unsigned shown = manager->GetFramesShown();
+    const int draws = state->draws;
+    recorder().take();
+    ManualClock::sleeps.clear();
+    const double start = manager->GetTotalTime();
+    while (manager->GetTotalTime() - start < 60.0)
+        IdleFrame();
+    const std::vector<std::string> calls = recorder().take();
+    EXPECT_EQ(countCalls(calls, "swapWindow("), 0u);
+    EXPECT_EQ(countCalls(calls, "blitFramebuffer("), 0u);
+    EXPECT_EQ(countCalls(calls, "drawArrays("), 0u);
+    EXPECT_EQ(countCalls(calls, "clear("), 0u);
+    EXPECT_EQ(manager->GetFramesShown(), shown);
+    EXPECT_TRUE(ManualClock::sleeps.empty()) << "the window waits, not the manager";
+    // A frame every wait: the game's time went on whole, not cut to the longest step.
+    EXPECT_NEAR(state->draws - draws, 600, 1);
+    EXPECT_NEAR(state->steps.back(), GameManager::idleWaitMilliseconds / 1000.0f, 1e-4);
+}
+
+TEST_F(IdleFrames, APulsingLampRedrawsOnlyItsRectangleEveryFrame)
+{
+    Enter(true);
+    for (int frame = 0; frame < 60; ++frame) {
+        SCOPED_TRACE(frame);
+        recorder().take();
+        const unsigned shown = manager->GetFramesShown();
+        IdleFrame();
+        const std::vector<std::string> calls = recorder().take();
+        EXPECT_EQ(manager->IdleWaitMilliseconds(), 0);
+        EXPECT_EQ(manager->GetFramesShown(), shown + 1);
+        EXPECT_EQ(countCalls(calls, "swapWindow("), 1u);
+        // The kept picture into the window, the lamp's rectangle back into the buffer.
+        EXPECT_EQ(countCalls(calls, "blitFramebuffer("), 2u);
+        EXPECT_GT(manager->RedrawnPixels(), 0);
+        EXPECT_LT(manager->RedrawnPixels(), static_cast<long long>(width) * height / 50);
+    }
+}
+
+TEST_F(IdleFrames, InputOnASettledScreenIsDrawnInTheNextFrame)
+{
+    auto* state = Enter<KeyLamp>(false);
+    ASSERT_GT(manager->IdleWaitMilliseconds(), 0);
+    const unsigned shown = manager->GetFramesShown();
+    recorder().take();
+    // The key came a little into the wait.
+    ManualClock::advance(0.02);
+    manager->DispatchEvent(Input::Code_Confirm);
+    manager->AllowWait(GameManager::idleWaitMilliseconds);
+    Frame(0.0);
+    EXPECT_TRUE(state->lit);
+    EXPECT_EQ(manager->GetFramesShown(), shown + 1);
+    EXPECT_EQ(countCalls(recorder().take(), "swapWindow("), 1u);
+    EXPECT_EQ(manager->IdleWaitMilliseconds(), 0) << "what moved is watched at the full rate again";
+}
+
+} // namespace
