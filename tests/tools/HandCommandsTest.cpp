@@ -113,3 +113,42 @@ TEST(HandCommands, MoneyPrintsTheGamesMoneyText)
 }
 
 } // namespace
+
+// hold-values deals as the table does from its seed; its first deal of seed 1 is known.
+TEST(HandCommands, HoldValuesPrintsEveryHoldOfEachDeal)
+{
+    const ToolRun run = runTool("hold-values", {"--deals", "2", "--seed", "1"}, false);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::string> lines = words(run.out.substr(0, run.out.find('\n')));
+    ASSERT_EQ(lines.size(), 5u + 1u + 32u); // five cards, the gap, 32 values
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 5),
+        (std::vector<std::string> {"KC", "QC", "10D", "9H", "5D"}));
+    // Nothing held in KC QC 10D 9H 5D pays nothing when held all.
+    EXPECT_EQ(lines.back(), "0.000000000");
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 2);
+}
+
+TEST(HandCommands, StrategyAndHoldValuesRefuseBadOptions)
+{
+    const struct Case {
+        const char* command;
+        std::vector<std::string> arguments;
+        const char* err;
+    } cases[] = {
+        {"hold-values", {}, "hold-values: --deals N is required"},
+        {"hold-values", {"--deals", "0"}, "hold-values: --deals must be 1 to 100000, not 0"},
+        {"hold-values", {"--deals"}, "hold-values: --deals needs a value"},
+        {"hold-values", {"--deals", "1", "--fast"}, "hold-values: --fast needs a value"},
+        {"hold-values", {"--deals", "1", "--seed", "x"}, "hold-values: --seed must be 0 to 4294967295, not x"},
+        {"strategy", {"--mode", "4"}, "strategy: --mode must be 0, 1, 2 or 3, not 4"},
+        {"strategy", {"--mode"}, "strategy: --mode needs a value"},
+        {"strategy", {"--exact"}, "strategy: unknown option --exact"},
+        {"simulate", {"--hands", "1", "--hold", "worst"}, "simulate: --hold must be suggested, none or best, not worst"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.err);
+        const ToolRun run = runTool(c.command, c.arguments, false);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, std::string("tolvik-tool: ") + c.err + "\n");
+    }
+}

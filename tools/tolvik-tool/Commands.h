@@ -20,6 +20,8 @@ int money(int argc, char** argv);
 int dump(int argc, char** argv);
 int chart(int argc, char** argv);
 int simulate(int argc, char** argv);
+int strategy(int argc, char** argv);
+int holdValues(int argc, char** argv);
 int renderLayout(int argc, char** argv);
 int renderText(int argc, char** argv);
 int texture(int argc, char** argv);

@@ -31,7 +31,9 @@ const Command commands[] = {
     {"dump", ToolCommands::dump, "dump FILE"},
     {"chart", ToolCommands::chart, "chart STATISTICS_FILE MODE OUT.png"},
     {"simulate", ToolCommands::simulate,
-        "simulate --hands N [--seed S] [--mode M] [--hold suggested|none] [--bet B|max]"},
+        "simulate --hands N [--seed S] [--mode M] [--hold suggested|none|best] [--bet B|max]"},
+    {"strategy", ToolCommands::strategy, "strategy [--mode M]"},
+    {"hold-values", ToolCommands::holdValues, "hold-values --deals N [--seed S] [--exact]"},
     {"render-layout", ToolCommands::renderLayout,
         "render-layout LAYOUT [--res DIR] [--size WxH] [--time T] [--step S] [--set VAR=VALUE]... "
         "[--at T VAR=VALUE]... [--touch T X Y down|up]... [--key T CODE]... [--print VAR]... [--callbacks] "

@@ -1,35 +1,25 @@
 // tolvik-tool simulate: plays hands of video poker with the game's controller,
 // hand flow and luck assistance, and prints what they paid. Writes no file.
 #include "Commands.h"
+#include "NumberArgument.h"
 
 #include "game/rules/GameplayRules.h"
 #include "game/rules/HandInfo.h"
+#include "game/rules/HoldAnalyser.h"
 #include "game/rules/PokerSimulation.h"
 
-#include <cerrno>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace {
 
 using Tolvik::SimulationOptions;
+using ToolCommands::parse_number;
 
 constexpr unsigned long long most_hands = 100'000'000;
-
-// A decimal number within [low, high], the whole text.
-bool parse_number(
-    const char* text, unsigned long long low, unsigned long long high, unsigned long long& value)
-{
-    if (*text < '0' || *text > '9')
-        return false;
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtoull(text, &end, 10);
-    return errno == 0 && *end == '\0' && value >= low && value <= high;
-}
 
 double share(uint64_t count, uint64_t total)
 {
@@ -42,7 +32,8 @@ void print_report(const Tolvik::PokerSimulation& simulation, const SimulationOpt
     const Tolvik::GameplayRecord& game = simulation.controller().game();
     std::printf("mode %" PRId32 "\n", options.mode);
     std::printf("seed %" PRIu32 "\n", options.seed);
-    std::printf("hold %s\n", options.hold == SimulationOptions::Hold::suggested ? "suggested" : "none");
+    static constexpr const char* holds[] = {"suggested", "none", "best"};
+    std::printf("hold %s\n", holds[static_cast<int>(options.hold)]);
     if (options.bet == SimulationOptions::max_bet)
         std::printf("bet max\n");
     else
@@ -62,6 +53,8 @@ void print_report(const Tolvik::PokerSimulation& simulation, const SimulationOpt
     std::printf("final_cash %" PRId64 "\n", game.cash);
     std::printf("level %" PRIu32 "\n", simulation.controller().experience());
     std::printf("frustometer %.6f\n", static_cast<double>(game.frustometer));
+    std::printf("hand_return_mean %.6f\n", report.hand_return_mean());
+    std::printf("hand_return_sd %.6f\n", report.hand_return_deviation());
 }
 
 } // namespace
@@ -92,8 +85,10 @@ int ToolCommands::simulate(int argc, char** argv)
                 options.hold = SimulationOptions::Hold::suggested;
             else if (std::strcmp(text, "none") == 0)
                 options.hold = SimulationOptions::Hold::none;
+            else if (std::strcmp(text, "best") == 0)
+                options.hold = SimulationOptions::Hold::best;
             else
-                return fail("simulate: --hold must be suggested or none, not %s", text);
+                return fail("simulate: --hold must be suggested, none or best, not %s", text);
         } else if (std::strcmp(option, "--bet") == 0) {
             if (std::strcmp(text, "max") == 0)
                 options.bet = SimulationOptions::max_bet;
@@ -109,6 +104,13 @@ int ToolCommands::simulate(int argc, char** argv)
     if (hands == 0)
         return fail("simulate: --hands N is required");
 
+    std::unique_ptr<Tolvik::HoldAnalyser> analyser;
+    if (options.hold == SimulationOptions::Hold::best) {
+        analyser = Tolvik::HoldAnalyser::build();
+        if (!analyser)
+            return fail("simulate: out of memory for the hold analyser's tables");
+        options.analyser = analyser.get();
+    }
     Tolvik::PokerSimulation simulation(options);
     if (!simulation.play(hands))
         return fail("simulate: the table stopped dealing after %" PRIu64 " hands", simulation.report().hands);

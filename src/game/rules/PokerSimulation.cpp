@@ -2,8 +2,11 @@
 
 #include "core/Random.h"
 #include "core/Saturating.h"
+#include "game/rules/HoldAnalyser.h"
+#include "game/rules/SlotRow.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Tolvik {
 
@@ -16,6 +19,19 @@ constexpr float frame_time = PokerRules::reel_step;
 double SimulationReport::return_to_player() const
 {
     return total_bet > 0 ? 100.0 * static_cast<double>(total_paid) / static_cast<double>(total_bet) : 0.0;
+}
+
+double SimulationReport::hand_return_mean() const
+{
+    return hands > 0 ? hand_returns / static_cast<double>(hands) : 0.0;
+}
+
+double SimulationReport::hand_return_deviation() const
+{
+    if (hands == 0)
+        return 0.0;
+    const double mean = hand_return_mean();
+    return std::sqrt(std::max(0.0, hand_return_squares / static_cast<double>(hands) - mean * mean));
 }
 
 bool PokerSimulation::KeptAchievements::achievement_earned(uint32_t achievement) const
@@ -85,10 +101,35 @@ bool PokerSimulation::play_down()
         place_bet();
         held_ = 0;
     } else {
-        held_ = options_.hold == SimulationOptions::Hold::suggested ? rules_.suggested_holds() : 0;
+        held_ = choose_holds();
     }
     dealt_ = true;
     return true;
+}
+
+unsigned PokerSimulation::choose_holds() const
+{
+    switch (options_.hold) {
+    case SimulationOptions::Hold::none:
+        return 0;
+    case SimulationOptions::Hold::suggested:
+        return rules_.suggested_holds();
+    case SimulationOptions::Hold::best:
+        break;
+    }
+    // Every card dealt in this hand and no longer on the table is dead.
+    const Hand table = row_targets(rules_.reels());
+    CardSet dead = 0;
+    for (size_t i = 0; i < hand_.dealt_count; ++i)
+        if (const int number = card_number(hand_.dealt[i]); number >= 0)
+            dead |= card_bit(static_cast<unsigned>(number));
+    for (const Card& card : table)
+        if (const int number = card_number(card); number >= 0)
+            dead &= ~card_bit(static_cast<unsigned>(number));
+    const HoldAdvice advice = options_.analyser
+        ? options_.analyser->advise(table, rules_.draws_left() + 1, dead)
+        : HoldAdvice();
+    return advice.valid ? advice.best() : rules_.suggested_holds();
 }
 
 // Sets the bet as the bet screen would, before the table takes it.
@@ -138,6 +179,9 @@ void PokerSimulation::show_result(bool won)
     }
     ++report_.hands;
     report_.total_paid = JX::saturatingAdd(report_.total_paid, hand_.paid);
+    const double hand_return = hand_.bet > 0 ? static_cast<double>(hand_.paid) / static_cast<double>(hand_.bet) : 0.0;
+    report_.hand_returns += hand_return;
+    report_.hand_return_squares += hand_return * hand_return;
     ++report_.ranks[static_cast<size_t>(hand_.rank)];
     hand_over_ = true;
 }

@@ -23,8 +23,12 @@
 
 namespace Tolvik {
 
+class HoldAnalyser;
+
 struct SimulationOptions {
-    enum class Hold { suggested, none };
+    // What the player keeps at a draw: the rating's suggestion, nothing, or the hold
+    // analyser's best hold (which needs the analyser).
+    enum class Hold { suggested, none, best };
     // The bet value that means as high as the cash and the bet limit allow.
     static constexpr int64_t max_bet = 0;
 
@@ -33,6 +37,8 @@ struct SimulationOptions {
     // 0..3.
     int32_t mode = 0;
     Hold hold = Hold::suggested;
+    // For Hold::best; must outlive the simulation.
+    const HoldAnalyser* analyser = nullptr;
     // The bet wanted for every deal (lowered to the cash and the bet limit), or max_bet.
     int64_t bet = 1;
 };
@@ -66,8 +72,15 @@ struct SimulationReport {
     uint64_t bankruptcies = 0;
     uint64_t timed_out_games = 0;
 
+    // Each hand's win over its bet, summed and squared and summed.
+    double hand_returns = 0.0;
+    double hand_return_squares = 0.0;
+
     // The wins collected as a percentage of the bets taken; 0 before any bet.
     double return_to_player() const;
+    // The mean and the standard deviation of a hand's win over its bet; 0 before any hand.
+    double hand_return_mean() const;
+    double hand_return_deviation() const;
 };
 
 class PokerSimulation final : private PokerTableView {
@@ -119,6 +132,7 @@ private:
     void celebrate(unsigned, float) override { }
 
     void frame();
+    unsigned choose_holds() const;
     void place_bet();
     void record_deal();
     void end_game_if_over();
