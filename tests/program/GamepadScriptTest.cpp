@@ -84,7 +84,8 @@ class ScreenKeyboardScriptTest
 
 // The welcome screen with the pad alone: A on the name field (where the focus starts) opens the
 // keyboard, which types "Ann", B closes it; Down and A do the same for the mail address; the
-// online switch then signs in with them at the real score server. In both languages, whose
+// online switch (Down, Left to the first language, Down) then signs in with them at the real
+// score server. In both languages, whose
 // keyboards differ (y and z), at 16:9 and 4:3.
 TEST_P(ScreenKeyboardScriptTest, APadAloneTypesTheNameAndMailAndSignsIn)
 {
@@ -103,7 +104,7 @@ TEST_P(ScreenKeyboardScriptTest, APadAloneTypesTheNameAndMailAndSignsIn)
             + "pad Down\npad A\nuntil 30 5\nwait 0.5\n" + typeWithPad("ann@example.org", rows)
             + "pad Y\nwait 0.2\n" + shotLine(shot + "-mail") + "pad B\nuntil 25 5\nwait 0.5\n"
             + shotLine(shot + "-welcome")
-            + "print username\nprint email\npad Down\npad Down\npad A\nwait 3\nonline\n",
+            + "print username\nprint email\npad Down\npad Left\npad Down\npad A\nwait 3\nonline\n",
         {"--no-popups"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("screens 3 25 30\n"), std::string::npos) << "the keyboard over the welcome\n"

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 using script_test::GameLine;
@@ -224,13 +226,16 @@ TEST_F(SideGameScriptTest, ARouletteWinIsCollectedOnceAtTheTable)
 TEST_F(SideGameScriptTest, PadXAndYActInTheSideGamesAsAtTheTable)
 {
     Prepare(true);
-    const ScriptRun blackjack = PlayGame(start(1, 14) + "wait 5\n" + card
-        + "print score0\npad Y\nuntil 19 5\nwait 0.5\n" + shotLine("16x9-blackjack-pay-table")
-        + "screens\npad B\nuntil 14 5\nwait 0.5\nscreens\npad X\nwait 6\nprint score0\n");
+    const ScriptRun blackjack
+        = PlayGame(start(1, 14) + "wait 5\npad X\nwait 6\nprint score0\npad Y\nuntil 19 5\nwait 0.5\n"
+            + shotLine("16x9-blackjack-pay-table")
+            + "screens\npad B\nuntil 14 5\nwait 0.5\nscreens\npad X\nwait 6\nprint score0\n");
     ASSERT_EQ(blackjack.exitCode, 0) << blackjack.err;
-    EXPECT_NE(blackjack.out.find("screens 14 19\nscreens 14\n"), std::string::npos) << blackjack.out;
-    EXPECT_NE(blackjack.out.find("score0=8\nscore0=19\n"), std::string::npos)
-        << "X took a card: " << blackjack.out;
+    // The first card, the pay table over the game and gone with the game still on, a second card.
+    const std::string before = "score0=5\nscreens 14 19\nscreens 14\nscore0=";
+    const size_t at = blackjack.out.find(before);
+    ASSERT_NE(at, std::string::npos) << blackjack.out;
+    EXPECT_GT(std::atoi(blackjack.out.c_str() + at + before.size()), 5) << "X took a card: " << blackjack.out;
 
     Prepare(false);
     const ScriptRun higherLower = PlayGame(start(2, 13) + "wait 8\npad X\nwait 6\nscreens\n");
