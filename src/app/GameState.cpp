@@ -1,6 +1,7 @@
 #include "app/GameState.h"
 
 #include "app/GameManager.h"
+#include "appcore/Input.h"
 #include "core/NameHash.h"
 #include "data/PathBuilder.h"
 #include "data/Resources.h"
@@ -19,6 +20,9 @@ constexpr uint32_t finishedVariable = nameHash("finished");
 constexpr uint32_t reducedMotionVariable = nameHash("reducedmotion");
 // Layouts that declare it learn whether the player chose the four-colour cards (1) or not (0).
 constexpr uint32_t fourColourVariable = nameHash("fourcolour");
+// Layouts that declare it learn whether the player's latest input came from a game controller
+// (1) or the keyboard and mouse (0), so that buttons show the controller's glyphs or the keys.
+constexpr uint32_t padVariable = nameHash("pad");
 constexpr int transitionSlots[] = {GameState::Slot_Enter, GameState::Slot_Leave};
 
 // Read without creating the variable in layouts that never set it.
@@ -137,6 +141,7 @@ void GameState::ShowPlayerChoices(Layout& layout) const
     } choices[] = {
         {reducedMotionVariable, manager->IsMotionReduced()},
         {fourColourVariable, manager->AreCardsFourColour()},
+        {padVariable, manager->GetInput().lastDevice() == Input::Device::Pad},
     };
     for (const auto& choice : choices) {
         if (layout.HasVariable(choice.variable))

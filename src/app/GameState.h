@@ -166,8 +166,8 @@ private:
     // The input the layouts get this frame: none under a modal child or while a hint holds it.
     Input* LayoutInput() const;
     void ReleaseFinishedTransitions();
-    // Writes the player's display choices (reduced motion, four-colour cards) into the layout's
-    // variables of the same names, where it declares them.
+    // Writes the player's display choices (reduced motion, four-colour cards, a controller in
+    // use) into the layout's variables of the same names, where it declares them.
     void ShowPlayerChoices(Layout& layout) const;
     // The file a transition slot loads: a plain fade instead with reduced motion.
     TString TransitionPath(int slot, const TString& path) const;

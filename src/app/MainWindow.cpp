@@ -122,6 +122,8 @@ bool MainWindow::Open()
     // The context comes first so that no OpenGL call of the game ever runs without one.
     RAL::createContext(window_);
     LayoutInputHandler::SetUrlOpener(OpenUrl);
+    LayoutTextInput::instance().systemKeyboard = SDL_HasScreenKeyboardSupport() == SDL_TRUE;
+    textInputOn_ = SDL_IsTextInputActive() == SDL_TRUE;
     LinkOpener::install(&desktopLinks);
     manager_.SetDensity(density);
     // The developer panel's aspect box starts at its first item.
@@ -181,6 +183,7 @@ bool MainWindow::RunOnce()
         manager_.DispatchEvent(code);
     }
     manager_.Update();
+    FollowTextInput();
     manager_.Draw();
     StartInputFrame();
     if (!manager_.IsRunning())
@@ -220,6 +223,18 @@ void MainWindow::WaitForNextFrame(unsigned turnStart)
             break;
     }
     SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "1");
+}
+
+void MainWindow::FollowTextInput()
+{
+    const bool editing = LayoutTextInput::instance().active;
+    if (editing == textInputOn_)
+        return;
+    textInputOn_ = editing;
+    if (editing)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
 }
 
 void MainWindow::FinishOpening()

@@ -123,6 +123,9 @@ private:
     bool IsActive() const;
     bool IsHidden() const;
     void SetIcon();
+    // SDL's text input follows the layouts' text field: on while one is edited, so that a system
+    // with a keyboard of its own on the screen shows it (and input methods compose for it).
+    void FollowTextInput();
     // What the first frame does not need: the window's icon and the game controllers.
     void FinishOpening();
     // After a frame: waits for the next event while nothing is due (a settled screen, the
@@ -203,6 +206,7 @@ private:
     size_t waitingCount_ = 0;
     size_t textOffset_ = 0;
     bool scripted_ = false;
+    bool textInputOn_ = false;
     bool padsStarted_ = false;
     // FinishOpening is still to come.
     bool openingLeft_ = false;

@@ -289,7 +289,8 @@ bool LayoutInputHandler::HandleCode(int code)
             Activate(*target);
             return true;
         }
-        return false;
+        // A layout without a primary button (two equal choices) takes it as Confirm.
+        [[fallthrough]];
     case Input::Code_Confirm: {
         Layout_AnimationItem* focused = animation_.focusedItem;
         // A slider's click sets it where the pointer is: a key leaves it as it is and goes to

@@ -16,6 +16,9 @@ struct LayoutTextInput {
     void End();
 
     bool active = false;
+    // The system shows a keyboard of its own on the screen while text input is on (the window
+    // says so when it opens); the game then draws none.
+    bool systemKeyboard = false;
     // The last typed character not yet consumed; 0 = none.
     char pending = 0;
     TString buffer;

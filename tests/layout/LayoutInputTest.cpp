@@ -263,6 +263,25 @@ TEST_F(LayoutInput, ConfirmWithoutAClickableFocusUsesThePrimaryShortcut)
     EXPECT_EQ(Count("go_click"), 1);
 }
 
+// The controller's X presses the primary button wherever the focus is; a layout without one
+// (two equal choices) takes it as Confirm on the focused item.
+TEST_F(LayoutInput, PrimaryPressesThePrimaryButtonElseTheFocusedItem)
+{
+    Load("button(left,10,10,)button(right,60,10,)<animation>events(left,)"
+         "events(right,<shortcut value='primary'/>)</animation>");
+    Animation().focusedItem = Named("left");
+    Code(Input::Code_Primary);
+    EXPECT_EQ(Count("right_click"), 1);
+    EXPECT_EQ(Count("left_click"), 0) << "the focus does not choose";
+
+    input.takeCode(Input::Code_None);
+    Load("button(left,10,10,)button(right,60,10,)<animation>events(left,)events(right,)</animation>");
+    Animation().focusedItem = Named("right");
+    Code(Input::Code_Primary);
+    EXPECT_EQ(Count("right_click"), 1);
+    EXPECT_EQ(Count("left_click"), 0);
+}
+
 TEST_F(LayoutInput, UnusedCodesStayAndPassKeysKeepsUsedOnes)
 {
     Load("button(ok,10,10,)<animation>events(ok,)</animation>");

@@ -3,10 +3,14 @@
 // with the frustometer at 1 and automatic hold ends the hand as a pair of jacks (x1); the
 // frustrated player's ladder starts on rung 3 (x4), so the gamble is the same on every run.
 // Screenshots of the table, the win screen and the ladder played with the pad go to the output
-// folder.
+// folder. A second test types the player's name and mail on the keyboard drawn on the screen,
+// with the pad alone, and signs in at a real score server.
+#include "../server/ServerProcess.h"
 #include "ScriptSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <cctype>
 
 namespace {
 
@@ -15,6 +19,7 @@ using script_test::gameLines;
 using script_test::ScriptRun;
 using script_test::ScriptTest;
 using script_test::shotLine;
+namespace fs = std::filesystem;
 
 TEST_F(ScriptTest, AGamepadAlonePlaysTheMenusAHandAndAGamble)
 {
@@ -43,5 +48,76 @@ TEST_F(ScriptTest, AGamepadAlonePlaysTheMenusAHandAndAGamble)
     EXPECT_NE(run.out.find("hold3_down=1\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("screens 10 5\nscreens 10\n"), std::string::npos) << run.out;
 }
+
+// The pad lines that type the text on the keyboard drawn on the screen, whose keys are these
+// forty characters in four rows of ten, from the focus on the first key: the d-pad walks to
+// each key, Y shifts a capital, A types.
+std::string typeWithPad(const std::string& text, const std::string& rows)
+{
+    std::string lines;
+    int row = 0;
+    int column = 0;
+    for (const char c : text) {
+        const size_t at = rows.find(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+        if (at == std::string::npos || at >= 40)
+            return "cannot type " + std::string(1, c);
+        const int toRow = static_cast<int>(at / 10);
+        const int toColumn = static_cast<int>(at % 10);
+        for (; row < toRow; ++row)
+            lines += "pad Down\n";
+        for (; row > toRow; --row)
+            lines += "pad Up\n";
+        for (; column < toColumn; ++column)
+            lines += "pad Right\n";
+        for (; column > toColumn; --column)
+            lines += "pad Left\n";
+        if (std::isupper(static_cast<unsigned char>(c)))
+            lines += "pad Y\n";
+        lines += "pad A\n";
+    }
+    return lines + "wait 0.2\n";
+}
+
+class ScreenKeyboardScriptTest
+    : public ScriptTest,
+      public testing::WithParamInterface<std::tuple<const char*, const char*, int>> { };
+
+// The welcome screen with the pad alone: A on the name field (where the focus starts) opens the
+// keyboard, which types "Ann", B closes it; Down and A do the same for the mail address; the
+// online switch (Down, Left to the first language, Down) then signs in with them at the real
+// score server. In both languages, whose
+// keyboards differ (y and z), at 16:9 and 4:3.
+TEST_P(ScreenKeyboardScriptTest, APadAloneTypesTheNameAndMailAndSignsIn)
+{
+    const auto [language, rows, height] = GetParam();
+    ServerProcess server({"--database", (folder_ / "scores.sqlite").string(), "--rate-limit", "1000"});
+    ASSERT_GT(server.port(), 0) << server.firstLine();
+    fs::create_directories(DataFolder());
+    script_test::writeFile(SettingsFile(),
+        "<settings><fullscreen value=\"0\"/><music value=\"0\"/><language value=\"" + std::string(language)
+            + "\"/><window_left value=\"0\"/><window_top value=\"0\"/><window_right value=\"1024\"/>"
+            + "<window_bottom value=\"" + std::to_string(height) + "\"/><online_score_host value=\"127.0.0.1:"
+            + std::to_string(server.port()) + "\"/></settings>");
+    const std::string shot = std::string(language) + "-" + (height == 576 ? "16x9" : "4x3") + "-keyboard";
+    const ScriptRun run = PlayFromMenu("until 25 15\nwait 1\npad A\nuntil 30 5\nwait 0.5\nscreens\n"
+            + typeWithPad("Ann", rows) + shotLine(shot + "-name") + "pad B\nuntil 25 5\nwait 0.5\n"
+            + "pad Down\npad A\nuntil 30 5\nwait 0.5\n" + typeWithPad("ann@example.org", rows)
+            + "pad Y\nwait 0.2\n" + shotLine(shot + "-mail") + "pad B\nuntil 25 5\nwait 0.5\n"
+            + shotLine(shot + "-welcome")
+            + "print username\nprint email\npad Down\npad Left\npad Down\npad A\nwait 3\nonline\n",
+        {"--no-popups"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("screens 3 25 30\n"), std::string::npos) << "the keyboard over the welcome\n"
+                                                                    << run.out;
+    EXPECT_NE(run.out.find("username=Ann\nemail=ann@example.org\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("online link online"), std::string::npos) << run.out;
+    const std::string settings = script_test::readFile(SettingsFile());
+    EXPECT_NE(settings.find("<username value=\"Ann\"/>"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("<online_score_mail value=\"ann@example.org\"/>"), std::string::npos) << settings;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ScreenKeyboardScriptTest,
+    testing::Values(std::make_tuple("en", "1234567890qwertyuiopasdfghjkl@zxcvbnm.-_", 576),
+        std::make_tuple("de", "1234567890qwertzuiopasdfghjkl@yxcvbnm.-_", 768)));
 
 } // namespace

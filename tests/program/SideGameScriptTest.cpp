@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 using script_test::GameLine;
@@ -229,6 +231,31 @@ TEST_F(SideGameScriptTest, ARouletteWinIsCollectedOnceAtTheTable)
     EXPECT_EQ(table.cash, won.cash + won.win) << "the win is paid once";
     EXPECT_EQ(table.mult1, 1);
     EXPECT_EQ(table.mult2, 1);
+}
+
+// A game controller's X and Y do in a side game what they do at the table: Y opens the pay
+// table (the status bar's button), which B closes with the gamble still on; X presses the main
+// button (blackjack's card) or, where two choices are equal (higher or lower), the focused one.
+TEST_F(SideGameScriptTest, PadXAndYActInTheSideGamesAsAtTheTable)
+{
+    Prepare(true);
+    const ScriptRun blackjack
+        = PlayGame(start(1, 14) + "wait 5\npad X\nwait 6\nprint score0\npad Y\nuntil 19 5\nwait 0.5\n"
+            + shotLine("16x9-blackjack-pay-table")
+            + "screens\npad B\nuntil 14 5\nwait 0.5\nscreens\npad X\nwait 6\nprint score0\n");
+    ASSERT_EQ(blackjack.exitCode, 0) << blackjack.err;
+    // The first card, the pay table over the game and gone with the game still on, a second card.
+    const std::string before = "score0=5\nscreens 14 19\nscreens 14\nscore0=";
+    const size_t at = blackjack.out.find(before);
+    ASSERT_NE(at, std::string::npos) << blackjack.out;
+    EXPECT_GT(std::atoi(blackjack.out.c_str() + at + before.size()), 5) << "X took a card: " << blackjack.out;
+
+    Prepare(false);
+    const ScriptRun higherLower = PlayGame(start(2, 13) + "wait 8\npad X\nwait 6\nscreens\n");
+    ASSERT_EQ(higherLower.exitCode, 0) << higherLower.err;
+    EXPECT_TRUE(higherLower.out.find("screens 13 23\n") != std::string::npos
+        || higherLower.out.find("screens 13 24\n") != std::string::npos)
+        << "X made the focused guess: " << higherLower.out;
 }
 
 } // namespace

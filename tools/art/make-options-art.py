@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Draws the pictures of the options, welcome and sign-in screens as SVG (kept in
 tools/art/options/) and rasterises them into res/: the volume slider's track, the on/off
-toggle, the language chips with their flags, the text field, and the gold glows that mark
-the keyboard focus on each kind of control. Same palette and rims as the poker table's art.
+toggle, the language chips with their flags, the text field, the keys of the on-screen
+keyboard, and the gold glows that mark the keyboard focus on each kind of control. Same palette and rims as the poker table's art.
 Needs rsvg-convert (Debian: librsvg2-bin). Run from anywhere:
 
     python3 tools/art/make-options-art.py
@@ -114,6 +114,35 @@ def text_field():
                 f"in ivory ({IVORY}).")
 
 
+def key_cap(down, width=80):
+    """A key of the on-screen keyboard, width x 60 units: a rounded dark cap in a dim gold rim,
+    pressed in (felt green in a bright rim) when down."""
+    face = "url(#feltFace)" if down else "url(#groove)"
+    rim = "url(#gold)" if down else "#8A7230"
+    dy = 2 if down else 0
+    cap = width - 8
+    body = ((f'<rect x="5" y="7" width="{cap - 2}" height="50" rx="11" fill="#000000" opacity="0.45" filter="url(#soft)"/>' if not down else "")
+            + f'<rect x="4" y="{4 + dy}" width="{cap}" height="50" rx="11" fill="{rim}"/>'
+            f'<rect x="7" y="{7 + dy}" width="{cap - 6}" height="44" rx="9" fill="{face}"/>'
+            f'<rect x="12" y="{9 + dy}" width="{cap - 16}" height="12" rx="6" fill="url(#gloss)" opacity="{0.8 if down else 0.35}"/>')
+    name = "osk_key" + ("_wide" if width > 80 else "") + ("_down" if down else "")
+    return emit(name, width, 60, body,
+                f"A key of the on-screen keyboard, {width} x 60 units (the cap is {cap} x 50 from (4, 4)): "
+                + ("pressed, felt green in a bright gold rim." if down else "a dark cap in a dim gold rim."))
+
+
+def glyph_badge():
+    """The badge beside a button that names its key or the controller's button: a small dark
+    capsule in an ivory rim, 76 x 40 units, the glyph written over it."""
+    body = (f'<rect x="3" y="5" width="70" height="32" rx="16" fill="#000000" opacity="0.45" filter="url(#soft)"/>'
+            f'<rect x="3" y="3" width="70" height="32" rx="16" fill="{IVORY}"/>'
+            f'<rect x="5.5" y="5.5" width="65" height="27" rx="13.5" fill="#0B1A12"/>'
+            f'<rect x="10" y="7" width="56" height="9" rx="4.5" fill="url(#gloss)" opacity="0.3"/>')
+    return emit("glyph_badge", 76, 40, body,
+                "The badge that names a button's key or controller button, 76 x 40 units: a dark capsule "
+                "in an ivory rim; the glyph is written over it in ivory.")
+
+
 def focus_glow(name, width, height, radius, what):
     """A soft gold glow round a control of (width - 24) x (height - 24), centred."""
     inner_w, inner_h = width - 24, height - 24
@@ -128,11 +157,14 @@ def focus_glow(name, width, height, radius, what):
 def main():
     names = slider()
     names += [toggle(False), toggle(True), chip(False), chip(True), flag_en(), flag_de(), text_field()]
+    names += [key_cap(False), key_cap(True), key_cap(False, 216), key_cap(True, 216), glyph_badge()]
     # The buttons' focus glow is the menu's (make-menu-art.py).
     names += [focus_glow("focus_toggle", 124, 76, 25, "a toggle"),
               focus_glow("focus_chip", 228, 84, 30, "a language chip"),
               focus_glow("focus_slider", 424, 72, 20, "a volume slider"),
-              focus_glow("focus_field", 548, 88, 14, "a text field")]
+              focus_glow("focus_field", 548, 88, 14, "a text field"),
+              focus_glow("focus_key", 100, 80, 12, "a key of the on-screen keyboard"),
+              focus_glow("focus_key_wide", 236, 80, 12, "a wide key of the on-screen keyboard")]
     print("make-options-art: wrote " + ", ".join(f"res/{n}.png" for n in names))
 
 

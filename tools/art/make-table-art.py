@@ -149,7 +149,26 @@ def hold_buttons():
     names.append(emit("hold_button", w, h, rest, comment + "at rest, lamp off."))
     names.append(emit("hold_button_down", w, h, down, comment + "pressed in."))
     names.append(emit("hold_button_held", w, h, f"<defs>{held_defs}</defs>" + held, comment + "holding its card: lit, glowing and pressed in."))
+    names.append(focus_hold())
     return names
+
+
+def focus_hold():
+    """The keyboard focus on a hold button: a crisp ivory outline with pointers at both ends, cool
+    and unlit, so that a focused button never looks like a held one (whose rim glows gold)."""
+    w, h = 224, 84
+    x, y, bw, bh = 20, 14, 184, 56
+    outline = (f'<rect x="{x}" y="{y}" width="{bw}" height="{bh}" rx="{bh / 2}" fill="none" stroke="#000000" '
+               f'stroke-opacity="0.55" stroke-width="6"/>'
+               f'<rect x="{x}" y="{y}" width="{bw}" height="{bh}" rx="{bh / 2}" fill="none" stroke="{IVORY}" '
+               f'stroke-width="3" stroke-dasharray="10 6"/>')
+    cy = y + bh / 2
+    pointers = "".join(f'<path d="M{tip} {cy} L{tip - 12 * d} {cy - 9} L{tip - 12 * d} {cy + 9} Z" fill="{IVORY}" '
+                       f'stroke="#000000" stroke-opacity="0.55" stroke-width="1.5"/>'
+                       for tip, d in ((x - 3, 1), (x + bw + 3, -1)))
+    return emit("focus_hold", w, h, outline + pointers,
+                f"The keyboard focus on a hold button, {w} x {h} units centred on it: a dashed ivory outline "
+                "with a pointer at each end; unlike the held button's gold glow, it is never lit.")
 
 
 def play_buttons():

@@ -39,6 +39,7 @@ enum ScreenId : int {
     screen_feedback = 27,
     screen_login = 28,
     screen_quit_question = 29,
+    screen_keyboard = 30,
 };
 
 // The menus, and no screen at all: a game entered from one of them continues from its saved

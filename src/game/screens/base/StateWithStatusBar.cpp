@@ -9,6 +9,7 @@
 #include "game/screens/base/StatusBar.h"
 #include "game/screens/base/TutorialHints.h"
 #include "game/screens/menus/Options.h"
+#include "game/screens/poker/WinningTable.h"
 #include "game/screens/results/YouLost.h"
 #include "game/screens/results/YouWin.h"
 #include "layout/Layout.h"
@@ -37,8 +38,12 @@ StateWithStatusBar::StateWithStatusBar(int id)
     // A gamble that is lost ends on the loss screen; a won side game offers to collect or play on.
     if (is_ladder(id) || is_side_game(id))
         Children().RegisterState(new (std::nothrow) YouLost(screen_side_game_lost));
-    if (is_side_game(id))
+    // The pay table (the status bar's button, Y on a game controller) opens in the side games as
+    // at the poker table, which registers its own.
+    if (is_side_game(id)) {
         Children().RegisterState(new (std::nothrow) YouWin(nullptr));
+        Children().RegisterState(new (std::nothrow) WinningTable);
+    }
     Children().RegisterState(new (std::nothrow) Options(true));
     // Every playing screen shows a new level and an earned achievement.
     Children().RegisterState(new (std::nothrow) LevelUp);

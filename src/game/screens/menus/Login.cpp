@@ -1,16 +1,22 @@
 #include "game/screens/menus/Login.h"
 
+#include "app/GameManager.h"
 #include "appcore/LocaleManager.h"
 #include "appcore/Settings.h"
 #include "game/screens/menus/OnlineSignIn.h"
+#include "game/screens/menus/ScreenKeyboard.h"
 #include "layout/Layout.h"
+
+#include <new>
 
 namespace Tolvik {
 
 Login::Login()
     : StateWithButtons(id)
+    , keyboard_(new (std::nothrow) ScreenKeyboard)
 {
     flags |= Flag_Modal;
+    Children().RegisterState(keyboard_);
     register_online_settings(*settings);
 }
 
@@ -26,6 +32,12 @@ bool Login::Enter()
 
 void Login::Update()
 {
+    // A field chosen with a game controller is typed on the keyboard drawn on the screen.
+    if (JX::Layout* layout = main_layout(); layout && keyboard_ && !sub_screen_open())
+        if (const KeyboardField* field = player_field_to_type(*layout, manager->GetInput())) {
+            keyboard_->edit(*field);
+            open(ScreenKeyboard::id);
+        }
     StateWithButtons::Update();
     set_button_state("back", 1);
     if (GameState* parent = Parent(); parent && parent->Children().IsSwitching())

@@ -8,6 +8,8 @@
 
 namespace Tolvik {
 
+class ScreenKeyboard;
+
 class Login final : public StateWithButtons {
 public:
     static constexpr int id = screen_login;
@@ -17,6 +19,10 @@ public:
     bool Enter() override;
     void Update() override;
     void Leave() override;
+
+private:
+    // Types the name or mail with a game controller; owned by the sub-screens.
+    ScreenKeyboard* keyboard_;
 };
 
 } // namespace Tolvik

@@ -4,10 +4,13 @@
 #include "appcore/LocaleManager.h"
 #include "appcore/Settings.h"
 #include "core/NameHash.h"
+#include "game/screens/menus/ScreenKeyboard.h"
 #include "layout/Layout.h"
 #include "online/Facebook.h"
 #include "online/Leaderboard_Service.h"
 #include "online/Leaderboards.h"
+
+#include <iterator>
 
 namespace Tolvik {
 
@@ -16,7 +19,14 @@ constexpr uint32_t username_field = JX::nameHash("username");
 constexpr uint32_t email_field = JX::nameHash("email");
 constexpr uint32_t online_switch = JX::nameHash("useonlinescores");
 constexpr uint32_t online_state_line = JX::nameHash("onlinestate");
+// The fields' rooms are their layouts' ("editable").
+constexpr KeyboardField player_fields[] = {{"username", 24, "player_name"}, {"email", 48, "player_mail"}};
 } // namespace
+
+const KeyboardField* player_field_to_type(JX::Layout& layout, const JX::Input& input)
+{
+    return ScreenKeyboard::chosen_field(layout, input, player_fields, std::size(player_fields));
+}
 
 void copy_player_into_layout(const JX::Settings& settings, JX::Layout& layout)
 {

@@ -6,6 +6,7 @@
 
 namespace JX {
 class GameManager;
+class Input;
 class Layout;
 class Facebook;
 class Leaderboards;
@@ -14,6 +15,8 @@ class Settings;
 
 namespace Tolvik {
 
+struct KeyboardField;
+
 constexpr const char* username_setting = "username";
 constexpr const char* online_scores_setting = "useonlinescores";
 
@@ -21,6 +24,11 @@ constexpr const char* online_scores_setting = "useonlinescores";
 // the settings "username" and "online_score_mail", and back.
 void copy_player_into_layout(const JX::Settings& settings, JX::Layout& layout);
 void write_player_settings(JX::Layout& layout, JX::Settings& settings);
+
+// The player's name or mail field, when the player has just chosen it with a game controller
+// and it is to be typed on the keyboard drawn on the screen (see ScreenKeyboard); null otherwise.
+// Called before the layout takes the frame's input.
+const KeyboardField* player_field_to_type(JX::Layout& layout, const JX::Input& input);
 
 // Registers "username" and "useonlinescores" (no defaults); the first registration stands.
 void register_online_settings(JX::Settings& settings);

@@ -1,12 +1,16 @@
 #include "game/screens/menus/Welcome.h"
 
+#include "app/GameManager.h"
 #include "appcore/Input.h"
 #include "appcore/Settings.h"
 #include "core/NameHash.h"
 #include "game/screens/menus/OnlineSignIn.h"
+#include "game/screens/menus/ScreenKeyboard.h"
 #include "layout/Layout.h"
 #include "online/Facebook.h"
 #include "online/Leaderboards.h"
+
+#include <new>
 
 namespace Tolvik {
 
@@ -18,8 +22,10 @@ constexpr uint32_t sharing_on = JX::nameHash("usefb");
 
 Welcome::Welcome()
     : StateWithButtons(id)
+    , keyboard_(new (std::nothrow) ScreenKeyboard)
 {
     flags |= Flag_Modal;
+    Children().RegisterState(keyboard_);
     register_online_settings(*settings);
 }
 
@@ -40,6 +46,12 @@ bool Welcome::Enter()
 
 void Welcome::Update()
 {
+    // A field chosen with a game controller is typed on the keyboard drawn on the screen.
+    if (JX::Layout* layout = main_layout(); layout && keyboard_ && !sub_screen_open())
+        if (const KeyboardField* field = player_field_to_type(*layout, manager->GetInput())) {
+            keyboard_->edit(*field);
+            open(ScreenKeyboard::id);
+        }
     StateWithButtons::Update();
     JX::Layout* layout = main_layout();
     if (!layout)

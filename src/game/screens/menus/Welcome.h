@@ -9,6 +9,8 @@
 
 namespace Tolvik {
 
+class ScreenKeyboard;
+
 class Welcome final : public StateWithButtons {
 public:
     static constexpr int id = screen_welcome;
@@ -24,6 +26,9 @@ public:
 
 private:
     void write_settings(JX::Layout& layout);
+
+    // Types the name or mail with a game controller; owned by the sub-screens.
+    ScreenKeyboard* keyboard_;
 
     unsigned seen_sign_in_ = 0;
     // The key of what the online scores lacked when they were turned on, while it still lacks.

@@ -19,7 +19,9 @@ WinningTable::WinningTable()
 
 bool WinningTable::Enter()
 {
-    set_gamble_lost(true);
+    // Over a side game the table is only looked at: the gamble goes on.
+    if (const GameState* parent = Parent(); parent && parent->Id() == screen_poker)
+        set_gamble_lost(true);
     const bool loaded = LoadLayouts("layout_enter_sub.xml", "layout_wt_poker.xml", "layout_exit_sub.xml", nullptr, nullptr);
     write_texts();
     return StateWithButtons::Enter() && loaded;

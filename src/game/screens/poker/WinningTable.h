@@ -1,6 +1,6 @@
-// WinningTable: the pay table over the poker table ("layout_wt_poker.xml"): every hand with
-// its multiplier, "rules" (the rules and help over it) and "close". Registered with and owned by
-// the poker table; user-interface thread only.
+// WinningTable: the pay table over the poker table or a side game ("layout_wt_poker.xml"):
+// every hand with its multiplier, "rules" (the rules and help over it) and "close". Registered
+// with and owned by the poker table and each side game; user-interface thread only.
 #pragma once
 
 #include "game/screens/base/StateWithButtons.h"
