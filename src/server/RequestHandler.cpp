@@ -43,6 +43,17 @@ ScoreQuery queryOf(const ScoreCache::Key& key, int64_t now)
 RequestHandler::RequestHandler(ScoreStore& store, const std::string& queryKey)
     : store_(store), key_(queryKey.c_str())
 {
+    store_.watchChanges([this](std::string_view board) {
+        if (board.empty())
+            cache_.dropAll();
+        else
+            cache_.dropBoard(std::string(board));
+    });
+}
+
+RequestHandler::~RequestHandler()
+{
+    store_.watchChanges({});
 }
 
 HttpReply RequestHandler::handle(std::string_view target, int64_t now) const
@@ -62,8 +73,11 @@ HttpReply RequestHandler::handle(std::string_view target, int64_t now) const
         return runCommand(*package, now);
     }
     const std::string* command = query.find("cmd");
-    if (command && *command == "show")
-        return showBoard(query, now);
+    if (command && *command == "show") {
+        HttpReply reply = showBoard(query, now);
+        reply.command = "page";
+        return reply;
+    }
     return refused(400, "no package and no page asked for");
 }
 
@@ -73,6 +87,14 @@ HttpReply RequestHandler::runCommand(const std::string& package, int64_t now) co
     std::string reason;
     if (!decodeScorePackage(package, key_, command, reason))
         return refused(400, reason);
+    static constexpr std::string_view names[] = {"register", "add", "fetch"};
+    HttpReply reply = runDecoded(command, now);
+    reply.command = names[static_cast<size_t>(command.kind)];
+    return reply;
+}
+
+HttpReply RequestHandler::runDecoded(const ScoreCommand& command, int64_t now) const
+{
     // A command that stores something runs once: its package cannot be
     // replayed. The store notes the package in the write's own transaction.
     switch (command.kind) {

@@ -17,6 +17,8 @@ struct HttpReply {
     int status = 200;
     std::string contentType;
     std::string body;
+    // What was asked, for the logs and metrics: "register", "add", "fetch", "page" or "other".
+    std::string_view command = "other";
 };
 
 class RequestHandler {
@@ -26,13 +28,19 @@ public:
     // The longest target (path and query) accepted.
     static constexpr size_t maxTargetLength = 4096;
 
+    // Keeps its cache in step with the changes other servers make to the store.
     RequestHandler(ScoreStore& store, const std::string& queryKey);
+    ~RequestHandler();
+    RequestHandler(const RequestHandler&) = delete;
+    RequestHandler& operator=(const RequestHandler&) = delete;
 
     // The reply to a GET of target at time now (seconds since 1970).
     HttpReply handle(std::string_view target, int64_t now) const;
+    CacheCounts cacheCounts() const { return cache_.counts(); }
 
 private:
     HttpReply runCommand(const std::string& package, int64_t now) const;
+    HttpReply runDecoded(const ScoreCommand& command, int64_t now) const;
     HttpReply showBoard(const class QueryText& query, int64_t now) const;
     // The rows of a fetch or page, from the cache or the store; false when the store failed.
     bool rowsOf(const ScoreCache::Key& key, int64_t now, std::vector<ScoreRow>& rows) const;

@@ -39,7 +39,7 @@ bool parseNumber(const std::string& text, double low, double high, double& out)
 }
 
 // "ADDRESS:PORT", the address of IPv6 in brackets.
-bool parseListen(const std::string& text, ServerOptions& options)
+bool parseAddress(const std::string& text, std::string& outHost, int& outPort)
 {
     const size_t colon = text.rfind(':');
     if (colon == std::string::npos || colon == 0)
@@ -50,8 +50,16 @@ bool parseListen(const std::string& text, ServerOptions& options)
     int port = 0;
     if (host.empty() || !parseInt(text.substr(colon + 1), 0, 65535, port))
         return false;
-    options.host = host;
-    options.port = port;
+    outHost = host;
+    outPort = port;
+    return true;
+}
+
+bool parseSwitch(const std::string& text, bool& out)
+{
+    if (text != "yes" && text != "no")
+        return false;
+    out = text == "yes";
     return true;
 }
 
@@ -70,7 +78,7 @@ bool applySetting(const std::string& name, const std::string& value, ServerOptio
 {
     bool valid = false;
     if (name == "listen")
-        valid = parseListen(value, options);
+        valid = parseAddress(value, options.host, options.port);
     else if (name == "database")
         valid = !value.empty() && (options.database = value, true);
     else if (name == "key")
@@ -93,6 +101,12 @@ bool applySetting(const std::string& name, const std::string& value, ServerOptio
         valid = options.trustedProxies.parse(value);
     else if (name == "max_connections")
         valid = parseInt(value, 1, 1000000, options.maxConnections);
+    else if (name == "metrics_listen")
+        valid = parseAddress(value, options.metricsHost, options.metricsPort);
+    else if (name == "access_log")
+        valid = parseSwitch(value, options.accessLog);
+    else if (name == "slow_request_ms")
+        valid = parseInt(value, 1, 3600000, options.slowRequestMs);
     else {
         message = "unknown setting '" + name + "'";
         return false;
@@ -137,6 +151,8 @@ constexpr CommandOption commandOptions[] = {
     {"--db-connections", "db_connections"},
     {"--rate-limit", "rate_limit"},
     {"--trusted-proxy", "trusted_proxy"},
+    {"--metrics-listen", "metrics_listen"},
+    {"--access-log", "access_log"},
     {"--config", nullptr},
 };
 
@@ -185,6 +201,7 @@ const char* serverUsage()
     return "usage: tolvik-server [--listen ADDRESS:PORT] [--database PATH | --database postgresql://...]\n"
            "                     [--key KEY] [--config FILE] [--threads N] [--db-connections N]\n"
            "                     [--rate-limit N] [--trusted-proxy ADDR[,ADDR...]]\n"
+           "                     [--metrics-listen ADDRESS:PORT] [--access-log yes|no]\n"
            "\n"
            "Serves the online score tables of Tolvik over HTTP.\n"
            "  --listen ADDRESS:PORT  where to listen (default 127.0.0.1:8080; port 0 picks a free one)\n"
@@ -193,12 +210,15 @@ const char* serverUsage()
            "  --key KEY              the query key shared with the game (default: the game's default)\n"
            "  --config FILE          settings as 'name = value' lines: listen, database, key, threads,\n"
            "                         db_connections, rate_limit, burst_seconds, io_timeout, request_timeout,\n"
-           "                         connections_per_address, max_connections, trusted_proxy;\n"
+           "                         connections_per_address, max_connections, trusted_proxy,\n"
+           "                         metrics_listen, access_log, slow_request_ms;\n"
            "                         the command line wins\n"
            "  --threads N            worker threads (default 64)\n"
            "  --db-connections N     database connections open at once (default 16)\n"
            "  --rate-limit N         requests per second allowed to one address (default 20)\n"
-           "  --trusted-proxy ADDRS  reverse proxies whose X-Forwarded-For names the client\n";
+           "  --trusted-proxy ADDRS  reverse proxies whose X-Forwarded-For names the client\n"
+           "  --metrics-listen ADDRESS:PORT  serve Prometheus metrics at /metrics there (default: off)\n"
+           "  --access-log yes|no    log every request on stderr (default no)\n";
 }
 
 bool readServerConfig(const std::string& text, ServerOptions& options, std::string& message)

@@ -34,6 +34,13 @@ struct ServerOptions {
     int maxConnections = 1000;
     // Reverse proxies whose X-Forwarded-For names the client (for the limits per address).
     TrustedProxies trustedProxies;
+    // Where the Prometheus metrics are served at /metrics; off while the host is empty.
+    std::string metricsHost;
+    int metricsPort = 0;
+    // A line on stderr for every request, not only for the notable ones.
+    bool accessLog = false;
+    // Requests that take longer than this many milliseconds are logged.
+    int slowRequestMs = 1000;
 };
 
 enum class OptionsResult { Run, Help, Error };
