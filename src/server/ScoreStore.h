@@ -71,7 +71,7 @@ public:
     // (on a thread of its own) until called again with an empty sink; a store
     // only this process writes never calls it.
     virtual void watchChanges(ChangeSink) {}
-    virtual StoreCounts counts() const = 0;
+    virtual StoreCounts counts() const { return {0, errorCount()}; }
 
 protected:
     // Counts a failure of the database and tells the error sink.
