@@ -25,6 +25,8 @@
 namespace {
 
 constexpr int players = 1000;
+// Distinct keys of the fetches and pages that miss the reply cache.
+constexpr int missKeys = 8000;
 // Add targets per run of the load tool (it never sends one twice).
 constexpr unsigned addsPerRun = 100000;
 constexpr int connectionCounts[] = {1, 8, 64};
@@ -140,6 +142,17 @@ int main(int argc, char** argv)
     std::ofstream pages(folder + "/page.targets");
     for (int range = 1; range <= 3; ++range)
         pages << "/ostrelscores.php?cmd=show&leaderboard=casino&start=1&count=25&nav=1&timerange=" << range << '\n';
+    // Thousands of distinct (range, first rank, count) keys: more than the reply
+    // cache keeps, so nearly every one is read from the store.
+    std::ofstream fetchMisses(folder + "/fetch-miss.targets");
+    std::ofstream pageMisses(folder + "/page-miss.targets");
+    for (int i = 0; i < missKeys; ++i) {
+        const std::string window = "&start=" + std::to_string(1 + i / 3 % 900) + "&count=" + std::to_string(10 + i % 16)
+            + "&timerange=" + std::to_string(1 + i % 3);
+        fetchMisses << target("cmd=xml&leaderboard=casino" + window + "&mail=" + mailOf(1), static_cast<unsigned>(10 + i))
+                    << '\n';
+        pageMisses << "/ostrelscores.php?cmd=show&leaderboard=casino&nav=1" << window << '\n';
+    }
     std::mt19937 random(7);
     unsigned salt = 0;
     for (const int connections : connectionCounts) {
