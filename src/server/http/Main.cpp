@@ -163,12 +163,13 @@ int main(int argc, char** argv)
     JX::MetricsServer metricsServer([&] { return metrics.render(handler.cacheCounts(), store->counts()); });
     if (!options.metricsHost.empty() && !metricsServer.start(options.metricsHost, options.metricsPort, message))
         return failed(message);
+    // Logged first: once standard output names the port, the log holds the start.
+    logStart(options, server.port(), metricsServer.port());
     // The connection text of PostgreSQL may hold a password, so it is not shown.
     const std::string where = isPostgres(options.database) ? "PostgreSQL" : "SQLite file " + options.database;
     std::printf("tolvik-server: listening on http://%s:%d%s (%s)\n", options.host.c_str(), server.port(),
         std::string(JX::RequestHandler::scriptPath).c_str(), where.c_str());
     std::fflush(stdout);
-    logStart(options, server.port(), metricsServer.port());
     sd_notify(0, "READY=1");
 
     std::thread signalWaiter = stopOnSignal(server, signals);
