@@ -369,7 +369,10 @@ private:
             return;
         }
         for (Pending* pending : batch) {
-            connection->savepoint.run();
+            if (!connection->savepoint.run()) {
+                failure_("savepoint", connection->error());
+                continue;
+            }
             pending->committed = (*pending->write)(*connection);
             if (!pending->committed)
                 connection->rollBackSavepoint.run();

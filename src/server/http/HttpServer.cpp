@@ -170,11 +170,12 @@ struct HttpServer::Impl {
     {
         const double seconds = std::chrono::duration<double>(Clock::now() - request.began).count();
         metrics.request(ServerMetrics::commandNamed(reply.command), reply.status, seconds);
-        const std::string client = request.client.empty() ? peerOf(connection) : request.client;
+        // Worked out only for a line: most replies log nothing.
+        const auto client = [&] { return request.client.empty() ? peerOf(connection) : request.client; };
         if (request.limit) {
             const bool rate = std::strcmp(request.limit, "rate") == 0;
             metrics.limitHit(rate ? ServerMetrics::Limit::Rate : ServerMetrics::Limit::Connections);
-            limitLog.hit(request.limit, client, secondsNow());
+            limitLog.hit(request.limit, client(), secondsNow());
             return;
         }
         const bool failed = reply.status >= 500;
@@ -182,7 +183,7 @@ struct HttpServer::Impl {
         if (!failed && !slow && !options.accessLog)
             return;
         LogLine line(failed ? "error" : slow ? "slow_request" : "request");
-        line.add("status", reply.status).add("command", reply.command).add("ms", seconds * 1000.0).add("client", client);
+        line.add("status", reply.status).add("command", reply.command).add("ms", seconds * 1000.0).add("client", client());
         // The handler's only failure is the store's; the front end fails nothing else.
         if (failed)
             line.add("cause", reply.command == "other" ? "server" : "store");

@@ -7,6 +7,7 @@
 #include "data/Base64.h"
 #include "data/SealKey.h"
 #include "data/SealedText.h"
+#include "server/ScoreCommand.h"
 #include "server/ScoreStore.h"
 
 #include <sqlite3.h>
@@ -25,8 +26,9 @@
 namespace {
 
 constexpr int players = 1000;
-// Distinct keys of the fetches and pages that miss the reply cache.
-constexpr int missKeys = 8000;
+// Distinct keys of the fetches and pages that miss the reply cache: every
+// window of every time range.
+constexpr int missKeys = 3 * JX::maxRank * JX::maxRowsPerFetch;
 // Add targets per run of the load tool (it never sends one twice).
 constexpr unsigned addsPerRun = 100000;
 constexpr int connectionCounts[] = {1, 8, 64};
@@ -147,8 +149,9 @@ int main(int argc, char** argv)
     std::ofstream fetchMisses(folder + "/fetch-miss.targets");
     std::ofstream pageMisses(folder + "/page-miss.targets");
     for (int i = 0; i < missKeys; ++i) {
-        const std::string window = "&start=" + std::to_string(1 + i / 3 % 900) + "&count=" + std::to_string(10 + i % 16)
-            + "&timerange=" + std::to_string(1 + i % 3);
+        const std::string window = "&start=" + std::to_string(1 + i % JX::maxRank) + "&count="
+            + std::to_string(1 + i / JX::maxRank % JX::maxRowsPerFetch)
+            + "&timerange=" + std::to_string(1 + i / (JX::maxRank * JX::maxRowsPerFetch));
         fetchMisses << target("cmd=xml&leaderboard=casino" + window + "&mail=" + mailOf(1), static_cast<unsigned>(10 + i))
                     << '\n';
         pageMisses << "/ostrelscores.php?cmd=show&leaderboard=casino&nav=1" << window << '\n';
