@@ -86,7 +86,7 @@ bench: deps
 	else xvfb-run -a -s "-screen 0 1920x1080x24" ./$(BENCH_BUILD)/tolvik_bench; fi
 
 # Requests per second and latencies of the score server (wrk) on 1 million stored
-# scores, beside busybox httpd serving a static file, with the ratio of each.
+# scores, beside nginx serving a static file (both keep-alive), with the ratio of each.
 bench-server: deps
 	cmake -S . -B $(BENCH_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DTOLVIK_BENCH=ON >/dev/null
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target tolvik-server tolvik_server_fill

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Measures the score server with wrk beside a static file served by busybox
-# httpd in the same run: fetches and board pages (the three time ranges in
-# turn) and adds on an SQLite file of 1 million scores, at 1, 8 and 64
-# concurrent connections, then prints requests per second, latency
-# percentiles and each case's ratio to the static file.
+# Measures the score server with wrk beside a static file served by nginx in
+# the same run, both over kept-alive connections: fetches and board pages (the
+# three time ranges in turn, all cache hits), the same with thousands of
+# distinct windows (cache misses), and durable adds, on an SQLite file of
+# 1 million scores, at 1, 8 and 64 concurrent connections; prints requests per
+# second, latency percentiles and each case's ratio to the static file.
 # Usage: tools/server-bench.sh BUILD_FOLDER [SCORES]
 set -euo pipefail
 
@@ -42,13 +43,34 @@ for _ in $(seq 50); do grep -q listening "$work/server.out" 2>/dev/null && break
 port=$(sed -n 's|.*http://127\.0\.0\.1:\([0-9]*\)/.*|\1|p' "$work/server.out")
 [ -n "$port" ] || { echo "the server did not start" >&2; exit 1; }
 
-# The static file: 55 bytes, about the size of a short reply.
-mkdir "$work/static"
+# The static file: 55 bytes, about the size of a short reply, served by nginx
+# (one worker per core, keep-alive as the score server keeps it).
+mkdir "$work/static" "$work/nginx"
+# As root nginx serves as the user nobody, who must reach the file.
+chmod 755 "$work" "$work/static"
 printf '<?xml version="1.0" encoding="UTF-8"?><scores></scores>' > "$work/static/file.xml"
 static_port=$(free_port)
-busybox httpd -f -p "127.0.0.1:$static_port" -h "$work/static" &
+cat > "$work/nginx.conf" <<EOF
+worker_processes auto;
+daemon off;
+pid $work/nginx/nginx.pid;
+error_log $work/nginx/error.log;
+events { worker_connections 1024; }
+http {
+  access_log off;
+  keepalive_requests 1000000;
+  keepalive_timeout 60s;
+  client_body_temp_path $work/nginx/body;
+  proxy_temp_path $work/nginx/proxy;
+  fastcgi_temp_path $work/nginx/fastcgi;
+  uwsgi_temp_path $work/nginx/uwsgi;
+  scgi_temp_path $work/nginx/scgi;
+  server { listen 127.0.0.1:$static_port; root $work/static; }
+}
+EOF
+/usr/sbin/nginx -p "$work/nginx" -c "$work/nginx.conf" &
 static_pid=$!
-sleep 0.3
+sleep 0.5
 echo /file.xml > "$work/static.targets"
 
 # One wrk run; prints "requests/s p50 p99 errors" (latencies in ms).
@@ -68,9 +90,9 @@ measure() {
 printf '| case | connections | requests/s | p50 ms | p99 ms | × static file |\n|---|---|---|---|---|---|\n'
 for connections in 1 8 64; do
   read -r static_rps static_p50 static_p99 static_errors < <(measure "$work/static.targets" "$connections" "$static_port")
-  printf '| static file (busybox httpd) | %s | %s | %s | %s | 1.00 |%s\n' \
+  printf '| static file (nginx) | %s | %s | %s | %s | 1.00 |%s\n' \
     "$connections" "$static_rps" "$static_p50" "$static_p99" "${static_errors:+ $static_errors}"
-  for kind in fetch page add; do
+  for kind in fetch fetch-miss page page-miss add; do
     targets="$work/$kind.targets"
     [ "$kind" = add ] && targets="$work/add-$connections.targets"
     read -r rps p50 p99 errors < <(measure "$targets" "$connections" "$port")

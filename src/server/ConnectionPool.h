@@ -5,7 +5,9 @@
 // lease can swap it for a fresh one. Owned by its store; any thread.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -62,7 +64,11 @@ public:
     Lease acquire()
     {
         std::unique_lock lock(mutex_);
-        returned_.wait(lock, [this] { return !idle_.empty() || open_ < limit_; });
+        const auto available = [this] { return !idle_.empty() || open_ < limit_; };
+        if (!available()) {
+            waits_.fetch_add(1, std::memory_order_relaxed);
+            returned_.wait(lock, available);
+        }
         if (!idle_.empty()) {
             std::unique_ptr<Connection> connection = std::move(idle_.back());
             idle_.pop_back();
@@ -75,6 +81,9 @@ public:
             forget();
         return Lease(*this, std::move(connection));
     }
+
+    // Leases that had to wait for a connection to come back.
+    uint64_t waits() const { return waits_.load(std::memory_order_relaxed); }
 
 private:
     void giveBack(std::unique_ptr<Connection> connection)
@@ -97,6 +106,7 @@ private:
     std::condition_variable returned_;
     std::vector<std::unique_ptr<Connection>> idle_;
     int open_ = 0;
+    std::atomic<uint64_t> waits_{0};
 };
 
 } // namespace JX

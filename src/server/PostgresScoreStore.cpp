@@ -6,6 +6,9 @@
 
 #include <array>
 #include <cstdlib>
+#include <poll.h>
+#include <thread>
+#include <unistd.h>
 
 namespace JX {
 
@@ -126,7 +129,28 @@ constexpr const char* schemaSteps[] = {
     "END $$;",
     // The look-alike key of each name (filled in by the server, which has the rules).
     "ALTER TABLE players ADD COLUMN skeleton TEXT; CREATE INDEX players_by_skeleton ON players (skeleton);",
+    // Every server sharing the database hears of each change to a board on the
+    // channel tolvik_boards (at commit), so the replies it keeps stay right:
+    // the board's name for a new score, an empty name for a player (whose name
+    // shows on every board).
+    "CREATE FUNCTION tolvik_notify_board() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+    "  PERFORM pg_notify('tolvik_boards', NEW.board);"
+    "  RETURN NULL;"
+    "END $$;"
+    "CREATE TRIGGER scores_notify AFTER INSERT ON scores FOR EACH ROW EXECUTE FUNCTION tolvik_notify_board();"
+    "CREATE FUNCTION tolvik_notify_all() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+    "  PERFORM pg_notify('tolvik_boards', '');"
+    "  RETURN NULL;"
+    "END $$;"
+    "CREATE TRIGGER players_notify AFTER INSERT OR UPDATE ON players FOR EACH ROW EXECUTE FUNCTION tolvik_notify_all();",
 };
+
+constexpr const char* noConnection = "no connection to the database";
+
+// The channel of tolvik_notify_board.
+constexpr const char* listenBoards = "LISTEN tolvik_boards";
+// Seconds between attempts to listen again after the link to the database failed.
+constexpr int relistenSeconds = 1;
 
 // The advisory lock that serialises schema upgrades of servers starting together.
 constexpr const char* lockSchema = "SELECT pg_advisory_xact_lock(7592017339)";
@@ -170,6 +194,7 @@ public:
     ~Result() { PQclear(result_); }
 
     bool is(ExecStatusType status) const { return PQresultStatus(result_) == status; }
+    const char* error() const { return result_ ? PQresultErrorMessage(result_) : noConnection; }
     int rows() const { return PQntuples(result_); }
     int64_t integer(int row, int column) const { return std::strtoll(PQgetvalue(result_, row, column), nullptr, 10); }
     std::string text(int row, int column) const
@@ -334,6 +359,67 @@ void prunePackages(ConnectionPool<PostgresConnection>::Lease& connection, int64_
 
 } // namespace
 
+// Listens on a connection of its own, on a thread of its own, for the
+// changes every server makes to the boards, and tells its sink. When the link
+// fails it tells the sink that every board may have changed, and listens again.
+class ChangeListener {
+public:
+    ChangeListener(const std::string& uri, ScoreStore::ChangeSink changed) : uri_(uri), changed_(std::move(changed))
+    {
+        if (pipe(wake_) == 0)
+            thread_ = std::thread([this] { listen(); });
+    }
+    ~ChangeListener()
+    {
+        if (thread_.joinable()) {
+            const char stop = 0;
+            [[maybe_unused]] const ssize_t written = write(wake_[1], &stop, 1);
+            thread_.join();
+        }
+        close(wake_[0]);
+        close(wake_[1]);
+    }
+    ChangeListener(const ChangeListener&) = delete;
+    ChangeListener& operator=(const ChangeListener&) = delete;
+
+private:
+    // Waits for the socket to be readable or for the stop; false on the stop or after timeoutMs.
+    bool waitFor(int socket, int timeoutMs) const
+    {
+        pollfd watched[2] = {{wake_[0], POLLIN, 0}, {socket, POLLIN, 0}};
+        const int ready = poll(watched, socket < 0 ? 1 : 2, timeoutMs);
+        return ready > 0 && !(watched[0].revents & POLLIN);
+    }
+    bool stopped() const
+    {
+        pollfd wake{wake_[0], POLLIN, 0};
+        return poll(&wake, 1, 0) > 0;
+    }
+
+    void listen()
+    {
+        while (!stopped()) {
+            PGconn* connection = PQconnectdb(uri_.c_str());
+            if (PQstatus(connection) == CONNECTION_OK && Result(PQexec(connection, listenBoards)).is(PGRES_COMMAND_OK)) {
+                changed_({}); // what changed before the listening began
+                while (waitFor(PQsocket(connection), -1) && PQconsumeInput(connection))
+                    while (PGnotify* notice = PQnotifies(connection)) {
+                        changed_(notice->extra ? notice->extra : "");
+                        PQfreemem(notice);
+                    }
+            }
+            PQfinish(connection);
+            changed_({});
+            waitFor(-1, relistenSeconds * 1000);
+        }
+    }
+
+    const std::string uri_;
+    const ScoreStore::ChangeSink changed_;
+    int wake_[2] = {-1, -1};
+    std::thread thread_;
+};
+
 PostgresScoreStore::PostgresScoreStore(const std::string& uri, int connections)
     : uri_(uri)
     , pool_([this]() -> std::unique_ptr<PostgresConnection> {
@@ -347,6 +433,25 @@ PostgresScoreStore::PostgresScoreStore(const std::string& uri, int connections)
 }
 
 PostgresScoreStore::~PostgresScoreStore() = default;
+
+void PostgresScoreStore::watchChanges(ChangeSink changed)
+{
+    listener_.reset();
+    if (changed)
+        listener_ = std::make_unique<ChangeListener>(uri_, std::move(changed));
+}
+
+StoreCounts PostgresScoreStore::counts() const
+{
+    return {pool_.waits(), errorCount()};
+}
+
+template <class Outcome>
+Outcome PostgresScoreStore::failed(const char* operation, const char* error, Outcome outcome)
+{
+    noteError(operation, error);
+    return outcome;
+}
 
 bool PostgresScoreStore::upgradeOnly(const std::string& uri, int version, std::string& message)
 {
@@ -374,13 +479,13 @@ ScoreStore::RegisterResult PostgresScoreStore::registerPlayer(
 {
     auto connection = pool_.acquire();
     if (!connection)
-        return RegisterResult::Failed;
+        return failed("register", noConnection, RegisterResult::Failed);
     prunePackages(connection, at, packagePruneDue(at));
     const Result result(runOn<6>(connection, "register",
         {std::string(mail), std::string(name), number(salt), number(at), number(at - packageMemorySeconds),
             playerNameSkeleton(name)}));
     if (!result.is(PGRES_TUPLES_OK) || result.rows() != 1)
-        return RegisterResult::Failed;
+        return failed("register", result.error(), RegisterResult::Failed);
     if (result.integer(0, 1) != 0)
         return RegisterResult::NameTaken;
     return result.integer(0, 0) == 1 ? RegisterResult::Registered : RegisterResult::Replayed;
@@ -391,13 +496,13 @@ ScoreStore::AddResult PostgresScoreStore::addScore(
 {
     auto connection = pool_.acquire();
     if (!connection)
-        return AddResult::Failed;
+        return failed("add", noConnection, AddResult::Failed);
     prunePackages(connection, at, packagePruneDue(at));
     const Result result(runOn<7>(connection, "add",
         {std::string(board), number(scoreKeyOf(score)), std::string(mail), number(salt), number(at),
             number(at / secondsPerBucket), number(at - packageMemorySeconds)}));
     if (!result.is(PGRES_TUPLES_OK) || result.rows() != 1)
-        return AddResult::Failed;
+        return failed("add", result.error(), AddResult::Failed);
     if (result.integer(0, 0) == 0)
         return AddResult::UnknownPlayer;
     return result.integer(0, 1) == 1 ? AddResult::Added : AddResult::Replayed;
@@ -408,8 +513,8 @@ bool PostgresScoreStore::advanceRange(TimeRange range, int64_t since)
     auto connection = pool_.acquire();
     if (!connection)
         return false;
-    return Result(runOn<2>(connection, "advance_range", {number(static_cast<int64_t>(range)), number(since)}))
-        .is(PGRES_TUPLES_OK);
+    const Result result(runOn<2>(connection, "advance_range", {number(static_cast<int64_t>(range)), number(since)}));
+    return result.is(PGRES_TUPLES_OK) || failed("advance_range", result.error(), false);
 }
 
 bool PostgresScoreStore::topScores(const ScoreQuery& query, std::vector<ScoreRow>& out)
@@ -418,12 +523,12 @@ bool PostgresScoreStore::topScores(const ScoreQuery& query, std::vector<ScoreRow
     keepRangeCurrent(query.range, query.now);
     auto connection = pool_.acquire();
     if (!connection)
-        return false;
+        return failed("fetch", noConnection, false);
     const Result result(runOn<4>(connection, "top",
         {std::string(query.board), number(static_cast<int64_t>(query.range)), number(query.limit),
             number(query.offset)}));
     if (!result.is(PGRES_TUPLES_OK))
-        return false;
+        return failed("fetch", result.error(), false);
     for (int row = 0; row < result.rows(); ++row)
         out.push_back({scoreOfKey(result.integer(row, 0)), result.integer(row, 1), result.text(row, 2)});
     return true;

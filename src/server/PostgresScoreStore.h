@@ -1,7 +1,7 @@
 // PostgresScoreStore: the score store in a PostgreSQL database (libpq), for a
 // deployment where several server processes on several machines share one
 // database. Each worker thread leases its own connection with its own prepared
-// statements. Owned by the server.
+// statements; a listener hears of the changes the other servers make. Owned by the server.
 #pragma once
 
 #include "server/ConnectionPool.h"
@@ -10,6 +10,7 @@
 namespace JX {
 
 class PostgresConnection;
+class ChangeListener;
 
 class PostgresScoreStore final : public ScoreStore {
 public:
@@ -26,6 +27,9 @@ public:
     AddResult addScore(std::string_view board, uint64_t score, std::string_view mail, uint32_t salt, int64_t at) override;
     bool topScores(const ScoreQuery& query, std::vector<ScoreRow>& out) override;
     bool count(int64_t& scores, int64_t& players) override;
+    // Listens for the changes of every server on the database (NOTIFY) and tells changed.
+    void watchChanges(ChangeSink changed) override;
+    StoreCounts counts() const override;
 
     // The query of every fetch and board page (board, time range, limit,
     // offset): one range scan of an index, whatever the range and offset.
@@ -36,9 +40,13 @@ public:
 private:
     PostgresScoreStore(const std::string& uri, int connections);
     bool advanceRange(TimeRange range, int64_t since) override;
+    // Notes the failure of operation with the database's message; outcome.
+    template <class Outcome>
+    Outcome failed(const char* operation, const char* error, Outcome outcome);
 
     std::string uri_;
     ConnectionPool<PostgresConnection> pool_;
+    std::unique_ptr<ChangeListener> listener_;
 };
 
 } // namespace JX

@@ -47,6 +47,17 @@ ScoreQuery queryOf(const ScoreCache::Key& key, int64_t now)
 RequestHandler::RequestHandler(ScoreStore& store, const std::string& queryKey, const ProtocolLimits& limits)
     : store_(store), key_(queryKey.c_str()), boards_(limits.boards), signUps_(limits.signUps)
 {
+    store_.watchChanges([this](std::string_view board) {
+        if (board.empty())
+            cache_.dropAll();
+        else
+            cache_.dropBoard(std::string(board));
+    });
+}
+
+RequestHandler::~RequestHandler()
+{
+    store_.watchChanges({});
 }
 
 bool RequestHandler::servesBoard(std::string_view board) const
@@ -72,8 +83,11 @@ HttpReply RequestHandler::handle(
         return runCommand(*package, now, client);
     }
     const std::string* command = query.find("cmd");
-    if (command && *command == "show")
-        return showBoard(query, now, acceptLanguage);
+    if (command && *command == "show") {
+        HttpReply reply = showBoard(query, now, acceptLanguage);
+        reply.command = "page";
+        return reply;
+    }
     return refused(400, "no package and no page asked for");
 }
 
@@ -83,6 +97,14 @@ HttpReply RequestHandler::runCommand(const std::string& package, int64_t now, co
     std::string reason;
     if (!decodeScorePackage(package, key_, command, reason))
         return refused(400, reason);
+    static constexpr std::string_view names[] = {"register", "add", "fetch"};
+    HttpReply reply = runDecoded(command, now, client);
+    reply.command = names[static_cast<size_t>(command.kind)];
+    return reply;
+}
+
+HttpReply RequestHandler::runDecoded(const ScoreCommand& command, int64_t now, const std::string& client) const
+{
     if (command.kind != ScoreCommand::Kind::Register && !servesBoard(command.board))
         return refused(400, unknownBoardMessage);
     if (command.kind == ScoreCommand::Kind::Register && !signUps_.allow(client, static_cast<double>(now)))

@@ -19,6 +19,8 @@ struct HttpReply {
     int status = 200;
     std::string contentType;
     std::string body;
+    // What was asked, for the logs and metrics: "register", "add", "fetch", "page" or "other".
+    std::string_view command = "other";
 };
 
 // What the protocol takes: the boards scores are kept for (by default the
@@ -35,16 +37,22 @@ public:
     // The longest target (path and query) accepted.
     static constexpr size_t maxTargetLength = 4096;
 
+    // Keeps its cache in step with the changes other servers make to the store.
     RequestHandler(ScoreStore& store, const std::string& queryKey, const ProtocolLimits& limits = {});
+    ~RequestHandler();
+    RequestHandler(const RequestHandler&) = delete;
+    RequestHandler& operator=(const RequestHandler&) = delete;
 
     // The reply to a GET of target at time now (seconds since 1970) from
     // client (its address, for the limit on registrations) whose browser asks
     // for the languages acceptLanguage (for the board page).
     HttpReply handle(std::string_view target, int64_t now, const std::string& client = {},
         const std::string& acceptLanguage = {}) const;
+    CacheCounts cacheCounts() const { return cache_.counts(); }
 
 private:
     HttpReply runCommand(const std::string& package, int64_t now, const std::string& client) const;
+    HttpReply runDecoded(const ScoreCommand& command, int64_t now, const std::string& client) const;
     bool servesBoard(std::string_view board) const;
     HttpReply showBoard(const class QueryText& query, int64_t now, const std::string& acceptLanguage) const;
     // The rows of a fetch or page, from the cache or the store; false when the store failed.

@@ -16,9 +16,11 @@ bool ScoreCache::find(const Key& key, int64_t now, std::vector<ScoreRow>& rows, 
     const auto found = entries_.find(key);
     if (found != entries_.end() && (key.range == TimeRange::AllTime || now - found->second.readAt < rangedSeconds)) {
         rows = found->second.rows;
+        hits_.fetch_add(1, std::memory_order_relaxed);
         return true;
     }
     version = versionOf(key.board);
+    misses_.fetch_add(1, std::memory_order_relaxed);
     return false;
 }
 

@@ -9,6 +9,7 @@
 #include "server/ScoreCommand.h"
 #include "server/ScoreStore.h"
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -18,6 +19,12 @@
 #include <vector>
 
 namespace JX {
+
+// How often the cache answered, for the operator.
+struct CacheCounts {
+    uint64_t hits = 0;
+    uint64_t misses = 0;
+};
 
 class ScoreCache {
 public:
@@ -44,6 +51,7 @@ public:
     void put(const Key& key, int64_t now, const std::vector<ScoreRow>& rows, uint64_t version);
     void dropBoard(const std::string& board);
     void dropAll();
+    CacheCounts counts() const { return {hits_.load(std::memory_order_relaxed), misses_.load(std::memory_order_relaxed)}; }
 
 private:
     struct Entry {
@@ -59,6 +67,8 @@ private:
     std::unordered_map<std::string, uint64_t> boardVersions_;
     uint64_t allVersion_ = 0;
     uint64_t changes_ = 0;
+    std::atomic<uint64_t> hits_{0};
+    std::atomic<uint64_t> misses_{0};
 };
 
 } // namespace JX

@@ -39,6 +39,13 @@ int64_t rangeSeconds(TimeRange range)
     return 0;
 }
 
+void ScoreStore::noteError(std::string_view operation, std::string_view error)
+{
+    errors_.fetch_add(1, std::memory_order_relaxed);
+    if (errorSink_)
+        errorSink_(operation, error);
+}
+
 bool ScoreStore::packagePruneDue(int64_t now)
 {
     int64_t last = lastPackagePrune_.load();

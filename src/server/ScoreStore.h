@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -31,8 +32,19 @@ struct ScoreRow {
     std::string name;
 };
 
+// What a store counts for the operator.
+struct StoreCounts {
+    uint64_t poolWaits = 0; // requests that waited for a database connection
+    uint64_t errors = 0; // database operations that failed
+};
+
 class ScoreStore {
 public:
+    // Told of each failure of the database: what was being done and the database's message.
+    using ErrorSink = std::function<void(std::string_view operation, std::string_view error)>;
+    // Told of the board whose scores another process changed; an empty board means all boards.
+    using ChangeSink = std::function<void(std::string_view board)>;
+
     // What became of a register or add package. Replayed: its (mail, salt)
     // arrived within packageMemorySeconds before, and nothing was stored.
     enum class AddResult { Added, Replayed, UnknownPlayer, Failed };
@@ -56,7 +68,19 @@ public:
     // The number of stored scores and players (for tests and the operator).
     virtual bool count(int64_t& scores, int64_t& players) = 0;
 
+    // Set before the store is used from several threads.
+    void onError(ErrorSink sink) { errorSink_ = std::move(sink); }
+    // A database several servers share reports the changes the others make
+    // (on a thread of its own) until called again with an empty sink; a store
+    // only this process writes never calls it.
+    virtual void watchChanges(ChangeSink) {}
+    virtual StoreCounts counts() const { return {0, errorCount()}; }
+
 protected:
+    // Counts a failure of the database and tells the error sink.
+    void noteError(std::string_view operation, std::string_view error);
+    uint64_t errorCount() const { return errors_.load(std::memory_order_relaxed); }
+
     // True at most once per packagePruneSeconds, for the caller that should prune.
     bool packagePruneDue(int64_t now);
     // Before a read of range at now: moves the range's kept rows up to now
@@ -71,6 +95,8 @@ private:
     // since, putting in its place the player's best row dated since then.
     virtual bool advanceRange(TimeRange range, int64_t since) = 0;
 
+    ErrorSink errorSink_;
+    std::atomic<uint64_t> errors_{0};
     std::atomic<int64_t> lastPackagePrune_{0};
     std::mutex rangeMutex_;
     // The time each moving range (the week, the day) was last brought up to.

@@ -41,7 +41,7 @@ bool parseNumber(const std::string& text, double low, double high, double& out)
 }
 
 // "ADDRESS:PORT", the address of IPv6 in brackets.
-bool parseListen(const std::string& text, ServerOptions& options)
+bool parseAddress(const std::string& text, std::string& outHost, int& outPort)
 {
     const size_t colon = text.rfind(':');
     if (colon == std::string::npos || colon == 0)
@@ -52,8 +52,16 @@ bool parseListen(const std::string& text, ServerOptions& options)
     int port = 0;
     if (host.empty() || !parseInt(text.substr(colon + 1), 0, 65535, port))
         return false;
-    options.host = host;
-    options.port = port;
+    outHost = host;
+    outPort = port;
+    return true;
+}
+
+bool parseSwitch(const std::string& text, bool& out)
+{
+    if (text != "yes" && text != "no")
+        return false;
+    out = text == "yes";
     return true;
 }
 
@@ -91,7 +99,7 @@ bool applySetting(const std::string& name, const std::string& value, ServerOptio
 {
     bool valid = false;
     if (name == "listen")
-        valid = parseListen(value, options);
+        valid = parseAddress(value, options.host, options.port);
     else if (name == "database")
         valid = !value.empty() && (options.database = value, true);
     else if (name == "key")
@@ -124,6 +132,12 @@ bool applySetting(const std::string& name, const std::string& value, ServerOptio
         valid = parseInt(value, 8, 32, options.protocol.signUps.prefix.ipv4);
     else if (name == "ipv6_prefix")
         valid = parseInt(value, 16, 128, options.protocol.signUps.prefix.ipv6);
+    else if (name == "metrics_listen")
+        valid = parseAddress(value, options.metricsHost, options.metricsPort);
+    else if (name == "access_log")
+        valid = parseSwitch(value, options.accessLog);
+    else if (name == "slow_request_ms")
+        valid = parseInt(value, 1, 3600000, options.slowRequestMs);
     else {
         message = "unknown setting '" + name + "'";
         return false;
@@ -168,6 +182,8 @@ constexpr CommandOption commandOptions[] = {
     {"--db-connections", "db_connections"},
     {"--rate-limit", "rate_limit"},
     {"--trusted-proxy", "trusted_proxy"},
+    {"--metrics-listen", "metrics_listen"},
+    {"--access-log", "access_log"},
     {"--config", nullptr},
 };
 
@@ -216,6 +232,7 @@ const char* serverUsage()
     return "usage: tolvik-server [--listen ADDRESS:PORT] [--database PATH | --database postgresql://...]\n"
            "                     [--key KEY] [--config FILE] [--threads N] [--db-connections N]\n"
            "                     [--rate-limit N] [--trusted-proxy ADDR[,ADDR...]]\n"
+           "                     [--metrics-listen ADDRESS:PORT] [--access-log yes|no]\n"
            "\n"
            "Serves the online score tables of Tolvik over HTTP.\n"
            "  --listen ADDRESS:PORT  where to listen (default 127.0.0.1:8080; port 0 picks a free one)\n"
@@ -225,12 +242,15 @@ const char* serverUsage()
            "  --config FILE          settings as 'name = value' lines: listen, database, key, threads,\n"
            "                         db_connections, rate_limit, burst_seconds, io_timeout, request_timeout,\n"
            "                         connections_per_address, max_connections, trusted_proxy, boards,\n"
-           "                         signups_per_network, signups_per_minute, ipv4_prefix, ipv6_prefix;\n"
+           "                         signups_per_network, signups_per_minute, ipv4_prefix, ipv6_prefix,\n"
+           "                         metrics_listen, access_log, slow_request_ms;\n"
            "                         the command line wins\n"
            "  --threads N            worker threads (default 64)\n"
            "  --db-connections N     database connections open at once (default 16)\n"
            "  --rate-limit N         requests per second allowed to one address (default 20)\n"
-           "  --trusted-proxy ADDRS  reverse proxies whose X-Forwarded-For names the client\n";
+           "  --trusted-proxy ADDRS  reverse proxies whose X-Forwarded-For names the client\n"
+           "  --metrics-listen ADDRESS:PORT  serve Prometheus metrics at /metrics there (default: off)\n"
+           "  --access-log yes|no    log every request on stderr (default no)\n";
 }
 
 bool readServerConfig(const std::string& text, ServerOptions& options, std::string& message)

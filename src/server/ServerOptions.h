@@ -38,6 +38,13 @@ struct ServerOptions {
     TrustedProxies trustedProxies;
     // The boards served, the registrations taken per minute and the size of a network.
     ProtocolLimits protocol;
+    // Where the Prometheus metrics are served at /metrics; off while the host is empty.
+    std::string metricsHost;
+    int metricsPort = 0;
+    // A line on stderr for every request, not only for the notable ones.
+    bool accessLog = false;
+    // Requests that take longer than this many milliseconds are logged.
+    int slowRequestMs = 1000;
 };
 
 enum class OptionsResult { Run, Help, Error };

@@ -5,8 +5,11 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <shared_mutex>
+#include <vector>
 
 namespace JX {
 
@@ -111,8 +114,10 @@ constexpr const char* schemaSteps[] = {
 constexpr int busyTimeoutMs = 5000;
 // Connections read the file through one shared memory map rather than a page
 // cache each. A write-ahead log left longer than the limit is cut back to it.
+// Each commit syncs the log before it returns, so an acknowledged write
+// survives a power loss (the batches of WriteQueue keep that affordable).
 constexpr const char* connectionPragmas
-    = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; PRAGMA mmap_size=1073741824;"
+    = "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON; PRAGMA mmap_size=1073741824;"
       "PRAGMA journal_size_limit=67108864;";
 // Pages of the write-ahead log after which a commit copies it into the
 // database without waiting for readers (as SQLite does by itself).
@@ -245,7 +250,9 @@ public:
     bool prepareStatements()
     {
         return begin.prepare(handle_.db, "BEGIN IMMEDIATE") && commit.prepare(handle_.db, "COMMIT")
-            && rollBack.prepare(handle_.db, "ROLLBACK")
+            && rollBack.prepare(handle_.db, "ROLLBACK") && savepoint.prepare(handle_.db, "SAVEPOINT one_write")
+            && release.prepare(handle_.db, "RELEASE one_write")
+            && rollBackSavepoint.prepare(handle_.db, "ROLLBACK TO one_write")
             // Nothing is stored when another player's name looks the same.
             && registerPlayer.prepare(handle_.db,
                 "INSERT INTO players (mail, name, created, skeleton) SELECT ?1, ?2, ?3, ?4 "
@@ -272,6 +279,7 @@ public:
     }
 
     int changes() const { return sqlite3_changes(handle_.db); }
+    const char* error() const { return sqlite3_errmsg(handle_.db); }
 
     // Runs body, which returns its outcome, in a write transaction that is
     // committed only when the outcome is done; failed when the database failed.
@@ -290,6 +298,9 @@ public:
     Statement begin;
     Statement commit;
     Statement rollBack;
+    Statement savepoint;
+    Statement release;
+    Statement rollBackSavepoint;
     Statement registerPlayer;
     Statement addScore;
     Statement topScores;
@@ -330,6 +341,88 @@ private:
 
 };
 
+// The writes of concurrent requests, committed together: a writer that finds
+// no batch under way leads, running every write queued by then in one
+// transaction (each in a savepoint of its own, so one undone write leaves the
+// others) and one commit, and so one sync of the log, answers them all.
+class WriteQueue {
+public:
+    // Runs a write in the transaction of a batch; true to keep it, false to undo it.
+    using Write = std::function<bool(SqliteConnection&)>;
+    // Failures of the batch's transaction: the operation and the database's message.
+    using Failure = std::function<void(const char* operation, const char* error)>;
+
+    WriteQueue(ConnectionPool<SqliteConnection>& pool, Failure failure) : pool_(pool), failure_(std::move(failure)) {}
+
+    // Runs write in the next batch; true when it was kept and its batch committed.
+    bool submit(const Write& write)
+    {
+        Pending pending{&write};
+        std::unique_lock lock(mutex_);
+        queued_.push_back(&pending);
+        while (!pending.finished) {
+            if (leading_) {
+                finished_.wait(lock);
+                continue;
+            }
+            leading_ = true;
+            std::vector<Pending*> batch;
+            batch.swap(queued_);
+            lock.unlock();
+            run(batch);
+            lock.lock();
+            leading_ = false;
+            for (Pending* done : batch)
+                done->finished = true;
+            finished_.notify_all();
+        }
+        return pending.committed;
+    }
+
+private:
+    struct Pending {
+        const Write* write;
+        bool committed = false;
+        bool finished = false;
+    };
+
+    void run(const std::vector<Pending*>& batch)
+    {
+        auto connection = pool_.acquire();
+        if (!connection) {
+            failure_("connect", "cannot open the database");
+            return;
+        }
+        if (!connection->begin.run()) {
+            failure_("begin", connection->error());
+            return;
+        }
+        for (Pending* pending : batch) {
+            if (!connection->savepoint.run()) {
+                failure_("savepoint", connection->error());
+                continue;
+            }
+            pending->committed = (*pending->write)(*connection);
+            if (!pending->committed)
+                connection->rollBackSavepoint.run();
+            connection->release.run();
+        }
+        if (connection->commit.run())
+            return;
+        failure_("commit", connection->error());
+        connection->rollBack.run();
+        for (Pending* pending : batch)
+            pending->committed = false;
+    }
+
+    ConnectionPool<SqliteConnection>& pool_;
+    const Failure failure_;
+    std::mutex mutex_;
+    std::condition_variable finished_;
+    std::vector<Pending*> queued_;
+    bool leading_ = false;
+};
+
 SqliteScoreStore::SqliteScoreStore(const std::string& path, int connections)
     : path_(path)
     , pool_([this]() -> std::unique_ptr<SqliteConnection> {
@@ -338,6 +431,9 @@ SqliteScoreStore::SqliteScoreStore(const std::string& path, int connections)
             return nullptr;
         return connection;
     }, connections)
+    , writes_(std::make_unique<WriteQueue>(pool_, [this](const char* operation, const char* error) {
+        noteError(operation, error);
+    }))
 {
 }
 
@@ -391,22 +487,23 @@ struct Outcomes {
 };
 
 // Notes a package and runs its write (which returns its outcome) in one
-// transaction: both are kept, or neither.
+// batch of writes: both are kept, or neither.
 template <class Outcome, class Write>
-Outcome writeNoted(ConnectionPool<SqliteConnection>& pool, const PackageNote& note, Outcomes<Outcome> outcomes, Write write)
+Outcome writeNoted(WriteQueue& writes, const PackageNote& note, Outcomes<Outcome> outcomes, Write write)
 {
-    auto connection = pool.acquire();
-    if (!connection)
-        return outcomes.failed;
-    return connection->inTransaction(outcomes.done, outcomes.failed, [&] {
+    Outcome outcome = outcomes.failed;
+    const bool kept = writes.submit([&](SqliteConnection& connection) {
         const int64_t forgotten = note.at - packageMemorySeconds;
-        if ((note.pruneDue && !connection->prunePackages.bind(forgotten).run())
-            || !connection->notePackage.bind(note.mail, int64_t{note.salt}, note.at, forgotten).run())
-            return outcomes.failed;
-        if (connection->changes() != 1)
-            return outcomes.replayed;
-        return write(*connection);
+        if ((note.pruneDue && !connection.prunePackages.bind(forgotten).run())
+            || !connection.notePackage.bind(note.mail, int64_t{note.salt}, note.at, forgotten).run())
+            outcome = outcomes.failed;
+        else if (connection.changes() != 1)
+            outcome = outcomes.replayed;
+        else
+            outcome = write(connection);
+        return outcome == outcomes.done;
     });
+    return outcome == outcomes.done && !kept ? outcomes.failed : outcome;
 }
 
 } // namespace
@@ -416,10 +513,12 @@ ScoreStore::RegisterResult SqliteScoreStore::registerPlayer(
 {
     using enum RegisterResult;
     const std::string skeleton = playerNameSkeleton(name);
-    return writeNoted(pool_, {mail, salt, at, packagePruneDue(at)}, Outcomes<RegisterResult>{Registered, Replayed, Failed},
-        [&](SqliteConnection& connection) {
-            if (!connection.registerPlayer.bind(mail, name, at, std::string_view(skeleton)).run())
+    return writeNoted(*writes_, {mail, salt, at, packagePruneDue(at)},
+        Outcomes<RegisterResult>{Registered, Replayed, Failed}, [&](SqliteConnection& connection) {
+            if (!connection.registerPlayer.bind(mail, name, at, std::string_view(skeleton)).run()) {
+                noteError("register", connection.error());
                 return Failed;
+            }
             return connection.changes() == 1 ? Registered : NameTaken;
         });
 }
@@ -428,11 +527,12 @@ ScoreStore::AddResult SqliteScoreStore::addScore(
     std::string_view board, uint64_t score, std::string_view mail, uint32_t salt, int64_t at)
 {
     using enum AddResult;
-    return writeNoted(pool_, {mail, salt, at, packagePruneDue(at)}, Outcomes<AddResult>{Added, Replayed, Failed},
+    return writeNoted(*writes_, {mail, salt, at, packagePruneDue(at)}, Outcomes<AddResult>{Added, Replayed, Failed},
         [&](SqliteConnection& connection) {
-            if (!connection.addScore.bind(board, scoreKeyOf(score), at, at / secondsPerBucket, mail).run())
-                return Failed;
-            return connection.changes() == 1 ? Added : UnknownPlayer;
+            if (connection.addScore.bind(board, scoreKeyOf(score), at, at / secondsPerBucket, mail).run())
+                return connection.changes() == 1 ? Added : UnknownPlayer;
+            noteError("add", connection.error());
+            return Failed;
         });
 }
 
@@ -442,12 +542,15 @@ bool SqliteScoreStore::advanceRange(TimeRange range, int64_t since)
     if (!connection)
         return false;
     const int64_t id = static_cast<int64_t>(range);
-    return connection->inTransaction(true, false, [&] {
+    const bool moved = connection->inTransaction(true, false, [&] {
         if (!connection->moveRange.bind(id, since).run())
             return false;
         return connection->changes() == 0
             || (connection->refreshPassed.bind(id, since).run() && connection->dropPassed.bind(id, since).run());
     });
+    if (!moved)
+        noteError("advance_range", connection->error());
+    return moved;
 }
 
 bool SqliteScoreStore::topScores(const ScoreQuery& query, std::vector<ScoreRow>& out)
@@ -464,7 +567,15 @@ bool SqliteScoreStore::topScores(const ScoreQuery& query, std::vector<ScoreRow>&
     while ((result = top.step()) == SQLITE_ROW)
         out.push_back({scoreOfKey(top.integer(0)), top.integer(1), top.text(2)});
     top.reset();
-    return result == SQLITE_DONE;
+    if (result == SQLITE_DONE)
+        return true;
+    noteError("fetch", connection->error());
+    return false;
+}
+
+StoreCounts SqliteScoreStore::counts() const
+{
+    return {pool_.waits(), errorCount()};
 }
 
 bool SqliteScoreStore::count(int64_t& scores, int64_t& players)

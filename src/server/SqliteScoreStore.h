@@ -1,6 +1,7 @@
 // SqliteScoreStore: the score store in one SQLite file (write-ahead log),
 // created on first start. Each worker thread leases its own connection with its
-// own prepared statements; SQLite serialises the writers. Owned by the server.
+// own prepared statements; the writes of concurrent requests are committed
+// together, each commit synced. Owned by the server.
 #pragma once
 
 #include "server/ConnectionPool.h"
@@ -10,6 +11,7 @@
 namespace JX {
 
 class SqliteConnection;
+class WriteQueue;
 
 class SqliteScoreStore final : public ScoreStore {
 public:
@@ -25,6 +27,7 @@ public:
     AddResult addScore(std::string_view board, uint64_t score, std::string_view mail, uint32_t salt, int64_t at) override;
     bool topScores(const ScoreQuery& query, std::vector<ScoreRow>& out) override;
     bool count(int64_t& scores, int64_t& players) override;
+    StoreCounts counts() const override;
 
     // The query of every fetch and board page (board, time range, limit,
     // offset): one range scan of an index, whatever the range and offset.
@@ -40,6 +43,7 @@ private:
     // Fetches read under it shared; a writer takes it alone to empty the write-ahead log.
     ReaderGate readerGate_;
     ConnectionPool<SqliteConnection> pool_;
+    std::unique_ptr<WriteQueue> writes_;
 };
 
 } // namespace JX

@@ -189,13 +189,14 @@ TEST_F(PackageTest, TheServiceUnitPassesSystemdsChecksAndIsLockedDown)
     ASSERT_TRUE(std::regex_search(security.out, level,
         std::regex("Overall exposure level for tolvik-server\\.service: ([0-9.]+) (\\w+)")))
         << security.out;
-    // systemd's bands: below 5 is "OK", below 1 "SAFE".
-    EXPECT_LT(std::stod(level[1]), 5.0) << level[0];
+    // systemd's bands: below 5 is "OK", below 1 "SAFE"; this unit stays near the safe end.
+    EXPECT_LE(std::stod(level[1]), 1.5) << level[0];
     std::cout << level[0] << "\n";
 
     const std::string unit = script_test::readFile(system / "lib/systemd/system/tolvik-server.service");
     for (const char* line : {"DynamicUser=yes\n", "StateDirectory=tolvik-server\n", "ProtectSystem=strict\n",
-             "NoNewPrivileges=yes\n", "Restart=on-failure\n",
+             "NoNewPrivileges=yes\n", "Restart=on-failure\n", "Type=notify\n", "WatchdogSec=30s\n",
+             "StartLimitIntervalSec=0\n",
              "ExecStart=/usr/bin/tolvik-server --config ${CREDENTIALS_DIRECTORY}/tolvik-server.conf\n",
              "LoadCredential=tolvik-server.conf:/etc/tolvik-server/tolvik-server.conf\n"})
         EXPECT_TRUE(contains(unit, line)) << line;

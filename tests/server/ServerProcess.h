@@ -8,6 +8,7 @@
 #include "data/SealedText.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <cstdio>
 #include <string>
 #include <sys/resource.h>
@@ -19,8 +20,10 @@ class ServerProcess {
 public:
     // Starts the program with the arguments after "--listen 127.0.0.1:0" and
     // waits for its first line, which names the port. A fileSizeLimit (bytes)
-    // caps the files it writes, as "ulimit -f" does.
-    explicit ServerProcess(const std::vector<std::string>& arguments, rlim_t fileSizeLimit = RLIM_INFINITY)
+    // caps the files it writes, as "ulimit -f" does. Its log (stderr) goes to
+    // logFile when one is named; a wrapper command runs the program.
+    explicit ServerProcess(const std::vector<std::string>& arguments, rlim_t fileSizeLimit = RLIM_INFINITY,
+        const std::string& logFile = {}, const std::vector<std::string>& wrapper = {})
     {
         int out[2];
         if (pipe(out) != 0)
@@ -35,13 +38,19 @@ public:
             dup2(out[1], STDOUT_FILENO);
             close(out[0]);
             close(out[1]);
-            std::vector<std::string> all = {TOLVIK_SERVER_PROGRAM, "--listen", "127.0.0.1:0"};
+            if (!logFile.empty()) {
+                const int log = open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+                dup2(log, STDERR_FILENO);
+                close(log);
+            }
+            std::vector<std::string> all = wrapper;
+            all.insert(all.end(), {TOLVIK_SERVER_PROGRAM, "--listen", "127.0.0.1:0"});
             all.insert(all.end(), arguments.begin(), arguments.end());
             std::vector<char*> argv;
             for (std::string& a : all)
                 argv.push_back(a.data());
             argv.push_back(nullptr);
-            execv(argv[0], argv.data());
+            execvp(argv[0], argv.data());
             _exit(127);
         }
         close(out[1]);

@@ -2,6 +2,7 @@
 
 #include "server/RateLimiter.h"
 #include "server/ScoreReplies.h"
+#include "server/ServerLog.h"
 #include "server/http/ConnectionGuard.h"
 
 #include <microhttpd.h>
@@ -64,6 +65,11 @@ struct RequestState {
     bool screened = false;
     // The client keeps the connection open after the reply (HTTP/1.1 without "Connection: close").
     bool keepsAlive = false;
+    Clock::time_point began = Clock::now();
+    // The client the limits count the request for (empty: the peer).
+    std::string client;
+    // The limit that refused the request, or null.
+    const char* limit = nullptr;
 };
 
 // Whether c may be part of a header's name (a token character of HTTP).
@@ -147,9 +153,10 @@ HttpReply refusal(int status, const std::string& message)
 } // namespace
 
 struct HttpServer::Impl {
-    Impl(const RequestHandler& handler, const ServerOptions& options)
+    Impl(const RequestHandler& handler, const ServerOptions& options, ServerMetrics& metrics)
         : handler(handler)
         , options(options)
+        , metrics(metrics)
         , limiter(options.rateLimit, options.rateLimit * options.burstSeconds)
         , guard(std::chrono::seconds(options.requestTimeoutSeconds), options.connectionsPerAddress)
         , keepAlive("timeout=" + std::to_string(options.ioTimeoutSeconds))
@@ -188,7 +195,34 @@ struct HttpServer::Impl {
             MHD_add_response_header(response, "Keep-Alive", keepAlive.c_str());
         const MHD_Result queued = MHD_queue_response(connection, static_cast<unsigned>(reply.status), response);
         MHD_destroy_response(response);
+        observe(connection, request, reply);
         return queued;
+    }
+
+    // Counts a reply and logs it when it is notable: a limit hit (summarised),
+    // a failure of the server, a slow reply, or any with the access log on.
+    void observe(MHD_Connection* connection, const RequestState& request, const HttpReply& reply)
+    {
+        const double seconds = std::chrono::duration<double>(Clock::now() - request.began).count();
+        metrics.request(ServerMetrics::commandNamed(reply.command), reply.status, seconds);
+        // Worked out only for a line: most replies log nothing.
+        const auto client = [&] { return request.client.empty() ? peerOf(connection) : request.client; };
+        if (request.limit) {
+            const bool rate = std::strcmp(request.limit, "rate") == 0;
+            metrics.limitHit(rate ? ServerMetrics::Limit::Rate : ServerMetrics::Limit::Connections);
+            limitLog.hit(request.limit, client(), secondsNow());
+            return;
+        }
+        const bool failed = reply.status >= 500;
+        const bool slow = seconds * 1000.0 > options.slowRequestMs;
+        if (!failed && !slow && !options.accessLog)
+            return;
+        LogLine line(failed ? "error" : slow ? "slow_request" : "request");
+        line.add("status", reply.status).add("command", reply.command).add("ms", seconds * 1000.0).add("client", client());
+        // The handler's only failure is the store's; the front end fails nothing else.
+        if (failed)
+            line.add("cause", reply.command == "other" ? "server" : "store");
+        line.write();
     }
 
     // The refusal a request gets before the protocol sees it, if any (the
@@ -235,8 +269,10 @@ struct HttpServer::Impl {
         request.keepsAlive = std::strcmp(version, MHD_HTTP_VERSION_1_1) == 0 && !(ending && strcasestr(ending, "close"));
         if (ConnectionGuard::Connection* guarded = guardedOf(connection)) {
             guard.answering(guarded);
-            if (guard.overLimit(guarded))
+            if (guard.overLimit(guarded)) {
+                request.limit = "connections";
                 return send(connection, request, refusal(503, "too many connections from this address"), After::Close, "1");
+            }
         }
         HttpReply reply;
         if (screen(connection, method, version, request, reply))
@@ -244,17 +280,19 @@ struct HttpServer::Impl {
         return MHD_YES;
     }
 
-    MHD_Result answer(MHD_Connection* connection, const RequestState& request)
+    MHD_Result answer(MHD_Connection* connection, RequestState& request)
     {
         std::string forwardedFor;
         if (!options.trustedProxies.empty())
             MHD_get_connection_values(connection, MHD_HEADER_KIND, collectForwardedFor, &forwardedFor);
-        const std::string client = options.trustedProxies.clientOf(peerOf(connection), forwardedFor);
-        if (!limiter.allow(client, secondsNow()))
+        request.client = options.trustedProxies.clientOf(peerOf(connection), forwardedFor);
+        if (!limiter.allow(request.client, secondsNow())) {
+            request.limit = "rate";
             return send(connection, request, refusal(429, "too many requests"), After::AsAsked, "1");
+        }
         const char* language = header(connection, "Accept-Language");
         const HttpReply reply = handler.handle(
-            request.target, static_cast<int64_t>(std::time(nullptr)), client, language ? language : "");
+            request.target, static_cast<int64_t>(std::time(nullptr)), request.client, language ? language : "");
         return send(connection, request, reply, After::AsAsked);
     }
 
@@ -275,7 +313,10 @@ struct HttpServer::Impl {
     // Called with the raw target as soon as the request line is read.
     static void* onRequestLine(void*, const char* target, MHD_Connection*)
     {
-        return new RequestState{target ? target : "", target};
+        auto* request = new RequestState;
+        request->target = target ? target : "";
+        request->rawTarget = target;
+        return request;
     }
 
     static void onCompleted(void* self, MHD_Connection* connection, void** context, MHD_RequestTerminationCode)
@@ -289,12 +330,15 @@ struct HttpServer::Impl {
     static void onConnection(void* self, MHD_Connection* connection, void** context, MHD_ConnectionNotificationCode code)
     {
         auto& guard = static_cast<Impl*>(self)->guard;
+        auto& metrics = static_cast<Impl*>(self)->metrics;
         if (code == MHD_CONNECTION_NOTIFY_CLOSED) {
+            metrics.connectionClosed();
             if (*context)
                 guard.closed(static_cast<ConnectionGuard::Connection*>(*context));
             *context = nullptr;
             return;
         }
+        metrics.connectionOpened();
         const MHD_ConnectionInfo* socket = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
         const std::string peer = peerOf(connection);
         // A trusted proxy brings many clients over its connections: no limit per address.
@@ -307,9 +351,12 @@ struct HttpServer::Impl {
     {
         auto& impl = *static_cast<Impl*>(self);
         const std::string peer = addressText(address);
-        if (impl.options.trustedProxies.trusts(peer))
+        if (impl.options.trustedProxies.trusts(peer)
+            || impl.guard.openFrom(peer) < impl.options.connectionsPerAddress * hardLimitFactor)
             return MHD_YES;
-        return impl.guard.openFrom(peer) < impl.options.connectionsPerAddress * hardLimitFactor ? MHD_YES : MHD_NO;
+        impl.metrics.limitHit(ServerMetrics::Limit::Connections);
+        impl.limitLog.hit("connections", peer, secondsNow());
+        return MHD_NO;
     }
 
     bool start(std::string& message)
@@ -349,6 +396,8 @@ struct HttpServer::Impl {
 
     const RequestHandler& handler;
     const ServerOptions& options;
+    ServerMetrics& metrics;
+    LimitLog limitLog;
     RateLimiter limiter;
     ConnectionGuard guard;
     const std::string keepAlive;
@@ -359,8 +408,8 @@ struct HttpServer::Impl {
     bool stopping = false;
 };
 
-HttpServer::HttpServer(const RequestHandler& handler, const ServerOptions& options)
-    : impl_(std::make_unique<Impl>(handler, options))
+HttpServer::HttpServer(const RequestHandler& handler, const ServerOptions& options, ServerMetrics& metrics)
+    : impl_(std::make_unique<Impl>(handler, options, metrics))
 {
 }
 

@@ -4,10 +4,13 @@
 // front end adds a deadline per request, a limit of connections and a request
 // rate per address, refuses what the protocol has no use for (bodies, methods
 // other than GET, oversized headers) and hands each GET to the request handler.
+// Every reply is counted in the metrics; the notable ones (5xx, limits hit,
+// slow replies, or all with the access log) are logged.
 // Owned by the program; run() blocks the calling thread, stop() may come from any.
 #pragma once
 
 #include "server/RequestHandler.h"
+#include "server/ServerMetrics.h"
 #include "server/ServerOptions.h"
 
 #include <memory>
@@ -17,7 +20,7 @@ namespace JX {
 
 class HttpServer {
 public:
-    HttpServer(const RequestHandler& handler, const ServerOptions& options);
+    HttpServer(const RequestHandler& handler, const ServerOptions& options, ServerMetrics& metrics);
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;

@@ -7,6 +7,7 @@
 #include "data/Base64.h"
 #include "data/SealKey.h"
 #include "data/SealedText.h"
+#include "server/ScoreCommand.h"
 #include "server/ScoreStore.h"
 
 #include <sqlite3.h>
@@ -25,6 +26,9 @@
 namespace {
 
 constexpr int players = 1000;
+// Distinct keys of the fetches and pages that miss the reply cache: every
+// window of every time range.
+constexpr int missKeys = 3 * JX::maxRank * JX::maxRowsPerFetch;
 // Add targets per run of the load tool (it never sends one twice).
 constexpr unsigned addsPerRun = 100000;
 constexpr int connectionCounts[] = {1, 8, 64};
@@ -140,6 +144,18 @@ int main(int argc, char** argv)
     std::ofstream pages(folder + "/page.targets");
     for (int range = 1; range <= 3; ++range)
         pages << "/ostrelscores.php?cmd=show&leaderboard=DORUREVARAR&start=1&count=25&nav=1&timerange=" << range << '\n';
+    // Thousands of distinct (range, first rank, count) keys: more than the reply
+    // cache keeps, so nearly every one is read from the store.
+    std::ofstream fetchMisses(folder + "/fetch-miss.targets");
+    std::ofstream pageMisses(folder + "/page-miss.targets");
+    for (int i = 0; i < missKeys; ++i) {
+        const std::string window = "&start=" + std::to_string(1 + i % JX::maxRank) + "&count="
+            + std::to_string(1 + i / JX::maxRank % JX::maxRowsPerFetch)
+            + "&timerange=" + std::to_string(1 + i / (JX::maxRank * JX::maxRowsPerFetch));
+        fetchMisses << target("cmd=xml&leaderboard=DORUREVARAR" + window + "&mail=" + mailOf(1), static_cast<unsigned>(10 + i))
+                    << '\n';
+        pageMisses << "/ostrelscores.php?cmd=show&leaderboard=DORUREVARAR&nav=1" << window << '\n';
+    }
     std::mt19937 random(7);
     unsigned salt = 0;
     for (const int connections : connectionCounts) {

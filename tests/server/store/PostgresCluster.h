@@ -92,3 +92,10 @@ private:
     std::string restart_;
     std::string problem_;
 };
+
+// The cluster of a test program, started at its first use.
+inline const PostgresCluster& testCluster()
+{
+    static const PostgresCluster instance;
+    return instance;
+}

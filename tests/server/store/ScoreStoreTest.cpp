@@ -30,8 +30,7 @@ constexpr int64_t day = 86400;
 
 const PostgresCluster& cluster()
 {
-    static const PostgresCluster instance;
-    return instance;
+    return testCluster();
 }
 
 bool isPostgres(const std::string& database)
