@@ -181,7 +181,6 @@ void OnlineScoreService::Update(Leaderboards& store, double now)
         const Pending request = *found;
         pending_.erase(found);
         reached_ = !isUnreached(reply);
-        answered_ = true;
         answer(store, request, reply);
     }
     sendNextScore();

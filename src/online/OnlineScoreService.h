@@ -77,9 +77,6 @@ public:
     bool Settle(Leaderboards& store, std::chrono::milliseconds limit);
 
     Link link(const Leaderboards& store) const;
-    // True once a request has finished (reached the service or not): before that the link is
-    // only hoped for.
-    bool answered() const { return answered_; }
     const Outbox& outbox() const { return outbox_; }
     size_t inFlight() const { return worker_.inFlight(); }
     // The longest time the game's thread has waited on the network, in seconds: one hand-over
@@ -124,8 +121,6 @@ private:
     double resendAt_ = 0.0;
     // Whether the last finished request reached the service.
     bool reached_ = true;
-    // Whether any request has finished since the start.
-    bool answered_ = false;
     bool outboxLoaded_ = false;
     bool answering_ = false;
 };

@@ -291,11 +291,13 @@ TEST_F(MenuScreensTest, EmptyRanksStayEmptyAndAnEmptyMarkedOnlineSlotShowsNoEntr
         ASSERT_GT(table->addEntry(entry, name), 0u);
     }
 
+    // A local row names the player and then what its entry keeps (the day of the game).
+    manager->GetSettings().set("username", "Zoe");
     GameInfo* info = OpenInfo(0);
     ASSERT_NE(info, nullptr);
-    EXPECT_EQ(Text(*info, "localname0"), "1.\tAnna");
+    EXPECT_EQ(Text(*info, "localname0"), "1.\tZoe, Anna");
     EXPECT_EQ(Text(*info, "localscore0"), Money(900));
-    EXPECT_EQ(Text(*info, "localname2"), "3.\tCai");
+    EXPECT_EQ(Text(*info, "localname2"), "3.\tZoe, Cai");
     for (const char* row : {"3", "9"}) {
         EXPECT_EQ(Text(*info, (std::string("localname") + row).c_str()), "") << row;
         EXPECT_EQ(Text(*info, (std::string("localscore") + row).c_str()), "") << row;

@@ -57,7 +57,8 @@ protected:
             "<locale><options_title value='Options'/><poker_hold value='Hold'/>"
             "<online_state_online value='online'/><online_state_noname value='no name'/>"
             "<online_state_nomail value='no mail'/><online_state_offline value='offline'/>"
-            "<online_state_name_taken value='name taken'/></locale>");
+            "<online_state_name_taken value='name taken'/><login_need_name value='enter a name'/>"
+            "<login_need_mail value='enter a mail'/></locale>");
         WriteResource("locale_de.xml", "<locale><options_title value='Optionen'/><poker_hold value='Halten'/></locale>");
         manager->GetLeaderboards().setService(&service);
         // The game builds every screen at start, so their settings exist before a test sets them.
@@ -177,7 +178,7 @@ TEST_F(OptionsScreensTest, TurningOnlineScoresOnOpensTheSignInScreenOnceWhichSig
     EXPECT_EQ(login->Id(), screen_login);
     EXPECT_EQ(openings, 1);
     EXPECT_EQ(Setting("useonlinescores"), "1");
-    EXPECT_EQ(Int(*options, "showboard_state"), 1);
+    EXPECT_EQ(Int(*options, "showboard_state"), 0) << "the boards wait until the server is reached";
 
     Main(*login).GetVariable("username") = "Ann";
     Main(*login).GetVariable("email") = "ann@example.org";
@@ -192,6 +193,7 @@ TEST_F(OptionsScreensTest, TurningOnlineScoresOnOpensTheSignInScreenOnceWhichSig
 
     PlayFor(1.0);
     EXPECT_EQ(Child(*options), nullptr) << "the sign-in screen opens once";
+    EXPECT_EQ(Int(*options, "showboard_state"), 1) << "the boards once signed in";
     Set(*options, "back_click", 1);
     ASSERT_TRUE(PlayUntil([&] { return Child(*menu) == nullptr; }, 2.0));
     EXPECT_EQ(service.registered.size(), 1u) << "closing the options asks the service nothing new";
@@ -359,11 +361,11 @@ TEST_F(OptionsScreensTest, TheSignInScreenSaysWhatIsMissingAndTheOptionsStayOffW
         const char* email;
         const char* says;
     } steps[] = {
-        {"", "", "no name"},
-        {"Fay", "", "no mail"},
-        {"Fay", "fay", "no mail"},
+        {"", "", "enter a name"},
+        {"Fay", "", "enter a mail"},
+        {"Fay", "fay", "enter a mail"},
         {"Fay", "fay@example.org", ""},
-        {"Fay", "fay.example.org", "no mail"},
+        {"Fay", "fay.example.org", "enter a mail"},
     };
     for (const Step& step : steps) {
         Main(*login).GetVariable("username") = step.username;
@@ -426,13 +428,16 @@ TEST_F(OptionsScreensTest, TextFieldsTakeTypingBackspaceAndEnterAndTabMovesToThe
     Frame();
     EXPECT_EQ(Text(*welcome, "username"), "Ali");
     EXPECT_EQ(Setting("username"), "Ali") << "written as it is typed";
+    // Enter moves on to the mail field and edits it, so it never traps the player in the name.
     type('\r');
-    EXPECT_FALSE(typing.active) << "Enter ends the typing";
+    ASSERT_TRUE(typing.active) << "Enter moves on to the next field";
     type('z');
-    EXPECT_EQ(Text(*welcome, "username"), "Ali") << "a character after Enter goes nowhere";
+    EXPECT_EQ(Text(*welcome, "username"), "Ali") << "a character after Enter goes to the next field";
+    EXPECT_EQ(Text(*welcome, "email"), "z");
+    type(8);
 
-    // Enter on the focused field edits it again; Tab moves on to the mail field and edits it.
-    Key(JX::Input::Code_Confirm);
+    // Shift+Tab goes back to the name and edits it; Tab moves on to the mail field and edits it.
+    Key(JX::Input::Code_FocusPrevious);
     ASSERT_TRUE(typing.active);
     Key(JX::Input::Code_FocusNext);
     ASSERT_TRUE(typing.active);

@@ -161,15 +161,10 @@ void show_online_state(JX::Layout& layout, JX::GameManager& manager, unsigned& s
     JX::Leaderboards& leaderboards = manager.GetLeaderboards();
     if (sign_in_failed_since(&leaderboards, seen))
         layout.SetVariableInt(online_switch, 0);
-    const JX::OnlineScoreService& online = manager.GetOnlineScores();
-    const bool reached = online.link(leaderboards) == JX::OnlineScoreService::Link::Online;
+    const bool reached = manager.GetOnlineScores().link(leaderboards) == JX::OnlineScoreService::Link::Online;
     const bool switched_off = layout.HasVariable(online_switch) && layout.GetVariable(online_switch).toInt() == 0
         && leaderboards.signInState() == JX::Leaderboards::SignIn::On;
-    // Signed in, but the server has not answered anything yet.
-    const char* key = missing        ? missing
-                      : switched_off ? "online_state_off"
-                      : reached && !online.answered() ? "online_state_connecting"
-                                                      : online_state_text_key(&leaderboards, reached);
+    const char* key = missing ? missing : switched_off ? "online_state_off" : online_state_text_key(&leaderboards, reached);
     layout.GetVariable(online_state_line) = JX::LocaleManager::instance().textOf(key);
 }
 
