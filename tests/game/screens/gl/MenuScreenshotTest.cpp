@@ -118,18 +118,19 @@ void MenuScreenshotTest::ShootTheMenus(const char* language)
         EXPECT_FLOAT_EQ(achievements->measuredTextSize[1], options->measuredTextSize[1]);
     EXPECT_TRUE(Gold(At(menu_shot, 1015, 208))) << "the 24-hour card's rim";
 
-    GameplayController::live().stored(2)->game_finished = false;
-    GameplayController::live().stored(2)->cash = 2900;
-    GameplayController::live().stored(2)->game_time = 754.0f;
-    GameplayController::live().stored(2)->start_date = 1'800'000'000;
+    // The open casino: the only mode that asks for feedback (never a timed challenge).
+    GameplayController::live().stored(0)->game_finished = false;
+    GameplayController::live().stored(0)->cash = 2900;
+    GameplayController::live().stored(0)->game_time = 754.0f;
+    GameplayController::live().stored(0)->start_date = 1'800'000'000;
     // The game's cash has reached a level and earned achievements; their screens would come
     // before the feedback request, which the last picture is about.
     GameplayController& game = GameplayController::live();
-    while (game.experience() < max_level && game.stored(2)->cash >= level_threshold(game.experience() + 1))
+    while (game.experience() < max_level && game.stored(0)->cash >= level_threshold(game.experience() + 1))
         game.set_experience(game.experience() + 1);
-    FillHistory(2, history);
-    AddLongName(2);
-    OpenInfo(2);
+    FillHistory(0, history);
+    AddLongName(0);
+    OpenInfo(0);
     const auto info_shot = Shot("gameinfo_local" + suffix);
     // Rank and name stand apart: the tab between them reaches past the widest rank, "10.".
     JX::Layout_Item* row = MainOf(*Info()).FindItem(JX::nameHash("localname0"));
