@@ -29,11 +29,11 @@ std::vector<std::string> linesWith(const std::string& log, const std::vector<std
 struct ServerLog : testing::Test {
     TempFolder folder;
     const std::string log = folder / "server.log";
-    const std::string page = "/ostrelscores.php?cmd=show&leaderboard=casino";
+    const std::string page = "/ostrelscores.php?cmd=show&leaderboard=DORUREVARAR";
 
     static std::string addTarget(unsigned salt)
     {
-        return queryTarget(packageOf("cmd=add&leaderboard=casino&score=5&mail=ann@example.org", salt));
+        return queryTarget(packageOf("cmd=add&leaderboard=DORUREVARAR&score=5&mail=ann@example.org", salt));
     }
     // Registers a player, then adds scores until the store refuses one; that status.
     static int addUntilRefused(const ServerProcess& server)
@@ -57,9 +57,13 @@ TEST_F(ServerLog, StartShowsTheEffectiveSettingsWithoutSecretsAndStopIsLogged)
     ASSERT_EQ(httpGet(server.port(), page).status, 200);
     ASSERT_EQ(server.stop(), 0);
     const std::string text = readFile(log);
-    EXPECT_EQ(linesWith(text, {"event=start ", "listen=127.0.0.1:" + std::to_string(server.port()) + " ",
-                                  "database=sqlite", "rate_limit=7.000", "access_log=yes"})
-                  .size(),
+    EXPECT_EQ(
+        linesWith(text,
+            {"event=start ", "listen=127.0.0.1:" + std::to_string(server.port()) + " ", "database=sqlite",
+                "rate_limit=7.000", "access_log=yes",
+                " boards=DORUREVARAR,CHALLENGE10,CHALLENGE30,CHALLENGEWEEKLY ", "signups_per_network=10.000",
+                "signups_per_minute=120.000", "ipv4_prefix=24", "ipv6_prefix=64"})
+            .size(),
         1u)
         << text;
     EXPECT_EQ(text.find("not-for-the-log"), std::string::npos) << "the query key was logged";

@@ -65,16 +65,16 @@ TEST(ServerMetrics, TheMetricsParseAndCountWhatHappened)
     ASSERT_TRUE(std::regex_search(log, address, std::regex("metrics_listen=127\\.0\\.0\\.1:([0-9]+)"))) << log;
     const int metricsPort = std::stoi(address[1]);
 
-    const std::string fetch = queryTarget(packageOf("cmd=xml&leaderboard=casino&start=1&count=10&timerange=1&mail=ann@example.org", 3));
+    const std::string fetch = queryTarget(packageOf("cmd=xml&leaderboard=DORUREVARAR&start=1&count=10&timerange=1&mail=ann@example.org", 3));
     ASSERT_EQ(httpGet(server.port(), queryTarget(packageOf("cmd=register&mail=ann@example.org&name=Ann", 1))).status, 200);
-    ASSERT_EQ(httpGet(server.port(), queryTarget(packageOf("cmd=add&leaderboard=casino&score=5&mail=ann@example.org", 2)))
+    ASSERT_EQ(httpGet(server.port(), queryTarget(packageOf("cmd=add&leaderboard=DORUREVARAR&score=5&mail=ann@example.org", 2)))
                   .status,
         200);
     ASSERT_EQ(httpGet(server.port(), fetch).status, 200);
     ASSERT_EQ(httpGet(server.port(), fetch).status, 200);
     int limited = 0;
     for (int i = 0; i < 12; ++i)
-        limited += httpGet(server.port(), "/ostrelscores.php?cmd=show&leaderboard=casino").status == 429;
+        limited += httpGet(server.port(), "/ostrelscores.php?cmd=show&leaderboard=DORUREVARAR").status == 429;
     ASSERT_GT(limited, 0);
 
     const HttpResponse metrics = httpGet(metricsPort, "/metrics");

@@ -18,7 +18,9 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -83,6 +85,15 @@ std::thread stopOnSignal(JX::HttpServer& server, sigset_t signals)
     });
 }
 
+// The names separated by commas, as the "boards" setting takes them.
+std::string joined(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (const std::string& name : names)
+        text += (text.empty() ? "" : ",") + name;
+    return text;
+}
+
 // The effective configuration, without the query key or the PostgreSQL connection text (it may hold a password).
 void logStart(const JX::ServerOptions& options, int port, int metricsPort)
 {
@@ -101,6 +112,11 @@ void logStart(const JX::ServerOptions& options, int port, int metricsPort)
         .add("connections_per_address", options.connectionsPerAddress)
         .add("max_connections", options.maxConnections)
         .add("trusted_proxies", options.trustedProxies.empty() ? "none" : "set")
+        .add("boards", joined(options.protocol.boards))
+        .add("signups_per_network", options.protocol.signUps.perNetwork)
+        .add("signups_per_minute", options.protocol.signUps.total)
+        .add("ipv4_prefix", options.protocol.signUps.prefix.ipv4)
+        .add("ipv6_prefix", options.protocol.signUps.prefix.ipv6)
         .add("metrics_listen", options.metricsHost.empty() ? "off" : addressOf(options.metricsHost, metricsPort))
         .add("access_log", options.accessLog ? "yes" : "no")
         .add("slow_request_ms", options.slowRequestMs)

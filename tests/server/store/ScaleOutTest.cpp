@@ -41,9 +41,9 @@ TEST(ScaleOut, TwoServersOnOneDatabaseAgreeWithinASecond)
 
     unsigned salt = 1;
     send(first, "cmd=register&mail=ann@example.org&name=Ann", ++salt);
-    send(first, "cmd=add&leaderboard=casino&score=100&mail=ann@example.org", ++salt);
+    send(first, "cmd=add&leaderboard=DORUREVARAR&score=100&mail=ann@example.org", ++salt);
     const auto fetch = [&](const ServerProcess& server, int range) {
-        return send(server, "cmd=xml&leaderboard=casino&start=1&count=10&mail=ann@example.org&timerange=" + std::to_string(range),
+        return send(server, "cmd=xml&leaderboard=DORUREVARAR&start=1&count=10&mail=ann@example.org&timerange=" + std::to_string(range),
             ++salt);
     };
     // Each server reads (and keeps) every range of the board before the next add.
@@ -59,7 +59,7 @@ TEST(ScaleOut, TwoServersOnOneDatabaseAgreeWithinASecond)
     };
     const Step steps[] = {{first, second, "2500", "Ann"}, {second, first, "3700", "Ann"}};
     for (const Step& step : steps) {
-        send(step.adder, std::string("cmd=add&leaderboard=casino&score=") + step.score + "&mail=ann@example.org", ++salt);
+        send(step.adder, std::string("cmd=add&leaderboard=DORUREVARAR&score=") + step.score + "&mail=ann@example.org", ++salt);
         const auto added = std::chrono::steady_clock::now();
         for (int range = 1; range <= 3; ++range) {
             std::string reply = fetch(step.reader, range);
