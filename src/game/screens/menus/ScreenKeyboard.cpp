@@ -18,7 +18,7 @@ namespace {
 constexpr uint32_t typed = JX::nameHash("typed");
 constexpr uint32_t shift_on = JX::nameHash("shift_lit");
 constexpr uint32_t shown_text = JX::nameHash("text");
-constexpr uint32_t title = JX::nameHash("title");
+constexpr uint32_t field_name = JX::nameHash("field_name");
 constexpr uint32_t hint = JX::nameHash("hint");
 
 // The keys when the player's language gives none of its own; the shifted top row types the
@@ -95,7 +95,7 @@ void ScreenKeyboard::write_texts()
     for (const Caption& caption : captions)
         layout->GetVariable(caption.variable) = locale->textOf(caption.key);
     if (field_)
-        layout->GetVariable(title) = locale->textOf(field_->label_key);
+        layout->GetVariable(field_name) = locale->textOf(field_->label_key);
     layout->SetVariableInt(shift_on, shift_ ? 1 : 0);
 }
 
