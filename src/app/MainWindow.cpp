@@ -227,7 +227,9 @@ void MainWindow::WaitForNextFrame(unsigned turnStart)
 
 void MainWindow::FollowTextInput()
 {
-    const bool editing = LayoutTextInput::instance().active;
+    // Without a system keyboard text input stays on, so no typed character is ever dropped;
+    // with one, it is asked for only while a field is edited.
+    const bool editing = LayoutTextInput::instance().active || !LayoutTextInput::instance().systemKeyboard;
     if (editing == textInputOn_)
         return;
     textInputOn_ = editing;

@@ -34,7 +34,7 @@ TEST_F(ScriptTest, AGamepadAlonePlaysTheMenusAHandAndAGamble)
             + "pad X\nwait 4\npad Left\npad Left\n" + shotLine("pad-dealt") + "pad X\nwait 4\npad X\nuntil 18 10\nwait 1\n"
             + "game\n" + shotLine("pad-win") + "pad Right\npad A\nuntil 11 10\nwait 1\npad A\nwait 0.2\ngame\n"
             + shotLine("pad-ladder") + "pad Left\npad A\nuntil 10 10\nwait 1\ngame\n"
-            + "pad X\nwait 4\npad Left\npad A\nwait 0.1\nprint hold3_down\n" + shotLine("pad-held")
+            + "pad X\nwait 4\npad Left\nprint hold3_down\npad A\nwait 0.1\nprint hold3_down\n" + shotLine("pad-held")
             + "pad Start\nuntil 5 5\nwait 0.5\nscreens\npad B\nuntil 10 5\nscreens\n",
         {"--seed", "13", "--no-popups"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -45,7 +45,14 @@ TEST_F(ScriptTest, AGamepadAlonePlaysTheMenusAHandAndAGamble)
     EXPECT_EQ(game[1].winning, 1);
     EXPECT_EQ(game[2].mult2, 4) << "the gamble starts on rung 3";
     EXPECT_EQ(game[3].cash, game[1].cash + game[2].win) << "the rung's win was collected";
-    EXPECT_NE(run.out.find("hold3_down=1\n"), std::string::npos) << run.out;
+    // The dealt hand's pair may already be held automatically: A turns the focused hold over.
+    const size_t before = run.out.find("hold3_down=");
+    ASSERT_NE(before, std::string::npos) << run.out;
+    const size_t after = run.out.find("hold3_down=", before + 1);
+    ASSERT_NE(after, std::string::npos) << run.out;
+    const char held = run.out[before + 11];
+    EXPECT_TRUE(held == '0' || held == '1') << run.out;
+    EXPECT_EQ(run.out[after + 11], held == '1' ? '0' : '1') << "A on the focused hold button turns it over\n" << run.out;
     EXPECT_NE(run.out.find("screens 10 5\nscreens 10\n"), std::string::npos) << run.out;
 }
 

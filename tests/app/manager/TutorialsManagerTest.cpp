@@ -96,7 +96,7 @@ protected:
 
 } // namespace
 
-TEST_F(TutorialsInTheGame, WhileAHintShowsAClickGoesToItAndNotToTheScreen)
+TEST_F(TutorialsInTheGame, WhileAHintShowsTheDismissingClickReachesTheScreenOnce)
 {
     TestState* table = EnterTable();
     Click();
@@ -113,14 +113,16 @@ TEST_F(TutorialsInTheGame, WhileAHintShowsAClickGoesToItAndNotToTheScreen)
 
     Click();
     EXPECT_EQ(Hints().GetPhase(), Tutorials::Phase_FadingOut) << "the click dismisses the hint";
-    EXPECT_EQ(Clicks(table), "1") << "and the screen did not see it";
+    EXPECT_FALSE(Hints().IsModal()) << "the hint no longer holds input";
+    EXPECT_EQ(Clicks(table), "2") << "and the screen saw the click it asked for";
     for (int i = 0; i < 30; ++i)
         Frame();
     EXPECT_FALSE(Hints().IsShowing());
     EXPECT_FALSE(Hints().IsModal());
+    EXPECT_EQ(Clicks(table), "2") << "the screen saw that click exactly once";
 
     Click();
-    EXPECT_EQ(Clicks(table), "2") << "the screen takes clicks again once the hint has gone";
+    EXPECT_EQ(Clicks(table), "3") << "the screen takes clicks as before once the hint has gone";
     Hints().Offer(hint, nullptr);
     EXPECT_EQ(Hints().QueuedCount(), 0u) << "a hint shows once";
 }

@@ -101,13 +101,14 @@ protected:
         }
     }
 
+    // A press or release on the demo's Deal button, the item the first hint points at.
     void Pointer(bool down)
     {
         PointerEvent event;
         event.kind = down ? PointerEvent::Press : PointerEvent::Release;
         event.id = 1;
         event.x = 0.5f;
-        event.y = 0.5f;
+        event.y = 560.0f / 720.0f;
         input_.addPointerEvent(event);
     }
 
@@ -185,7 +186,7 @@ TEST_F(TutorialOverDemo4To3, TheHintSitsBesideTheButtonItPointsAt)
     CheckHintBesideTheButton("4x3");
 }
 
-TEST_F(TutorialOverDemo16To9, ATouchAfterLettingGoFadesTheHintOutAndTheScreenSeesNoClick)
+TEST_F(TutorialOverDemo16To9, ATouchAfterLettingGoFadesTheHintOutAndReachesTheScreenOnce)
 {
     tutorials_.Offer(0, nullptr);
     // Pressed while the hint comes up: it stays until the press has ended and a new one starts.
@@ -198,7 +199,7 @@ TEST_F(TutorialOverDemo16To9, ATouchAfterLettingGoFadesTheHintOutAndTheScreenSee
     Pointer(true);
     PlayFor(frameStep);
     EXPECT_EQ(tutorials_.GetPhase(), Tutorials::Phase_FadingOut);
-    EXPECT_TRUE(tutorials_.IsModal()) << "the screen gets no input until the hint has gone";
+    EXPECT_FALSE(tutorials_.IsModal()) << "the dismissing press goes on to the screen";
     PlayFor(0.2f);
     Shoot("tutorial_fading");
     EXPECT_GT(tutorials_.GetFade(), 0.0f);
@@ -209,7 +210,7 @@ TEST_F(TutorialOverDemo16To9, ATouchAfterLettingGoFadesTheHintOutAndTheScreenSee
     EXPECT_TRUE(tutorials_.Find(0)->shown);
     Pointer(false);
     PlayFor(0.1f);
-    EXPECT_NE(layout_->GetVariable("deal_click"), "1");
+    EXPECT_EQ(layout_->GetVariable("deal_click"), "1") << "the screen saw the dismissing press once";
 }
 
 TEST_F(TutorialOverDemo16To9, WithoutItsItemTheWindowIsCentredWithoutAnArrow)

@@ -95,6 +95,9 @@ bool Welcome::HandleEvent(int code)
 {
     if (code != JX::Input::Code_Back)
         return false;
+    // Over the keyboard drawn on the screen, Back is its Done and leaves the welcome open.
+    if (sub_screen_open())
+        return true;
     if (const GameState* parent = Parent(); !parent || !parent->Children().IsSwitching())
         close();
     return true;
