@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -99,14 +100,25 @@ private:
     sqlite3_vfs vfs_{};
 };
 
+// A store in folder, through the counting layer, with the one player the adds are for.
+static std::unique_ptr<JX::SqliteScoreStore> storeWithAnn(const TempFolder& folder)
+{
+    std::string message;
+    auto store = JX::SqliteScoreStore::open(folder / "scores.sqlite", message);
+    EXPECT_TRUE(store) << message;
+    if (store) {
+        EXPECT_EQ(store->registerPlayer("ann@example.org", "Ann", 1, 1'800'000'000),
+            JX::ScoreStore::RegisterResult::Registered);
+    }
+    return store;
+}
+
 TEST(DurableAdd, EveryAcknowledgedAddIsSyncedToTheLogBeforeItsAnswer)
 {
     TempFolder folder;
     const CountingVfs counting;
-    std::string message;
-    auto store = JX::SqliteScoreStore::open(folder / "scores.sqlite", message);
-    ASSERT_TRUE(store) << message;
-    ASSERT_EQ(store->registerPlayer("ann@example.org", "Ann", 1, 1'800'000'000), JX::ScoreStore::RegisterResult::Registered);
+    const auto store = storeWithAnn(folder);
+    ASSERT_TRUE(store);
     for (uint32_t salt = 2; salt < 12; ++salt) {
         const int before = logSyncs.load();
         ASSERT_EQ(store->addScore("casino", salt, "ann@example.org", salt, 1'800'000'000), JX::ScoreStore::AddResult::Added);
@@ -118,10 +130,8 @@ TEST(DurableAdd, ConcurrentAddsAreAllKeptAndShareSyncs)
 {
     TempFolder folder;
     const CountingVfs counting;
-    std::string message;
-    auto store = JX::SqliteScoreStore::open(folder / "scores.sqlite", message);
-    ASSERT_TRUE(store) << message;
-    ASSERT_EQ(store->registerPlayer("ann@example.org", "Ann", 1, 1'800'000'000), JX::ScoreStore::RegisterResult::Registered);
+    const auto store = storeWithAnn(folder);
+    ASSERT_TRUE(store);
     constexpr int threads = 8;
     constexpr int addsEach = 25;
     std::atomic<int> added{0};
