@@ -29,7 +29,7 @@ run: build
 	./$(BUILD)/tolvik
 
 # The game in PREFIX/games, the tool in PREFIX/bin, the resources in PREFIX/share/tolvik, the
-# desktop entry, icons, metadata and manual pages (docs/architecture.md): the install
+# desktop entry, icons, metadata and manual pages (docs/installing.md): the install
 # component "game" (the score server is the component "server"). The list of what went where
 # is kept for `make uninstall`.
 install: build

@@ -142,7 +142,7 @@ bool WebAccess::Start(const char* url)
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, receiveSeconds);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, limits_.totalMilliseconds);
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBodySize));
-    // An error status's body is read too: the service says there why it refused.
+    // No signals from libcurl: it runs on the worker thread, beside the game's own handlers.
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     // One connection per request, as a server that answers one request a connection expects.
     curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);

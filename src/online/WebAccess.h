@@ -30,7 +30,7 @@ public:
         long maxRedirects = 3;
     };
 
-    // The body grows in steps of this many bytes (the first buffer holds two).
+    // The reply's buffer grows by this many bytes at a time; the first one holds two such steps.
     static constexpr size_t readChunk = 8192;
     static constexpr const char* userAgent = "Daemon";
 

@@ -2,7 +2,7 @@
 // draw calls are recorded (FrameRecorder); the buffer is copied into the window, only the
 // rectangles whose pixels changed since the last frame are redrawn there, and those are copied
 // back into the buffer. Without framebuffer objects, or when the buffer cannot be made, every
-// frame is drawn straight into the window as before. Owned by the game manager; main thread only.
+// frame is drawn straight into the window. Owned by the game manager; main thread only.
 #pragma once
 
 #include "render/FrameRecorder.h"
