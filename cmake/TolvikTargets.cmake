@@ -38,9 +38,22 @@ endfunction()
 
 # tolvik_tests(NAME FOLDER DEPS target... [TEST_PROPERTIES name value...])
 # One GoogleTest program per test folder; each test case is a ctest test, with the ctest
-# properties given (a fixture the cases need, say).
+# properties given (a fixture the cases need, say). KIND labels the cases for `ctest -L`:
+# unit (no window, no other process: seconds in all), gl (a real OpenGL window under Xvfb),
+# server (a real score server on 127.0.0.1) or program (whole programs started and played).
+# The slower kinds are scheduled first, so a parallel run does not end waiting on one of them.
 function(tolvik_tests name)
-  cmake_parse_arguments(arg "" "" "DEPS;TEST_PROPERTIES" ${ARGN})
+  cmake_parse_arguments(arg "" "KIND" "DEPS;TEST_PROPERTIES" ${ARGN})
+  if(NOT arg_KIND)
+    set(arg_KIND unit)
+  endif()
+  set(costs unit 1 server 10 gl 100 program 1000)
+  list(FIND costs ${arg_KIND} kind_at)
+  if(kind_at EQUAL -1)
+    message(FATAL_ERROR "tolvik_tests(${name}): unknown KIND ${arg_KIND}")
+  endif()
+  math(EXPR cost_at "${kind_at} + 1")
+  list(GET costs ${cost_at} cost)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -52,5 +65,6 @@ function(tolvik_tests name)
     TOLVIK_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
     TOLVIK_SOURCE_RES="${PROJECT_SOURCE_DIR}/res")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests PROPERTIES ${arg_TEST_PROPERTIES})
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+    PROPERTIES LABELS ${arg_KIND} COST ${cost} ${arg_TEST_PROPERTIES})
 endfunction()

@@ -17,19 +17,15 @@ struct Request {
     std::string url;
 };
 
-// How long the worker sleeps in libcurl between checks of the stop flag when
-// nothing wakes it (a wake-up ends the sleep at once).
-constexpr int idleWaitMilliseconds = 1000;
-constexpr int transferWaitMilliseconds = 200;
-
 } // namespace
 
 // Everything the game's thread and the worker share: the two queues and the
 // stop flag. Kept alive by both, so a worker that outlives its owner's wait
 // still finds it.
 struct OnlineWorker::Shared {
-    explicit Shared(const WebAccess::Limits& l)
+    Shared(const WebAccess::Limits& l, const Polls& p)
         : limits(l)
+        , polls(p)
     {
     }
     ~Shared()
@@ -53,6 +49,7 @@ struct OnlineWorker::Shared {
     bool perform(const Request& request, Reply& reply);
 
     const WebAccess::Limits limits;
+    const Polls polls;
     // Made by the worker when it starts: libcurl (and the TLS library under it) is only
     // started once the game goes online, and holds its memory from then on.
     std::atomic<CURLM*> multi {nullptr};
@@ -88,7 +85,7 @@ bool OnlineWorker::Shared::perform(const Request& request, Reply& reply)
             }
         }
         if (!finished)
-            curl_multi_poll(handle, nullptr, 0, transferWaitMilliseconds, nullptr);
+            curl_multi_poll(handle, nullptr, 0, static_cast<int>(polls.transfer.count()), nullptr);
     }
     curl_multi_remove_handle(handle, easy);
     if (!finished)
@@ -105,11 +102,11 @@ bool OnlineWorker::Shared::perform(const Request& request, Reply& reply)
 void OnlineWorker::Shared::waitIdle()
 {
     if (CURLM* handle = multi.load()) {
-        curl_multi_poll(handle, nullptr, 0, idleWaitMilliseconds, nullptr);
+        curl_multi_poll(handle, nullptr, 0, static_cast<int>(polls.idle.count()), nullptr);
         return;
     }
     std::unique_lock lock(mutex);
-    idle.wait_for(lock, std::chrono::milliseconds(idleWaitMilliseconds),
+    idle.wait_for(lock, polls.idle,
         [this] { return stopping || !requests.empty(); });
 }
 
@@ -144,7 +141,12 @@ void OnlineWorker::Shared::run()
 }
 
 OnlineWorker::OnlineWorker(const WebAccess::Limits& limits)
-    : shared_(std::make_shared<Shared>(limits))
+    : OnlineWorker(limits, Polls())
+{
+}
+
+OnlineWorker::OnlineWorker(const WebAccess::Limits& limits, const Polls& polls)
+    : shared_(std::make_shared<Shared>(limits, polls))
 {
 }
 

@@ -31,7 +31,15 @@ public:
         std::string body;
     };
 
+    // How long the worker sleeps between looks at its stop flag when nothing wakes it (a
+    // wake-up ends the sleep at once): while idle, and while a request runs.
+    struct Polls {
+        std::chrono::milliseconds idle {1000};
+        std::chrono::milliseconds transfer {200};
+    };
+
     explicit OnlineWorker(const WebAccess::Limits& limits = WebAccess::Limits());
+    OnlineWorker(const WebAccess::Limits& limits, const Polls& polls);
     ~OnlineWorker();
     OnlineWorker(const OnlineWorker&) = delete;
     OnlineWorker& operator=(const OnlineWorker&) = delete;

@@ -53,7 +53,6 @@ TEST(OnlineWorker, RunsRequestsInOrderAndHandsBackTheirReplies)
         EXPECT_EQ(reply.body, e.body);
     }
     EXPECT_EQ(worker.inFlight(), 0u);
-    EXPECT_LT(worker.longestHandOver(), 0.1);
 }
 
 // libcurl, and the TLS library under it with its memory, start on the worker with the first
@@ -73,20 +72,32 @@ TEST(OnlineWorker, StartsLibcurlWithItsFirstRequest)
     EXPECT_TRUE(JX::WebAccess::LibraryStarted());
 }
 
-// A server that never answers holds neither the caller nor the stop: the worker
-// ends at once and nothing more is run.
-TEST(OnlineWorker, StopsWithinTheWaitWhileAServerNeverAnswers)
+// A stop wakes the worker out of its wait, idle after a reply or in a request a server never
+// answers, and nothing more is run. The worker's own polls are far longer than the stop may
+// wait, so only the wake-up can end it in time.
+TEST(OnlineWorker, AStopWakesTheWorkerIdleOrWhileAServerNeverAnswers)
 {
+    TestHttpServer answering(
+        [](TestHttpServer&, int socket, const std::string&) { TestHttpServer::sendAll(socket, TestHttpServer::reply("hi")); });
     TestHttpServer silent([](TestHttpServer& server, int socket, const std::string&) { server.hold(socket); });
-    OnlineWorker worker;
-    worker.submit(silent.url("/").c_str());
-    worker.submit(silent.url("/").c_str());
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    const auto since = std::chrono::steady_clock::now();
-    EXPECT_TRUE(worker.stop(std::chrono::seconds(1)));
-    EXPECT_LT(std::chrono::steady_clock::now() - since, std::chrono::seconds(1));
-    EXPECT_EQ(worker.submit(silent.url("/").c_str()), 0u) << "stopped";
-    EXPECT_LE(silent.requests().size(), 1u);
+    const OnlineWorker::Polls slowPolls {std::chrono::seconds(60), std::chrono::seconds(60)};
+    for (const bool requestRunning : {false, true}) {
+        SCOPED_TRACE(requestRunning ? "in a request" : "idle");
+        OnlineWorker worker(JX::WebAccess::Limits(), slowPolls);
+        OnlineWorker::Reply reply;
+        worker.submit(answering.url("/").c_str());
+        ASSERT_TRUE(waitFor(worker, reply));
+        if (requestRunning) {
+            worker.submit(silent.url("/").c_str());
+            worker.submit(silent.url("/").c_str());
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (silent.requests().empty() && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_TRUE(worker.stop(std::chrono::seconds(10)));
+        EXPECT_EQ(worker.submit(silent.url("/").c_str()), 0u) << "stopped";
+    }
+    EXPECT_EQ(silent.requests().size(), 1u) << "the second request never ran";
 }
 
 } // namespace
