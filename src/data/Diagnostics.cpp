@@ -24,13 +24,18 @@ void setDiagnosticSink(DiagnosticSink* sink)
 
 void diagnose(const SourcePosition& where, const char* format, ...)
 {
+    va_list arguments;
+    va_start(arguments, format);
+    diagnoseV(where, format, arguments);
+    va_end(arguments);
+}
+
+void diagnoseV(const SourcePosition& where, const char* format, va_list arguments)
+{
     if (!installedSink)
         return;
     TString message;
-    va_list arguments;
-    va_start(arguments, format);
     message.formatV(format, arguments);
-    va_end(arguments);
     installedSink->report(where, message.c_str());
 }
 

@@ -4,6 +4,7 @@
 // game installs none. User-interface thread only.
 #pragma once
 
+#include <cstdarg>
 #include <cstddef>
 
 namespace JX {
@@ -25,6 +26,9 @@ DiagnosticSink* diagnosticSink();
 void setDiagnosticSink(DiagnosticSink* sink);
 
 // Formats the message and hands it to the installed sink; nothing when none is installed.
+// diagnoseV takes the arguments of a caller that formats for its own position.
 void diagnose(const SourcePosition& where, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void diagnoseV(const SourcePosition& where, const char* format, va_list arguments)
+    __attribute__((format(printf, 2, 0)));
 
 } // namespace JX

@@ -179,12 +179,10 @@ void SimpleXML::diagnoseElement(const char* format, ...) const
 {
     if (!diagnosing_)
         return;
-    TString message;
     va_list arguments;
     va_start(arguments, format);
-    message.formatV(format, arguments);
+    diagnoseV(elementPosition(), format, arguments);
     va_end(arguments);
-    diagnose(elementPosition(), "%s", message.c_str());
 }
 
 void SimpleXML::diagnoseDocumentEnd() const
