@@ -48,6 +48,8 @@ ConnectionGuard::~ConnectionGuard()
 
 void ConnectionGuard::count(Tally& tally, const Connection& connection, int change)
 {
+    if (!connection.limited)
+        return;
     const auto entry = tally.open.try_emplace(connection.*tally.key, 0).first;
     entry->second += change;
     if (entry->second <= 0)
@@ -63,6 +65,7 @@ ConnectionGuard::Connection* ConnectionGuard::opened(int socket, const std::stri
     connection.network = networkPrefix(address, limits_.network);
     connection.openedAt = Clock::now();
     connection.deadline = connection.openedAt + limits_.requestTime;
+    connection.limited = limited;
     count(byAddress_, connection, 1);
     count(byNetwork_, connection, 1);
     connection.overLimit = limited
@@ -146,7 +149,7 @@ int ConnectionGuard::liveIn(const Tally& tally, const std::string& key) const
     int live = 0;
     for (const Connection& connection : open_) {
         char byte = 0;
-        if (connection.*tally.key == key && !connection.cutOff && connection.socket >= 0
+        if (connection.limited && connection.*tally.key == key && !connection.cutOff && connection.socket >= 0
             && ::recv(connection.socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT) != 0)
             ++live;
     }

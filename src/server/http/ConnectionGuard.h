@@ -42,6 +42,8 @@ public:
         std::string network;
         Clock::time_point openedAt;
         Clock::time_point deadline;
+        // Counted against its address's and network's limits (a trusted proxy's is not).
+        bool limited = true;
         // Over its address's or network's limit: answered with a refusal, then closed.
         bool overLimit = false;
         // A reply is being made or sent: neither cut nor shed.
@@ -55,8 +57,8 @@ public:
     ConnectionGuard(const ConnectionGuard&) = delete;
     ConnectionGuard& operator=(const ConnectionGuard&) = delete;
 
-    // A new connection of address on socket, held to its address's and
-    // network's limits when limited; the handle stays valid until closed().
+    // A new connection of address on socket, counted against and held to its
+    // address's and network's limits when limited; the handle stays valid until closed().
     Connection* opened(int socket, const std::string& address, bool limited);
     void closed(Connection* connection);
     // The request is complete and is being answered.
