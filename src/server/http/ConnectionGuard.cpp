@@ -124,19 +124,28 @@ bool ConnectionGuard::makeRoom(std::string& shedAddress)
     // A ranking older than a watch interval no longer says who is slowest.
     if (Clock::now() - rankedAt_ > watchInterval)
         shedOrder_.clear();
-    for (int pass = 0; pass < 2; ++pass) {
-        while (!shedOrder_.empty()) {
-            Connection* connection = shedOrder_.back();
-            shedOrder_.pop_back();
-            if (connection->answering || connection->cutOff)
-                continue;
-            shedAddress = connection->address;
-            cut(*connection);
-            return true;
-        }
+    Connection* slowest = nextToShed();
+    if (!slowest) {
         rankForShedding();
+        slowest = nextToShed();
     }
-    return false;
+    if (!slowest)
+        return false;
+    shedAddress = slowest->address;
+    cut(*slowest);
+    return true;
+}
+
+ConnectionGuard::Connection* ConnectionGuard::nextToShed()
+{
+    while (!shedOrder_.empty()) {
+        Connection* connection = shedOrder_.back();
+        shedOrder_.pop_back();
+        // Ranked a moment ago: it may have been cut or begun its reply since.
+        if (!connection->answering && !connection->cutOff)
+            return connection;
+    }
+    return nullptr;
 }
 
 int ConnectionGuard::liveIn(const Tally& tally, const std::string& key) const

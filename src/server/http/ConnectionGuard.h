@@ -89,6 +89,8 @@ private:
     void cut(Connection& connection);
     // Ranks the open connections for shedding (locked).
     void rankForShedding();
+    // The next of the ranking that may still be shed, or null (locked).
+    Connection* nextToShed();
     void watch();
 
     const Limits limits_;
