@@ -35,7 +35,7 @@ free_port() {
 }
 
 "$build/tolvik_server_fill" "$work/scores.sqlite" "$scores" "$work"
-printf 'connections_per_address = 1000\nrate_limit = 1000000000\n' > "$work/server.conf"
+printf 'connections_per_address = 1000\nconnections_per_network = 1000\nrate_limit = 1000000000\n' > "$work/server.conf"
 "$build/tolvik-server" --listen 127.0.0.1:0 --database "$work/scores.sqlite" --config "$work/server.conf" \
   > "$work/server.out" &
 server_pid=$!

@@ -12,7 +12,10 @@ int connectionLimitFor(uint64_t openFiles, uint64_t memoryBytes, int databaseCon
     const uint64_t reserved = reservedDescriptors + static_cast<uint64_t>(std::max(databaseConnections, 0));
     const uint64_t byFiles = openFiles > reserved ? openFiles - reserved : 1;
     const uint64_t byMemory = memoryBytes / 2 / connectionMemoryBytes;
-    return static_cast<int>(std::clamp<uint64_t>(std::min(byFiles, byMemory), 1, maxSizedConnections));
+    // A limit whose margin still fits: limit + shedMargin(limit) <= slots.
+    const uint64_t slots = std::min(byFiles, byMemory);
+    const uint64_t limit = slots > 16 ? (slots - 16) * 16 / 17 : 1;
+    return static_cast<int>(std::clamp<uint64_t>(limit, 1, maxSizedConnections));
 }
 
 int processConnectionLimit(int databaseConnections)

@@ -16,8 +16,15 @@ inline constexpr uint64_t reservedDescriptors = 64;
 // The most connections sized this way.
 inline constexpr int maxSizedConnections = 100000;
 
-// The connections openFiles descriptors and half of memoryBytes can hold,
-// leaving reservedDescriptors and databaseConnections; at least 1.
+// The connections the engine may hold beyond limit for a moment: those cut to
+// make room for new ones, until the engine has closed them.
+constexpr int shedMargin(int limit)
+{
+    return limit / 16 + 16;
+}
+
+// The connections openFiles descriptors and half of memoryBytes can hold with
+// their shedMargin, leaving reservedDescriptors and databaseConnections; at least 1.
 int connectionLimitFor(uint64_t openFiles, uint64_t memoryBytes, int databaseConnections);
 
 // The connection limit of this process: its open-file limit (after raising

@@ -8,7 +8,7 @@ namespace JX {
 namespace {
 
 constexpr std::string_view commandNames[] = {"register", "add", "fetch", "page", "other"};
-constexpr std::string_view limitNames[] = {"rate", "connections"};
+constexpr std::string_view limitNames[] = {"rate", "connections", "shed"};
 
 std::string number(double value)
 {

@@ -19,7 +19,8 @@ class ServerMetrics {
 public:
     // The commands a request is counted under; Other is anything not a command or page.
     enum class Command { Register, Add, Fetch, Page, Other, Count };
-    enum class Limit { Rate, Connections, Count };
+    // Shed: connections cut to make room for a new one when the server was full.
+    enum class Limit { Rate, Connections, Shed, Count };
     // The upper bounds (seconds) of the latency histogram's buckets, before +Inf.
     static constexpr std::array<double, 12> latencyBounds
         = {0.0005, 0.001, 0.0025, 0.005, 0.01, 0.025, 0.05, 0.1, 0.25, 0.5, 1.0, 2.5};

@@ -118,6 +118,8 @@ bool applySetting(const std::string& name, const std::string& value, ServerOptio
         valid = parseInt(value, 1, 600, options.requestTimeoutSeconds);
     else if (name == "connections_per_address")
         valid = parseInt(value, 1, 100000, options.connectionsPerAddress);
+    else if (name == "connections_per_network")
+        valid = parseInt(value, 1, 1000000, options.connectionsPerNetwork);
     else if (name == "trusted_proxy")
         valid = options.trustedProxies.parse(value);
     else if (name == "max_connections")
@@ -241,8 +243,9 @@ const char* serverUsage()
            "  --key KEY              the query key shared with the game (default: the game's default)\n"
            "  --config FILE          settings as 'name = value' lines: listen, database, key, threads,\n"
            "                         db_connections, rate_limit, burst_seconds, io_timeout, request_timeout,\n"
-           "                         connections_per_address, max_connections, trusted_proxy, boards,\n"
-           "                         signups_per_network, signups_per_minute, ipv4_prefix, ipv6_prefix,\n"
+           "                         connections_per_address, connections_per_network, max_connections,\n"
+           "                         trusted_proxy, boards, signups_per_network, signups_per_minute,\n"
+           "                         ipv4_prefix, ipv6_prefix,\n"
            "                         metrics_listen, access_log, slow_request_ms;\n"
            "                         the command line wins\n"
            "  --threads N            worker threads (default 64)\n"

@@ -29,10 +29,13 @@ struct ServerOptions {
     // Seconds a client has to send a whole request, counted from the
     // connection's opening or the previous reply (slow senders are cut off).
     int requestTimeoutSeconds = 5;
-    // Connections one address may hold open at once; more are answered 503.
+    // Connections one address, and one network (ipv4_prefix, ipv6_prefix), may
+    // hold open at once; more are answered 503.
     int connectionsPerAddress = 8;
-    // Connections the server holds open at once; more are closed at once. 0:
-    // sized at start from the open-file and memory limits (ConnectionBudget).
+    int connectionsPerNetwork = 64;
+    // Connections the server holds open at once; a new one beyond sheds the one
+    // that has sent the least for longest. 0: sized at start from the
+    // open-file and memory limits (ConnectionBudget).
     int maxConnections = 0;
     // Reverse proxies whose X-Forwarded-For names the client (for the limits per address).
     TrustedProxies trustedProxies;

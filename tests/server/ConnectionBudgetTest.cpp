@@ -18,8 +18,9 @@ TEST(ConnectionBudget, TheLowerOfFilesAndMemoryBoundsTheConnections)
         uint64_t memory;
         int expected;
     } cases[] = {
-        {1024, 16 * gib, 1024 - 64 - 16}, // the usual soft limit: files
-        {1048576, 16 * gib, 52428}, // raised files: half of the memory in 160 KiB buffers
+        // The limit and its shedding margin fit the descriptors or the memory.
+        {1024, 16 * gib, 873}, // the usual soft limit: 1024 - 64 - 16 = 944 descriptors
+        {1048576, 16 * gib, 49328}, // raised files: half of the memory in 160 KiB buffers, 52428
         {1048576, 1024 * gib, JX::maxSizedConnections},
         {50, 16 * gib, 1}, // fewer files than kept back
     };

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <sys/resource.h>
@@ -285,10 +286,10 @@ TEST_F(ServerDefenceLimits, SlowConnectionsFromManyAddressesHoldNoWorkerThread)
 {
     ServerProcess server({"--database", database, "--threads", "4", "--rate-limit", "100000"});
     ASSERT_GT(server.port(), 0) << server.firstLine();
-    // 300 connections over 60 addresses, each with a request begun and never finished.
+    // 300 connections over 60 addresses of 60 networks, each with a request begun and never finished.
     std::vector<int> slow;
     for (int i = 0; i < 300; ++i) {
-        const std::string from = "127.0.1." + std::to_string(1 + i % 60);
+        const std::string from = "127." + std::to_string(1 + i % 60) + ".0.1";
         const int socket = connectTo(server.port(), from.c_str());
         if (socket >= 0 && sendAll(socket, "GET /ostrelscores.php?cmd=sh"))
             slow.push_back(socket);
@@ -480,6 +481,116 @@ TEST_F(ServerDefenceLimits, ConnectionsOverTheAddressLimitAreAnswered503)
     EXPECT_EQ(httpGet(server.port(), page).status, 200) << "another address was limited too";
     ::close(first);
     ::close(second);
+}
+
+TEST_F(ServerDefenceLimits, ConnectionsOverTheNetworkLimitAreAnswered503)
+{
+    // Three connections of 127.0.7.0/24 are held; a fourth address of that
+    // network is refused, one of another network is not, unless the networks are larger.
+    const struct {
+        const char* prefix;
+        int otherNetworkStatus;
+    } cases[] = {{"24", 200}, {"16", 503}};
+    for (const auto& c : cases) {
+        writeFile(folder / "server.conf",
+            std::string("connections_per_network = 3\nipv4_prefix = ") + c.prefix + "\n");
+        ServerProcess server({"--config", folder / "server.conf", "--database", database});
+        ASSERT_GT(server.port(), 0) << server.firstLine();
+        std::vector<int> held;
+        for (const char* from : {"127.0.7.1", "127.0.7.2", "127.0.7.3"}) {
+            held.push_back(connectTo(server.port(), from));
+            ASSERT_TRUE(sendAll(held.back(), getRequest(page)));
+            ASSERT_EQ(readResponse(held.back()).status, 200) << from;
+        }
+        EXPECT_EQ(exchange(server.port(), getRequest(page), "127.0.7.4").status, 503) << "/" << c.prefix;
+        EXPECT_EQ(exchange(server.port(), getRequest(page), "127.0.8.1").status, c.otherNetworkStatus) << "/" << c.prefix;
+        for (const int socket : held)
+            ::close(socket);
+    }
+}
+
+TEST_F(ServerDefenceLimits, AFullServerShedsTheConnectionThatHasSentTheLeastForLongest)
+{
+    writeFile(folder / "server.conf", "max_connections = 3\nio_timeout = 60\nrequest_timeout = 60\n");
+    ServerProcess server({"--config", folder / "server.conf", "--database", database, "--threads", "1"});
+    ASSERT_GT(server.port(), 0) << server.firstLine();
+    // The server is full with a kept-alive client that has sent a whole
+    // request, one that has sent nothing and one that has sent a little.
+    const int kept = connectTo(server.port(), "127.0.0.11");
+    ASSERT_TRUE(sendAll(kept, getRequest(page)));
+    ASSERT_EQ(readResponse(kept).status, 200);
+    const int silent = connectTo(server.port(), "127.0.0.12");
+    const int trickling = connectTo(server.port(), "127.0.0.13");
+    ASSERT_TRUE(sendAll(trickling, "GET /ostrel"));
+    // Their times open grow far beyond the moments between their openings.
+    std::this_thread::sleep_for(200ms);
+
+    const int first = connectTo(server.port(), "127.0.0.14");
+    ASSERT_TRUE(sendAll(first, getRequest(page)));
+    EXPECT_EQ(readResponse(first).status, 200) << "a full server refused a new client";
+    EXPECT_TRUE(closedByServer(silent)) << "the connection that sent nothing was kept";
+    EXPECT_EQ(exchange(server.port(), getRequest(page), "127.0.0.15").status, 200) << "the server did not shed again";
+    EXPECT_TRUE(closedByServer(trickling)) << "the connection that sent a little was kept";
+    ASSERT_TRUE(sendAll(kept, getRequest(page)));
+    EXPECT_EQ(readResponse(kept).status, 200) << "the client that sent a whole request was shed";
+    for (const int socket : {kept, silent, trickling, first})
+        ::close(socket);
+}
+
+// Holds connections from address, each with a request begun and never
+// finished, opening a new one whenever the server closes one, until done;
+// counts every connection it opened.
+void holdSlowConnections(int port, const std::string& address, int connections, std::atomic<int>& opened,
+    const std::atomic<bool>& done)
+{
+    const auto openOne = [&] {
+        const int socket = connectTo(port, address.c_str());
+        if (socket >= 0 && sendAll(socket, "GET /ostrelscores.php?cmd=sh"))
+            ++opened;
+        return socket;
+    };
+    std::vector<int> held(static_cast<size_t>(connections), -1);
+    while (!done) {
+        for (int& socket : held) {
+            char byte = 0;
+            if (socket >= 0 && ::recv(socket, &byte, 1, MSG_DONTWAIT) < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                continue;
+            if (socket >= 0)
+                ::close(socket);
+            socket = openOne();
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    for (const int socket : held)
+        if (socket >= 0)
+            ::close(socket);
+}
+
+TEST_F(ServerDefenceLimits, SlowConnectionsFromManyNetworksFillingTheServerLeaveRoomForANormalClient)
+{
+    // 15 addresses, each in a network of its own and under its address limit,
+    // hold 60 slow connections against a limit of 40; no deadline frees one.
+    writeFile(folder / "server.conf", "max_connections = 40\nio_timeout = 60\nrequest_timeout = 60\n");
+    ServerProcess server(
+        {"--config", folder / "server.conf", "--database", database, "--threads", "4", "--rate-limit", "100000"});
+    ASSERT_GT(server.port(), 0) << server.firstLine();
+    std::atomic<bool> done{false};
+    std::atomic<int> opened{0};
+    std::vector<std::thread> attackers;
+    for (int i = 0; i < 15; ++i)
+        attackers.emplace_back(
+            holdSlowConnections, server.port(), "127.30." + std::to_string(i) + ".1", 4, std::ref(opened), std::cref(done));
+    for (int i = 0; i < 1000 && opened < 60; ++i)
+        std::this_thread::sleep_for(10ms);
+
+    int answered = 0;
+    for (int i = 0; i < 20; ++i)
+        answered += httpGet(server.port(), page).status == 200;
+    done = true;
+    for (std::thread& attacker : attackers)
+        attacker.join();
+    EXPECT_GE(opened, 60) << "the attack did not fill the server";
+    EXPECT_EQ(answered, 20);
 }
 
 TEST_F(ServerDefenceLimits, KeepAliveIsAdvertisedAsItIsKept)

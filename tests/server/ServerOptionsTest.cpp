@@ -76,15 +76,17 @@ TEST(ServerOptions, ConfigFileIsReadAndTheCommandLineWins)
 
     JX::ServerOptions limits;
     ASSERT_TRUE(JX::readServerConfig("boards = CASH , DORUREVARAR\nsignups_per_network = 2\nsignups_per_minute = 30\n"
-        "ipv4_prefix = 16\nipv6_prefix = 48\n", limits, message)) << message;
+        "ipv4_prefix = 16\nipv6_prefix = 48\nconnections_per_network = 12\n", limits, message)) << message;
     EXPECT_EQ(limits.protocol.boards, (std::vector<std::string>{"CASH", "DORUREVARAR"}));
     EXPECT_DOUBLE_EQ(limits.protocol.signUps.perNetwork, 2.0);
     EXPECT_DOUBLE_EQ(limits.protocol.signUps.total, 30.0);
     EXPECT_EQ(limits.protocol.signUps.prefix.ipv4, 16);
     EXPECT_EQ(limits.protocol.signUps.prefix.ipv6, 48);
+    EXPECT_EQ(limits.connectionsPerNetwork, 12);
 
     for (const char* bad : {"colour = red\n", "threads = many\n", "listen\n", "db_connections = 0\n", "boards = a,,b\n",
-             "boards = bad name\n", "ipv4_prefix = 33\n", "signups_per_minute = 0\n"}) {
+             "boards = bad name\n", "ipv4_prefix = 33\n", "signups_per_minute = 0\n",
+             "connections_per_network = 0\n"}) {
         JX::ServerOptions ignored;
         EXPECT_FALSE(JX::readServerConfig(bad, ignored, message)) << bad;
         EXPECT_NE(message.find("line 1"), std::string::npos) << message;

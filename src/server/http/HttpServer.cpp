@@ -1,5 +1,6 @@
 #include "server/http/HttpServer.h"
 
+#include "server/ConnectionBudget.h"
 #include "server/RateLimiter.h"
 #include "server/ScoreReplies.h"
 #include "server/ServerLog.h"
@@ -36,8 +37,6 @@ constexpr size_t maxHeaderCount = 100;
 constexpr size_t maxHeaderBytes = 16 * 1024;
 // The kernel queue of connections not yet accepted.
 constexpr unsigned listenBacklog = 1024;
-// An address's connections beyond twice its limit are closed without a reply.
-constexpr int hardLimitFactor = 2;
 
 constexpr const char* xmlType = "application/xml; charset=utf-8";
 
@@ -158,7 +157,8 @@ struct HttpServer::Impl {
         , options(options)
         , metrics(metrics)
         , limiter(options.rateLimit, options.rateLimit * options.burstSeconds)
-        , guard(std::chrono::seconds(options.requestTimeoutSeconds), options.connectionsPerAddress)
+        , guard(ConnectionGuard::Limits{std::chrono::seconds(options.requestTimeoutSeconds), options.connectionsPerAddress,
+              options.connectionsPerNetwork, options.protocol.signUps.prefix, options.maxConnections})
         , keepAlive("timeout=" + std::to_string(options.ioTimeoutSeconds))
     {
     }
@@ -271,7 +271,8 @@ struct HttpServer::Impl {
             guard.answering(guarded);
             if (guard.overLimit(guarded)) {
                 request.limit = "connections";
-                return send(connection, request, refusal(503, "too many connections from this address"), After::Close, "1");
+                return send(
+                    connection, request, refusal(503, "too many connections from this address or network"), After::Close, "1");
             }
         }
         HttpReply reply;
@@ -346,16 +347,28 @@ struct HttpServer::Impl {
         *context = guard.opened(socket ? socket->connect_fd : -1, peer, limited);
     }
 
-    // Turns away, before anything is read, an address holding far more than its share.
+    // Turns away, before anything is read, an address or network holding far
+    // more than its share; makes room when the server is full.
     static MHD_Result onAccept(void* self, const sockaddr* address, socklen_t)
     {
         auto& impl = *static_cast<Impl*>(self);
         const std::string peer = addressText(address);
-        if (impl.options.trustedProxies.trusts(peer)
-            || impl.guard.openFrom(peer) < impl.options.connectionsPerAddress * hardLimitFactor)
-            return MHD_YES;
-        impl.metrics.limitHit(ServerMetrics::Limit::Connections);
-        impl.limitLog.hit("connections", peer, secondsNow());
+        if (!impl.options.trustedProxies.trusts(peer) && !impl.guard.admits(peer))
+            return impl.refuseConnection(peer);
+        std::string shed;
+        if (!impl.guard.makeRoom(shed))
+            return impl.refuseConnection(peer);
+        if (!shed.empty()) {
+            impl.metrics.limitHit(ServerMetrics::Limit::Shed);
+            impl.limitLog.hit("shed", shed, secondsNow());
+        }
+        return MHD_YES;
+    }
+
+    MHD_Result refuseConnection(const std::string& peer)
+    {
+        metrics.limitHit(ServerMetrics::Limit::Connections);
+        limitLog.hit("connections", peer, secondsNow());
         return MHD_NO;
     }
 
@@ -378,7 +391,8 @@ struct HttpServer::Impl {
             MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned>(options.threads),
             MHD_OPTION_CONNECTION_MEMORY_LIMIT, connectionMemory,
             MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(options.ioTimeoutSeconds),
-            MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(options.maxConnections),
+            // Above the guard's limit: room for the connections it sheds until they are closed.
+            MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(options.maxConnections + shedMargin(options.maxConnections)),
             MHD_OPTION_LISTEN_BACKLOG_SIZE, listenBacklog,
             MHD_OPTION_URI_LOG_CALLBACK, &Impl::onRequestLine, this,
             MHD_OPTION_NOTIFY_COMPLETED, &Impl::onCompleted, this,

@@ -1,8 +1,9 @@
 // HttpServer: the score server's HTTP front end on libmicrohttpd. The engine's
 // poll thread pool reads requests without a thread per connection, bounds
 // each connection's memory, idle time and the number of connections; this
-// front end adds a deadline per request, a limit of connections and a request
-// rate per address, refuses what the protocol has no use for (bodies, methods
+// front end adds a deadline per request, limits of connections per address and
+// per network, sheds the slowest connection when full, a request rate per
+// address, refuses what the protocol has no use for (bodies, methods
 // other than GET, oversized headers) and hands each GET to the request handler.
 // Every reply is counted in the metrics; the notable ones (5xx, limits hit,
 // slow replies, or all with the access log) are logged.
