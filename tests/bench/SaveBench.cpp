@@ -47,7 +47,7 @@ void BM_SaveSettledHand(benchmark::State& state)
             // A hand won: a new sample and a new best score, as at the table.
             controller.game().cash = ++cash;
             statistics.sample(0, cash, 0);
-            records.submit_score(0, cash, "bench");
+            records.submit_score(0, cash, "bench", 0);
             benchmark::DoNotOptimize(storage.save_gameplay());
         }
         controller.set_services(nullptr);
