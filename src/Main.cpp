@@ -258,16 +258,15 @@ public:
     SavedGame& operator=(const SavedGame&) = delete;
 
 private:
-    // Every save says how it went: a failure is reported until a save succeeds again.
+    // The files are written beside the frames: their outcome reaches the manager when the
+    // writes have finished (GameManager::TakeSaveOutcome); what fails here is reported now.
     void save()
     {
         // Saving the game's end from within a save: the save under way writes it.
         if (saving_)
             return;
         saving_ = true;
-        if (storage_.save_gameplay())
-            manager_.ReportSaveSuccess();
-        else
+        if (!storage_.save_gameplay())
             manager_.ReportSaveFailure(errno);
         saving_ = false;
     }

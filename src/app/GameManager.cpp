@@ -13,6 +13,7 @@
 #include "core/NameHash.h"
 #include "core/Random.h"
 #include "data/PathBuilder.h"
+#include "data/PlayerFileWriter.h"
 #include "data/Resources.h"
 #include "layout/LayoutAudioAdapters.h"
 #include "layout/LayoutEngineHooks.h"
@@ -335,6 +336,21 @@ void GameManager::ReportSaveFailure(int error)
     std::fprintf(stderr, "tolvik: cannot save the player's files in %s: %s\n",
         PathBuilder::instance().directory(PathBuilder::Slot_PlayerData).c_str(),
         error ? std::strerror(error) : "write failed");
+}
+
+void GameManager::TakeSaveOutcome()
+{
+    int error = 0;
+    switch (PlayerFileWriter::instance().takeOutcome(error)) {
+    case PlayerFileWriter::Outcome::Saved:
+        ReportSaveSuccess();
+        break;
+    case PlayerFileWriter::Outcome::Failing:
+        ReportSaveFailure(error);
+        break;
+    case PlayerFileWriter::Outcome::None:
+        break;
+    }
 }
 
 void GameManager::LoadSettings()

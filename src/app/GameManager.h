@@ -96,6 +96,9 @@ public:
     void ReportSaveFailure(int error);
     // A save succeeded: the notice and the window title stop warning.
     void ReportSaveSuccess() { savesFailing_ = false; }
+    // Reports what became of the player's files written since the last call (their writes
+    // finish on the PlayerFileWriter's thread): a failure, or a success once none fails.
+    void TakeSaveOutcome();
     bool SavesFailing() const { return savesFailing_; }
     // The note about the player's files over every screen.
     const PlayerNotice* GetPlayerNotice() const { return notice_.get(); }

@@ -14,6 +14,7 @@
 #include "core/FileIO.h"
 #include "data/FileData.h"
 #include "data/PathBuilder.h"
+#include "data/PlayerFileWriter.h"
 #include "render/Image.h"
 #include "render/PngDecoder.h"
 #include "render/RAL.h"
@@ -111,6 +112,8 @@ bool MainWindow::Open()
     videoStarted_ = true;
     if (!hasDisplay() || !LockPlayerFolder())
         return false;
+    // From now on the player's files are written beside the frames.
+    PlayerFileWriter::instance().start();
     RAL::requestPixelFormat();
     window_ = SDL_CreateWindow(caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, firstWidth,
         firstHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
@@ -159,6 +162,7 @@ bool MainWindow::RunOnce()
         forwardRequested = 0;
         ComeForward();
     }
+    manager_.TakeSaveOutcome();
     if (manager_.SavesFailing() != unsavedShown_) {
         unsavedShown_ = !unsavedShown_;
         SDL_SetWindowTitle(window_, unsavedShown_ ? unsavedCaption : caption);
@@ -268,6 +272,9 @@ void MainWindow::Close()
     else
         // The game quit from its own menu and saved already: keep the rectangle too.
         manager_.GetSettings().save();
+    // Everything saved is on disk before the folder is let go.
+    PlayerFileWriter::instance().finish();
+    manager_.TakeSaveOutcome();
     RAL::destroyContext();
     RAL::setCursorMode(RAL::CursorMode::Visible);
     DestroyWindow();

@@ -7,6 +7,7 @@
 #include "app/PlayerNotice.h"
 #include "core/FileIO.h"
 #include "core/NameHash.h"
+#include "data/PlayerFileWriter.h"
 #include "layout/Layout.h"
 #include "layout/Tutorials.h"
 #include "render/PngEncoder.h"
@@ -162,7 +163,11 @@ bool ScriptRunner::Execute(const ScriptCommand& command, std::string& reason)
 
 bool ScriptRunner::Frame()
 {
-    return window_.RunOnce();
+    const bool open = window_.RunOnce();
+    // What a frame saved is on disk before the next one, as if written on the game's thread:
+    // a script sees the same outcome on every run, and a hand it has seen is a kept hand.
+    PlayerFileWriter::instance().flush();
+    return open;
 }
 
 bool ScriptRunner::Wait(double seconds, std::string& reason)

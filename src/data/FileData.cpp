@@ -2,6 +2,7 @@
 
 #include "core/FileIO.h"
 #include "data/PathBuilder.h"
+#include "data/PlayerFileWriter.h"
 
 #include <cctype>
 #include <cstring>
@@ -69,8 +70,7 @@ bool readWholeFile(const char* name, int slot, TString& out, size_t maxBytes)
 
 bool writeWholeFile(const char* name, int slot, const void* bytes, size_t size)
 {
-    const TString path = PathBuilder::instance().resolve(name, slot);
-    return writeFileAtomic(path.c_str(), bytes, size);
+    return PlayerFileWriter::instance().write(PathBuilder::instance().resolve(name, slot), bytes, size);
 }
 
 FileData::FileData(const char* name, int slot)

@@ -32,8 +32,8 @@ int fileTypeOf(const char* name);
 // counted in the length. An empty or unreadable file gives false and an empty out. Only the
 // first maxBytes are read.
 [[nodiscard]] bool readWholeFile(const char* name, int slot, TString& out, size_t maxBytes = static_cast<size_t>(-1));
-// Replaces the file atomically; true only when all bytes are safely written.
-// A failed write leaves the previous file as it was.
+// Replaces the file atomically through the PlayerFileWriter: true when all bytes are safely
+// written, or handed over to its thread. A failed write leaves the previous file as it was.
 bool writeWholeFile(const char* name, int slot, const void* bytes, size_t size);
 
 class FileData : public RefCounting {

@@ -10,6 +10,8 @@
 
 #include "online/Leaderboard_Score.h"
 
+#include <cstdint>
+
 namespace JX {
 
 class Leaderboard_Table;
@@ -25,9 +27,11 @@ public:
     // through RegistrationAnswered, now or later.
     virtual void registerPlayer(Leaderboards& store);
     // Sends a score of the store's player to the table; it reaches the service
-    // without the store's help (failures are the service's to retry).
-    virtual void sendScore(
-        Leaderboards& /*store*/, const Leaderboard_Table& /*table*/, Leaderboard_Score /*score*/)
+    // without the store's help (failures are the service's to retry). A score sent
+    // again with the same salt is the same score: the service keeps it once. Salt 0
+    // draws a fresh one.
+    virtual void sendScore(Leaderboards& /*store*/, const Leaderboard_Table& /*table*/,
+        Leaderboard_Score /*score*/, uint32_t /*salt*/)
     {
     }
     // Fetches the table's online list for the store's time range into the table,

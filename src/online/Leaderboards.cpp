@@ -148,7 +148,7 @@ Leaderboard_Achievement* Leaderboards::FindAchievementByPlatformId(const char* p
 }
 
 unsigned Leaderboards::SubmitScore(
-    int tableId, Leaderboard_TableEntry& entry, const char* name, bool oneEntryPerName)
+    int tableId, Leaderboard_TableEntry& entry, const char* name, bool oneEntryPerName, uint32_t salt)
 {
     Leaderboard_Table* table = FindTable(tableId);
     if (!table)
@@ -158,7 +158,7 @@ unsigned Leaderboards::SubmitScore(
     Facebook* sharing = nullptr;
     if (!entry.score.isZero()) {
         if (IsRegistered())
-            service_->sendScore(*this, *table, entry.score);
+            service_->sendScore(*this, *table, entry.score, salt);
         sharing = &Facebook::Instance();
     }
     if (!name) {

@@ -70,9 +70,11 @@ public:
     // Submits a score entry (its date Leaderboard_DateFresh for a new score) to
     // a table. Without a name, the name request callback is asked and nothing
     // is stored; without that callback the placeholder name is used. With one
-    // entry per name, the name's other entries are removed first. Answers the
-    // rank the entry was stored at, 0 when it was not.
-    unsigned SubmitScore(int tableId, Leaderboard_TableEntry& entry, const char* name, bool oneEntryPerName);
+    // entry per name, the name's other entries are removed first. A registered
+    // player's score also goes online with the salt given (0: a fresh one).
+    // Answers the rank the entry was stored at, 0 when it was not.
+    unsigned SubmitScore(
+        int tableId, Leaderboard_TableEntry& entry, const char* name, bool oneEntryPerName, uint32_t salt = 0);
     // The entry at rank 1..: from the local list when local only is set or the
     // time range is local, else from the online list, fetched on demand. Null when there is none.
     const Leaderboard_TableEntry* EntryAt(Leaderboard_Table* table, unsigned rank, bool localOnly);

@@ -109,12 +109,13 @@ void OnlineScoreService::registerPlayer(Leaderboards& store)
     pending_.push_back(request);
 }
 
-void OnlineScoreService::sendScore(Leaderboards& store, const Leaderboard_Table& table, Leaderboard_Score score)
+void OnlineScoreService::sendScore(
+    Leaderboards& store, const Leaderboard_Table& table, Leaderboard_Score score, uint32_t salt)
 {
     OutboxEntry entry;
     entry.board = table.onlineName();
     entry.score = score.bits;
-    entry.salt = freshPackageSalt();
+    entry.salt = salt != 0 ? salt : freshPackageSalt();
     entry.mail = store.playerMail();
     if (!outbox_.add(entry))
         return;

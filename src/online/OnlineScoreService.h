@@ -50,7 +50,8 @@ public:
     bool isConfigured() const override;
     void registerPlayer(Leaderboards& store) override;
     // Puts the score into the outbox (saved at once) and sends it when sending is due.
-    void sendScore(Leaderboards& store, const Leaderboard_Table& table, Leaderboard_Score score) override;
+    void sendScore(
+        Leaderboards& store, const Leaderboard_Table& table, Leaderboard_Score score, uint32_t salt) override;
     void fetch(Leaderboards& store, Leaderboard_Table& table) override { Fetch(store, table); }
     void showTable(const Leaderboard_Table& table) override { ShowOnlineTable(table); }
 

@@ -8,6 +8,7 @@
 #include "data/SealedText.h"
 #include "data/UnreadableFiles.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -84,6 +85,10 @@ bool Outbox::add(const OutboxEntry& entry)
 {
     if (!isValid(entry))
         return false;
+    if (std::any_of(entries_.begin(), entries_.end(), [&entry](const OutboxEntry& waiting) {
+            return waiting.salt == entry.salt && waiting.mail.equals(entry.mail);
+        }))
+        return true;
     if (entries_.size() >= capacity)
         entries_.erase(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(entries_.size() - capacity + 1));
     entries_.push_back(entry);

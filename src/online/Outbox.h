@@ -33,6 +33,8 @@ public:
 
     // Adds a score at the end, dropping the oldest when full; false for an
     // entry the file could not hold (empty or over-long texts, a score of 0).
+    // A score whose salt and mail are waiting already is that score: it stays
+    // as it was and nothing is added.
     bool add(const OutboxEntry& entry);
     // Removes the entry with this salt and mail; false when there is none.
     bool remove(uint32_t salt, const TString& mail);

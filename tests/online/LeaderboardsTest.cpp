@@ -201,7 +201,7 @@ struct RecordingService : JX::Leaderboard_Service {
         registeredMail = store.playerMail().c_str();
         store.RegistrationAnswered(accept, Leaderboards::SignInFailure::Refused);
     }
-    void sendScore(Leaderboards&, const Leaderboard_Table&, Leaderboard_Score score) override
+    void sendScore(Leaderboards&, const Leaderboard_Table&, Leaderboard_Score score, uint32_t) override
     {
         sent.push_back(score.asS64());
     }

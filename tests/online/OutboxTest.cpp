@@ -60,6 +60,20 @@ TEST(Outbox, AFullOutboxDropsTheOldest)
     EXPECT_EQ(read.size(), Outbox::capacity);
 }
 
+TEST(Outbox, AScoreAlreadyWaitingIsNotAddedTwice)
+{
+    Outbox outbox;
+    ASSERT_TRUE(outbox.add(entry(7)));
+    OutboxEntry again = entry(7);
+    again.score = 99;
+    EXPECT_TRUE(outbox.add(again)) << "the same score, waiting already";
+    ASSERT_EQ(outbox.size(), 1u);
+    EXPECT_EQ(outbox.front().score, 1007u) << "the first stays as it was";
+    EXPECT_TRUE(outbox.add(entry(7, "bob@example.org"))) << "another player's salt is another score";
+    EXPECT_TRUE(outbox.add(entry(8)));
+    EXPECT_EQ(outbox.size(), 3u);
+}
+
 TEST(Outbox, RefusesEntriesTheFileCannotHold)
 {
     const OutboxEntry bad[] = {

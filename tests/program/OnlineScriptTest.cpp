@@ -32,6 +32,15 @@
 
 extern char** environ;
 
+// The address sanitizer must come first among the loaded libraries: nothing may be preloaded.
+#if defined(__SANITIZE_ADDRESS__)
+#define TOLVIK_TEST_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TOLVIK_TEST_UNDER_ASAN 1
+#endif
+#endif
+
 namespace {
 
 using script_test::readFile;
@@ -131,6 +140,18 @@ protected:
         return text;
     }
 
+    // The scores the server's store keeps.
+    int64_t StoredScores()
+    {
+        std::string message;
+        const auto store = JX::openScoreStore((folder_ / "scores.sqlite").string(), message);
+        EXPECT_TRUE(store) << message;
+        int64_t scores = -1;
+        int64_t players = 0;
+        EXPECT_TRUE(store && store->count(scores, players));
+        return scores;
+    }
+
     void ExpectNothingHeldTheGame(const std::string& out, const char* server, size_t waiting)
     {
         OnlineLine line;
@@ -206,6 +227,42 @@ TEST_F(OnlineScriptTest, TheNetworkNeverHoldsTheGameAndEveryScoreArrivesOnce)
     JX::Outbox outbox;
     ASSERT_TRUE(outbox.parseFile(saved));
     EXPECT_TRUE(outbox.empty());
+}
+
+TEST_F(OnlineScriptTest, AScoreAcknowledgedBeforeItsGamesEndWasSavedIsStoredOnce)
+{
+#if defined(TOLVIK_TEST_UNDER_ASAN)
+    GTEST_SKIP() << "the preloaded library cannot come before the address sanitizer's";
+#endif
+    ServerProcess server({"--database", (folder_ / "scores.sqlite").string(), "--rate-limit", "1000"});
+    ASSERT_GT(server.port(), 0) << server.firstLine();
+    Prepare("127.0.0.1:" + std::to_string(server.port()), 5004);
+    // An earlier start opened the game one second from its end and left it, which saved it.
+    const ScriptRun opened = Run(Arguments("until 10 10\n"));
+    ASSERT_EQ(opened.exitCode, 0) << opened.err;
+
+    // This start plays the game to its end, whose save fails (gameplay.dat's disk is full)
+    // while its score reaches the server and is acknowledged; then the game is killed.
+    std::string poll;
+    for (int i = 0; i < 100; ++i)
+        poll += "wait 0.5\nonline\n";
+    const std::string delivered = "outbox 0 waiting 0";
+    setenv("LD_PRELOAD", TOLVIK_SAVE_FAILURE_SHIM, 1);
+    setenv("TOLVIK_FAIL_SAVE", "gameplay.dat", 1);
+    int status = -1;
+    const std::string ended = PlayUntilShown(playToTheEnd + poll, delivered, SIGKILL, status);
+    unsetenv("LD_PRELOAD");
+    unsetenv("TOLVIK_FAIL_SAVE");
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status << "\n" << ended;
+    ASSERT_EQ(StoredScores(), 1) << ended;
+
+    // Three more starts: the first plays the game's last second again and sends its score
+    // again, which the server must recognise as the one it has.
+    for (int start = 1; start <= 3; ++start) {
+        const std::string out = PlayUntilShown("until 10 10\nwait 2\n" + poll, delivered, SIGTERM, status);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << "start " << start << "\n" << out;
+    }
+    EXPECT_EQ(StoredScores(), 1) << "one game, one score";
 }
 
 } // namespace

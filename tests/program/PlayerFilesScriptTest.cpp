@@ -327,6 +327,9 @@ TEST_F(PlayerFilesTest, AFailedSaveIsShownOnScreenInTheTitleAndOnStderr)
 #endif
     for (const char* failing : {"gameplay.dat", "statistics.dat"}) {
         SCOPED_TRACE(failing);
+        // A game under way: its history is written first with the hand (a fresh game's emptied
+        // history would be written, and fail, as the table opens).
+        WriteGameplay(0, 100, 0.0f);
         setenv("LD_PRELOAD", TOLVIK_SAVE_FAILURE_SHIM, 1);
         setenv("TOLVIK_FAIL_SAVE", failing, 1);
         const ScriptRun run = Play(toTheTable + "notice\ntitle\n" + playedHand() + "notice\ntitle\n", {"--seed", "11"});

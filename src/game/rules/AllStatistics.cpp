@@ -3,6 +3,7 @@
 #include "core/ByteCursor.h"
 #include "core/FileIO.h"
 #include "data/PathBuilder.h"
+#include "data/PlayerFileWriter.h"
 #include "data/UnreadableFiles.h"
 #include "game/rules/StatisticsChart.h"
 
@@ -104,7 +105,7 @@ bool AllStatistics::save() const
 {
     // A failed write leaves the previous history in place: it is whole, only older.
     const JX::TString bytes = to_bytes();
-    return JX::writeFileAtomic(path_.c_str(), bytes.data(), bytes.length());
+    return JX::PlayerFileWriter::instance().write(path_, bytes.data(), bytes.length());
 }
 
 Statistics* AllStatistics::history(int32_t mode)

@@ -39,6 +39,7 @@ void visit_fields(Record& game, Number& experience, Seconds& total_play_time, Vi
     visit("total_play_time", total_play_time);
     visit("start_date", game.start_date);
     visit("current_play_time", game.current_play_time);
+    visit("score_salt", game.score_salt);
 }
 
 template <typename T> void append_field(JX::TString& out, const char* key, T value)

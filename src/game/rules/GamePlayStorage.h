@@ -25,8 +25,8 @@ public:
 
     // Saves the live game into its mode slot, has the services write their
     // records, then writes gameplay.dat (sealed, replacing the old file
-    // atomically). False when any of them could not be written, errno telling
-    // why the first one failed.
+    // atomically), each through the PlayerFileWriter. False when any of them
+    // could not be written or handed over, errno telling why the first one failed.
     bool save_gameplay();
     // Reads gameplay.dat into the stored games. Missing or unreadable leaves
     // them as they were; an unreadable file is set aside (JX::UnreadableFiles).

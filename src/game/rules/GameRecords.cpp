@@ -6,11 +6,11 @@
 
 namespace Tolvik {
 
-void GameRecords::submit_score(int32_t mode, int64_t cash, const char* text)
+void GameRecords::submit_score(int32_t mode, int64_t cash, const char* text, uint32_t salt)
 {
     JX::Leaderboard_TableEntry entry;
     entry.score = JX::Leaderboard_Score::fromS64(cash);
-    leaderboards_.SubmitScore(mode, entry, text, false);
+    leaderboards_.SubmitScore(mode, entry, text, false, salt);
 }
 
 bool GameRecords::achievement_earned(uint32_t achievement) const

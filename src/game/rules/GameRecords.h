@@ -24,7 +24,7 @@ public:
     {
     }
 
-    void submit_score(int32_t mode, int64_t cash, const char* text) override;
+    void submit_score(int32_t mode, int64_t cash, const char* text, uint32_t salt) override;
     bool achievement_earned(uint32_t achievement) const override;
     void unlock_achievement(uint32_t achievement) override;
     void sample_statistics(int32_t mode, int64_t cash) override;

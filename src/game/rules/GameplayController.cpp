@@ -5,6 +5,7 @@
 #include "game/rules/GameplayScreens.h"
 #include "game/rules/GameplayServices.h"
 #include "game/rules/TextFormat.h"
+#include "online/OnlineQuery.h"
 
 #include <algorithm>
 #include <ctime>
@@ -21,7 +22,7 @@ constexpr double loss_step_cap = 0.4;
 
 class NoServices final : public GameplayServices {
 public:
-    void submit_score(int32_t, int64_t, const char*) override { }
+    void submit_score(int32_t, int64_t, const char*, uint32_t) override { }
     bool achievement_earned(uint32_t) const override { return false; }
     void unlock_achievement(uint32_t) override { }
     void sample_statistics(int32_t, int64_t) override { }
@@ -42,6 +43,14 @@ NoScreens no_screens;
 int64_t system_clock()
 {
     return static_cast<int64_t>(std::time(nullptr));
+}
+
+uint32_t fresh_score_salt()
+{
+    uint32_t salt = 0;
+    while (salt == 0)
+        salt = JX::freshPackageSalt();
+    return salt;
 }
 
 // The multipliers wrap in 64 bits, as the win sum does.
@@ -104,6 +113,9 @@ void GameplayController::load_mode(int32_t mode, bool keep)
         return;
     game_ = *record;
     restart_if_finished(false, keep);
+    // A game saved before games kept their salt gets one now.
+    if (game_.score_salt == 0)
+        game_.score_salt = fresh_score_salt();
     JX::seedFromClock();
 }
 
@@ -135,6 +147,7 @@ void GameplayController::restart_if_finished(bool force, bool keep)
         game_.lost_games_in_a_row = 0;
         game_.poker_hands_count = 0;
         game_.score_entered = false;
+        game_.score_salt = fresh_score_salt();
         game_.start_date = 0;
         game_.current_play_time = 0.0f;
         const GameMode* mode = game_mode(game_.mode);
@@ -237,10 +250,10 @@ void GameplayController::clamp_and_submit()
     if (game_.cash >= max_cash)
         game_.cash = max_cash;
     if (game_.mode == 0)
-        services_->submit_score(game_.mode, game_.cash, date_text(true).c_str());
+        services_->submit_score(game_.mode, game_.cash, date_text(true).c_str(), 0);
     else if (is_timed_mode(game_.mode) && game_.game_finished && !game_.score_entered) {
         game_.score_entered = true;
-        services_->submit_score(game_.mode, game_.cash, date_text(false).c_str());
+        services_->submit_score(game_.mode, game_.cash, date_text(false).c_str(), game_.score_salt);
         // The score waits in the outbox now; the game's end is saved at once, so that no
         // later start plays the end again and sends the score a second time.
         services_->settled();

@@ -34,6 +34,10 @@ struct GameplayRecord {
     int32_t start_date = 0;
     float current_play_time = 0.0f;
     int32_t mode = no_mode;
+    // The salt this game's score is sent online with, drawn when the game starts (never 0)
+    // and kept with it, so that an end played again after a kill sends the package the
+    // service has already seen, never a second score.
+    uint32_t score_salt = 0;
 
     // Read and cleared by the status bar.
     bool frustration_notice = false;

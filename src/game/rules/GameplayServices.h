@@ -15,8 +15,9 @@ class GameplayServices : public AchievementUnlocker {
 public:
     virtual ~GameplayServices() = default;
 
-    // Enters the cash into the score table of the mode, with text as the entry's name.
-    virtual void submit_score(int32_t mode, int64_t cash, const char* text) = 0;
+    // Enters the cash into the score table of the mode, with text as the entry's name. salt:
+    // the salt the score is sent online with (a game's own), or 0 for a fresh one.
+    virtual void submit_score(int32_t mode, int64_t cash, const char* text, uint32_t salt) = 0;
 
     // Achievements by number (unlocking: AchievementUnlocker).
     virtual bool achievement_earned(uint32_t achievement) const = 0;

@@ -107,7 +107,7 @@ private:
     // Keeps the achievements (they raise the bet limit) and drops every other record.
     class KeptAchievements final : public GameplayServices {
     public:
-        void submit_score(int32_t, int64_t, const char*) override { }
+        void submit_score(int32_t, int64_t, const char*, uint32_t) override { }
         bool achievement_earned(uint32_t achievement) const override;
         void unlock_achievement(uint32_t achievement) override;
         void sample_statistics(int32_t, int64_t) override { }

@@ -19,6 +19,7 @@ struct SubmittedScore {
     int32_t mode;
     int64_t cash;
     std::string text;
+    uint32_t salt;
 };
 
 struct StatisticsCall {
@@ -29,9 +30,9 @@ struct StatisticsCall {
 
 class FakeGameplayHost final : public GameplayServices, public GameplayScreens {
 public:
-    void submit_score(int32_t mode, int64_t cash, const char* text) override
+    void submit_score(int32_t mode, int64_t cash, const char* text, uint32_t salt) override
     {
-        scores.push_back({mode, cash, text});
+        scores.push_back({mode, cash, text, salt});
     }
     bool achievement_earned(uint32_t achievement) const override { return earned.count(achievement) != 0; }
     void unlock_achievement(uint32_t achievement) override

@@ -22,7 +22,8 @@ constexpr const char* fresh_block = "<cash value=\"100\"/><bet value=\"1\"/><mul
                                     "<lost_games_in_a_row value=\"0\"/><poker_hands_count value=\"0\"/>"
                                     "<game_time value=\"0.000000\"/><game_finished value=\"1\"/>"
                                     "<experience value=\"0\"/><total_play_time value=\"0.000000\"/>"
-                                    "<start_date value=\"0\"/><current_play_time value=\"0.000000\"/>";
+                                    "<start_date value=\"0\"/><current_play_time value=\"0.000000\"/>"
+                                    "<score_salt value=\"0\"/>";
 
 // A game with a different value in every saved field.
 void fill(GameplayRecord& game, int32_t seed)
@@ -40,6 +41,7 @@ void fill(GameplayRecord& game, int32_t seed)
     game.game_finished = seed % 2 == 1;
     game.start_date = 1'600'000'000 + seed;
     game.current_play_time = 12.75f + static_cast<float>(seed);
+    game.score_salt = 4'000'000'001u + static_cast<uint32_t>(seed);
 }
 
 void expect_saved_fields_equal(const GameplayRecord& a, const GameplayRecord& b, int32_t mode)
@@ -57,6 +59,7 @@ void expect_saved_fields_equal(const GameplayRecord& a, const GameplayRecord& b,
     EXPECT_EQ(a.game_finished, b.game_finished) << "mode " << mode;
     EXPECT_EQ(a.start_date, b.start_date) << "mode " << mode;
     EXPECT_EQ(a.current_play_time, b.current_play_time) << "mode " << mode;
+    EXPECT_EQ(a.score_salt, b.score_salt) << "mode " << mode;
     EXPECT_EQ(a.mode, b.mode) << "mode " << mode;
 }
 

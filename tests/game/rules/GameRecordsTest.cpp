@@ -24,11 +24,11 @@ protected:
 
 TEST_F(GameRecordsTest, SubmitsCashUnderTheText)
 {
-    records.submit_score(1, 950, "2024-01-02,  10:20");
+    records.submit_score(1, 950, "2024-01-02,  10:20", 0);
     const JX::Leaderboard_TableEntry* second = store.FindTable(1)->localAt(2);
     EXPECT_EQ(second->score.asS64(), 950);
     EXPECT_STREQ(second->name.c_str(), "2024-01-02,  10:20");
-    records.submit_score(1, 1000, "tie");
+    records.submit_score(1, 1000, "tie", 0);
     EXPECT_STREQ(store.FindTable(1)->localAt(1)->name.c_str(), "tie") << "beats the default entry of 1000";
     EXPECT_TRUE(store.isDirty());
 }
@@ -45,7 +45,7 @@ TEST_F(GameRecordsTest, AchievementsByNumber)
 TEST_F(GameRecordsTest, SavesStatisticsAndChangedTables)
 {
     records.sample_statistics(2, 300);
-    records.submit_score(0, 5000, "x");
+    records.submit_score(0, 5000, "x", 0);
     records.save_records();
     EXPECT_FALSE(store.isDirty());
     AllStatistics loaded((folders.playerData() + AllStatistics::file_name).c_str());

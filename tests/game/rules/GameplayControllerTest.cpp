@@ -359,6 +359,41 @@ TEST_F(GameplayControllerTest, TheNextGameOfAModeEntersItsOwnScore)
     EXPECT_EQ(host.scores[1].cash, 900);
 }
 
+TEST_F(GameplayControllerTest, ATimedGameSendsItsScoreWithTheSaltItKeptFromItsStart)
+{
+    start(1);
+    const uint32_t salt = game().score_salt;
+    EXPECT_NE(salt, 0u);
+    controller.save_mode();
+    EXPECT_EQ(controller.stored(1)->score_salt, salt) << "kept with the stored game";
+    // The same game played again from its stored copy (a kill before its end was saved).
+    for (int run = 0; run < 2; ++run) {
+        controller.load_mode(1, false);
+        EXPECT_EQ(game().score_salt, salt);
+        game().game_time = 0.0f;
+        controller.check_end();
+        controller.clamp_and_submit();
+        ASSERT_EQ(host.scores.size(), static_cast<size_t>(run + 1));
+        EXPECT_EQ(host.scores[run].salt, salt) << "a resend is the package the service has seen";
+    }
+    controller.save_mode();
+    controller.load_mode(1, false);
+    EXPECT_NE(game().score_salt, 0u);
+    EXPECT_NE(game().score_salt, salt) << "the next game has a salt of its own";
+
+    // An older stored game without a salt gets one when it is loaded.
+    controller.stored(2)->game_finished = false;
+    controller.stored(2)->score_salt = 0;
+    controller.load_mode(2, false);
+    EXPECT_NE(game().score_salt, 0u);
+
+    host.scores.clear();
+    start(0);
+    controller.add_cash(5);
+    ASSERT_EQ(host.scores.size(), 1u);
+    EXPECT_EQ(host.scores[0].salt, 0u) << "the casino's scores each go with a fresh salt";
+}
+
 TEST_F(GameplayControllerTest, TickRunsTheClocksOfTheMode)
 {
     const struct Case {
