@@ -3,6 +3,7 @@
 #include "app/GameState.h"
 #include "app/PlayerNotice.h"
 #include "appcore/FourColourCards.h"
+#include "appcore/FrameSchedule.h"
 #include "appcore/GameSpeed.h"
 #include "appcore/LocaleManager.h"
 #include "appcore/ReducedMotion.h"
@@ -29,6 +30,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -130,6 +132,7 @@ GameManager::GameManager(const FrameClock& clock)
     ResetFrameTimer();
     for (const char* key : windowKeys)
         settings_.registerKey(key, nullptr);
+    FollowLoopSteps();
     registerGameSpeed(settings_);
     reducedMotion.registerIn(settings_);
     fourColourCards.registerIn(settings_);
@@ -165,6 +168,7 @@ GameManager::~GameManager()
     if (&ConditionSource::current() == this)
         ConditionSource::install(nullptr);
     root_.DeleteAll();
+    FrameSchedule::instance().setStepsPerLoop(0);
     notice_.reset();
     layoutMusic_.reset();
     layoutSound_.reset();
@@ -179,7 +183,6 @@ GameManager::~GameManager()
 void GameManager::Update()
 {
     maxStep_ = maxFrameStep + waitAllowed_;
-    waitAllowed_ = 0.0f;
     if (framesDrawn_ == 0)
         LoadPlayerFiles();
     // Neither in the first frame nor in the second, which starts the retained frame: its
@@ -203,6 +206,8 @@ void GameManager::Update()
         Relayout();
     }
     float step = fixedFrameStep_ > 0.0f ? fixedFrameStep_ : static_cast<float>(timer_.StepSeconds());
+    waitedWhole_ = waitAllowed_ > 0.0f && step >= waitAllowed_;
+    waitAllowed_ = 0.0f;
     totalTime_ += step;
     if (fixedStepsLeft_ > 0) {
         --fixedStepsLeft_;
@@ -225,6 +230,7 @@ void GameManager::Update()
 
 void GameManager::Draw()
 {
+    FrameSchedule::instance().beginFrame();
     if (fixedFrameStep_ > 0.0f && framesDrawn_ > 0 && ++framesSinceShown_ < showEvery_) {
         // Nobody looks at this frame: it is drawn without filling a pixel and not shown.
         const RAL::UnfilledFrame unfilled;
@@ -243,10 +249,16 @@ void GameManager::Draw()
     if (changed) {
         RAL::swapBuffers();
         ++framesShown_;
+        // A change after a whole wait is most likely the step that was due: one still frame
+        // after it shows whether anything else began to move.
+        stillFrames_ = waitedWhole_ && !inputTaken_ ? settleFrames - 1 : 0;
+    } else if (inputTaken_) {
+        // What an input sets going may show a frame later.
         stillFrames_ = 0;
     } else if (stillFrames_ < settleFrames) {
         ++stillFrames_;
     }
+    inputTaken_ = false;
     if (fixedFrameStep_ > 0.0f || Settled())
         return;
     const int sleep = PacingSleep(timer_.StepMilliseconds());
@@ -297,6 +309,16 @@ bool GameManager::CaptureFrame(std::vector<uint8_t>& rgba, int& width, int& heig
     return true;
 }
 
+int GameManager::IdleWaitMilliseconds() const
+{
+    if (!Settled())
+        return 0;
+    const float due = FrameSchedule::instance().nextChange();
+    if (due == FrameSchedule::none)
+        return idleWaitMilliseconds;
+    return std::clamp(static_cast<int>(std::ceil(due * 1000.0f)), 1, idleWaitMilliseconds);
+}
+
 int GameManager::PacingSleep(double frameMilliseconds)
 {
     if (!(frameMilliseconds < framePeriodMilliseconds))
@@ -304,6 +326,27 @@ int GameManager::PacingSleep(double frameMilliseconds)
     const int sleep = static_cast<int>(framePeriodMilliseconds - frameMilliseconds);
     // Only a counter that ran backwards asks for more; that is no reason to stall.
     return sleep > 20 ? 0 : sleep;
+}
+
+void GameManager::SetFixedFrameStep(float seconds, int showEvery)
+{
+    fixedFrameStep_ = seconds;
+    showEvery_ = showEvery;
+    FollowLoopSteps();
+}
+
+void GameManager::SetWindowFocused(bool focused)
+{
+    windowFocused_ = focused;
+    FollowLoopSteps();
+}
+
+void GameManager::FollowLoopSteps()
+{
+    int steps = windowFocused_ ? FrameSchedule::focusedStepsPerLoop : FrameSchedule::unfocusedStepsPerLoop;
+    if (fixedFrameStep_ > 0.0f)
+        steps = 0;
+    FrameSchedule::instance().setStepsPerLoop(steps);
 }
 
 void GameManager::SaveGameplay()
@@ -460,6 +503,7 @@ void GameManager::ApplyStateViewport()
 
 void GameManager::DispatchEvent(int code)
 {
+    inputTaken_ = code != Input::Code_None || input_.eventsThisFrame() > 0;
     if (code != Input::Code_None) {
         GameState* deepest = root_.Current();
         while (deepest && deepest->Children().Current())

@@ -47,9 +47,12 @@ public:
     // Draw sleeps until a frame has lasted about this long.
     static constexpr double framePeriodMilliseconds = 16.6;
     // Once this many frames in a row changed no pixel, the screen has settled: frames come only
-    // when the window's wait for input times out after idleWaitMilliseconds (or input comes).
+    // when the window's wait for input times out (or input comes), at the next change the
+    // frame's schedule names (a loop's step, the caret's blink), else after
+    // idleWaitMilliseconds, which keeps streamed music fed and the timers that name no time
+    // going.
     static constexpr int settleFrames = 3;
-    static constexpr int idleWaitMilliseconds = 100;
+    static constexpr int idleWaitMilliseconds = 250;
     // Uploading decoded pictures stops after this much of a frame (one always goes).
     static constexpr double uploadSliceMilliseconds = 6.0;
     static constexpr const char* windowKeys[4]
@@ -82,8 +85,9 @@ public:
     // (the window waits for input instead, IdleWaitMilliseconds).
     void Draw();
     // How long the window may wait for input before the next frame: 0 while anything moves
-    // (and in fixed steps), idleWaitMilliseconds once the screen has settled.
-    int IdleWaitMilliseconds() const { return Settled() ? idleWaitMilliseconds : 0; }
+    // (and in fixed steps); once the screen has settled, until the next change the last frame's
+    // schedule names, at most idleWaitMilliseconds.
+    int IdleWaitMilliseconds() const;
     // The loop is about to wait up to that long on purpose (a settled screen, a window without
     // focus): the next step may cover the wait rather than be cut to maxFrameStep, so that the
     // game's clocks keep time.
@@ -142,11 +146,9 @@ public:
     // every showEvery-th frame of a fixed step fills its pixels and is shown (the first always
     // is); the frames between run the same drawing code without filling a pixel, so the game
     // plays exactly the same, faster on a software renderer.
-    void SetFixedFrameStep(float seconds, int showEvery = 1)
-    {
-        fixedFrameStep_ = seconds;
-        showEvery_ = showEvery;
-    }
+    void SetFixedFrameStep(float seconds, int showEvery = 1);
+    // The window got or lost the keyboard: behind another window, loops are drawn in fewer steps.
+    void SetWindowFocused(bool focused);
     // The retained frame (on unless turned off): each shown frame redraws only what changed
     // into an offscreen buffer kept between frames and copies it into the window.
     void SetRetainedFrame(bool on) { retained_.setEnabled(on); }
@@ -234,6 +236,8 @@ private:
     void ResourceLoaded(Resource* resource);
     // How long Draw sleeps after a frame of that many milliseconds.
     static int PacingSleep(double frameMilliseconds);
+    // The loops' steps for real time, the window's focus and fixed steps.
+    void FollowLoopSteps();
     bool Settled() const { return fixedFrameStep_ <= 0.0f && stillFrames_ >= settleFrames; }
 
     GameStates root_;
@@ -269,6 +273,11 @@ private:
     int stillFrames_ = 0;
     // How much longer than maxFrameStep the next step may be (AllowWait).
     float waitAllowed_ = 0.0f;
+    // This frame follows a wait that ran to its end (no input cut it short).
+    bool waitedWhole_ = false;
+    // This frame was handed a code or a pointer event.
+    bool inputTaken_ = false;
+    bool windowFocused_ = true;
     int fixedStepsLeft_ = 0;
     int showEvery_ = 1;
     int framesSinceShown_ = 0;

@@ -612,6 +612,10 @@ void MainWindow::HandleWindowEvent(const SDL_Event& event)
     case SDL_WINDOWEVENT_LEAVE:
         manager_.GetInput().clearHover();
         break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        manager_.SetWindowFocused(event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+        break;
     case SDL_WINDOWEVENT_EXPOSED:
         // What was covered must be shown again, though a settled screen presents nothing.
         manager_.RedrawWhole();

@@ -1,5 +1,6 @@
 #include "layout/LayoutRenderer.h"
 
+#include "appcore/FrameSchedule.h"
 #include "core/KeepValue.h"
 #include "core/NameHash.h"
 #include "layout/Layout.h"
@@ -218,6 +219,8 @@ void LayoutRenderer::DrawItem(Layout_Item& item, const Layout_AnimationItem* con
     ApplyLayoutWideValues(values);
     if (values.alpha.value <= 0.0f)
         return;
+    if (context && context->changeDue > 0.0f)
+        FrameSchedule::instance().changeIn(context->changeDue);
     const float share = context ? context->DrawnShare() : 1.0f;
     if (item.IsGroup()) {
         const Effect group {values.alpha.value * share * (parent ? parent->alpha : 1.0f),

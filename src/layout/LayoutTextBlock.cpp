@@ -1,5 +1,6 @@
 #include "layout/LayoutTextBlock.h"
 
+#include "appcore/FrameSchedule.h"
 #include "core/NameHash.h"
 #include "layout/Layout.h"
 #include "layout/LayoutNumbers.h"
@@ -7,6 +8,7 @@
 #include "render/RAL.h"
 #include "render/VertexList.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace JX {
@@ -84,8 +86,14 @@ void LayoutTextBlock::Draw(const float colour[4])
             break;
         start = end + 1;
     }
-    if (editing_ && LayoutTruncateToInt(static_cast<double>(layout_.time) * 3.0) % 2 != 0)
-        DrawCaret(blockHeight);
+    if (editing_) {
+        // The caret blinks in thirds of a second: the frame changes only when a third begins.
+        const double thirds = static_cast<double>(layout_.time) * caretBlinksPerSecond;
+        if (LayoutTruncateToInt(thirds) % 2 != 0)
+            DrawCaret(blockHeight);
+        FrameSchedule::instance().changeIn(
+            static_cast<float>((std::floor(thirds) + 1.0 - thirds) / caretBlinksPerSecond));
+    }
     if (rotation != 0.0f)
         RAL::popMatrix();
 }

@@ -18,6 +18,8 @@ public:
     // Width of the caret, and how far above a line's top it starts.
     static constexpr float caretWidth = 4.0f;
     static constexpr float caretRise = 6.0f;
+    // The caret shows and hides this many times a second, in turn.
+    static constexpr double caretBlinksPerSecond = 3.0;
     // Room kept for the caret at the end of an edited line.
     static constexpr float editingMargin = 4.0f;
 

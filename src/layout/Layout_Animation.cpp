@@ -86,6 +86,7 @@ void Layout_Animation::Update(float time, float step, Input* input)
     const float animationTime = time - startDelay;
     for (Layout_AnimationItem* animationItem : items) {
         layout->pointerOwner = animationItem;
+        animationItem->changeDue = 0.0f;
         animationItem->sections.Choose(animationTime, step);
         animationItem->ComputeWorldPosition();
         if (animationItem->item)

@@ -67,6 +67,9 @@ public:
     Layout_Values current;
     Layout_Values base;
     float lastUpdateTime = 0.0f;
+    // Seconds until its looping section shows its next step (0: none), set by the update and
+    // handed to the frame's schedule by the next draw.
+    float changeDue = 0.0f;
     // Declared before the first section; copied into every section created afterwards.
     Layout_EventsContainer events;
     uint32_t sounds[LayoutEvent_Count] = {};

@@ -1,5 +1,6 @@
 #include "layout/Layout_If.h"
 
+#include "appcore/FrameSchedule.h"
 #include "core/NameHash.h"
 #include "layout/Layout.h"
 #include "layout/LayoutEasing.h"
@@ -191,6 +192,8 @@ void Layout_If::PrepareKeys()
         Layout_Key& key = *keys[k];
         key.start = k == 0 ? key.time : keys[k - 1]->end;
         key.end = k + 1 < n ? key.start + keys[k + 1]->time : key.start;
+        if (key.timeOffset < 0.0f)
+            loopSeconds = -key.timeOffset;
         if (key.sound != 0 && layout.sound)
             layout.sound->RegisterSound(key.sound);
         if (layout.music) {
@@ -253,6 +256,17 @@ void Layout_If::Update(float t, float step)
     if (++updateCount_ == 0)
         updateCount_ = 1;
     float g = t - startTime;
+    const int stepsPerLoop = FrameSchedule::instance().stepsPerLoop();
+    if (loopSeconds > 0.0f && stepsPerLoop > 0) {
+        const float loopStep = loopSeconds / static_cast<float>(stepsPerLoop);
+        // A loop runs until the player acts: it is drawn in whole steps of the time at the end
+        // of this frame's step (the clock's now, as the track's time lags a frame behind), so
+        // that the frame after a wait for the next step shows it.
+        const float now = g + step;
+        const float drawn = std::floor(now / loopStep) * loopStep;
+        owner->changeDue = drawn + loopStep - now;
+        g = drawn;
+    }
     // Each pass that moves the clock uses up one key's offset, so this ends.
     while (!Evaluate(t, g, step)) { }
 }

@@ -93,6 +93,8 @@ public:
     float switchBlendTime = 0.0f;
     // While this section runs the item is disabled: no focus, no touches or keys, drawn dimmed.
     bool disabled = false;
+    // The period of the key that loops back (0: none); such a section runs until another is chosen.
+    float loopSeconds = 0.0f;
     Layout_EventsContainer events;
     uint32_t sounds[LayoutEvent_Count] = {};
     Layout_AnimationItem* owner;

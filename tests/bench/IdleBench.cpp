@@ -219,9 +219,19 @@ void BM_IdleScreens(benchmark::State& state)
         game.Press(SDLK_ESCAPE);
         if (game.Reach([&game] { return game.Standing(screen_options); }, "the options did not open over the table"))
             measure(game, state, "options over the table");
-        manager.SwitchTo(screen_bigger_smaller);
+        game.Press(SDLK_ESCAPE);
+        if (game.Reach(tableWaits, "the options did not close"))
+            manager.SwitchTo(screen_bigger_smaller);
         if (game.Reach([&game] { return game.Standing(screen_bigger_smaller); }, "the side game did not open"))
             measure(game, state, "side game waiting");
+        if (game.Standing(screen_bigger_smaller))
+            manager.SwitchTo(screen_poker);
+        // The win of the hand on the table (its first hand: no hand dealt yet, so no name is
+        // shown; the screen's lamps, buttons and glows are those of any win).
+        if (game.Reach(tableWaits, "the table did not come back"))
+            manager.GetStates().Current()->Children().SwitchTo(screen_poker_won);
+        if (game.Reach([&game] { return game.Standing(screen_poker_won); }, "the win did not open"))
+            measure(game, state, "win screen waiting");
         // The screens measured before a failure keep their figures.
         if (game.failure())
             state.SetLabel(game.failure());

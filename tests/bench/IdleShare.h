@@ -18,7 +18,7 @@ constexpr double measuredSeconds = 10.0;
 
 // The screens measured, each as a counter "NAME" plus a variant's suffix.
 constexpr const char* screens[] = {"welcome", "main menu", "mode information", "table waiting for a deal",
-    "options over the table", "side game waiting"};
+    "options over the table", "side game waiting", "win screen waiting"};
 struct Variant {
     const char* suffix;
     bool focused;

@@ -83,6 +83,9 @@ const Figure figures[] = {
     {"idle: side game waiting (% core)", "BM_IdleScreens", floorIdle, "side game waiting %"},
     {"idle: side game waiting, unfocused (% core)", "BM_IdleScreens", floorIdle, "side game waiting, unfocused %"},
     {"idle: side game waiting, controller (% core)", "BM_IdleScreens", floorIdle, "side game waiting, controller %"},
+    {"idle: win screen waiting (% core)", "BM_IdleScreens", floorIdle, "win screen waiting %"},
+    {"idle: win screen waiting, unfocused (% core)", "BM_IdleScreens", floorIdle, "win screen waiting, unfocused %"},
+    {"idle: win screen waiting, controller (% core)", "BM_IdleScreens", floorIdle, "win screen waiting, controller %"},
     {"idle: main menu, key to its frame (ms)", "BM_IdleScreens", floorIdle, "latency ms"},
 };
 

@@ -1,9 +1,11 @@
 // Frames while the player is idle, on the recording driver with framebuffer objects (so the
 // retained frame runs) and the tests' clock: a still screen stops presenting frames once it has
-// settled and lets the window wait; a pulsing item redraws only its rectangle; input on a
-// settled screen brings the next frame.
+// settled and lets the window wait; a pulsing item is shown only at its loop's steps, between
+// which the window waits, and redraws only its rectangle; fixed steps show every frame; input
+// on a settled screen brings the next frame, and the frames after it come at once.
 #include "ManagerTestSupport.h"
 
+#include "appcore/FrameSchedule.h"
 #include "appcore/Input.h"
 
 #include <algorithm>
@@ -60,6 +62,25 @@ public:
         RAL::drawArrays(RAL::Primitive::TriangleStrip, 0, 4);
     }
     bool lit = false;
+};
+
+// Lights the quad a frame after the key, as a screen whose layout acts on a key in its update.
+class LateKeyLamp : public KeyLamp {
+public:
+    using KeyLamp::KeyLamp;
+    bool HandleEvent(int code) override
+    {
+        seen = code == Input::Code_Confirm;
+        return seen;
+    }
+    void Update() override
+    {
+        KeyLamp::Update();
+        lit = lit || lightNext;
+        lightNext = seen;
+    }
+    bool seen = false;
+    bool lightNext = false;
 };
 
 class IdleFrames : public ManagerTest {
@@ -133,27 +154,61 @@ TEST_F(IdleFrames, AStillScreenPresentsNothingOnceSettledAndLetsTheWindowWaitFor
     EXPECT_EQ(manager->GetFramesShown(), shown);
     EXPECT_TRUE(ManualClock::sleeps.empty()) << "the window waits, not the manager";
     // A frame every wait: the game's time went on whole, not cut to the longest step.
-    EXPECT_NEAR(state->draws - draws, 600, 1);
+    EXPECT_NEAR(state->draws - draws, 60000 / GameManager::idleWaitMilliseconds, 1);
     EXPECT_NEAR(state->steps.back(), GameManager::idleWaitMilliseconds / 1000.0f, 1e-4);
 }
 
-TEST_F(IdleFrames, APulsingLampRedrawsOnlyItsRectangleEveryFrame)
+TEST_F(IdleFrames, APulsingLampIsShownAtItsStepsOnlyAndRedrawsOnlyItsRectangle)
 {
-    Enter(true);
-    for (int frame = 0; frame < 60; ++frame) {
-        SCOPED_TRACE(frame);
-        recorder().take();
-        const unsigned shown = manager->GetFramesShown();
+    TestState* state = Enter(true);
+    const struct Case {
+        const char* name;
+        bool focused;
+        int stepsPerLoop;
+    } cases[] = {{"focused", true, FrameSchedule::focusedStepsPerLoop},
+        {"behind another window", false, FrameSchedule::unfocusedStepsPerLoop}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        manager->SetWindowFocused(c.focused);
+        // Six turns of the lamp's loop of a second.
+        constexpr double seconds = 6.0;
+        const int steps = static_cast<int>(seconds) * c.stepsPerLoop;
         IdleFrame();
-        const std::vector<std::string> calls = recorder().take();
-        EXPECT_EQ(manager->IdleWaitMilliseconds(), 0);
-        EXPECT_EQ(manager->GetFramesShown(), shown + 1);
-        EXPECT_EQ(countCalls(calls, "swapWindow("), 1u);
-        // The kept picture into the window, the lamp's rectangle back into the buffer.
-        EXPECT_EQ(countCalls(calls, "blitFramebuffer("), 2u);
-        EXPECT_GT(manager->RedrawnPixels(), 0);
-        EXPECT_LT(manager->RedrawnPixels(), static_cast<long long>(width) * height / 50);
+        const unsigned shown = manager->GetFramesShown();
+        const int draws = state->draws;
+        const double start = manager->GetTotalTime();
+        int waits = 0;
+        while (manager->GetTotalTime() - start < seconds) {
+            recorder().take();
+            const unsigned before = manager->GetFramesShown();
+            waits += manager->IdleWaitMilliseconds() > 0 ? 1 : 0;
+            IdleFrame();
+            if (manager->GetFramesShown() == before)
+                continue;
+            const std::vector<std::string> calls = recorder().take();
+            EXPECT_EQ(countCalls(calls, "swapWindow("), 1u);
+            // The kept picture into the window, the lamp's rectangle back into the buffer.
+            EXPECT_EQ(countCalls(calls, "blitFramebuffer("), 2u);
+            EXPECT_GT(manager->RedrawnPixels(), 0);
+            EXPECT_LT(manager->RedrawnPixels(), static_cast<long long>(width) * height / 50);
+        }
+        // At most one picture a step, each followed by one still frame before the wait for the next.
+        EXPECT_LE(manager->GetFramesShown() - shown, static_cast<unsigned>(steps + 2));
+        EXPECT_GE(manager->GetFramesShown() - shown, static_cast<unsigned>(steps / 2));
+        EXPECT_LE(state->draws - draws, 2 * steps + 6);
+        EXPECT_GE(waits, steps - 2);
     }
+}
+
+TEST_F(IdleFrames, FixedStepsDrawAPulsingLampAtEveryFrame)
+{
+    manager->SetFixedFrameStep(1.0f / 60.0f);
+    Enter(true);
+    const unsigned shown = manager->GetFramesShown();
+    for (int frame = 0; frame < 30; ++frame)
+        Frame();
+    EXPECT_EQ(manager->GetFramesShown(), shown + 30) << "a script's pictures are those of every step";
+    EXPECT_EQ(manager->IdleWaitMilliseconds(), 0);
 }
 
 TEST_F(IdleFrames, InputOnASettledScreenIsDrawnInTheNextFrame)
@@ -171,6 +226,21 @@ TEST_F(IdleFrames, InputOnASettledScreenIsDrawnInTheNextFrame)
     EXPECT_EQ(manager->GetFramesShown(), shown + 1);
     EXPECT_EQ(countCalls(recorder().take(), "swapWindow("), 1u);
     EXPECT_EQ(manager->IdleWaitMilliseconds(), 0) << "what moved is watched at the full rate again";
+}
+
+TEST_F(IdleFrames, InputWhoseEffectShowsAFrameLaterIsNotLeftWaiting)
+{
+    auto* state = Enter<LateKeyLamp>(false);
+    ASSERT_GT(manager->IdleWaitMilliseconds(), 0);
+    const unsigned shown = manager->GetFramesShown();
+    manager->DispatchEvent(Input::Code_Confirm);
+    manager->AllowWait(GameManager::idleWaitMilliseconds);
+    Frame(0.02);
+    EXPECT_EQ(manager->GetFramesShown(), shown) << "the key's frame itself looks the same";
+    EXPECT_EQ(manager->IdleWaitMilliseconds(), 0) << "the frames after a key come at once";
+    IdleFrame();
+    EXPECT_TRUE(state->lit);
+    EXPECT_EQ(manager->GetFramesShown(), shown + 1);
 }
 
 } // namespace

@@ -25,7 +25,8 @@ protected:
         log->codes.clear();
     }
 
-    // Turns until a code reaches the screens (at most 50, each waiting at most 0.1 s).
+    // Turns until a code reaches the screens (at most 50, each waiting at most
+    // GameManager::idleWaitMilliseconds).
     std::vector<int> CodesOfTheNextFrames()
     {
         std::vector<int> seen;

@@ -1,0 +1,11 @@
+#include "appcore/FrameSchedule.h"
+
+namespace JX {
+
+FrameSchedule& FrameSchedule::instance()
+{
+    static FrameSchedule schedule;
+    return schedule;
+}
+
+} // namespace JX
