@@ -12,11 +12,15 @@
 #include "layout/Layout.h"
 #include "layout/LayoutFromXML.h"
 #include "layout/LayoutNumbers.h"
+#include "layout/Layout_AnimationItem.h"
+#include "layout/Layout_Item.h"
 #include "render/Font.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <new>
+#include <vector>
 
 namespace JX {
 
@@ -67,6 +71,83 @@ const Layout_AnimationItem* findTarget(const Layout& layout, uint32_t target)
         if (order[i - 1]->tutorialId == target)
             return order[i - 1];
     return nullptr;
+}
+
+// The variable in which a layout names the items hints keep clear of, separated by blanks.
+constexpr const char* keepClearVariable = "tut_keep_clear";
+// Shares of the design's width the text wraps at, tried in turn until the window finds a
+// place clear of what it must not cover: the usual width, wider ones for a low band under
+// the screen's items, narrower ones for a gap beside them.
+constexpr float wrapShares[] = {0.4f, 0.55f, 0.7f, 0.85f, 0.3f, 0.22f};
+constexpr uint32_t alignRight = nameHash("right");
+constexpr uint32_t alignCenter = nameHash("center");
+constexpr uint32_t alignBottom = nameHash("bottom");
+
+// Where a text item's text shows, measured as the layout draws it.
+TutorialRect textRect(Layout& layout, const Layout_AnimationItem& shown)
+{
+    const Layout_Item& item = *shown.item;
+    const Layout_Values& values = item.current;
+    Font& font = *item.font;
+    const float savedScale = font.textScale();
+    // At its own size, not at the start of a pop-up that grows it.
+    font.setTextScale(std::max(values.scale.value, item.base.scale.value));
+    font.setOrigin(0.0f, 0.0f, 0.0f);
+    const TString text = layout.ResolveText(item.text);
+    const bool fit = (item.flags & Layout_Item::Flag_FitWidth) != 0;
+    const float sizeX = values.size[0].value;
+    float width = 0.0f;
+    float height = font.drawText(text.c_str(), sizeX > 0.0f && !fit ? sizeX : 0.0f, true, &width, 0.0f);
+    font.setTextScale(savedScale);
+    // An amount that shrinks to its width may take all of it.
+    if (fit && sizeX > 0.0f) {
+        height *= std::min(1.0f, sizeX / std::max(width, 1.0f));
+        width = sizeX;
+    }
+    float x = values.world[0] - values.anchor[0].value + item.textOffset[0];
+    float y = values.world[1] - values.anchor[1].value + item.textOffset[1];
+    if (item.textAlignX == alignRight)
+        x -= width;
+    else if (item.textAlignX == alignCenter)
+        x -= width * 0.5f;
+    if (item.textAlignY == alignBottom)
+        y -= height;
+    else if (item.textAlignY == alignCenter)
+        y -= height * 0.5f;
+    return {x, y, x + width, y + height};
+}
+
+// Where an item shows: a text item's text, anything else its rectangle.
+TutorialRect shownRect(Layout& layout, const Layout_AnimationItem& shown)
+{
+    if (shown.item && shown.item->font && !shown.item->text.empty())
+        return textRect(layout, shown);
+    TutorialRect rect;
+    shown.Rect(rect.data());
+    return rect;
+}
+
+// Adds the places of the items the layout names in its keep-clear variable; onlyShowing skips
+// those drawn invisible.
+void addKeepClear(Layout& layout, bool onlyShowing, std::vector<TutorialRect>& out)
+{
+    if (!layout.current)
+        return;
+    const TString names = layout.GetVariable(keepClearVariable);
+    for (const char* at = names.c_str(); *at;) {
+        const char* end = at + std::strcspn(at, " ,");
+        if (end != at) {
+            const uint32_t name = nameHash(at, static_cast<int>(end - at));
+            for (const Layout_AnimationItem* shown : layout.current->drawOrder) {
+                if (!shown->item || shown->item->name != name)
+                    continue;
+                if (onlyShowing && !(shown->current.alpha.value > 0.0f))
+                    continue;
+                out.push_back(shownRect(layout, *shown));
+            }
+        }
+        at = *end ? end + 1 : end;
+    }
 }
 
 void setFloat(Layout& layout, const char* name, float value)
@@ -407,23 +488,47 @@ bool Tutorials::BuildWindow(const Tutorial_Item& item, Layout& target)
         text_.append("\n\n");
     text_.append(locale.translate(item.text2).c_str());
 
-    const float wrap = (target.coords[2] - target.coords[0]) * 0.4f - borderX;
-    float textWidth = 0.0f;
-    float textHeight = 0.0f;
-    if (!MeasureText(text_, wrap, fontScale, textWidth, textHeight))
-        return false;
-
     TutorialPlacementInput in;
     std::copy(target.coords, target.coords + 4, in.coords);
     std::copy(target.viewport, target.viewport + 4, in.viewport);
-    in.windowWidth = borderX + textWidth;
-    in.windowHeight = borderY + textHeight;
     in.arrowSize = arrowSize;
     if (const Layout_AnimationItem* found = findTarget(target, item.target)) {
         in.hasTarget = true;
-        found->Rect(in.target);
+        const TutorialRect rect = shownRect(target, *found);
+        std::copy(rect.begin(), rect.end(), in.target);
     }
-    placement_ = PlaceTutorialWindow(in);
+    // The items of the hint's own layout count as they will show once faded in; of a screen
+    // under a sub-screen only what shows.
+    addKeepClear(target, false, in.keepClear);
+    const TutorialScreen screen = host_ ? host_->CurrentScreen() : TutorialScreen();
+    if (screen.mainLayout && screen.mainLayout != &target && &target == screen.childMainLayout)
+        addKeepClear(*screen.mainLayout, true, in.keepClear);
+
+    float wrap = 0.0f;
+    float windowSize[2] = {0.0f, 0.0f};
+    bool placed = false;
+    for (float share : wrapShares) {
+        const float tryWrap = (target.coords[2] - target.coords[0]) * share - borderX;
+        float textWidth = 0.0f;
+        float textHeight = 0.0f;
+        if (!MeasureText(text_, tryWrap, fontScale, textWidth, textHeight))
+            return false;
+        in.windowWidth = borderX + textWidth;
+        in.windowHeight = borderY + textHeight;
+        const TutorialPlacement place = PlaceTutorialWindow(in);
+        if (!placed || (place.Clear() && !placement_.Clear())
+            || (!placement_.Clear() && place.covered < placement_.covered)) {
+            placement_ = place;
+            wrap = tryWrap;
+            windowSize[0] = in.windowWidth;
+            windowSize[1] = in.windowHeight;
+            placed = true;
+        }
+        if (placement_.Clear())
+            break;
+    }
+    in.windowWidth = windowSize[0];
+    in.windowHeight = windowSize[1];
 
     const float macros[5] = {placement_.x, placement_.y, in.windowWidth, in.windowHeight, wrap};
     window_ = LoadWindowLayout(fileText, macros);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using JX::PlaceTutorialWindow;
 using JX::TutorialPlacement;
@@ -151,4 +152,44 @@ TEST(TutorialPlacement, NoTargetAnywhereOnTheScreenIsCoveredAt16To9Or4To3)
                         ASSERT_FALSE(overlaps(p, in)) << where;
                         ASSERT_TRUE(inside(p, in)) << where;
                     }
+}
+
+// Items kept clear: the window slides along its side (the arrow still on its edge) or takes
+// another side, and covers none of them when any place can; with no place clear, the one
+// covering least.
+TEST(TutorialPlacement, TheWindowKeepsClearOfTheItemsTheScreenNames)
+{
+    const struct Case {
+        const char* name;
+        std::vector<JX::TutorialRect> keepClear;
+        int side;
+        bool clear;
+    } cases[] = {
+        {"nothing to keep clear: above, centred", {}, TutorialPlacement::Side_Above, true},
+        {"an item above to the right: slid left along the top", {{700, 300, 900, 480}},
+            TutorialPlacement::Side_Above, true},
+        {"a row of items above: beside the button instead", {{0, 300, 1280, 480}}, TutorialPlacement::Side_Right,
+            true},
+        {"everything but the button kept clear: the least covered", {{0, 0, 520, 720}, {760, 0, 1280, 720},
+            {520, 0, 760, 540}}, TutorialPlacement::Side_None, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TutorialPlacementInput in = input(design, 520, 560, 760, 632);
+        in.keepClear = c.keepClear;
+        const TutorialPlacement p = PlaceTutorialWindow(in);
+        EXPECT_TRUE(c.side == TutorialPlacement::Side_None || p.side == c.side) << p.side;
+        EXPECT_EQ(p.Clear(), c.clear);
+        EXPECT_FLOAT_EQ(p.width, in.windowWidth);
+        EXPECT_TRUE(inside(p, in));
+        for (const JX::TutorialRect& item : c.keepClear) {
+            const bool covers = p.x < item[2] && p.x + p.width > item[0] && p.y < item[3] && p.y + p.height > item[1];
+            EXPECT_TRUE(!c.clear || !covers) << item[0] << "," << item[1];
+        }
+        // The arrow stays on the window's edge.
+        if (p.side == TutorialPlacement::Side_Above) {
+            EXPECT_GE(p.arrowX, p.x + arrowSize * 0.5f);
+            EXPECT_LE(p.arrowX, p.x + p.width - arrowSize * 0.5f);
+        }
+    }
 }

@@ -274,6 +274,23 @@ TEST_F(CheckTextsFolder, ReportsWhatLeavesThePanelOrTheScreenAtEachShape)
               "22)\n");
 }
 
+// A text the game writes later (a variable without a sample) cannot be measured, but its size
+// on the screen is known: too small at 800 x 480, it is reported; at its own size it is not.
+TEST_F(CheckTextsFolder, ReportsAVariableWrittenLaterThatIsTooSmallToRead)
+{
+    write("layout_texts.xml",
+        "<layout><coords value='0,0,1280,720'/>"
+        "<item id='later'><font value='label_font'/><text value='$later'/><position value='100,100'/>"
+        "<scale value='0.4'/></item><item id='large'><font value='label_font'/><text value='$large'/>"
+        "<position value='100,300'/></item><animation id='main'><item value='later'/><item value='large'/>"
+        "</animation></layout>\n");
+    const ToolRun run = check({"--lang", "en", "--screen", "800x480"});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_EQ(run.out,
+        layout + ": item later $later [en 800x480]: 7.2 pixels tall on the screen, less than 10\n" + layout
+            + ": item later $later [en 800x480]: letters 5.3 pixels tall on the screen, less than 9\n");
+}
+
 TEST_F(CheckTextsFolder, RefusesWhatItCannotCheck)
 {
     const struct Case {

@@ -332,8 +332,12 @@ public:
             if (item->current.scale.value <= 0.0f)
                 continue;
             ShownText shown;
-            if (!resolve(layout, *item, shown))
+            if (!resolve(layout, *item, shown)) {
+                // What the game writes there later is drawn at the item's size all the same.
+                if (item->text[0] == '$')
+                    checkReadable(*item, shown.label, 1.0f);
                 continue;
+            }
             Box box;
             if (const char* unchecked = boxOf(layout, *animationItem, grouped.count(item) != 0, box)) {
                 if (all_)
@@ -489,23 +493,35 @@ private:
                 static_cast<double>(box.height));
             report(item, label, message);
         }
-        const float pixels = lineHeight * setting_.pixelsPerUnit;
+        checkReadable(item, label, lineHeight / fullLine);
+        ToolCommands::EdgeRect block = blockOf(item, width, height);
+        block.y0
+            -= riseOf(font, text) * font.textScale() * (width > 0.0f && fit ? lineHeight / fullLine : 1.0f);
+        reportEdges(animationItem, label, setting_.edges.ofText(animationItem, block, lineHeight));
+    }
+
+    // The text's lines (at shrink times their full height) and its capital letters (at the
+    // text's own size: how far an amount may shrink to fit is the fit's own limit) are tall
+    // enough on the screen to read.
+    void checkReadable(const JX::Layout_Item& item, const std::string& label, float shrink)
+    {
+        JX::Font& font = *item.font;
+        font.setTextScale(item.current.scale.value);
+        font.setFixedAdvance(item.charWidth);
+        font.setOrigin(0.0f, 0.0f);
+        char message[96];
+        const float pixels = font.drawText("A", 0.0f, true, nullptr, 0.0f) * shrink * setting_.pixelsPerUnit;
         if (pixels > 0.0f && pixels < smallestPixels) {
             std::snprintf(message, sizeof message, "%.1f pixels tall on the screen, less than %.0f",
                 static_cast<double>(pixels), static_cast<double>(smallestPixels));
             report(item, label, message);
         }
-        // At the text's own size: how far an amount may shrink to fit is the fit's own limit.
         const float letterPixels = capitalHeight(font) * font.textScale() * setting_.pixelsPerUnit;
         if (letterPixels > 0.0f && letterPixels < smallestLetterPixels) {
             std::snprintf(message, sizeof message, "letters %.1f pixels tall on the screen, less than %.0f",
                 static_cast<double>(letterPixels), static_cast<double>(smallestLetterPixels));
             report(item, label, message);
         }
-        ToolCommands::EdgeRect block = blockOf(item, width, height);
-        block.y0
-            -= riseOf(font, text) * font.textScale() * (width > 0.0f && fit ? lineHeight / fullLine : 1.0f);
-        reportEdges(animationItem, label, setting_.edges.ofText(animationItem, block, lineHeight));
     }
 
     // The height of a capital letter from the baseline, before the text scale.

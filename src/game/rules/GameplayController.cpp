@@ -131,9 +131,11 @@ void GameplayController::restart_if_finished(bool force, bool keep)
 {
     game_.bankrupt = false;
     if (game_.game_finished || force) {
+        bool new_history = false;
         if (stored(game_.mode)) {
             const uint32_t mode_bit = 1u << game_.mode;
-            if ((histories_kept_ & mode_bit) == 0)
+            new_history = (histories_kept_ & mode_bit) == 0;
+            if (new_history)
                 services_->clear_statistics(game_.mode);
             histories_kept_ &= ~mode_bit;
         }
@@ -152,6 +154,10 @@ void GameplayController::restart_if_finished(bool force, bool keep)
         game_.current_play_time = 0.0f;
         const GameMode* mode = game_mode(game_.mode);
         game_.game_time = mode ? mode->time_limit : 0.0f;
+        // A new history starts from the starting cash, so that its chart shows where the game
+        // went from the first hand on (a game lost in one hand falls from it to nothing).
+        if (new_history)
+            services_->sample_statistics(game_.mode, game_.cash);
         save_mode();
     }
     if (!keep)

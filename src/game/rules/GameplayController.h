@@ -75,7 +75,8 @@ public:
     // Stores the live game into its mode's slot; a timed game whose time ran out
     // enters its score first, whichever screen it ended on.
     void save_mode();
-    // Replaces a finished game (or, forced, any game) with a fresh one; with
+    // Replaces a finished game (or, forced, any game) with a fresh one, whose
+    // cash history starts anew from the starting cash (unless kept); with
     // keep the finished flag stays until play begins and no hand is started.
     void restart_if_finished(bool force, bool keep);
     void new_hand();

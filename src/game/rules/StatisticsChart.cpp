@@ -51,7 +51,8 @@ void draw_line(const Statistics& history, Canvas& canvas)
     // The span in unsigned arithmetic, so that no cash range can overflow.
     const uint64_t span = static_cast<uint64_t>(highest->cash) - static_cast<uint64_t>(lo) + 1;
     const float yscale = rise / (span ? static_cast<float>(span) : 18446744073709551616.0f);
-    const float xstep = run / static_cast<float>(history.count());
+    // The first sample at the left edge, the last at the right: the line spans the chart.
+    const float xstep = history.count() > 1 ? run / static_cast<float>(history.count() - 1) : run;
 
     // One sample is a game of one hand: its cash shows as a level line across the middle of
     // the chart, between two grid lines (at the bottom it would vanish in the border).

@@ -241,8 +241,9 @@ TEST_F(GameplayControllerTest, LostStoredGamesKeepTheirHistoriesOnce)
         EXPECT_NE(call.what, "clear") << "the first fresh game after lost games cleared its history";
     controller.game().game_finished = true;
     controller.restart_if_finished(true, false);
-    ASSERT_FALSE(host.statistics.empty());
-    EXPECT_EQ(host.statistics.back().what, "clear") << "a later fresh game starts a new history";
+    ASSERT_GE(host.statistics.size(), 2u);
+    EXPECT_EQ(host.statistics[host.statistics.size() - 2].what, "clear") << "a later fresh game starts a new history";
+    EXPECT_EQ(host.statistics.back().what, "sample") << "from its starting cash";
 }
 
 TEST_F(GameplayControllerTest, AddCashSubmitsOnlyARealChange)
@@ -550,9 +551,14 @@ TEST_F(GameplayControllerTest, LoadingAFinishedModeStartsAFreshGame)
         EXPECT_EQ(game().game_time, c.game_time);
         EXPECT_FALSE(game().game_finished);
         EXPECT_EQ(game().start_date, test::fixed_now);
-        ASSERT_EQ(host.statistics.size(), 1u);
+        // A new history, starting from the starting cash (a game lost in one hand still
+        // shows its fall on the bankrupt screen's chart).
+        ASSERT_EQ(host.statistics.size(), 2u);
         EXPECT_EQ(host.statistics[0].what, "clear");
         EXPECT_EQ(host.statistics[0].mode, c.mode);
+        EXPECT_EQ(host.statistics[1].what, "sample");
+        EXPECT_EQ(host.statistics[1].mode, c.mode);
+        EXPECT_EQ(host.statistics[1].cash, 100);
         EXPECT_EQ(controller.stored(c.mode)->cash, 100) << "the fresh game is stored at once";
     }
 }

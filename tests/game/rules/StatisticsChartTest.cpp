@@ -65,28 +65,27 @@ TEST(StatisticsChart, OneSampleIsALevelLineAcrossTheMiddle)
 TEST(StatisticsChart, EqualCashLiesOnRow124)
 {
     const Canvas canvas = chart_of({700, 700});
-    // The second point is at x = 504 / 2 = 252, drawn 4 to the right.
+    // The last point is at the right end, x = 504, drawn 4 to the right.
     expect_pixels(canvas,
         {
             {4, 124, black, "first point"},
-            {256, 124, black, "second point"},
+            {256, 124, black, "the middle of the line"},
+            {508, 124, black, "last point"},
             {100, 125, black, "the bottom border right below"},
-            {257, 124, shadow, "shadow right"},
             {100, 123, background, "above the line"},
-            {258, 124, background, "past the line"},
         });
 }
 
 TEST(StatisticsChart, HigherCashHigherUp)
 {
     const Canvas canvas = chart_of({0, 100});
-    // 100 × 120 / 101 = 118.8: the top point is on row 124 − 118.
+    // 100 × 120 / 101 = 118.8: the top point is on row 124 − 118, at the right end.
     expect_pixels(canvas,
         {
             {4, 124, black, "lowest"},
-            {256, 6, black, "highest"},
-            {257, 6, shadow, "its shadow"},
-            {258, 6, background, "past it"},
+            {508, 6, black, "highest"},
+            {256, 65, black, "halfway up in the middle"},
+            {250, 6, background, "nothing high in the middle"},
         });
 }
 

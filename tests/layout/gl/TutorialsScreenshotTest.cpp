@@ -156,8 +156,8 @@ protected:
             << "the arrow between window and button: "
             << describe(At(p.arrowX + p.arrowOffsetX, p.arrowY + p.arrowOffsetY));
         int brightest = 0;
-        for (float tx = x + 32.0f; tx < x + w - 32.0f; tx += 1.0f) {
-            const Pixel pixel = At(tx, y + 34.0f);
+        for (float tx = x + 24.0f; tx < x + w - 24.0f; tx += 1.0f) {
+            const Pixel pixel = At(tx, y + 28.0f);
             brightest = std::max(brightest, pixel[0] + pixel[1] + pixel[2]);
         }
         EXPECT_GT(brightest, 500) << "ivory letters on the first line";

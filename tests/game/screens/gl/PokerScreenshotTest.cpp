@@ -365,3 +365,29 @@ INSTANTIATE_TEST_SUITE_P(Shapes, PokerScreenshotTest, testing::ValuesIn(shapes),
     [](const testing::TestParamInfo<Shape>& info) { return std::string("at") + info.param.name; });
 
 } // namespace
+
+// The bankrupt screen of a game lost in one hand: its history holds the starting cash and the
+// nothing left, and the chart shows the fall across its whole width, not a level line.
+TEST_F(PokerScreenshotTest, TheBankruptChartShowsTheCashFallingToNothing)
+{
+    OpenAt("960 x 640");
+    FillHistory(open_mode, std::array<int64_t, 2> {100, 0});
+    SwitchToResult(screen_game_over);
+    const auto shot = Shot("gameover_one_hand");
+    // The row of the line's ink in a column of the chart (512 x 128 units centred on (640, 400)).
+    const auto lineRow = [&](float x) {
+        float darkest = 0.0f;
+        int least = 3 * 255;
+        for (float y = 340.0f; y <= 460.0f; y += 1.0f) {
+            const Pixel p = At(shot, x, y);
+            if (p[0] + p[1] + p[2] < least) {
+                least = p[0] + p[1] + p[2];
+                darkest = y;
+            }
+        }
+        return darkest;
+    };
+    const float left = lineRow(420.0f);
+    const float right = lineRow(850.0f);
+    EXPECT_LT(left + 60.0f, right) << "the line falls from row " << left << " to row " << right;
+}
