@@ -90,6 +90,28 @@ TEST_F(ScriptTest, APressDuringTheSpinSettlesItAtOnceWithTheSameCards)
     EXPECT_EQ(gameLines(hurried.out)[0].draws, 1) << "the press did not draw";
 }
 
+// A press during the win celebration (the winning cards lighting one by one) lights them all
+// and opens the win screen at once, with the same win. Seed 7 with a frustrated player deals
+// five lucky cards, paid at once; the first click brings the reels to rest, the second ends
+// the celebration.
+TEST_F(ScriptTest, APressDuringTheWinCelebrationOpensTheWinScreenAtOnce)
+{
+    WriteSettings(1024, 576, "1", true);
+    WriteGameplay(0, 200, 0.0f, 1.0f);
+    const std::string deal = "until 10\nwait 1\nclick play\nwait 0.3\nclick adjustbet\nwait 0.1\n";
+    const ScriptRun hurried = Play(deal + "click adjustbet\nuntil 18 0.2\ngame\n", {"--no-popups"});
+    std::filesystem::remove_all(DataFolder());
+    WriteSettings(1024, 576, "1", true);
+    WriteGameplay(0, 200, 0.0f, 1.0f);
+    const ScriptRun patient = Play(deal + "until 18 10\ngame\n", {"--no-popups"});
+    for (const ScriptRun* run : {&hurried, &patient}) {
+        ASSERT_EQ(run->exitCode, 0) << run->err;
+        ASSERT_EQ(gameLines(run->out).size(), 1u) << run->out;
+    }
+    EXPECT_EQ(gameLines(hurried.out)[0].win, gameLines(patient.out)[0].win);
+    EXPECT_EQ(gameLines(hurried.out)[0].cards, gameLines(patient.out)[0].cards);
+}
+
 // The welcome's fields as a form: Enter goes from the name to the mail address and from there
 // presses "Let's play"; the welcome closes.
 TEST_F(ScriptTest, EnterOnTheWelcomeGoesFromFieldToFieldAndThenPlays)
