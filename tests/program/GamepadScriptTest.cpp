@@ -29,30 +29,32 @@ TEST_F(ScriptTest, AGamepadAlonePlaysTheMenusAHandAndAGamble)
     // draws while the d-pad has moved the focus to a hold button; on the win screen the d-pad
     // goes from Collect to Gamble; on the ladder A cuts the intro short and Left goes from Risk
     // to Collect. The next hand's hold button takes A; Start opens the options and B closes them.
+    std::string holds;
+    for (int i = 0; i < 5; ++i)
+        holds += "print hold" + std::to_string(i) + "_down\n";
     const ScriptRun run = PlayFromMenu("until 25 15\nwait 1\npad B\nuntil 3 5\nwait 1\n" + shotLine("pad-menu")
             + "pad A\nuntil 4 5\nwait 1\npad A\nuntil 10 10\nwait 1\ngame\n"
             + "pad X\nwait 4\npad Left\npad Left\n" + shotLine("pad-dealt") + "pad X\nwait 4\npad X\nuntil 18 10\nwait 1\n"
             + "game\n" + shotLine("pad-win") + "pad Right\npad A\nuntil 11 10\nwait 1\npad A\nwait 0.2\ngame\n"
             + shotLine("pad-ladder") + "pad Left\npad A\nuntil 10 10\nwait 1\ngame\n"
-            + "pad X\nwait 4\npad Left\nprint hold3_down\npad A\nwait 0.1\nprint hold3_down\n" + shotLine("pad-held")
+            + "pad X\nwait 4\ngame\n" + holds + "pad Left\npad A\nwait 0.1\n" + holds + shotLine("pad-held")
             + "pad Start\nuntil 5 5\nwait 0.5\nscreens\npad B\nuntil 10 5\nscreens\n",
         {"--seed", "13", "--no-popups"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::vector<GameLine> game = gameLines(run.out);
-    ASSERT_EQ(game.size(), 4u) << run.out;
+    ASSERT_EQ(game.size(), 5u) << run.out;
     EXPECT_EQ(game[0].cash, 1000) << "the casino's saved game";
     EXPECT_EQ(game[1].cards, (std::vector<std::string> {"5H", "KD", "10C", "JC", "JH"})) << "dealt and drawn twice";
     EXPECT_EQ(game[1].winning, 1);
     EXPECT_EQ(game[2].mult2, 4) << "the gamble starts on rung 3";
     EXPECT_EQ(game[3].cash, game[1].cash + game[2].win) << "the rung's win was collected";
-    // The dealt hand's pair may already be held automatically: A turns the focused hold over.
-    const size_t before = run.out.find("hold3_down=");
-    ASSERT_NE(before, std::string::npos) << run.out;
-    const size_t after = run.out.find("hold3_down=", before + 1);
-    ASSERT_NE(after, std::string::npos) << run.out;
-    const char held = run.out[before + 11];
-    EXPECT_TRUE(held == '0' || held == '1') << run.out;
-    EXPECT_EQ(run.out[after + 11], held == '1' ? '0' : '1') << "A on the focused hold button turns it over\n" << run.out;
+    // The next hand deals a pair of aces. This test turns automatic hold on, so the pair that
+    // wins is held as soon as it is dealt, before any press; A on the focused fourth hold then
+    // lets that ace go.
+    EXPECT_EQ(game[4].cards, (std::vector<std::string> {"6H", "10S", "AC", "AD", "QH"})) << run.out;
+    const std::string autoHeld = "hold0_down=0\nhold1_down=0\nhold2_down=1\nhold3_down=1\nhold4_down=0\n";
+    const std::string turned = "hold0_down=0\nhold1_down=0\nhold2_down=1\nhold3_down=0\nhold4_down=0\n";
+    EXPECT_NE(run.out.find(autoHeld + turned), std::string::npos) << "A turns the focused hold over\n" << run.out;
     EXPECT_NE(run.out.find("screens 10 5\nscreens 10\n"), std::string::npos) << run.out;
 }
 
@@ -106,6 +108,9 @@ TEST_P(ScreenKeyboardScriptTest, APadAloneTypesTheNameAndMailAndSignsIn)
             + "<window_bottom value=\"" + std::to_string(height) + "\"/><online_score_host value=\"127.0.0.1:"
             + std::to_string(server.port()) + "\"/></settings>");
     const std::string shot = std::string(language) + "-" + (height == 576 ? "16x9" : "4x3") + "-keyboard";
+    std::string holds;
+    for (int i = 0; i < 5; ++i)
+        holds += "print hold" + std::to_string(i) + "_down\n";
     const ScriptRun run = PlayFromMenu("until 25 15\nwait 1\npad A\nuntil 30 5\nwait 0.5\nscreens\n"
             + typeWithPad("Ann", rows) + shotLine(shot + "-name") + "pad B\nuntil 25 5\nwait 0.5\n"
             + "pad Down\npad A\nuntil 30 5\nwait 0.5\n" + typeWithPad("ann@example.org", rows)

@@ -70,6 +70,42 @@ TEST_F(ScriptTest, TheFirstHandsHintsLetThePressesTheyAskForThrough)
     EXPECT_EQ(game[1].cards[3], game[0].cards[3]) << "held";
 }
 
+// The same first hand with a game controller alone, at the same pace (automatic hold off, as
+// for a newcomer): seed 1 deals a pair of fours on the first and third reels; the d-pad walks
+// from Deal to each four and A holds it, each press going through the hint it dismisses, and X
+// draws the other three. The pair stays.
+TEST_F(ScriptTest, TheFirstHandPlayedWithAPadKeepsThePair)
+{
+    WriteSettings(1024, 576, "1");
+    std::string holds;
+    for (int i = 0; i < 5; ++i)
+        holds += "print hold" + std::to_string(i) + "_down\n";
+    const ScriptRun run = PlayWithHints("until 10\nwait 2\nhint\npad A\nwait 2\nwait 2\ngame\nhint\n"
+                                        "pad Left\nwait 2\npad Left\nwait 2\npad A\nwait 2\n"
+                                        "pad Left\nwait 2\npad Left\nwait 2\npad A\nwait 2\n"
+            + holds + "pad X\nwait 4\ngame\n",
+        {"--seed", "1"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out.find("hint 0 arrow 1\n"), 0u) << "the Deal hint first: " << run.out;
+    EXPECT_NE(run.out.find("hint 2 arrow 1\n"), std::string::npos) << "the Hold hint: " << run.out;
+    EXPECT_NE(run.out.find("hold0_down=1\nhold1_down=0\nhold2_down=1\nhold3_down=0\nhold4_down=0\n"),
+        std::string::npos)
+        << "the two fours held, nothing else: " << run.out;
+    const std::vector<GameLine> game = gameLines(run.out);
+    ASSERT_EQ(game.size(), 2u) << run.out;
+    const std::vector<std::string>& dealt = game[0].cards;
+    const std::vector<std::string>& drawn = game[1].cards;
+    ASSERT_EQ(dealt.size(), 5u);
+    ASSERT_EQ(drawn.size(), 5u);
+    EXPECT_EQ(dealt[0].substr(0, 1), "4") << "a pair dealt: " << run.out;
+    EXPECT_EQ(dealt[2].substr(0, 1), "4") << "a pair dealt: " << run.out;
+    EXPECT_EQ(game[1].draws, 0) << "X drew";
+    EXPECT_EQ(drawn[0], dealt[0]) << "the pair stayed";
+    EXPECT_EQ(drawn[2], dealt[2]) << "the pair stayed";
+    for (size_t i : {1u, 3u, 4u})
+        EXPECT_NE(drawn[i], dealt[i]) << "drawn anew at " << i;
+}
+
 // A press while the reels spin brings them to rest at once on the cards they were going to
 // show (the play button is away while they spin: the click lands on the bet).
 TEST_F(ScriptTest, APressDuringTheSpinSettlesItAtOnceWithTheSameCards)
@@ -88,6 +124,28 @@ TEST_F(ScriptTest, APressDuringTheSpinSettlesItAtOnceWithTheSameCards)
     EXPECT_EQ(gameLines(hurried.out)[0].cards, gameLines(patient.out)[0].cards);
     EXPECT_EQ(gameLines(keyed.out)[0].cards, gameLines(patient.out)[0].cards);
     EXPECT_EQ(gameLines(hurried.out)[0].draws, 1) << "the press did not draw";
+}
+
+// A press during the win celebration (the winning cards lighting one by one) lights them all
+// and opens the win screen at once, with the same win. Seed 7 with a frustrated player deals
+// five lucky cards, paid at once; the first click brings the reels to rest, the second ends
+// the celebration.
+TEST_F(ScriptTest, APressDuringTheWinCelebrationOpensTheWinScreenAtOnce)
+{
+    WriteSettings(1024, 576, "1", true);
+    WriteGameplay(0, 200, 0.0f, 1.0f);
+    const std::string deal = "until 10\nwait 1\nclick play\nwait 0.3\nclick adjustbet\nwait 0.1\n";
+    const ScriptRun hurried = Play(deal + "click adjustbet\nuntil 18 0.2\ngame\n", {"--no-popups"});
+    std::filesystem::remove_all(DataFolder());
+    WriteSettings(1024, 576, "1", true);
+    WriteGameplay(0, 200, 0.0f, 1.0f);
+    const ScriptRun patient = Play(deal + "until 18 10\ngame\n", {"--no-popups"});
+    for (const ScriptRun* run : {&hurried, &patient}) {
+        ASSERT_EQ(run->exitCode, 0) << run->err;
+        ASSERT_EQ(gameLines(run->out).size(), 1u) << run->out;
+    }
+    EXPECT_EQ(gameLines(hurried.out)[0].win, gameLines(patient.out)[0].win);
+    EXPECT_EQ(gameLines(hurried.out)[0].cards, gameLines(patient.out)[0].cards);
 }
 
 // The welcome's fields as a form: Enter goes from the name to the mail address and from there

@@ -57,6 +57,16 @@ TEST_F(RiskScriptTest, AStraightOrBetterGamblesOnTheSideGameLadder)
     EXPECT_EQ(game[1].win, game[0].win);
 }
 
+// A click anywhere during the intro (here on "cashin", not offered before the needle runs)
+// cuts it short as Enter does, to the same head start, and collects nothing.
+TEST_F(RiskScriptTest, AClickDuringTheIntroStartsTheNeedleAtOnce)
+{
+    Prepare(1024, 576);
+    const ScriptRun run = PlaySeed(13, toTheStakeLadder + "click cashin\nwait 0.2\nprint risk_state\nprint rung\nscreens\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("risk_state=1\nrung=3\nscreens 11\n"), std::string::npos) << run.out;
+}
+
 TEST_F(RiskScriptTest, TakingHalfOnRungThreePaysHalfTheWinAtOnceAndStartsOver)
 {
     Prepare(800, 450);

@@ -233,6 +233,45 @@ TEST_F(SideGameScriptTest, ARouletteWinIsCollectedOnceAtTheTable)
     EXPECT_EQ(table.mult2, 1);
 }
 
+// A press (Enter, the pad's A or a click) while a side game spins, shuffles, deals or
+// counts up settles it at once, and the game ends as it ends unhurried in the tests above: the
+// roulette lost on red, "higher" won, the queen found in the middle, blackjack's first card a
+// 5. Each press comes while the game is busy and so does nothing else: the click on a card
+// during the shuffle picks no card, and Enter on the win screen collects nothing.
+TEST_F(SideGameScriptTest, APressSettlesASideGameAtOnceWithTheSameResult)
+{
+    const struct Case {
+        const char* name;
+        bool wide;
+        std::string script;
+        const char* expected;
+    } cases[] = {
+        {"roulette", false,
+            start(0, 16) + "wait 1\nset bet red_1\nwait 0.2\nclick start\nwait 0.5\nkey Enter\nuntil 24 0.5\nscreens\n",
+            "screens 16 24\n"},
+        {"higher or lower", true,
+            start(2, 13) + "wait 0.5\npad A\nwait 0.3\nclick higher\nwait 0.3\npad A\nuntil 23 0.5\n"
+                "wait 0.3\npad A\nwait 0.1\nprint winsuminc\nscreens\n" + shotLine("16x9-pad-side-game-win"),
+            // The whole win at once (it counts up from 2 $), and the win screen still open.
+            "4 $\nscreens 13 23\n"},
+        {"find the queen", true,
+            start(3, 15) + "wait 2\nclick start\nwait 0.5\nclick card0\nwait 0.2\nclick card1\nwait 0.2\nkey Enter\n"
+                "until 23 0.5\nscreens\n",
+            "screens 15 23\n"},
+        {"blackjack", true, start(1, 14) + "wait 5\nclick card\nwait 0.2\npad A\nwait 0.1\nprint score0\n"
+                + shotLine("16x9-pad-blackjack"),
+            "score0=5\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Prepare(c.wide);
+        const ScriptRun run = PlayGame(c.script);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(run.out.find(c.expected), std::string::npos) << run.out;
+        std::filesystem::remove_all(DataFolder());
+    }
+}
+
 // A game controller's X and Y do in a side game what they do at the table: Y opens the pay
 // table (the status bar's button), which B closes with the gamble still on; X presses the main
 // button (blackjack's card) or, where two choices are equal (higher or lower), the focused one.

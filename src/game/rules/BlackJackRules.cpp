@@ -23,12 +23,15 @@ void BlackJackRules::enter(SlotSounds* sounds)
     reel_.attach(0, sounds);
     phase_ = phase_new_game;
     wait_ = 0.0f;
+    hurry_ = false;
 }
 
 // In this order: a rest after a card or a win, the reel, nothing more under a sub-screen, a
 // new game, back to the table after a loss, the card that arrived or the turn, the result.
 void BlackJackRules::update(float dt)
 {
+    if (hurry_)
+        wait_ = 0.0f;
     if (wait_ > 0.0f) {
         wait_ -= dt;
         view_.accept_input(false);
@@ -36,7 +39,11 @@ void BlackJackRules::update(float dt)
     }
     const bool spinning = reel_.is_spinning();
     view_.accept_input(!spinning && !view_.gamble_lost() && phase_ == phase_player);
-    reel_.update(dt);
+    if (hurry_)
+        reel_.finish(dt);
+    else
+        reel_.update(dt);
+    hurry_ = false;
     if (view_.covered())
         return;
     if (phase_ == phase_new_game)

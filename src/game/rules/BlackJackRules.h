@@ -61,6 +61,11 @@ public:
     void enter(SlotSounds* sounds);
     // One frame of dt seconds (see the source for the order of its steps).
     void update(float dt);
+    // The game rests after a card or a win, or the reel spins: a press would hurry it.
+    bool hurryable() const { return wait_ > 0.0f || reel_.is_spinning(); }
+    // The player hurries the game: the next update ends the rest and brings the reel to rest
+    // at once, on the same card.
+    void hurry() { hurry_ = hurryable(); }
 
     Phase phase() const { return phase_; }
     float wait() const { return wait_; }
@@ -88,6 +93,7 @@ private:
     std::array<BlackJackHand, 2> hands_;
     float wait_ = 0.0f;
     bool buttons_set_ = false;
+    bool hurry_ = false;
 };
 
 } // namespace Tolvik

@@ -1,6 +1,7 @@
 #include "game/rules/CardShuffle.h"
 
 #include "core/Random.h"
+#include "game/rules/Hurry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,6 +63,11 @@ bool CardShuffle::update(float dt)
     }
     move_pair();
     return done;
+}
+
+bool CardShuffle::finish(float dt)
+{
+    return swaps_left_ > 0 && dt > 0.0f && hurry_to_end([&] { return update(dt); });
 }
 
 int CardShuffle::record_at(int place) const

@@ -53,6 +53,9 @@ public:
     // One frame of dt seconds; true in the frame the last swap ends. pair_started() then says
     // whether a new pair set off in this frame.
     bool update(float dt);
+    // The player hurries the shuffle: its swaps run in steps of dt seconds, as update would
+    // run them, to the end of the last; true when it ended.
+    bool finish(float dt);
     bool pair_started() const { return pair_started_; }
 
     const Record& record(int index) const { return records_[index]; }

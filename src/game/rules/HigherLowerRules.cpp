@@ -24,6 +24,7 @@ void HigherLowerRules::enter(SlotSounds* sounds)
     reel_.add_pass();
     choice_ = none;
     previous_rank_ = 0;
+    hurry_ = false;
     for (const char* button : {lower_button, higher_button}) {
         view_.release(button);
         view_.set_button_state(button, button_chosen);
@@ -46,7 +47,11 @@ void HigherLowerRules::update(float dt)
 {
     const bool spinning = reel_.is_spinning();
     view_.accept_input(!spinning && !view_.gamble_lost());
-    reel_.update(dt);
+    if (hurry_)
+        reel_.finish(dt);
+    else
+        reel_.update(dt);
+    hurry_ = false;
     if (!view_.covered() && view_.gamble_lost() && !view_.hint_showing())
         view_.return_to_table();
     if (spinning) {

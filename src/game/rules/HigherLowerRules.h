@@ -39,6 +39,11 @@ public:
     void enter(SlotSounds* sounds);
     // One frame of dt seconds: the reel, the result of a guess, a new guess.
     void update(float dt);
+    // The reel spins: a press would hurry it.
+    bool hurryable() const { return reel_.is_spinning(); }
+    // The player hurries the game: the next update brings the reel to rest at once, on the
+    // same card.
+    void hurry() { hurry_ = hurryable(); }
 
     // Whether a guess of choice is lost when next follows previous (ranks).
     static bool guess_lost(Choice choice, int32_t previous, int32_t next);
@@ -60,6 +65,7 @@ private:
     Slot reel_;
     Choice choice_ = none;
     int32_t previous_rank_ = 0;
+    bool hurry_ = false;
 };
 
 } // namespace Tolvik

@@ -334,14 +334,21 @@ bool PokerRules::spinning() const
     return false;
 }
 
+bool PokerRules::hurryable() const
+{
+    return spinning() || phase_ == phase_celebration;
+}
+
 void PokerRules::hurry()
 {
-    // A reel stops within a few turns and each step moves at most one turn: the bound only
-    // keeps a reel that could never stop from holding the frame.
-    constexpr int most_steps = 4096;
     for (Slot& reel : reels_)
-        for (int n = 0; n < most_steps && reel.is_spinning(); ++n)
-            reel.update(reel_step);
+        reel.finish(reel_step);
+    if (phase_ != phase_celebration)
+        return;
+    // The rest of the winning positions light up together; the next frame pays.
+    while (phase_ == phase_celebration)
+        celebrate_next();
+    lamp_timer_ = 0.0f;
 }
 
 bool PokerRules::between_hands() const

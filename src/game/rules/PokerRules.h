@@ -61,8 +61,11 @@ public:
     bool idle() const { return idle_; }
     // A reel is spinning.
     bool spinning() const;
+    // A press would hurry the table: a reel spins or the win celebration runs.
+    bool hurryable() const;
     // The player hurries the table: every spinning reel comes to rest at once on the card it
-    // was going to show (the same cards, in one frame).
+    // was going to show (the same cards, in one frame), and the win celebration lights the
+    // rest of its positions at once.
     void hurry();
     // Whether the table took input in the latest full frame.
     bool accepts_input() const { return accepts_input_; }

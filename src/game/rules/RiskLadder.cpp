@@ -149,6 +149,12 @@ void RiskLadder::play_intro(float dt)
         start_climbing();
 }
 
+void RiskLadder::end_intro()
+{
+    if (phase_ == phase_intro)
+        start_climbing();
+}
+
 void RiskLadder::start_climbing()
 {
     view_.stop_intro_music();

@@ -51,6 +51,8 @@ public:
     void update(float dt);
     // The visit ends: a collected win is paid now.
     void leave();
+    // The player hurries the intro: the needle starts at once, as after the whole intro.
+    void end_intro();
 
     // The alpha of picture i (0..4) as the phase, rung and needle show it: one picture at most
     // is lit (the light of the intro, the rung reached, or the one blinking).

@@ -1,5 +1,7 @@
 #include "game/rules/RouletteWheel.h"
 
+#include "game/rules/Hurry.h"
+
 #include <cmath>
 
 namespace Tolvik {
@@ -72,6 +74,11 @@ bool RouletteWheel::update(float dt)
         last_sector_ = now;
     }
     return settled;
+}
+
+bool RouletteWheel::finish(float dt)
+{
+    return motion_ != Motion::resting && dt > 0.0f && hurry_to_end([&] { return update(dt); });
 }
 
 bool RouletteWheel::take_tick()

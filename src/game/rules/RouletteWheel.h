@@ -54,6 +54,9 @@ public:
     void spin(float speed);
     // One frame of dt seconds; true in the frame the wheel comes to rest on its stop index.
     bool update(float dt);
+    // The player hurries the wheel: it turns in steps of dt seconds, as update would, until it
+    // rests on the same stop index; true when it came to rest.
+    bool finish(float dt);
     // True once when the sector at the pointer has changed since the last call (not for the
     // first sector after rest_at or spin).
     bool take_tick();

@@ -2,6 +2,7 @@
 
 #include "core/Random.h"
 #include "core/TString.h"
+#include "game/rules/Hurry.h"
 #include "game/rules/SlotSounds.h"
 
 #include <algorithm>
@@ -75,6 +76,16 @@ void Slot::update(float dt)
             return;
     }
     position_ = advanced < size ? advanced : advanced - size;
+}
+
+void Slot::finish(float dt)
+{
+    if (!(dt > 0.0f))
+        return;
+    hurry_to_end([&] {
+        update(dt);
+        return !spinning_;
+    });
 }
 
 bool Slot::arrive(size_t index)

@@ -35,6 +35,9 @@ public:
 
     // Advances the reel by dt seconds and stops it on its target (see Slot.cpp).
     void update(float dt);
+    // The player hurries the reel: it comes to rest at once on its target, turned in steps of
+    // dt seconds as update would have turned it.
+    void finish(float dt);
 
     bool is_spinning() const { return spinning_; }
     Card& target() { return target_; }

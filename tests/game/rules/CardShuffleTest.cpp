@@ -71,6 +71,37 @@ TEST(CardShuffleTest, SpeedByLevelAndByTheGamesOfOneVisit)
     }
 }
 
+// A hurried shuffle, from any swap, ends at once with every card on the place it would have
+// reached frame by frame (the same random draws, in the same order).
+TEST(CardShuffleTest, AHurriedShuffleEndsAtOnceWithTheCardsWhereTheyWouldHaveBeen)
+{
+    const std::array<std::array<float, 2>, CardShuffle::card_count> homes {{{390, 330}, {640, 330}, {890, 330}}};
+    constexpr float dt = 1.0f / 60.0f;
+    for (const int frames_before : {0, 100}) {
+        std::array<int, CardShuffle::card_count> places {};
+        for (const bool hurry : {false, true}) {
+            JX::seed(7);
+            CardShuffle shuffle;
+            shuffle.begin(homes, CardShuffle::min_speed, CardShuffle::max_swaps);
+            for (int frame = 0; frame < frames_before; ++frame)
+                ASSERT_FALSE(shuffle.update(dt));
+            bool done = hurry && shuffle.finish(dt);
+            for (int frame = 0; frame < 60 * 30 && !done; ++frame) {
+                ASSERT_FALSE(hurry) << "the hurried shuffle ended at once";
+                done = shuffle.update(dt);
+            }
+            ASSERT_TRUE(done);
+            EXPECT_EQ(shuffle.swaps_left(), 0u);
+            for (int i = 0; i < CardShuffle::card_count; ++i) {
+                if (hurry)
+                    EXPECT_EQ(shuffle.record(i).place, places[i]) << "card " << i << " after " << frames_before;
+                places[i] = shuffle.record(i).place;
+            }
+            EXPECT_FALSE(shuffle.finish(dt)) << "an ended shuffle has nothing to finish";
+        }
+    }
+}
+
 TEST(CardShuffleTest, AShuffleSwapsFreshPairsAlongXAndEndsWithTheCardsOnTheirPlaces)
 {
     const std::array<std::array<float, 2>, CardShuffle::card_count> homes {{{390, 330}, {640, 330}, {890, 330}}};

@@ -119,6 +119,28 @@ TEST_F(HigherLowerRulesTest, ARightGuessRaisesTheSecondMultiplierAndTheCardStays
     EXPECT_EQ(game().multiplier2, 3);
 }
 
+// Hurried, the reel rests in one frame on the card it was running to, and the guess is settled
+// in that frame.
+TEST_F(HigherLowerRulesTest, AHurriedReelSettlesTheGuessInOneFrame)
+{
+    EXPECT_TRUE(rules.hurryable()) << "the first card spins in";
+    rules.hurry();
+    rules.update(1.0f / 60.0f);
+    EXPECT_FALSE(rules.reel().is_spinning());
+    rules.reel().target().rank = 7;
+    view.presses.push_back("higher");
+    rules.update(1.0f / 60.0f);
+    ASSERT_TRUE(rules.reel().is_spinning());
+    rules.reel().target().rank = 9;
+    rules.hurry();
+    rules.update(1.0f / 60.0f);
+    EXPECT_FALSE(rules.reel().is_spinning());
+    EXPECT_EQ(rules.reel().target().rank, 9);
+    EXPECT_EQ(view.results, std::vector<bool> {true});
+    EXPECT_EQ(game().multiplier2, 2);
+    EXPECT_FALSE(rules.hurryable());
+}
+
 TEST_F(HigherLowerRulesTest, AWrongGuessLosesAndReturnsToTheTableOnceUncovered)
 {
     ASSERT_TRUE(settle());

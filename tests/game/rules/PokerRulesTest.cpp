@@ -556,6 +556,22 @@ TEST_F(PokerRulesTest, TheCelebrationLightsEachWinningPositionThenPays)
     EXPECT_EQ(view.celebrations.size(), hand_size + 1) << "the next celebration starts at once";
 }
 
+// Hurried after its first light, the celebration lights the other positions together and the
+// next frame pays.
+TEST_F(PokerRulesTest, AHurriedCelebrationLightsTheRestAtOnceAndPays)
+{
+    ASSERT_TRUE(wait_for_player());
+    press(none_held, "9c Th Js Qd Kc");
+    ASSERT_TRUE(run_until([&] { return !view.celebrations.empty(); }));
+    ASSERT_TRUE(rules.hurryable());
+    rules.hurry();
+    EXPECT_EQ(view.celebrations.size(), hand_size);
+    EXPECT_TRUE(view.results.empty()) << "paid in the next frame";
+    rules.update(PokerRules::reel_step);
+    EXPECT_EQ(view.results, std::vector<bool> {true});
+    EXPECT_FALSE(rules.hurryable());
+}
+
 TEST_F(PokerRulesTest, AFrustratedPlayerMayBeDealtFiveLuckyCards)
 {
     bool lucky_seen = false;

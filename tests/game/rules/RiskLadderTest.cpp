@@ -139,6 +139,26 @@ TEST_F(RiskLadderTest, TheIntroWaitsForTheTransitionThenRunsTheLightWithItsMusic
     EXPECT_EQ(view.states[RiskLadderView::cashin], RiskLadderView::hidden) << "nothing to collect on rung 1";
 }
 
+// A hurried intro starts the needle at once, from the same draws as after the whole intro;
+// elsewhere hurrying changes nothing.
+TEST_F(RiskLadderTest, AHurriedIntroStartsTheNeedleAtOnce)
+{
+    make(RiskLadderKind::all_or_nothing);
+    ladder->end_intro();
+    EXPECT_EQ(ladder->phase(), RiskLadder::phase_setup) << "not before the intro";
+    frames(2);
+    ASSERT_EQ(ladder->phase(), RiskLadder::phase_intro);
+    draws.add_floats({0.3f, 0.99f, 0.99f});
+    ladder->end_intro();
+    EXPECT_EQ(ladder->phase(), RiskLadder::phase_release);
+    EXPECT_FLOAT_EQ(ladder->needle(), 0.3f);
+    EXPECT_EQ(ladder->rung(), 1u);
+    EXPECT_EQ(view.music_stops, 1);
+    ladder->end_intro();
+    EXPECT_EQ(ladder->phase(), RiskLadder::phase_release);
+    EXPECT_FLOAT_EQ(ladder->needle(), 0.3f) << "no second start";
+}
+
 TEST_F(RiskLadderTest, AHeadStartOnTheStakeLadderSetsItsMultiplier)
 {
     make(RiskLadderKind::all_or_nothing);

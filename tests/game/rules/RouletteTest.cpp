@@ -177,6 +177,34 @@ TEST(RouletteWheelTest, AStopPastTheLastSectorSettlesOnAFullTurn)
     EXPECT_EQ(wheel.result(), card("Kh")) << "position (32 + 3) mod 32 = 3";
 }
 
+// A hurried wheel, from any point of its spin, rests at once on the stop index it would
+// have reached frame by frame.
+TEST(RouletteWheelTest, AHurriedSpinRestsAtOnceOnTheSameSector)
+{
+    constexpr float dt = 1.0f / 60.0f;
+    for (const float speed : {RouletteWheel::spin_speed(0.0f), 140.0f, RouletteWheel::spin_speed(0.9999f)}) {
+        for (const int frames_before : {0, 30, 300}) {
+            RouletteWheel patient;
+            RouletteWheel hurried;
+            for (RouletteWheel* wheel : {&patient, &hurried}) {
+                wheel->rest_at(33.75f);
+                wheel->spin(speed);
+                for (int frame = 0; frame < frames_before; ++frame)
+                    wheel->update(dt);
+            }
+            bool settled = false;
+            for (int frame = 0; frame < 60 * 20 && !settled; ++frame)
+                settled = patient.update(dt);
+            ASSERT_TRUE(settled);
+            const std::string name = "speed " + std::to_string(speed) + " after " + std::to_string(frames_before);
+            EXPECT_TRUE(hurried.finish(dt)) << name;
+            EXPECT_EQ(hurried.motion(), RouletteWheel::Motion::resting) << name;
+            EXPECT_EQ(hurried.stop_index(), patient.stop_index()) << name;
+            EXPECT_FALSE(hurried.finish(dt)) << "a resting wheel has nothing to finish";
+        }
+    }
+}
+
 TEST(RouletteWheelTest, AStartIsAlwaysAWholeSector)
 {
     for (const float r : {0.0f, 0.031f, 0.5f, 0.99999f}) {

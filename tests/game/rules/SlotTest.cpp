@@ -111,6 +111,20 @@ TEST(SlotTest, StopRules)
         EXPECT_EQ(slot.pack().index(), c.stop);
         EXPECT_EQ(slot.position(), static_cast<float>(c.stop)) << "stops exactly on the card";
         EXPECT_EQ(*slot.pack().current(), card(c.target));
+
+        // Hurried, the same reel comes to rest at once on the same card.
+        JX::seed(3);
+        Slot hurried;
+        hurried.attach(1, nullptr);
+        hurried.finish(frame);
+        hurried.target() = card(c.target);
+        hurried.start();
+        for (int i = 0; i < c.extra_passes; ++i)
+            hurried.add_pass();
+        hurried.finish(c.dt);
+        EXPECT_FALSE(hurried.is_spinning());
+        EXPECT_EQ(hurried.pack().index(), c.stop);
+        EXPECT_EQ(hurried.position(), static_cast<float>(c.stop));
     }
 }
 

@@ -84,9 +84,11 @@ protected:
         ASSERT_TRUE(PlayUntil([&] { return SubScreen(screen) == screen_side_game_won; }));
         JX::GameState* win = screen.Children().Current();
         PlayFor(0.5);
-        if (by_key)
+        if (by_key) {
+            // The first Enter shows the whole win at once (it is still counting up); the next collects.
             Key(JX::Input::Code_Confirm);
-        else
+            Key(JX::Input::Code_Confirm);
+        } else
             Set(*win, "cashin_click", 1);
         ASSERT_TRUE(PlayUntil([&] { return CurrentId() == screen_poker && manager->GetStates().Current(); }));
     }

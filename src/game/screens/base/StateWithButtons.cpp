@@ -1,6 +1,7 @@
 #include "game/screens/base/StateWithButtons.h"
 
 #include "app/GameManager.h"
+#include "appcore/Input.h"
 #include "audio/SoundManager.h"
 #include "core/NameHash.h"
 #include "data/Resources.h"
@@ -87,6 +88,20 @@ void StateWithButtons::Update()
         return;
     write_standard_texts();
     return_focus();
+}
+
+bool StateWithButtons::hurried(bool busy)
+{
+    const bool down = input->pressedCount() > 0;
+    const bool pointer_pressed = down && !pointer_was_down_;
+    pointer_was_down_ = down;
+    if (!busy)
+        return false;
+    if (input->frameCode() == JX::Input::Code_Confirm) {
+        input->clearFrameCode();
+        return true;
+    }
+    return pointer_pressed;
 }
 
 void StateWithButtons::focus_when_back(const char* item)

@@ -106,6 +106,12 @@ protected:
     int variable_int(uint32_t hash);
     // Writes a text into the main layout's variable.
     void set_text(const char* name, const char* text);
+    // The player pressed to hurry what the screen is busy with (a spin, a count-up): the
+    // pointer went down, or Enter, Space or the pad's A came, this frame while busy. That key
+    // is then used up, so that no button also takes it. Call it every frame before the
+    // layouts update (StateWithButtons::Update), busy or not: a pointer's press is the frame
+    // it goes down.
+    bool hurried(bool busy);
     // Writes the texts the screen takes from the text table into its layouts; a screen calls
     // it when it enters, and Relayout calls it again so they follow a language change.
     virtual void write_texts() { }
@@ -117,6 +123,8 @@ private:
     void return_focus();
 
     GameplayController& controller_;
+    // The pointer was down at the last call of hurried.
+    bool pointer_was_down_ = false;
     // The item focus_when_back named (its name hash; 0 for none).
     uint32_t focus_back_to_ = 0;
     std::vector<JX::SmartPointer<JX::Texture2D>> pictures_;

@@ -1,7 +1,6 @@
 #include "game/screens/poker/Poker.h"
 
 #include "app/GameManager.h"
-#include "appcore/Input.h"
 #include "appcore/Settings.h"
 #include "core/NameHash.h"
 #include "game/rules/GameplayController.h"
@@ -79,7 +78,8 @@ bool Poker::Enter()
 
 void Poker::Update()
 {
-    hurry_on_press();
+    if (hurried(rules_.hurryable() && !covered()))
+        rules_.hurry();
     rules_.update(AnimationStep());
     // A click that arrived while the table was busy is not kept for later.
     if (JX::Layout* layout = main_layout(); layout && !rules_.idle() && variable_int(play_click_name) != 0) {
@@ -104,23 +104,6 @@ void Poker::Update()
         offer_hint(StatusBar::pause_hint);
     StateWithStatusBar::Update();
     offer_feedback();
-}
-
-void Poker::hurry_on_press()
-{
-    const bool down = input->pressedCount() > 0;
-    if (down && !pointer_was_down_ && rules_.spinning() && !covered())
-        rules_.hurry();
-    pointer_was_down_ = down;
-}
-
-bool Poker::HandleEvent(int code)
-{
-    if (code == JX::Input::Code_Confirm && rules_.spinning() && !covered()) {
-        rules_.hurry();
-        return true;
-    }
-    return StateWithStatusBar::HandleEvent(code);
 }
 
 void Poker::offer_feedback()

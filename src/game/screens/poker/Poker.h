@@ -28,8 +28,6 @@ public:
     // Also the reels must have stopped and the table take the player's next press.
     bool AwaitsPlayer() override { return StateWithStatusBar::AwaitsPlayer() && rules_.accepts_input(); }
 
-    // Enter, Space or the pad's A while the reels spin stops them at once.
-    bool HandleEvent(int code) override;
     bool shows_cash_minus_bet() const override;
     bool between_hands() const override { return rules_.between_hands(); }
 
@@ -58,8 +56,6 @@ private:
     // answered it.
     void offer_feedback();
     void show_lamps();
-    // A press (a click or a key) while the reels spin brings them to rest at once.
-    void hurry_on_press();
 
     ReelSounds reel_sounds_;
     // The reels' sounds with the card-stop sound as each reel comes to rest.
@@ -67,8 +63,6 @@ private:
     PokerRules rules_;
     // The press of "play" that the table has taken; its click is not a second press.
     bool press_taken_ = false;
-    // The pointer was down in the last frame: a press is the frame it goes down.
-    bool pointer_was_down_ = false;
     // The hand count of the game at which the feedback request was last offered.
     uint32_t feedback_offered_at_ = 0;
 };

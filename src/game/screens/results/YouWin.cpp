@@ -58,6 +58,9 @@ void YouWin::write_texts()
 
 void YouWin::Update()
 {
+    // A press while the win counts up shows the whole win at once; the choice waits for the next.
+    if (hurried(!table_ && decision_ == undecided && count_up_timer_ > 0.0f))
+        count_up_timer_ = 0.0f;
     StateWithButtons::Update();
     if (!table_)
         count_up();

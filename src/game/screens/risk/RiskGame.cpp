@@ -125,10 +125,17 @@ void RiskGame::show_rung_prizes()
     }
 }
 
+bool RiskGame::ladder_runs() const
+{
+    return !switching_screens() && !sub_screen_open() && !TutorialHints::current().showing();
+}
+
 void RiskGame::Update()
 {
+    if (hurried(ladder_runs() && ladder_.phase() == RiskLadder::phase_intro))
+        ladder_.end_intro();
     StateWithStatusBar::Update();
-    if (!switching_screens() && !sub_screen_open() && !TutorialHints::current().showing())
+    if (ladder_runs())
         ladder_.update(AnimationStep());
     fade_intro_music();
     show_ladder();

@@ -39,6 +39,9 @@ protected:
     void draw_card(int digit, const CardTransform& transform, JX::Layout_Item& item) override;
 
 private:
+    // No screen switch, sub-screen or hint holds the ladder.
+    bool ladder_runs() const;
+
     // RiskLadderView
     bool intro_done() override;
     bool pressed(Button button) override;

@@ -21,6 +21,8 @@ bool BiggerSmaller::Enter()
 
 void BiggerSmaller::Update()
 {
+    if (hurried(rules_.hurryable() && !covered()))
+        rules_.hurry();
     rules_.update(AnimationStep());
     forget_key_press();
     show_prize("prize", HigherLowerRules::win_step);

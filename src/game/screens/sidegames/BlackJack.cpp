@@ -30,6 +30,8 @@ bool BlackJack::Enter()
 
 void BlackJack::Update()
 {
+    if (hurried(rules_.hurryable() && !covered()))
+        rules_.hurry();
     rules_.update(AnimationStep());
     forget_key_press();
     if (JX::Layout* layout = main_layout())

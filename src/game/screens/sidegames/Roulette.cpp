@@ -56,6 +56,8 @@ bool Roulette::Enter()
 
 void Roulette::Update()
 {
+    const bool turning = phase_ == phase_spinning || phase_ == phase_settling;
+    const bool hurry = hurried(turning && !sub_screen_open());
     StateWithStatusBar::Update();
     if (switching_screens() || sub_screen_open())
         return;
@@ -79,7 +81,7 @@ void Roulette::Update()
         break;
     case phase_spinning:
     case phase_settling:
-        turn();
+        turn(hurry);
         break;
     }
 }
@@ -106,9 +108,9 @@ void Roulette::choose()
     phase_ = phase_spinning;
 }
 
-void Roulette::turn()
+void Roulette::turn(bool hurry)
 {
-    const bool settled = wheel_.update(AnimationStep());
+    const bool settled = hurry ? wheel_.finish(AnimationStep()) : wheel_.update(AnimationStep());
     if (wheel_.take_tick() && sound)
         sound->play(sound_id(sector_sound));
     if (wheel_.motion() == RouletteWheel::Motion::settling)

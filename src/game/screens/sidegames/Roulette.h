@@ -42,7 +42,8 @@ protected:
 
 private:
     void choose();
-    void turn();
+    // hurry: the player pressed, and the wheel comes to rest at once on the same sector.
+    void turn(bool hurry);
     void evaluate();
 
     RouletteWheel wheel_;

@@ -56,6 +56,7 @@ bool StreetShuffle::Enter()
 
 void StreetShuffle::Update()
 {
+    const bool hurry = hurried((phase_ == phase_shuffling || phase_ == phase_reveal) && !sub_screen_open());
     StateWithStatusBar::Update();
     show_prize("prize", find_the_queen_win_step);
     JX::Layout* layout = main_layout();
@@ -75,13 +76,13 @@ void StreetShuffle::Update()
         wait_for_start();
         break;
     case phase_shuffling:
-        shuffle_step();
+        shuffle_step(hurry);
         break;
     case phase_choose:
         choose();
         break;
     case phase_reveal:
-        reveal();
+        reveal(hurry);
         break;
     case phase_lost:
         break;
@@ -126,10 +127,10 @@ void StreetShuffle::start_game()
     layout->SetVariableInt(selected_card, -1);
 }
 
-void StreetShuffle::shuffle_step()
+void StreetShuffle::shuffle_step(bool hurry)
 {
     set_button_state("start", button_hidden);
-    const bool done = shuffle_.update(AnimationStep());
+    const bool done = hurry ? shuffle_.finish(AnimationStep()) : shuffle_.update(AnimationStep());
     if (shuffle_.pair_started()) {
         JX::Layout* layout = main_layout();
         JX::Layout_Animation* animation = layout ? layout->current : nullptr;
@@ -197,10 +198,10 @@ void StreetShuffle::choose()
     }
 }
 
-void StreetShuffle::reveal()
+void StreetShuffle::reveal(bool hurry)
 {
     timer_ -= AnimationStep();
-    if (timer_ >= 0.0f)
+    if (timer_ >= 0.0f && !hurry)
         return;
     const bool won = selected_ == CardShuffle::queen;
     if (won)

@@ -51,11 +51,12 @@ public:
 private:
     void wait_for_start();
     void start_game();
-    void shuffle_step();
+    // hurry (here and in reveal): the player pressed, and the shuffle or the reveal ends at once.
+    void shuffle_step(bool hurry);
     void focus_middle_bet();
     void write_positions();
     void choose();
-    void reveal();
+    void reveal(bool hurry);
     void release_bets(int state);
 
     CardShuffle shuffle_;
