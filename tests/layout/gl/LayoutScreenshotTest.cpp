@@ -5,10 +5,12 @@
 #include "Screenshot.h"
 #include "WindowSuite.h"
 
+#include "appcore/FrameSchedule.h"
 #include "render/RAL.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -305,6 +307,11 @@ TEST_F(LayoutScreenshot, EditedTextShowsTheCaret)
     for (int x = ink.second - 3; x <= ink.second; ++x)
         EXPECT_TRUE(Near(At(x, 36), {255, 255, 0, 255})) << "column " << x;
     EXPECT_TRUE(Near(At(ink.second - 1, 32), background)) << "above the caret";
+    // It hides at the next third of a second, which is when the window wakes.
+    FrameSchedule::instance().beginFrame();
+    ASSERT_TRUE(layout().Draw());
+    const float third = std::ceil(layout().time * 3.0f) / 3.0f;
+    EXPECT_NEAR(FrameSchedule::instance().nextChange(), third - layout().time, 1e-4);
 }
 
 TEST_F(LayoutScreenshot, FocusMarkerFollowsTheFocus)
