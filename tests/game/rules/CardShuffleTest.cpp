@@ -93,8 +93,9 @@ TEST(CardShuffleTest, AHurriedShuffleEndsAtOnceWithTheCardsWhereTheyWouldHaveBee
             ASSERT_TRUE(done);
             EXPECT_EQ(shuffle.swaps_left(), 0u);
             for (int i = 0; i < CardShuffle::card_count; ++i) {
-                if (hurry)
+                if (hurry) {
                     EXPECT_EQ(shuffle.record(i).place, places[i]) << "card " << i << " after " << frames_before;
+                }
                 places[i] = shuffle.record(i).place;
             }
             EXPECT_FALSE(shuffle.finish(dt)) << "an ended shuffle has nothing to finish";
