@@ -286,7 +286,8 @@ TEST_F(PlayerFilesTest, KillsWhilePlayingLoseNoHandBeyondTheOneInPlay)
         script += hand;
     script += "wait 86400\n";
     std::mt19937 random(std::random_device {}());
-    long long samplesBefore = 0;
+    // A fresh game's history opens with its starting cash.
+    long long samplesBefore = 1;
     for (int kill = 0; kill < kills; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
         const fs::path out = folder_ / "loop-out.txt";

@@ -584,6 +584,13 @@ private:
         return allowed_.count(fileName_ + " " + names_.of(item.name)) != 0;
     }
 
+    // A badge's letters (NAME_glyph_pad, NAME_glyph_key) sit on their badge at the button's
+    // corner, not on the button's face as its label does.
+    static bool badgeLetter(const std::string& name)
+    {
+        return name.ends_with("_glyph_pad") || name.ends_with("_glyph_key");
+    }
+
     // label: empty for a picture, else the text's label.
     void reportEdges(const JX::Layout_AnimationItem& animationItem, const std::string& label,
         const std::vector<ToolCommands::EdgeProblem>& problems)
@@ -592,6 +599,8 @@ private:
             return;
         const bool text = !label.empty();
         for (const ToolCommands::EdgeProblem& problem : problems) {
+            if (problem.face && badgeLetter(names_.of(animationItem.item->name)))
+                continue;
             const std::string where = !problem.panel
                 ? std::string("the screen")
                 : (problem.face ? "face " : "panel ") + names_.of(problem.panel->name);

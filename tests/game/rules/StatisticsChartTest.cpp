@@ -13,7 +13,6 @@ constexpr uint32_t background = 0x80FFFFFF;
 constexpr uint32_t grid = 0xFF808080;
 constexpr uint32_t grid_shade = 0x80808080;
 constexpr uint32_t black = 0xFF000000;
-constexpr uint32_t shadow = 0x80000000;
 
 // The chart of a history to which the given cash values were added in turn.
 Canvas chart_of(std::initializer_list<int64_t> cash)
