@@ -22,6 +22,22 @@ constexpr uint32_t alignKeepEnd = nameHash("keep_end");
 
 } // namespace
 
+std::array<float, 2> LayoutTextBlock::BlockOrigin(const Layout_Item& item, float width, float height)
+{
+    const Layout_Values& values = item.current;
+    float x = values.world[0] - values.anchor[0].value + item.textOffset[0];
+    float y = values.world[1] - values.anchor[1].value + item.textOffset[1];
+    if (item.textAlignX == alignRight)
+        x -= width;
+    else if (item.textAlignX == alignCenter)
+        x -= width * 0.5f;
+    if (item.textAlignY == alignBottom)
+        y -= height;
+    else if (item.textAlignY == alignCenter)
+        y -= height * 0.5f;
+    return {x, y};
+}
+
 LayoutTextBlock::LayoutTextBlock(Layout& layout, Layout_Item& item, bool editing)
     : layout_(layout)
     , item_(item)

@@ -7,6 +7,8 @@
 
 #include "core/TString.h"
 
+#include <array>
+
 namespace JX {
 
 class Font;
@@ -22,6 +24,11 @@ public:
     static constexpr double caretBlinksPerSecond = 3.0;
     // Room kept for the caret at the end of an edited line.
     static constexpr float editingMargin = 4.0f;
+
+    // The top left corner of a whole block of this size as the item places it (its position,
+    // anchor, text offset and alignment), in the layout's coordinates: where a measured text
+    // shows, for whoever keeps clear of it or checks it.
+    static std::array<float, 2> BlockOrigin(const Layout_Item& item, float width, float height);
 
     // The item must have a font.
     LayoutTextBlock(Layout& layout, Layout_Item& item, bool editing);

@@ -12,6 +12,7 @@
 #include "layout/Layout.h"
 #include "layout/LayoutFromXML.h"
 #include "layout/LayoutNumbers.h"
+#include "layout/LayoutTextBlock.h"
 #include "layout/Layout_AnimationItem.h"
 #include "layout/Layout_Item.h"
 #include "render/Font.h"
@@ -79,9 +80,6 @@ constexpr const char* keepClearVariable = "tut_keep_clear";
 // place clear of what it must not cover: the usual width, wider ones for a low band under
 // the screen's items, narrower ones for a gap beside them.
 constexpr float wrapShares[] = {0.4f, 0.55f, 0.7f, 0.85f, 0.3f, 0.22f};
-constexpr uint32_t alignRight = nameHash("right");
-constexpr uint32_t alignCenter = nameHash("center");
-constexpr uint32_t alignBottom = nameHash("bottom");
 
 // Where a text item's text shows, measured as the layout draws it.
 TutorialRect textRect(Layout& layout, const Layout_AnimationItem& shown)
@@ -104,16 +102,7 @@ TutorialRect textRect(Layout& layout, const Layout_AnimationItem& shown)
         height *= std::min(1.0f, sizeX / std::max(width, 1.0f));
         width = sizeX;
     }
-    float x = values.world[0] - values.anchor[0].value + item.textOffset[0];
-    float y = values.world[1] - values.anchor[1].value + item.textOffset[1];
-    if (item.textAlignX == alignRight)
-        x -= width;
-    else if (item.textAlignX == alignCenter)
-        x -= width * 0.5f;
-    if (item.textAlignY == alignBottom)
-        y -= height;
-    else if (item.textAlignY == alignCenter)
-        y -= height * 0.5f;
+    const auto [x, y] = LayoutTextBlock::BlockOrigin(item, width, height);
     return {x, y, x + width, y + height};
 }
 

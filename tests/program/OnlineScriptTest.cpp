@@ -32,15 +32,6 @@
 
 extern char** environ;
 
-// The address sanitizer must come first among the loaded libraries: nothing may be preloaded.
-#if defined(__SANITIZE_ADDRESS__)
-#define TOLVIK_TEST_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TOLVIK_TEST_UNDER_ASAN 1
-#endif
-#endif
-
 namespace {
 
 using script_test::readFile;

@@ -12,6 +12,16 @@
 #include <string>
 #include <vector>
 
+// Under the address sanitizer, which must come first among the loaded libraries, nothing may
+// be preloaded (the failing-writer shim).
+#if defined(__SANITIZE_ADDRESS__)
+#define TOLVIK_TEST_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TOLVIK_TEST_UNDER_ASAN 1
+#endif
+#endif
+
 namespace script_test {
 
 struct ScriptRun {

@@ -22,6 +22,7 @@
 #include "layout/Layout.h"
 #include "layout/LayoutEngineHooks.h"
 #include "layout/LayoutFromXML.h"
+#include "layout/LayoutTextBlock.h"
 #include "layout/Layout_Animation.h"
 #include "layout/Layout_AnimationItem.h"
 #include "layout/Layout_Item.h"
@@ -57,7 +58,6 @@ constexpr float tolerance = 0.5f;
 constexpr float smallestFit = 0.5f;
 constexpr uint32_t alignRight = JX::nameHash("right");
 constexpr uint32_t alignCenter = JX::nameHash("center");
-constexpr uint32_t alignBottom = JX::nameHash("bottom");
 constexpr uint32_t alignKeepEnd = JX::nameHash("keep_end");
 // A line of text smaller than this many pixels on the screen is too small to read.
 constexpr float smallestPixels = 10.0f;
@@ -548,17 +548,7 @@ private:
     // Where the text block lies, as the layout draws it.
     static ToolCommands::EdgeRect blockOf(const JX::Layout_Item& item, float width, float height)
     {
-        const JX::Layout_Values& values = item.current;
-        float x = values.world[0] - values.anchor[0].value + item.textOffset[0];
-        float y = values.world[1] - values.anchor[1].value + item.textOffset[1];
-        if (item.textAlignX == alignRight)
-            x -= width;
-        else if (item.textAlignX == alignCenter)
-            x -= width * 0.5f;
-        if (item.textAlignY == alignBottom)
-            y -= height;
-        else if (item.textAlignY == alignCenter)
-            y -= height * 0.5f;
+        const auto [x, y] = JX::LayoutTextBlock::BlockOrigin(item, width, height);
         return {x, y, x + width, y + height};
     }
 
