@@ -303,8 +303,11 @@ TEST_F(PlayerFilesTest, KillsWhilePlayingLoseNoHandBeyondTheOneInPlay)
         const long long cash = storedCash(readFile(DataFolder() / "gameplay.dat"), 0);
         const script_test::GameLine& last = lines.back();
         ASSERT_GE(samples - samplesBefore, shown) << "the history lost settled hands";
+        // Killed at the table before its fresh game was first written (cash -1: none kept),
+        // nothing had been played yet, so nothing is lost.
+        const bool nothingPlayedYet = shown == 0 && cash == -1;
         if (samples - samplesBefore == shown)
-            EXPECT_TRUE(cash == last.cash || cash == last.cash - last.bet)
+            EXPECT_TRUE(cash == last.cash || cash == last.cash - last.bet || nothingPlayedYet)
                 << "kept " << cash << ", last settled " << last.cash << " with bet " << last.bet;
         else
             EXPECT_EQ(samples - samplesBefore, shown + 1) << "more hands settled than were played";
