@@ -241,6 +241,9 @@ TEST_F(PokerTableTest, EnterDealsOnceAndTheClickEndingAPressDoesNotDealAgain)
     Set(*table, "play_click", 1);
     Frame();
     EXPECT_EQ(Game().game().cash, cash - 1);
+    // A dealt straight or better would end the hand at once: deal a hand that draws on.
+    for (size_t i = 0; i < hand_size; ++i)
+        Rules().reels()[i].target() = nothing[i];
     ASSERT_TRUE(PlayUntil([&] { return Waiting(1); }));
 
     // A mouse press deals; its release (down off, then the click) while the reels run does not draw.
