@@ -451,9 +451,9 @@ void ScriptRunner::PrintOnline()
     static constexpr const char* links[] = {"offline", "signing_in", "online"};
     const OnlineScoreService& online = manager_.GetOnlineScores();
     char line[160];
-    std::snprintf(line, sizeof line, "online link %s outbox %zu waiting %zu network_wait_ms %.3f",
+    std::snprintf(line, sizeof line, "online link %s outbox %zu waiting %zu network_wait_ms %.3f blocking_requests %llu",
         links[static_cast<int>(online.link(manager_.GetLeaderboards()))], online.outbox().size(), online.inFlight(),
-        online.longestNetworkWait() * 1000.0);
+        online.longestNetworkWait() * 1000.0, static_cast<unsigned long long>(online.blockingRequests()));
     printLine(line);
 }
 

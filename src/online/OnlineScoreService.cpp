@@ -295,6 +295,11 @@ double OnlineScoreService::longestNetworkWait() const
     return std::max(worker_.longestHandOver(), WebAccess::LongestBlockingOpen());
 }
 
+uint64_t OnlineScoreService::blockingRequests() const
+{
+    return WebAccess::BlockingOpens();
+}
+
 OnlineScoreService::Link OnlineScoreService::link(const Leaderboards& store) const
 {
     switch (store.signInState()) {

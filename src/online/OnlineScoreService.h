@@ -83,6 +83,9 @@ public:
     // The longest time the game's thread has waited on the network, in seconds: one hand-over
     // to or from the worker, or a blocking request made anywhere (the game makes none).
     double longestNetworkWait() const;
+    // How many blocking requests this process has made (the game makes none: every request
+    // goes through the worker).
+    uint64_t blockingRequests() const;
 
     // Whether the service's host can be reached (the layouts' internet conditions).
     bool reachable() const;

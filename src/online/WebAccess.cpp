@@ -18,6 +18,7 @@ namespace {
 int connectivity = -1;
 
 std::atomic<double> longestBlockingOpen {0.0};
+std::atomic<uint64_t> blockingOpens {0};
 std::atomic<bool> curlStarted {false};
 
 bool curlReady()
@@ -101,6 +102,7 @@ bool WebAccess::Open(const char* url)
 {
     if (!Start(url))
         return false;
+    blockingOpens.fetch_add(1);
     const auto since = std::chrono::steady_clock::now();
     const bool opened = Finish(curl_easy_perform(static_cast<CURL*>(curl_)));
     const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
@@ -228,6 +230,11 @@ size_t WebAccess::receive(char* bytes, size_t size, size_t count, void* self)
 double WebAccess::LongestBlockingOpen()
 {
     return longestBlockingOpen.load();
+}
+
+uint64_t WebAccess::BlockingOpens()
+{
+    return blockingOpens.load();
 }
 
 bool WebAccess::LibraryReady()

@@ -80,6 +80,8 @@ public:
     // The longest time one call of Open held its caller so far, in seconds (the
     // game makes none: a blocking request on its thread would show here).
     static double LongestBlockingOpen();
+    // How many calls of Open this process has made (the game makes none).
+    static uint64_t BlockingOpens();
 
 private:
     // Appends received bytes by the growth rule; false when the cap is reached or memory ran out.

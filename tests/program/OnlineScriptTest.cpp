@@ -5,11 +5,10 @@
 // port, all on 127.0.0.1 in this test. A fourth run, against the real tolvik-server started
 // only then (which has never heard of the player), delivers the three scores, each once.
 //
-// How the frames are measured: the test bounds the longest time the game's thread waited on the
-// network (the script command `online` prints it): a hand-over to or from the online worker, the
-// only place that thread meets the network, or any blocking request, which the HTTP client
-// times itself. A whole frame's wall time also holds drawing and loading, which a busy machine
-// stretches, so bounding it would make the test flaky without telling more.
+// How "never holds" is shown: the game makes no blocking request at all (the script command
+// `online` prints their count), so its thread meets the network only when it hands a request to
+// the online worker or takes a reply, which never waits on a socket. How long those hand-overs
+// take is a figure of the bench (BM_OnlineHandOver), not a pass condition here.
 #include "../online/TestHttpServer.h"
 #include "../server/ServerProcess.h"
 #include "ScriptSupport.h"
@@ -46,6 +45,7 @@ struct OnlineLine {
     size_t outbox = 0;
     size_t waiting = 0;
     double networkWaitMs = -1.0;
+    unsigned long long blockingRequests = 0;
 };
 
 bool parseOnlineLine(const std::string& out, OnlineLine& line)
@@ -54,9 +54,9 @@ bool parseOnlineLine(const std::string& out, OnlineLine& line)
     if (at == std::string::npos)
         return false;
     char link[32] = {};
-    return std::sscanf(out.c_str() + at, "online link %31s outbox %zu waiting %zu network_wait_ms %lf", link,
-               &line.outbox, &line.waiting, &line.networkWaitMs)
-        == 4
+    return std::sscanf(out.c_str() + at, "online link %31s outbox %zu waiting %zu network_wait_ms %lf blocking_requests %llu",
+               link, &line.outbox, &line.waiting, &line.networkWaitMs, &line.blockingRequests)
+        == 5
         && (line.link = link, true);
 }
 
@@ -147,7 +147,7 @@ protected:
     {
         OnlineLine line;
         ASSERT_TRUE(parseOnlineLine(out, line)) << server << "\n" << out;
-        EXPECT_LT(line.networkWaitMs, 100.0) << server;
+        EXPECT_EQ(line.blockingRequests, 0u) << server;
         EXPECT_EQ(line.outbox, waiting) << server << ": the scores not yet taken wait in the outbox";
     }
 };
