@@ -60,7 +60,7 @@ function(tolvik_tests name)
   endif()
   add_executable(${name} ${sources})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  target_link_libraries(${name} PRIVATE tolvik_options ${arg_DEPS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE tolvik_options tolvik_test_support ${arg_DEPS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     TOLVIK_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
     TOLVIK_SOURCE_RES="${PROJECT_SOURCE_DIR}/res")

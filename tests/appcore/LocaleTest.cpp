@@ -2,7 +2,7 @@
 #include "appcore/LocaleManager.h"
 #include "appcore/Settings.h"
 
-#include "SlotFolders.h"
+#include "support/SlotFolders.h"
 #include "core/NameHash.h"
 #include "data/SealedText.h"
 

@@ -1,6 +1,6 @@
 // The player folder's lock: a second holder is refused and told the first one's process id,
 // read from the lock file, whose bytes anyone may have written.
-#include "../data/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include "appcore/PlayerFolderLock.h"
 

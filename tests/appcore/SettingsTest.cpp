@@ -1,6 +1,6 @@
 #include "appcore/Settings.h"
 
-#include "SlotFolders.h"
+#include "support/SlotFolders.h"
 #include "core/FileIO.h"
 #include "core/NameHash.h"
 

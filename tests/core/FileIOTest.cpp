@@ -1,6 +1,6 @@
 #include "core/FileIO.h"
 
-#include "KilledSave.h"
+#include "support/KilledSave.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "core/FileIO.h"
 #include "core/SmartPointer.h"
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 #include "data/MacroPreprocessor.h"
 #include "data/PathBuilder.h"

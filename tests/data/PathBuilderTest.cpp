@@ -1,6 +1,6 @@
 #include "data/PathBuilder.h"
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 #include "core/NameHash.h"
 #include "core/SmartPointer.h"

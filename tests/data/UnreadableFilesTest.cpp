@@ -1,5 +1,5 @@
-#include "../appcore/SlotFolders.h"
-#include "TempFolder.h"
+#include "support/SlotFolders.h"
+#include "support/TempFolder.h"
 
 #include "data/UnreadableFiles.h"
 

@@ -1,7 +1,7 @@
 // The tutorial overlay's bookkeeping without a window: registering, the queue of offered
 // hints, which screen a queued hint waits for or is dropped on, hints switched off, and the
 // shown flags in tutorials.dat across runs (a damaged file shows every hint again).
-#include "../data/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include "core/TString.h"
 #include "data/FileData.h"

@@ -1,4 +1,4 @@
-#include "../appcore/SlotFolders.h"
+#include "support/SlotFolders.h"
 
 #include "appcore/Settings.h"
 #include "core/NameHash.h"

@@ -1,5 +1,5 @@
-#include "../appcore/SlotFolders.h"
-#include "TestHttpServer.h"
+#include "support/SlotFolders.h"
+#include "support/TestHttpServer.h"
 
 #include "appcore/Locale.h"
 #include "appcore/Settings.h"

@@ -1,4 +1,4 @@
-#include "../appcore/SlotFolders.h"
+#include "support/SlotFolders.h"
 
 #include "core/FileIO.h"
 #include "data/SealedText.h"

@@ -4,7 +4,7 @@
 // Their files and control fields, lintian, the AppStream metadata, the service unit under
 // systemd's own checks, and the installed game and server run from that root.
 #include "ScriptSupport.h"
-#include "ServerProcess.h"
+#include "support/ServerProcess.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // Screenshots of the table, the win screen and the ladder played with the pad go to the output
 // folder. A second test types the player's name and mail on the keyboard drawn on the screen,
 // with the pad alone, and signs in at a real score server.
-#include "../server/ServerProcess.h"
+#include "support/ServerProcess.h"
 #include "ScriptSupport.h"
 
 #include <gtest/gtest.h>

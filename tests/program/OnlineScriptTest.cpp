@@ -9,8 +9,8 @@
 // `online` prints their count), so its thread meets the network only when it hands a request to
 // the online worker or takes a reply, which never waits on a socket. How long those hand-overs
 // take is a figure of the bench (BM_OnlineHandOver), not a pass condition here.
-#include "../online/TestHttpServer.h"
-#include "../server/ServerProcess.h"
+#include "support/TestHttpServer.h"
+#include "support/ServerProcess.h"
 #include "ScriptSupport.h"
 
 #include "data/SealKey.h"

@@ -2,7 +2,7 @@
 // codes, the error lines of bad scripts, and that the player's files survive all of it.
 #include "ScriptSupport.h"
 
-#include "../core/KilledSave.h"
+#include "support/KilledSave.h"
 #include "render/Image.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The board page as a browser shows it: headless Chromium loads it from the
 // running server; the test reads the rendered rows and keeps screenshots of a
 // desktop and a phone window under tests/output/server.
-#include "HttpClient.h"
-#include "ServerProcess.h"
+#include "support/HttpClient.h"
+#include "support/ServerProcess.h"
 
-#include "../data/TempFolder.h"
+#include "support/TempFolder.h"
 #include "server/SqliteScoreStore.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "ServerProcess.h"
+#include "support/ServerProcess.h"
 
-#include "../data/TempFolder.h"
+#include "support/TempFolder.h"
 #include "server/ConnectionBudget.h"
 
 #include <gtest/gtest.h>

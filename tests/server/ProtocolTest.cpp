@@ -1,9 +1,9 @@
 // The score protocol against the real tolvik-server on 127.0.0.1 with a
 // temporary SQLite file, spoken as the game speaks it.
-#include "HttpClient.h"
-#include "ServerProcess.h"
+#include "support/HttpClient.h"
+#include "support/ServerProcess.h"
 
-#include "../data/TempFolder.h"
+#include "support/TempFolder.h"
 #include "server/SqliteScoreStore.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The request handler over a store that fails when told to: a command the store could not keep
 // is answered 503, and the game's resend of the same package is kept instead of being refused as
 // already seen (the store notes a package only with its write).
-#include "ServerProcess.h"
+#include "support/ServerProcess.h"
 
 #include "data/SealKey.h"
 #include "server/RequestHandler.h"

@@ -1,10 +1,10 @@
 // The server under abuse: floods of malformed requests, clients that send
 // slowly or never finish, and one address asking too often, while good
 // requests keep being answered.
-#include "HttpClient.h"
-#include "ServerProcess.h"
+#include "support/HttpClient.h"
+#include "support/ServerProcess.h"
 
-#include "../data/TempFolder.h"
+#include "support/TempFolder.h"
 #include "server/SqliteScoreStore.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The server's log on stderr: its start and stop, each failure with its cause,
 // and the limits clients hit, summarised, in the "event=… key=value" form.
-#include "HttpClient.h"
-#include "ServerProcess.h"
+#include "support/HttpClient.h"
+#include "support/ServerProcess.h"
 
-#include "../data/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

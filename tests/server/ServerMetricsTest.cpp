@@ -1,10 +1,10 @@
 // The metrics at /metrics, read by the Prometheus client library's own parser
 // (Debian's python3-prometheus-client), and the service notifications systemd
 // gets under Type=notify.
-#include "HttpClient.h"
-#include "ServerProcess.h"
+#include "support/HttpClient.h"
+#include "support/ServerProcess.h"
 
-#include "../data/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "server/ServerOptions.h"
 
-#include "../data/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // tolvik-tool query as a black box against small servers on 127.0.0.1.
-#include "../online/TestHttpServer.h"
+#include "support/TestHttpServer.h"
 #include "ToolRun.h"
 
 #include "data/SealKey.h"

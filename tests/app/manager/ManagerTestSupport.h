@@ -4,7 +4,7 @@
 #pragma once
 
 #include "RecordingDriver.h"
-#include "SlotFolders.h"
+#include "support/SlotFolders.h"
 
 #include "app/AnimationTimer.h"
 #include "app/GameManager.h"

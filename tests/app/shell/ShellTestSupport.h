@@ -3,7 +3,7 @@
 // event codes it sees. The Xvfb server comes from the render tests' environment.
 #pragma once
 
-#include "SlotFolders.h"
+#include "support/SlotFolders.h"
 
 #include "app/GameManager.h"
 #include "app/GameState.h"

@@ -1,4 +1,4 @@
-#include "../../data/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include "core/FileIO.h"
 #include "game/rules/AllStatistics.h"

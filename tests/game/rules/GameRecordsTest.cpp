@@ -1,4 +1,4 @@
-#include "../../appcore/SlotFolders.h"
+#include "support/SlotFolders.h"
 
 #include "appcore/Locale.h"
 #include "game/rules/AllStatistics.h"

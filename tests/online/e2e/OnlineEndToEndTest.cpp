@@ -1,7 +1,7 @@
 // The game's leaderboards store with the online score service installed,
 // talking to the real tolvik-server on 127.0.0.1 with a temporary SQLite file.
-#include "../../appcore/SlotFolders.h"
-#include "../../server/ServerProcess.h"
+#include "support/SlotFolders.h"
+#include "support/ServerProcess.h"
 
 #include "appcore/Locale.h"
 #include "appcore/Settings.h"

@@ -1,7 +1,7 @@
 // An acknowledged add survives a power loss: SQLite's log is synced before
 // the store answers. Counted through a file layer of SQLite's own (a VFS)
 // that wraps the system's and counts the syncs of each log file.
-#include "../../data/TempFolder.h"
+#include "support/TempFolder.h"
 #include "server/SqliteScoreStore.h"
 
 #include <gtest/gtest.h>

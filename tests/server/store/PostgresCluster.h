@@ -4,7 +4,7 @@
 // PostgreSQL refuses to run as root.
 #pragma once
 
-#include "../../data/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <libpq-fe.h>
 

@@ -3,8 +3,8 @@
 // where the other keeps the board's replies.
 #include "PostgresCluster.h"
 
-#include "../HttpClient.h"
-#include "../ServerProcess.h"
+#include "support/HttpClient.h"
+#include "support/ServerProcess.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Points the user's data folder at a temporary folder before any test runs,
 // so the process-wide PathBuilder never creates folders in the real home.
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "TestHttpServer.h"
+#include "support/TestHttpServer.h"
 
 #include "data/Base64.h"
 #include "data/SealKey.h"

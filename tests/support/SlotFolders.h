@@ -2,7 +2,7 @@
 // fresh temporary folders for the length of one test, then restores them.
 #pragma once
 
-#include "../data/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include "data/PathBuilder.h"
 
