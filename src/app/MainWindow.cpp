@@ -2,6 +2,7 @@
 
 #include "app/DrawableSize.h"
 #include "app/GameManager.h"
+#include "app/InputGate.h"
 #include "app/PadButtons.h"
 #include "appcore/Input.h"
 #include "appcore/LocaleManager.h"
@@ -22,6 +23,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -66,14 +68,133 @@ constexpr char enterKey = 13;
 // The texts that name a game controller's buttons are the variant "pad" of the others.
 constexpr const char* padTexts = "pad";
 
-SDL_Event padButtonDown(int button)
+// A key's meaning: its code, and what it does while a text field is edited.
+PlayerInput keyInput(int code, PlayerInput::WhileTyping whileTyping = PlayerInput::WhileTyping::Code, char typed = 0)
 {
-    SDL_Event event {};
-    event.type = SDL_CONTROLLERBUTTONDOWN;
-    event.cbutton.button = static_cast<Uint8>(button);
-    event.cbutton.state = SDL_PRESSED;
-    event.cbutton.timestamp = SDL_GetTicks();
-    return event;
+    PlayerInput input;
+    input.code = code;
+    input.whileTyping = whileTyping;
+    input.typed = typed;
+    return input;
+}
+
+PlayerInput keyInput(const SDL_KeyboardEvent& key)
+{
+    using Typing = PlayerInput::WhileTyping;
+    const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+    PlayerInput input = keyInput(Input::Code_None, Typing::Nothing);
+    switch (key.keysym.sym) {
+    case SDLK_F11:
+        input.kind = PlayerInput::Kind::FullScreen;
+        break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        // Alt+Enter switches full screen. Enter ends typing into a text field; otherwise it
+        // confirms (the focused item or the layout's primary button).
+        if (alt)
+            input.kind = PlayerInput::Kind::FullScreen;
+        else
+            input = keyInput(Input::Code_Confirm, Typing::Character, enterKey);
+        break;
+    case SDLK_ESCAPE:
+        input = keyInput(Input::Code_Back);
+        break;
+    case SDLK_PAUSE:
+        input = keyInput(Input::Code_Pause);
+        break;
+    case SDLK_p:
+        // In a text field it is a letter (its typed character follows).
+        input = keyInput(Input::Code_PayTable, Typing::Nothing);
+        break;
+    case SDLK_SPACE:
+        // Space confirms as Enter does, except in a text field, which takes it as typed.
+        input = keyInput(Input::Code_Confirm, Typing::Nothing);
+        break;
+    case SDLK_BACKSPACE:
+        // Kept only for a field being edited: a character left pending would keep every
+        // layout that waits for idle input from ever taking input.
+        input = keyInput(Input::Code_None, Typing::Character, LayoutTextEditing::backspace);
+        break;
+    // The arrows and Tab move the keyboard focus; Page Up and Page Down go with the arrows, so
+    // that a list turns its pages with either.
+    case SDLK_UP:
+    case SDLK_PAGEUP:
+        input = keyInput(Input::Code_WheelForward);
+        break;
+    case SDLK_DOWN:
+    case SDLK_PAGEDOWN:
+        input = keyInput(Input::Code_WheelBackward);
+        break;
+    case SDLK_LEFT:
+        input = keyInput(Input::Code_Left);
+        break;
+    case SDLK_RIGHT:
+        input = keyInput(Input::Code_Right);
+        break;
+    case SDLK_TAB:
+        input = keyInput((key.keysym.mod & KMOD_SHIFT) ? Input::Code_FocusPrevious : Input::Code_FocusNext);
+        break;
+    default:
+        break;
+    }
+    input.repeat = key.repeat != 0;
+    return input;
+}
+
+// A game controller's button: the code of the key it stands for (A ends typing in a text
+// field as Enter does).
+PlayerInput padInput(const PadButton& button)
+{
+    PlayerInput input = button.code == Input::Code_Confirm
+        ? keyInput(button.code, PlayerInput::WhileTyping::Character, enterKey)
+        : keyInput(button.code);
+    input.pad = true;
+    return input;
+}
+
+// The gate's form of a pointer, wheel, key, text or controller button event; false for any other.
+bool playerInput(const SDL_Event& event, PlayerInput& input)
+{
+    switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        input.kind = PlayerInput::Kind::Button;
+        input.id = event.button.button == SDL_BUTTON_LEFT ? 1 : 2;
+        input.x = event.button.x;
+        input.y = event.button.y;
+        input.press = event.type == SDL_MOUSEBUTTONDOWN;
+        return true;
+    case SDL_MOUSEMOTION:
+        input.kind = PlayerInput::Kind::Motion;
+        input.x = event.motion.x;
+        input.y = event.motion.y;
+        input.drag = (event.motion.state & SDL_BUTTON_LMASK) != 0;
+        return true;
+    case SDL_MOUSEWHEEL: {
+        input.kind = PlayerInput::Kind::Wheel;
+        const int turn = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+        input.turn = (turn > 0) - (turn < 0);
+        return true;
+    }
+    case SDL_TEXTINPUT:
+        input.kind = PlayerInput::Kind::Text;
+        static_assert(sizeof input.text == sizeof event.text.text);
+        std::memcpy(input.text.data(), event.text.text, input.text.size());
+        input.text.back() = 0;
+        return true;
+    case SDL_KEYDOWN:
+        input = keyInput(event.key);
+        return true;
+    case SDL_CONTROLLERBUTTONDOWN: {
+        const PadButton* button = PadButtons::Of(event.cbutton.button);
+        if (!button)
+            return false;
+        input = padInput(*button);
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 // The board pages of the online score service open like the layouts' links.
@@ -88,7 +209,10 @@ const DesktopLinks desktopLinks;
 
 MainWindow::MainWindow(GameManager& manager)
     : manager_(manager)
+    , gate_(std::make_unique<InputGate>(manager.GetInput(), LayoutTextInput::instance()))
 {
+    gate_->OnFullScreen([this] { ToggleFullScreen(); });
+    gate_->OnDeviceChange([](bool pad) { LocaleManager::instance().setVariant(pad ? padTexts : ""); });
 }
 
 MainWindow::~MainWindow()
@@ -149,7 +273,8 @@ bool MainWindow::RunOnce()
         FinishOpening();
     SDL_Event event;
     // With the waiting room full, the rest stays in the window system's queue until there is room.
-    while (window_ && waitingCount_ < waitingCapacity && SDL_PollEvent(&event))
+    gate_->SetActive(IsActive());
+    while (window_ && gate_->Waiting() < InputGate::waitingRoom && SDL_PollEvent(&event))
         if (!scripted_ || !IsPlayerInput(event))
             HandleEvent(event);
     if (closeRequested) {
@@ -179,17 +304,14 @@ bool MainWindow::RunOnce()
     }
     const unsigned turnStart = SDL_GetTicks();
     FollowDrawingSize();
-    RepeatPadDirection();
-    if (IsActive()) {
-        const int code = pendingCode_;
-        pendingCode_ = Input::Code_None;
-        previousCode_ = code;
-        manager_.DispatchEvent(code);
-    }
+    gate_->SetActive(IsActive());
+    gate_->RepeatPadDirection(manager_.GetTotalTime());
+    if (IsActive())
+        manager_.DispatchEvent(gate_->TakeFrameCode());
     manager_.Update();
     FollowTextInput();
     manager_.Draw();
-    StartInputFrame();
+    gate_->StartFrame();
     if (!manager_.IsRunning())
         Close();
     else
@@ -200,13 +322,14 @@ bool MainWindow::RunOnce()
 void MainWindow::WaitForNextFrame(unsigned turnStart)
 {
     // Input that waits for its frame goes on at once.
-    if (InputWaiting())
+    if (gate_->Waiting() > 0)
         return;
     int wait = manager_.IdleWaitMilliseconds();
     if (!IsActive())
         wait = std::max(wait, unfocusedFrameMilliseconds - static_cast<int>(SDL_GetTicks() - turnStart));
-    if (heldPadButton_ >= 0)
-        wait = std::min(wait, std::max(0, static_cast<int>(nextPadRepeat_ - SDL_GetTicks())));
+    const double untilRepeat = gate_->UntilPadRepeat(manager_.GetTotalTime());
+    if (untilRepeat >= 0.0)
+        wait = std::min(wait, static_cast<int>(std::ceil(untilRepeat * 1000.0)));
     if (wait <= 0)
         return;
     manager_.AllowWait(wait);
@@ -358,14 +481,10 @@ void MainWindow::HandleEvent(const SDL_Event& event)
         CloseController(event.cdevice.which);
         break;
     case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP: {
-        const PadButton* button = PadButtons::Of(event.cbutton.button);
-        if (button && button->direction)
-            PadDirection(button->button, event.type == SDL_CONTROLLERBUTTONDOWN);
-        if (event.type == SDL_CONTROLLERBUTTONDOWN)
-            OfferInput(event);
+    case SDL_CONTROLLERBUTTONUP:
+        if (const PadButton* button = PadButtons::Of(event.cbutton.button))
+            PadButtonChanged(*button, event.type == SDL_CONTROLLERBUTTONDOWN);
         break;
-    }
     case SDL_CONTROLLERAXISMOTION:
         HandleStick(event);
         break;
@@ -416,7 +535,7 @@ void MainWindow::CloseControllers()
 
 void MainWindow::ReleasePad()
 {
-    heldPadButton_ = -1;
+    gate_->ReleasePad();
     stickX_ = 0;
     stickY_ = 0;
 }
@@ -451,151 +570,24 @@ void MainWindow::HandleStick(const SDL_Event& event)
     if (after == before)
         return;
     if (before >= 0)
-        PadDirection(before, false);
+        PadButtonChanged(*PadButtons::Of(before), false);
     if (after >= 0)
-        HandleEvent(padButtonDown(after));
+        PadButtonChanged(*PadButtons::Of(after), true);
 }
 
-void MainWindow::PadDirection(int button, bool down)
+void MainWindow::PadButtonChanged(const PadButton& button, bool down)
 {
-    if (down) {
-        heldPadButton_ = button;
-        nextPadRepeat_ = SDL_GetTicks() + padRepeatDelay;
-    } else if (heldPadButton_ == button) {
-        heldPadButton_ = -1;
-    }
+    if (button.direction)
+        gate_->PadDirection(button.code, down, manager_.GetTotalTime());
+    if (down)
+        gate_->Offer(padInput(button));
 }
-
-void MainWindow::RepeatPadDirection()
-{
-    // A repeat that would have to wait is dropped, as the keyboard's are.
-    if (heldPadButton_ < 0 || InputWaiting() || !SDL_TICKS_PASSED(SDL_GetTicks(), nextPadRepeat_))
-        return;
-    nextPadRepeat_ = SDL_GetTicks() + padRepeatInterval;
-    ApplyInput(padButtonDown(heldPadButton_));
-}
-
-void MainWindow::NoteDevice(bool pad)
-{
-    Input& input = manager_.GetInput();
-    const Input::Device device = pad ? Input::Device::Pad : Input::Device::Keyboard;
-    if (input.lastDevice() == device)
-        return;
-    input.setLastDevice(device);
-    LocaleManager::instance().setVariant(pad ? padTexts : "");
-}
-
-// ---- Input between frames ----
 
 void MainWindow::OfferInput(const SDL_Event& event)
 {
-    if (!InputWaiting() && ApplyInput(event))
-        return;
-    // A key the keyboard repeats while held is not worth waiting for: it would run on after
-    // the key is let go.
-    if (event.type == SDL_KEYDOWN && event.key.repeat)
-        return;
-    if (waitingCount_ == waitingCapacity) {
-        // Only a script can get here (the loop stops reading when the room is full).
-        ApplyInput(event);
-        return;
-    }
-    waiting_[(waitingHead_ + waitingCount_) % waitingCapacity] = event;
-    ++waitingCount_;
-}
-
-void MainWindow::StartInputFrame()
-{
-    taken_ = pendingCode_ != Input::Code_None ? unsigned(Taken_Code) : 0u;
-    while (InputWaiting() && ApplyInput(waiting_[waitingHead_])) {
-        waitingHead_ = (waitingHead_ + 1) % waitingCapacity;
-        --waitingCount_;
-    }
-}
-
-bool MainWindow::ApplyInput(const SDL_Event& event)
-{
-    switch (event.type) {
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        return HandleButton(event);
-    case SDL_MOUSEMOTION:
-        if (!IsActive())
-            return true;
-        pointerX_ = event.motion.x;
-        pointerY_ = event.motion.y;
-        manager_.GetInput().setHover(static_cast<float>(pointerX_), static_cast<float>(pointerY_));
-        if (event.motion.state & SDL_BUTTON_LMASK)
-            AddPointerEvent(PointerEvent::Drag, pointerX_, pointerY_, 1);
-        return true;
-    case SDL_MOUSEWHEEL: {
-        const int turn = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
-        if (turn == 0)
-            return true;
-        // A later turn before the next frame replaces an earlier one; a turn is a motion, not
-        // a press, so the same turn on the next frame may read as held. Only a key's code or a
-        // typed character makes it wait.
-        const bool replaces = codeFromWheel_ && pendingCode_ != Input::Code_None;
-        if (!replaces && (taken_ & (Taken_Code | Taken_Character)))
-            return false;
-        taken_ |= Taken_Code;
-        pendingCode_ = turn > 0 ? Input::Code_WheelForward : Input::Code_WheelBackward;
-        codeFromWheel_ = true;
-        return true;
-    }
-    case SDL_TEXTINPUT:
-        return !IsActive() || HandleText(event);
-    case SDL_KEYDOWN:
-        return !IsActive() || HandleKey(event);
-    case SDL_CONTROLLERBUTTONDOWN:
-        return !IsActive() || HandlePadButton(event);
-    default:
-        return true;
-    }
-}
-
-bool MainWindow::TakeCode(int code)
-{
-    if (taken_ != 0 || code == previousCode_)
-        return false;
-    taken_ |= Taken_Code;
-    pendingCode_ = code;
-    codeFromWheel_ = false;
-    return true;
-}
-
-bool MainWindow::TakeCharacter(char c)
-{
-    if (taken_ != 0)
-        return false;
-    taken_ |= Taken_Character;
-    LayoutTextInput::instance().pending = c;
-    return true;
-}
-
-bool MainWindow::HandlePadButton(const SDL_Event& event)
-{
-    const PadButton* button = PadButtons::Of(event.cbutton.button);
-    if (!button)
-        return true;
-    NoteDevice(true);
-    if (button->code == Input::Code_Confirm && LayoutTextInput::instance().active)
-        return TakeCharacter(enterKey);
-    return TakeCode(button->code);
-}
-
-// A press and its release (a quick tap) go to two frames, so the game sees the press.
-bool MainWindow::HandleButton(const SDL_Event& event)
-{
-    const int id = event.button.button == SDL_BUTTON_LEFT ? 1 : 2;
-    const unsigned pointer = Taken_Pointer << id;
-    if (taken_ & (Taken_Code | Taken_Character | pointer))
-        return false;
-    NoteDevice(false);
-    taken_ |= pointer;
-    AddPointerEvent(event.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Press : PointerEvent::Release,
-        event.button.x, event.button.y, id);
-    return true;
+    PlayerInput input;
+    if (playerInput(event, input))
+        gate_->Offer(input);
 }
 
 void MainWindow::HandleWindowEvent(const SDL_Event& event)
@@ -623,82 +615,6 @@ void MainWindow::HandleWindowEvent(const SDL_Event& event)
     default:
         break;
     }
-}
-
-bool MainWindow::HandleKey(const SDL_Event& event)
-{
-    const LayoutTextInput& textInput = LayoutTextInput::instance();
-    const SDL_Keycode key = event.key.keysym.sym;
-    NoteDevice(false);
-    const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
-    if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
-        if (!event.key.repeat)
-            ToggleFullScreen();
-        return true;
-    }
-    switch (key) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        // Enter ends typing into a text field; otherwise it confirms (the focused item or the
-        // layout's primary button).
-        return textInput.active ? TakeCharacter(enterKey) : TakeCode(Input::Code_Confirm);
-    case SDLK_ESCAPE:
-        return TakeCode(Input::Code_Back);
-    case SDLK_PAUSE:
-        return TakeCode(Input::Code_Pause);
-    case SDLK_p:
-        // In a text field it is a letter (its typed character follows).
-        return textInput.active || TakeCode(Input::Code_PayTable);
-    case SDLK_SPACE:
-        // Space confirms as Enter does, except in a text field, which takes it as typed.
-        return textInput.active || TakeCode(Input::Code_Confirm);
-    case SDLK_BACKSPACE:
-        // Kept only for a field being edited: a character left pending would keep every
-        // layout that waits for idle input from ever taking input.
-        return !textInput.active || TakeCharacter(LayoutTextEditing::backspace);
-    // The arrows and Tab move the keyboard focus; Page Up and Page Down go with the arrows, so
-    // that a list turns its pages with either.
-    case SDLK_UP:
-    case SDLK_PAGEUP:
-        return TakeCode(Input::Code_WheelForward);
-    case SDLK_DOWN:
-    case SDLK_PAGEDOWN:
-        return TakeCode(Input::Code_WheelBackward);
-    case SDLK_LEFT:
-        return TakeCode(Input::Code_Left);
-    case SDLK_RIGHT:
-        return TakeCode(Input::Code_Right);
-    case SDLK_TAB:
-        return TakeCode((event.key.keysym.mod & KMOD_SHIFT) ? Input::Code_FocusPrevious : Input::Code_FocusNext);
-    default:
-        return true;
-    }
-}
-
-// Text fields take printable ASCII, one character per frame; the characters after it wait for
-// the frames after. Without a field being edited the characters go nowhere.
-bool MainWindow::HandleText(const SDL_Event& event)
-{
-    const char* text = event.text.text;
-    for (; text[textOffset_] != 0; ++textOffset_) {
-        const char c = text[textOffset_];
-        if (!LayoutTextInput::instance().active || c < 32 || c > 126)
-            continue;
-        if (!TakeCharacter(c))
-            return false;
-    }
-    textOffset_ = 0;
-    return true;
-}
-
-void MainWindow::AddPointerEvent(int kind, int x, int y, int id)
-{
-    PointerEvent event;
-    event.x = static_cast<float>(x);
-    event.y = static_cast<float>(y);
-    event.kind = kind;
-    event.id = id;
-    manager_.GetInput().addPointerEvent(event);
 }
 
 bool MainWindow::IsActive() const

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 
 struct SDL_Window;
 struct _SDL_GameController;
@@ -19,6 +20,8 @@ typedef struct _SDL_GameController SDL_GameController;
 namespace JX {
 
 class GameManager;
+class InputGate;
+struct PadButton;
 
 class MainWindow {
 public:
@@ -43,13 +46,10 @@ public:
     static constexpr const char* iconFile = "icon.png";
     // The pixels-per-inch class reported to the game.
     static constexpr int density = 240;
-    // Game controllers: at most this many are open at once; a d-pad direction or the left stick
-    // held moves the focus again after the delay, then at every interval (milliseconds); the
-    // stick counts as pushed beyond the first share of its travel and as back once within the
-    // second.
+    // Game controllers: at most this many are open at once; the left stick counts as pushed
+    // beyond the first share of its travel and as back once within the second (a direction held
+    // repeats as InputGate says).
     static constexpr int controllerCapacity = 4;
-    static constexpr unsigned padRepeatDelay = 400;
-    static constexpr unsigned padRepeatInterval = 120;
     static constexpr int stickPushed = 16000;
     static constexpr int stickBack = 8000;
     // While the loop waits for events with a controller plugged in, the controllers are read
@@ -138,17 +138,8 @@ private:
     // A pointer, wheel, key or game controller event, which scripted play takes from the script only.
     static bool IsPlayerInput(const SDL_Event& event);
     void HandleWindowEvent(const SDL_Event& event);
-    // Player input goes to the frame now when it fits, else waits in order for later frames.
+    // Player input goes to the gate: to the frame now when it fits, else in order to later frames.
     void OfferInput(const SDL_Event& event);
-    // Hands one pointer, wheel, key or text event to the game; false (nothing done) when it
-    // must wait for the next frame.
-    bool ApplyInput(const SDL_Event& event);
-    bool HandleKey(const SDL_Event& event);
-    bool HandleText(const SDL_Event& event);
-    bool HandleButton(const SDL_Event& event);
-    // A game controller's button: the code of the key it stands for (A ends typing in a text
-    // field as Enter does).
-    bool HandlePadButton(const SDL_Event& event);
     // Game controllers as they are plugged in and out.
     void OpenController(int deviceIndex);
     void CloseController(int instance);
@@ -157,20 +148,9 @@ private:
     void ReleasePad();
     // The left stick acts as the d-pad: pushed into a new direction, it presses that button.
     void HandleStick(const SDL_Event& event);
-    // A d-pad button pressed or let go (by the pad or the stick): held, its move repeats.
-    void PadDirection(int button, bool down);
-    // Repeats the held direction when its time has come and no input waits.
-    void RepeatPadDirection();
-    // The player's latest input came from the keyboard or a game controller: hints and
-    // captions name its keys or buttons.
-    void NoteDevice(bool pad);
-    // The frame's code and typed character; false when the frame has its input already.
-    bool TakeCode(int code);
-    bool TakeCharacter(char c);
-    // After a frame: the input that waited goes to the next one, as much as fits.
-    void StartInputFrame();
-    bool InputWaiting() const { return waitingCount_ > 0; }
-    void AddPointerEvent(int kind, int x, int y, int id);
+    // A button pressed or let go (by the pad, or the stick as the d-pad): a press goes to the
+    // gate, a direction held repeats.
+    void PadButtonChanged(const PadButton& button, bool down);
     // Places the drawing area at the rectangle when it lies on a display; false otherwise.
     bool PlaceAt(const int rect[4]);
     void DestroyWindow();
@@ -184,42 +164,18 @@ private:
     // The drawing area's size last reported to the game.
     int drawnWidth_ = 0;
     int drawnHeight_ = 0;
-    // The code of the wheel's turn or the key (Enter, Escape, arrows, Tab) for the next frame
-    // (Input::Code). The frame hands it to the screens and then to the layouts as the frame's
-    // code; a later wheel turn replaces an earlier one, a key waits for a later frame.
-    int pendingCode_ = 0;
-    // The code the last frame handed to the game: the same code on the very next frame reads
-    // as a key held, so a second press waits one frame more.
-    int previousCode_ = 0;
-    bool codeFromWheel_ = false;
-    // What this frame has taken: a code, a typed character, or a press or release per pointer
-    // (Taken_Pointer << id). A frame takes one code or one character, and neither together with
-    // a press or release, so that none of them overwrites or cancels another before the game
-    // has seen it.
-    enum Taken : unsigned { Taken_Code = 1, Taken_Character = 2, Taken_Pointer = 4 };
-    unsigned taken_ = 0;
-    // Player input that arrived while its frame was full, oldest first (a ring); the head's
-    // text may be partly typed already (textOffset_ bytes).
-    static constexpr size_t waitingCapacity = 256;
-    std::array<SDL_Event, waitingCapacity> waiting_ {};
-    size_t waitingHead_ = 0;
-    size_t waitingCount_ = 0;
-    size_t textOffset_ = 0;
+    // The player's input on its way to the frames.
+    std::unique_ptr<InputGate> gate_;
     bool scripted_ = false;
     bool textInputOn_ = false;
     bool padsStarted_ = false;
     // FinishOpening is still to come.
     bool openingLeft_ = false;
     std::array<SDL_GameController*, controllerCapacity> controllers_ {};
-    // The d-pad button held (or the stick's direction), or -1; when it repeats next (SDL ticks).
-    int heldPadButton_ = -1;
-    unsigned nextPadRepeat_ = 0;
     // The stick's direction per axis: -1, 0 or 1.
     int stickX_ = 0;
     int stickY_ = 0;
     float aspect_ = 4.0f / 3.0f;
-    int pointerX_ = 0;
-    int pointerY_ = 0;
 };
 
 } // namespace JX

@@ -131,23 +131,16 @@ TEST_F(GamepadTest, AHeldDirectionMovesOnUntilLetGo)
     Open();
     Frames(2);
     PlugIn();
+    // The repeat goes by the game's clock: here one fixed step of 1/60 s per frame.
     Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
-    std::vector<int> seen;
-    // However slow the machine, a held direction repeats; the bound only ends a broken run.
-    for (int i = 0; i < 500 && seen.size() < 3; ++i) {
-        Frames(1);
-        SDL_Delay(10);
-        for (int code : Seen())
-            seen.push_back(code);
-    }
-    EXPECT_EQ(seen, (std::vector<int>(3, Input::Code_Right)));
+    Frames(20);
+    EXPECT_EQ(Seen(), std::vector<int> {Input::Code_Right}) << "a third of a second: the press alone";
+    Frames(20);
+    EXPECT_EQ(Seen(), (std::vector<int>(2, Input::Code_Right))) << "then a repeat every 0.12 s";
     Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
     Frames(1);
     Seen();
-    for (int i = 0; i < 60; ++i) {
-        Frames(1);
-        SDL_Delay(10);
-    }
+    Frames(60);
     EXPECT_EQ(Seen(), std::vector<int> {}) << "let go, it stops";
 }
 
