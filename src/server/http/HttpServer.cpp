@@ -383,11 +383,9 @@ struct HttpServer::Impl {
             message = "cannot listen on " + options.host + ":" + port + ": not a numeric address";
             return false;
         }
-        // Each worker polls its connections, and reads or writes a socket before
-        // asking whether it is ready: a kept-alive request costs fewer calls.
-        // (In epoll mode libmicrohttpd 0.9.75 misses some closes that come in
-        // the middle of a request and holds those connections until the time-out.)
-        unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_POLL | MHD_USE_TURBO | MHD_USE_ITC;
+        // Polled: in epoll mode libmicrohttpd 0.9.75 misses some closes that come
+        // in the middle of a request and holds those connections until the time-out.
+        unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_POLL | MHD_USE_ITC;
         if (found->ai_family == AF_INET6)
             flags |= MHD_USE_IPv6;
         daemon = MHD_start_daemon(flags, static_cast<uint16_t>(options.port), &Impl::onAccept, this, &Impl::onRequest, this,
