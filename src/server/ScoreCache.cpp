@@ -27,7 +27,7 @@ bool ScoreCache::find(const Key& key, int64_t now, std::string& reply, uint64_t&
 void ScoreCache::put(const Key& key, int64_t now, std::string reply, uint64_t version)
 {
     std::lock_guard lock(mutex_);
-    // A score added while these rows were read may be missing from them.
+    // A score added while its rows were read may be missing from the reply.
     if (versionOf(key.board) != version)
         return;
     if (entries_.size() >= maxEntries)

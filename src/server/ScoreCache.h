@@ -42,7 +42,7 @@ public:
         }
     };
 
-    // Seconds the rows of a moving time range are kept.
+    // Seconds the replies of a moving time range are kept.
     static constexpr int64_t rangedSeconds = 5;
     // Entries kept at most; a full cache starts again empty.
     static constexpr size_t maxEntries = 4096;
