@@ -4,7 +4,9 @@
 # three time ranges in turn, all cache hits), the same with thousands of
 # distinct windows (cache misses), and durable adds, on an SQLite file of
 # 1 million scores, at 1, 8 and 64 concurrent connections; prints requests per
-# second, latency percentiles and each case's ratio to the static file.
+# second, latency percentiles, each case's ratio to a run of the static file
+# just before it and the machine's load average (1 minute) as the case began:
+# on a shared machine the ratios of one run mean little beside a high load.
 # Usage: tools/server-bench.sh BUILD_FOLDER [SCORES]
 set -euo pipefail
 
@@ -87,17 +89,28 @@ measure() {
       END { printf "%.0f %.2f %.2f%s\n", rps, p50, p99, errors }'
 }
 
-printf '| case | connections | requests/s | p50 ms | p99 ms | × static file |\n|---|---|---|---|---|---|\n'
+load() { cut -d' ' -f1 /proc/loadavg; }
+
+# Each case runs right after a run of the static file, and its ratio is to
+# that run: on a shared machine the load moves between cases. The static
+# file's row shows the first of its runs at that connection count.
+printf '| case | connections | requests/s | p50 ms | p99 ms | × static file | static file requests/s | load |\n'
+printf '|---|---|---|---|---|---|---|---|\n'
 for connections in 1 8 64; do
-  read -r static_rps static_p50 static_p99 static_errors < <(measure "$work/static.targets" "$connections" "$static_port")
-  printf '| static file (nginx) | %s | %s | %s | %s | 1.00 |%s\n' \
-    "$connections" "$static_rps" "$static_p50" "$static_p99" "${static_errors:+ $static_errors}"
   for kind in fetch fetch-miss page page-miss add; do
     targets="$work/$kind.targets"
     [ "$kind" = add ] && targets="$work/add-$connections.targets"
+    static_load=$(load)
+    read -r static_rps static_p50 static_p99 static_errors < <(measure "$work/static.targets" "$connections" "$static_port")
+    if [ "$kind" = fetch ]; then
+      printf '| static file (nginx) | %s | %s | %s | %s | 1.00 | %s | %s |%s\n' "$connections" "$static_rps" \
+        "$static_p50" "$static_p99" "$static_rps" "$static_load" "${static_errors:+ $static_errors}"
+    fi
+    case_load=$(load)
     read -r rps p50 p99 errors < <(measure "$targets" "$connections" "$port")
     ratio=$(awk -v a="$rps" -v b="$static_rps" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')
-    printf '| %s | %s | %s | %s | %s | %s |%s\n' "$kind" "$connections" "$rps" "$p50" "$p99" "$ratio" "${errors:+ $errors}"
+    printf '| %s | %s | %s | %s | %s | %s | %s | %s |%s\n' "$kind" "$connections" "$rps" "$p50" "$p99" "$ratio" \
+      "$static_rps" "$case_load" "${errors:+ $errors}"
   done
 done
 # The peak counts the pages of the database file the server maps; the heap is its own memory.

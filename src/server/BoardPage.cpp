@@ -178,6 +178,12 @@ const char* styleSheet(const std::string& name)
     return styles[0].colours;
 }
 
+std::string pageView(const BoardPageRequest& request)
+{
+    return std::string("page nav=") + (request.navigation ? "1" : "0") + " css=" + styleName(request.style)
+        + " lang=" + boardWordsFor(request.acceptLanguage).language;
+}
+
 std::string boardPage(const BoardPageRequest& request, const std::vector<ScoreRow>& rows)
 {
     const BoardWords& words = boardWordsFor(request.acceptLanguage);

@@ -28,6 +28,10 @@ inline constexpr int maxPageRank = 1000000;
 
 std::string boardPage(const BoardPageRequest& request, const std::vector<ScoreRow>& rows);
 
+// What shapes a page besides its window and rows (the links, the style sheet
+// and the language it ends up with), as a key for keeping built pages.
+std::string pageView(const BoardPageRequest& request);
+
 // The style sheet of a name, or the default one.
 const char* styleSheet(const std::string& name);
 

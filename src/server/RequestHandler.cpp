@@ -132,10 +132,11 @@ HttpReply RequestHandler::runDecoded(const ScoreCommand& command, int64_t now, c
         return xmlReply(200, addReply());
     case ScoreCommand::Kind::Fetch: break;
     }
-    std::vector<ScoreRow> rows;
-    if (!rowsOf({command.board, command.range, command.start, command.count}, now, rows))
+    std::string reply;
+    const auto build = [&](const std::vector<ScoreRow>& rows) { return fetchReply(command.board, rows, command.start); };
+    if (!replyOf({command.board, command.range, command.start, command.count, "fetch"}, now, build, reply))
         return storageFailed();
-    return xmlReply(200, fetchReply(command.board, rows, command.start));
+    return xmlReply(200, std::move(reply));
 }
 
 HttpReply RequestHandler::showBoard(const QueryText& query, int64_t now, const std::string& acceptLanguage) const
@@ -157,20 +158,24 @@ HttpReply RequestHandler::showBoard(const QueryText& query, int64_t now, const s
     page.navigation = !navigation || *navigation != "0";
     page.style = style ? *style : std::string();
     page.acceptLanguage = acceptLanguage;
-    std::vector<ScoreRow> rows;
-    if (!rowsOf({page.board, page.range, page.start, page.count}, now, rows))
+    std::string reply;
+    const auto build = [&](const std::vector<ScoreRow>& rows) { return boardPage(page, rows); };
+    if (!replyOf({page.board, page.range, page.start, page.count, pageView(page)}, now, build, reply))
         return storageFailed();
-    return {200, htmlType, boardPage(page, rows)};
+    return {200, htmlType, std::move(reply)};
 }
 
-bool RequestHandler::rowsOf(const ScoreCache::Key& key, int64_t now, std::vector<ScoreRow>& rows) const
+template <class Build>
+bool RequestHandler::replyOf(const ScoreCache::Key& key, int64_t now, const Build& build, std::string& reply) const
 {
     uint64_t version = 0;
-    if (cache_.find(key, now, rows, version))
+    if (cache_.find(key, now, reply, version))
         return true;
+    std::vector<ScoreRow> rows;
     if (!store_.topScores(queryOf(key, now), rows))
         return false;
-    cache_.put(key, now, rows, version);
+    reply = build(rows);
+    cache_.put(key, now, reply, version);
     return true;
 }
 

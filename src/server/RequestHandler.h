@@ -55,8 +55,10 @@ private:
     HttpReply runDecoded(const ScoreCommand& command, int64_t now, const std::string& client) const;
     bool servesBoard(std::string_view board) const;
     HttpReply showBoard(const class QueryText& query, int64_t now, const std::string& acceptLanguage) const;
-    // The rows of a fetch or page, from the cache or the store; false when the store failed.
-    bool rowsOf(const ScoreCache::Key& key, int64_t now, std::vector<ScoreRow>& rows) const;
+    // The reply of a fetch or page: from the cache, or built by build from the
+    // rows the store reads for key; false when the store failed.
+    template <class Build>
+    bool replyOf(const ScoreCache::Key& key, int64_t now, const Build& build, std::string& reply) const;
 
     ScoreStore& store_;
     TString key_;

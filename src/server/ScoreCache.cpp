@@ -10,12 +10,12 @@ uint64_t ScoreCache::versionOf(const std::string& board) const
     return found == boardVersions_.end() ? allVersion_ : std::max(allVersion_, found->second);
 }
 
-bool ScoreCache::find(const Key& key, int64_t now, std::vector<ScoreRow>& rows, uint64_t& version)
+bool ScoreCache::find(const Key& key, int64_t now, std::string& reply, uint64_t& version)
 {
     std::lock_guard lock(mutex_);
     const auto found = entries_.find(key);
     if (found != entries_.end() && (key.range == TimeRange::AllTime || now - found->second.readAt < rangedSeconds)) {
-        rows = found->second.rows;
+        reply = found->second.reply;
         hits_.fetch_add(1, std::memory_order_relaxed);
         return true;
     }
@@ -24,15 +24,15 @@ bool ScoreCache::find(const Key& key, int64_t now, std::vector<ScoreRow>& rows, 
     return false;
 }
 
-void ScoreCache::put(const Key& key, int64_t now, const std::vector<ScoreRow>& rows, uint64_t version)
+void ScoreCache::put(const Key& key, int64_t now, std::string reply, uint64_t version)
 {
     std::lock_guard lock(mutex_);
-    // A score added while these rows were read may be missing from them.
+    // A score added while its rows were read may be missing from the reply.
     if (versionOf(key.board) != version)
         return;
     if (entries_.size() >= maxEntries)
         entries_.clear();
-    entries_[key] = {rows, now};
+    entries_[key] = {std::move(reply), now};
 }
 
 void ScoreCache::dropBoard(const std::string& board)
@@ -46,7 +46,7 @@ void ScoreCache::dropBoard(const std::string& board)
         return;
     }
     boardVersions_[board] = ++changes_;
-    for (auto it = entries_.lower_bound(Key{board, TimeRange::AllTime, 0, 0});
+    for (auto it = entries_.lower_bound(Key{board, TimeRange::AllTime, 0, 0, {}});
          it != entries_.end() && it->first.board == board;)
         it = entries_.erase(it);
 }

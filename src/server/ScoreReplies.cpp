@@ -19,6 +19,16 @@ void appendElement(std::string& out, const char* element, const std::string& val
     out += "\"/>";
 }
 
+// An element of a number, which needs no escaping.
+void appendNumber(std::string& out, const char* element, const std::string& digits)
+{
+    out += '<';
+    out += element;
+    out += " value=\"";
+    out += digits;
+    out += "\"/>";
+}
+
 void appendResult(std::string& out, int code, const std::string& message)
 {
     appendElement(out, "code", std::to_string(code));
@@ -53,15 +63,17 @@ std::string addReply()
 
 std::string fetchReply(const std::string& board, const std::vector<ScoreRow>& rows, int firstRank)
 {
+    std::string entryStart = "<online_entry value=\"";
+    appendEscaped(entryStart, board);
+    entryStart += "\">";
     std::string out = documentStart;
+    out.reserve(rows.size() * (entryStart.size() + 160));
     int rank = firstRank;
     for (const ScoreRow& row : rows) {
-        out += "<online_entry value=\"";
-        appendEscaped(out, board);
-        out += "\">";
-        appendElement(out, "rank", std::to_string(rank++));
-        appendElement(out, "score", std::to_string(row.score));
-        appendElement(out, "date", std::to_string(row.date));
+        out += entryStart;
+        appendNumber(out, "rank", std::to_string(rank++));
+        appendNumber(out, "score", std::to_string(row.score));
+        appendNumber(out, "date", std::to_string(row.date));
         appendElement(out, "name", row.name);
         out += "</online_entry>";
     }

@@ -83,4 +83,29 @@ TEST(RequestHandler, ACommandTheStoreCouldNotKeepIsStoredWhenTheSamePackageComes
     }
 }
 
+TEST(RequestHandler, RepliesKeptForOneWindowAreNotHandedToAnotherShapeOfIt)
+{
+    const std::string page = "/ostrelscores.php?cmd=show&leaderboard=DORUREVARAR&start=1&count=25";
+    const struct Case {
+        std::string target;
+        std::string acceptLanguage;
+    } cases[] = {
+        {page, ""},
+        {page, "de"},
+        {page + "&nav=0", ""},
+        {page + "&css=ivory", ""},
+        {queryTarget(packageOf("cmd=xml&leaderboard=DORUREVARAR&start=1&count=25&mail=ann@example.org", 5)), ""},
+    };
+    FlakyStore store;
+    const JX::RequestHandler shared(store, JX::SealKey::defaultQueryKey);
+    for (int round = 0; round < 2; ++round)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.target + " " + c.acceptLanguage);
+            const JX::RequestHandler alone(store, JX::SealKey::defaultQueryKey);
+            const JX::HttpReply reply = shared.handle(c.target, now, {}, c.acceptLanguage);
+            EXPECT_EQ(reply.status, 200);
+            EXPECT_EQ(reply.body, alone.handle(c.target, now, {}, c.acceptLanguage).body);
+        }
+}
+
 } // namespace

@@ -9,37 +9,40 @@ using JX::TimeRange;
 
 constexpr int64_t now = 1'800'000'000;
 
-const std::vector<JX::ScoreRow> someRows = {{900, now - 5, "Ann"}, {5, now - 9, "Bob"}};
+const std::string someReply = "<scores><name value=\"Ann\"/></scores>";
 
-// Fills the cache for key as a fetch would: looks, then keeps what the store gave.
+// Fills the cache for key as a fetch would: looks, then keeps the reply built from what the store gave.
 void fill(ScoreCache& cache, const ScoreCache::Key& key, int64_t at = now)
 {
-    std::vector<JX::ScoreRow> rows;
+    std::string reply;
     uint64_t version = 0;
-    ASSERT_FALSE(cache.find(key, at, rows, version));
-    cache.put(key, at, someRows, version);
+    ASSERT_FALSE(cache.find(key, at, reply, version));
+    cache.put(key, at, someReply, version);
 }
 
 bool cached(ScoreCache& cache, const ScoreCache::Key& key, int64_t at = now)
 {
-    std::vector<JX::ScoreRow> rows;
+    std::string reply;
     uint64_t version = 0;
-    return cache.find(key, at, rows, version) && rows.size() == someRows.size() && rows[0].name == "Ann";
+    return cache.find(key, at, reply, version) && reply == someReply;
 }
 
 TEST(ScoreCache, KeepsRowsPerBoardRangeAndWindowUntilTheBoardChanges)
 {
     ScoreCache cache;
-    const ScoreCache::Key casino{"casino", TimeRange::AllTime, 1, 25};
-    const ScoreCache::Key casinoDeeper{"casino", TimeRange::AllTime, 26, 25};
-    const ScoreCache::Key other{"ten_minutes", TimeRange::AllTime, 1, 25};
+    const ScoreCache::Key casino{"casino", TimeRange::AllTime, 1, 25, "fetch"};
+    const ScoreCache::Key casinoDeeper{"casino", TimeRange::AllTime, 26, 25, "fetch"};
+    const ScoreCache::Key casinoPage{"casino", TimeRange::AllTime, 1, 25, "page"};
+    const ScoreCache::Key other{"ten_minutes", TimeRange::AllTime, 1, 25, "fetch"};
     fill(cache, casino);
+    fill(cache, casinoPage);
     fill(cache, other);
     EXPECT_TRUE(cached(cache, casino));
     EXPECT_FALSE(cached(cache, casinoDeeper));
     EXPECT_TRUE(cached(cache, casino, now + 3600)) << "all-time rows change only with the board";
     cache.dropBoard("casino");
     EXPECT_FALSE(cached(cache, casino));
+    EXPECT_FALSE(cached(cache, casinoPage)) << "a board's change drops every view of it";
     EXPECT_TRUE(cached(cache, other));
     cache.dropAll();
     EXPECT_FALSE(cached(cache, other));
@@ -48,7 +51,7 @@ TEST(ScoreCache, KeepsRowsPerBoardRangeAndWindowUntilTheBoardChanges)
 TEST(ScoreCache, RowsOfAMovingRangeAreKeptBriefly)
 {
     ScoreCache cache;
-    const ScoreCache::Key week{"casino", TimeRange::Week, 1, 25};
+    const ScoreCache::Key week{"casino", TimeRange::Week, 1, 25, "fetch"};
     fill(cache, week);
     EXPECT_TRUE(cached(cache, week, now + ScoreCache::rangedSeconds - 1));
     EXPECT_FALSE(cached(cache, week, now + ScoreCache::rangedSeconds));
@@ -57,16 +60,16 @@ TEST(ScoreCache, RowsOfAMovingRangeAreKeptBriefly)
 TEST(ScoreCache, RowsReadWhileTheBoardChangedAreNotKept)
 {
     ScoreCache cache;
-    const ScoreCache::Key casino{"casino", TimeRange::AllTime, 1, 25};
-    std::vector<JX::ScoreRow> rows;
+    const ScoreCache::Key casino{"casino", TimeRange::AllTime, 1, 25, "fetch"};
+    std::string reply;
     uint64_t version = 0;
-    ASSERT_FALSE(cache.find(casino, now, rows, version));
+    ASSERT_FALSE(cache.find(casino, now, reply, version));
     cache.dropBoard("casino"); // a score arrives while the store is read
-    cache.put(casino, now, someRows, version);
+    cache.put(casino, now, someReply, version);
     EXPECT_FALSE(cached(cache, casino));
-    ASSERT_FALSE(cache.find(casino, now, rows, version));
+    ASSERT_FALSE(cache.find(casino, now, reply, version));
     cache.dropAll(); // or a player is renamed
-    cache.put(casino, now, someRows, version);
+    cache.put(casino, now, someReply, version);
     EXPECT_FALSE(cached(cache, casino));
 }
 

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <fstream>
+#include <regex>
 #include <sys/resource.h>
 #include <thread>
 
@@ -481,6 +482,38 @@ TEST_F(ServerDefenceLimits, ConnectionsOverTheAddressLimitAreAnswered503)
     EXPECT_EQ(httpGet(server.port(), page).status, 200) << "another address was limited too";
     ::close(first);
     ::close(second);
+}
+
+TEST_F(ServerDefenceLimits, AClientThatClosesInTheMiddleOfARequestLeavesNoConnectionOpen)
+{
+    // Only the close itself can end these connections: the time-outs are far
+    // off, and so are the limits (over one, the guard counts live connections only).
+    writeFile(folder / "server.conf",
+        "io_timeout = 60\nrequest_timeout = 60\nconnections_per_address = 1000\nconnections_per_network = 1000\n");
+    ServerProcess server({"--config", folder / "server.conf", "--database", database, "--metrics-listen", "127.0.0.1:0"},
+        RLIM_INFINITY, folder / "server.log");
+    ASSERT_GT(server.port(), 0) << server.firstLine();
+    std::smatch address;
+    const std::string log = readFile(folder / "server.log");
+    ASSERT_TRUE(std::regex_search(log, address, std::regex("metrics_listen=127\\.0\\.0\\.1:([0-9]+)"))) << log;
+    const int metricsPort = std::stoi(address[1]);
+    // Some closes come before the engine has read the bytes, some after.
+    for (int i = 0; i < 40; ++i) {
+        const int socket = connectTo(server.port());
+        ASSERT_GE(socket, 0);
+        ASSERT_TRUE(sendAll(socket, "GET " + page + " HTTP/1.1\r\nHost: x\r\n"));
+        ::close(socket);
+    }
+    // The server notices the closes at once; the wait only bounds a failing run.
+    const std::regex openConnections("\ntolvik_open_connections ([0-9]+)\n");
+    std::string open;
+    for (int tries = 0; tries < 100 && open != "0"; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const std::string metrics = httpGet(metricsPort, "/metrics").body;
+        std::smatch found;
+        open = std::regex_search(metrics, found, openConnections) ? found[1].str() : "none";
+    }
+    EXPECT_EQ(open, "0");
 }
 
 TEST_F(ServerDefenceLimits, ConnectionsOverTheNetworkLimitAreAnswered503)

@@ -383,6 +383,8 @@ struct HttpServer::Impl {
             message = "cannot listen on " + options.host + ":" + port + ": not a numeric address";
             return false;
         }
+        // Polled: in epoll mode libmicrohttpd 0.9.75 misses some closes that come
+        // in the middle of a request and holds those connections until the time-out.
         unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_POLL | MHD_USE_ITC;
         if (found->ai_family == AF_INET6)
             flags |= MHD_USE_IPv6;
