@@ -3,6 +3,8 @@
 #include "core/FileIO.h"
 #include "data/PathBuilder.h"
 #include "data/PlayerFileWriter.h"
+#include "data/SealKey.h"
+#include "data/SealedText.h"
 
 #include <cctype>
 #include <cstring>
@@ -71,6 +73,15 @@ bool readWholeFile(const char* name, int slot, TString& out, size_t maxBytes)
 bool writeWholeFile(const char* name, int slot, const void* bytes, size_t size)
 {
     return PlayerFileWriter::instance().write(PathBuilder::instance().resolve(name, slot), bytes, size);
+}
+
+bool writeSealedFile(const char* name, int slot, TString text)
+{
+    return PlayerFileWriter::instance().write(PathBuilder::instance().resolve(name, slot),
+        [text = std::move(text), key = SealKey::current()](TString& bytes) {
+            bytes = text;
+            return bytes.length() == text.length() && seal(bytes, true, key);
+        });
 }
 
 FileData::FileData(const char* name, int slot)

@@ -35,6 +35,10 @@ int fileTypeOf(const char* name);
 // Replaces the file atomically through the PlayerFileWriter: true when all bytes are safely
 // written, or handed over to its thread. A failed write leaves the previous file as it was.
 bool writeWholeFile(const char* name, int slot, const void* bytes, size_t size);
+// As writeWholeFile, with the text sealed (compressed, under the current key) where the
+// file is written: on the PlayerFileWriter's thread once it runs. A failure to seal is a
+// failed write.
+bool writeSealedFile(const char* name, int slot, TString text);
 
 class FileData : public RefCounting {
 public:

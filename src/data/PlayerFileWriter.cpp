@@ -50,23 +50,123 @@ void PlayerFileWriter::flush()
 
 bool PlayerFileWriter::write(const TString& path, const void* bytes, size_t size)
 {
+    TString copy;
+    if (copy.assign(static_cast<const char*>(bytes), size).length() != size) {
+        errno = ENOMEM;
+        return false;
+    }
+    return write(path, [copy = std::move(copy)](TString& out) {
+        out = copy;
+        return out.length() == copy.length();
+    });
+}
+
+bool PlayerFileWriter::write(const TString& path, Producer produce)
+{
+    File file {path, std::move(produce)};
     std::unique_lock<std::mutex> lock(mutex_);
     if (!running_) {
         lock.unlock();
-        const bool written = writeFileAtomic(path.c_str(), bytes, size);
-        const int error = errno;
+        int error = 0;
+        const bool written = writeFile(file, error);
         lock.lock();
         note(path, written, error);
         errno = error;
         return written;
     }
-    Job job;
-    job.path = path;
-    job.bytes.assign(static_cast<const char*>(bytes), size);
-    queue_.push_back(std::move(job));
     lock.unlock();
-    wake_.notify_one();
+    if (batches_ > 0)
+        gathered_.push_back(std::move(file));
+    else
+        handOver(Save {std::move(file)});
     return true;
+}
+
+PlayerFileWriter::Batch::Batch(PlayerFileWriter& writer)
+    : writer_(writer)
+{
+    ++writer_.batches_;
+}
+
+PlayerFileWriter::Batch::~Batch()
+{
+    if (--writer_.batches_ > 0 || writer_.gathered_.empty())
+        return;
+    Save save;
+    save.swap(writer_.gathered_);
+    writer_.handOver(std::move(save));
+}
+
+void PlayerFileWriter::handOver(Save save)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (queue_.empty() || !fold(queue_.back(), save))
+            queue_.push_back(std::move(save));
+    }
+    wake_.notify_one();
+}
+
+namespace {
+
+constexpr size_t absent = static_cast<size_t>(-1);
+
+template <typename Files> size_t indexOf(const Files& files, const TString& path)
+{
+    for (size_t i = 0; i < files.size(); ++i)
+        if (files[i].path.equals(path))
+            return i;
+    return absent;
+}
+
+// Every file of inner is in outer, in the same order.
+template <typename Files> bool within(const Files& inner, const Files& outer)
+{
+    size_t next = 0;
+    for (const auto& file : inner) {
+        const size_t at = indexOf(outer, file.path);
+        if (at == absent || at < next)
+            return false;
+        next = at + 1;
+    }
+    return true;
+}
+
+} // namespace
+
+bool PlayerFileWriter::fold(Save& waiting, Save& newer)
+{
+    // The newer save writes all the waiting one would, later: it takes its place.
+    if (within(waiting, newer)) {
+        waiting.swap(newer);
+        return true;
+    }
+    // The newer files take the places of their older bytes; the waiting save's other files
+    // keep theirs, so nothing moves behind a file it was handed over before.
+    if (!within(newer, waiting))
+        return false;
+    for (File& file : newer)
+        waiting[indexOf(waiting, file.path)].produce = std::move(file.produce);
+    return true;
+}
+
+size_t PlayerFileWriter::waiting()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return queue_.size();
+}
+
+bool PlayerFileWriter::writeFile(const File& file, int& error)
+{
+    TString bytes;
+    errno = 0;
+    if (!file.produce(bytes)) {
+        error = errno != 0 ? errno : ENOMEM;
+        return false;
+    }
+    const bool written = writeFileAtomic(file.path.c_str(), bytes.data(), bytes.length());
+    error = errno;
+    return written;
 }
 
 PlayerFileWriter::Outcome PlayerFileWriter::takeOutcome(int& error)
@@ -104,15 +204,17 @@ void PlayerFileWriter::run()
             idle_.notify_all();
             return;
         }
-        Job job = std::move(queue_.front());
+        const Save save = std::move(queue_.front());
         queue_.pop_front();
         busy_ = true;
-        lock.unlock();
-        const bool written = writeFileAtomic(job.path.c_str(), job.bytes.data(), job.bytes.length());
-        const int error = errno;
-        lock.lock();
+        for (const File& file : save) {
+            lock.unlock();
+            int error = 0;
+            const bool written = writeFile(file, error);
+            lock.lock();
+            note(file.path, written, error);
+        }
         busy_ = false;
-        note(job.path, written, error);
         if (queue_.empty())
             idle_.notify_all();
     }

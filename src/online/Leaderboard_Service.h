@@ -23,6 +23,13 @@ public:
 
     // True when a service is configured (the "onlinescores" condition of data files).
     virtual bool isConfigured() const { return false; }
+    // Whether anything has come back since the start: a reply, or the failure to get one.
+    // Until then nobody can tell whether the service is there. One that answers at once has.
+    virtual bool hasAnswered() const { return true; }
+    // Asks the service something that changes nothing there when the store's player is
+    // signed in and nothing has come back yet, so that the screens that show the link can
+    // tell (a player signed in at an earlier start sends nothing until a score is earned).
+    virtual void makeContact(Leaderboards& /*store*/) { }
     // Registers the store's player (name and mail); the answer reaches the store
     // through RegistrationAnswered, now or later.
     virtual void registerPlayer(Leaderboards& store);

@@ -431,9 +431,7 @@ TString Leaderboards::ToText() const
 
 bool Leaderboards::Save()
 {
-    TString text = ToText();
-    if (!seal(text, true)
-        || !writeWholeFile(fileName, PathBuilder::Slot_PlayerData, text.data(), text.length()))
+    if (!writeSealedFile(fileName, PathBuilder::Slot_PlayerData, ToText()))
         return false;
     dirty_ = false;
     return true;

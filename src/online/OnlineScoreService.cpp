@@ -181,10 +181,27 @@ void OnlineScoreService::Update(Leaderboards& store, double now)
             continue;
         const Pending request = *found;
         pending_.erase(found);
+        answered_ = true;
         reached_ = !isUnreached(reply);
         answer(store, request, reply);
     }
     sendNextScore();
+}
+
+void OnlineScoreService::makeContact(Leaderboards& store)
+{
+    if (contactAsked_ || answered_ || !pending_.empty() || store.signInState() != Leaderboards::SignIn::On)
+        return;
+    contactAsked_ = true;
+    // A fetch, as the mode information's online tab makes: it changes nothing on the server.
+    for (size_t i = 0; i < store.tableCount() && pending_.empty(); ++i)
+        if (!store.tableAt(i)->onlineName().empty())
+            Fetch(store, *store.tableAt(i));
+    if (pending_.empty()) {
+        // Nothing could be asked: as good as no answer.
+        answered_ = true;
+        reached_ = false;
+    }
 }
 
 void OnlineScoreService::answer(Leaderboards& store, const Pending& request, const OnlineWorker::Reply& reply)

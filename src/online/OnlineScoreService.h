@@ -48,12 +48,17 @@ public:
 
     // True when the host setting holds a usable host.
     bool isConfigured() const override;
+    // False until the first request has finished, whatever became of it.
+    bool hasAnswered() const override { return answered_; }
     void registerPlayer(Leaderboards& store) override;
     // Puts the score into the outbox (saved at once) and sends it when sending is due.
     void sendScore(
         Leaderboards& store, const Leaderboard_Table& table, Leaderboard_Score score, uint32_t salt) override;
     void fetch(Leaderboards& store, Leaderboard_Table& table) override { Fetch(store, table); }
     void showTable(const Leaderboard_Table& table) override { ShowOnlineTable(table); }
+    // Once: fetches the first board with an online name while the player is signed in and no
+    // request is on its way or has come back.
+    void makeContact(Leaderboards& store) override;
 
     // Asks for the table's online list for the store's time range, when the
     // player is registered and the table has an online name; the table reads
@@ -125,6 +130,8 @@ private:
     double resendAt_ = 0.0;
     // Whether the last finished request reached the service.
     bool reached_ = true;
+    bool answered_ = false;
+    bool contactAsked_ = false;
     bool outboxLoaded_ = false;
     bool answering_ = false;
 };

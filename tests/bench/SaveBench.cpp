@@ -2,8 +2,8 @@
 // table and gameplay.dat, each written atomically and durably into a folder on the disk the
 // temporary files go to. Written at once, its mean is what a frame would wait for the disk;
 // handed over to the PlayerFileWriter's thread (as the game does), what the frame still pays:
-// taking the bytes and handing them over (the thread's writing is waited for between
-// iterations, outside the timing).
+// copying the history's samples, building the plain texts and handing them over (the thread
+// encodes, seals and writes them; that is waited for between iterations, outside the timing).
 #include "appcore/Locale.h"
 #include "data/PathBuilder.h"
 #include "data/PlayerFileWriter.h"

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -29,6 +30,7 @@ void recordWrite(const char* temporaryPath)
     std::unique_lock<std::mutex> lock(gate.mutex);
     const std::string name = std::filesystem::path(temporaryPath).filename().string();
     gate.written.push_back(name.substr(0, name.find(".tmp")));
+    gate.changed.notify_all();
     gate.changed.wait(lock, [] { return !gate.holding; });
 }
 
@@ -97,6 +99,71 @@ TEST_F(PlayerFileWriterTest, AFailureStandsUntilThatFileIsWrittenAgain)
         writer.flush();
         EXPECT_EQ(writer.takeOutcome(error), PlayerFileWriter::Outcome::Saved);
         EXPECT_EQ(readFile(folder / (missing + "/gameplay.dat")), bytes);
+    }
+}
+
+// A disk that stalls while hands settle: each hand's save (its history, sometimes the boards,
+// then the game) replaces the one still waiting, so the queue stays short, every file ends with
+// its newest bytes, and in each save the history is written before the game.
+TEST_F(PlayerFileWriterTest, ASaveWaitingBehindAStalledDiskIsReplacedByANewerOne)
+{
+    gate.written.clear();
+    gate.holding = true;
+    JX::setAtomicWriteHook(recordWrite);
+    writer.start();
+    write("outbox.dat", "outbox 0");
+    {
+        std::unique_lock<std::mutex> lock(gate.mutex);
+        ASSERT_TRUE(gate.changed.wait_for(lock, std::chrono::seconds(10), [] { return !gate.written.empty(); }));
+    }
+    const auto settle = [&](int hand) {
+        const PlayerFileWriter::Batch save(writer);
+        write("statistics.dat", "history " + std::to_string(hand));
+        if (hand % 10 == 0)
+            write("leaderboards.dat", "boards " + std::to_string(hand));
+        write("gameplay.dat", "game " + std::to_string(hand));
+    };
+    for (int hand = 1; hand <= 100; ++hand)
+        settle(hand);
+    EXPECT_EQ(writer.waiting(), 1u);
+    write("outbox.dat", "outbox 1");
+    for (int hand = 101; hand <= 125; ++hand)
+        settle(hand);
+    EXPECT_EQ(writer.waiting(), 3u) << "a save of other files keeps its place between them";
+    {
+        std::lock_guard<std::mutex> lock(gate.mutex);
+        gate.holding = false;
+    }
+    gate.changed.notify_all();
+    writer.flush();
+    EXPECT_EQ(gate.written,
+        (std::vector<std::string> {"outbox.dat", "statistics.dat", "leaderboards.dat", "gameplay.dat", "outbox.dat",
+            "statistics.dat", "leaderboards.dat", "gameplay.dat"}));
+    EXPECT_EQ(readFile(folder / "statistics.dat"), std::string("history 125"));
+    EXPECT_EQ(readFile(folder / "leaderboards.dat"), std::string("boards 120"));
+    EXPECT_EQ(readFile(folder / "gameplay.dat"), std::string("game 125"));
+    EXPECT_EQ(readFile(folder / "outbox.dat"), std::string("outbox 1"));
+}
+
+// The bytes a save hands over as a way to make them are made on the thread; bytes that cannot
+// be made are a failed write of that file, and the previous file stays.
+TEST_F(PlayerFileWriterTest, BytesThatCannotBeMadeAreAFailedWrite)
+{
+    write("gameplay.dat", "game 1");
+    writer.start();
+    for (const bool made : {false, true}) {
+        EXPECT_TRUE(writer.write((folder / "gameplay.dat").c_str(), [made](JX::TString& bytes) {
+            bytes = "game 2";
+            errno = ENOSPC;
+            return made;
+        }));
+        writer.flush();
+        int error = 0;
+        EXPECT_EQ(writer.takeOutcome(error), made ? PlayerFileWriter::Outcome::Saved : PlayerFileWriter::Outcome::Failing);
+        EXPECT_EQ(readFile(folder / "gameplay.dat"), std::string(made ? "game 2" : "game 1"));
+        if (!made) {
+            EXPECT_EQ(error, ENOSPC);
+        }
     }
 }
 

@@ -7,7 +7,10 @@
 #include "data/UnreadableFiles.h"
 #include "game/rules/StatisticsChart.h"
 
+#include <array>
 #include <ctime>
+#include <memory>
+#include <vector>
 
 namespace Tolvik {
 
@@ -42,6 +45,32 @@ void append_le(JX::TString& out, uint64_t value, int bytes)
 {
     for (int i = 0; i < bytes; ++i)
         out.append(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+// One mode's record as the file holds it.
+void append_record(JX::TString& out, const Statistics_Sample* begin, const Statistics_Sample* end)
+{
+    append_le(out, static_cast<uint64_t>(end - begin), 4);
+    for (const Statistics_Sample* sample = begin; sample != end; ++sample) {
+        append_le(out, static_cast<uint64_t>(sample->cash), 8);
+        append_le(out, static_cast<uint32_t>(sample->time), 4);
+        append_le(out, 0, 4);
+    }
+}
+
+// The histories as they were when saved, encoded on the writer's thread while the game plays on.
+using Snapshot = std::array<std::vector<Statistics_Sample>, mode_count>;
+
+bool encode(const Snapshot& histories, JX::TString& out)
+{
+    size_t size = 0;
+    for (const std::vector<Statistics_Sample>& samples : histories)
+        size += 4 + samples.size() * AllStatistics::sample_size;
+    if (!out.reserve(size))
+        return false;
+    for (const std::vector<Statistics_Sample>& samples : histories)
+        append_record(out, samples.data(), samples.data() + samples.size());
+    return out.length() == size;
 }
 
 } // namespace
@@ -90,22 +119,22 @@ int AllStatistics::read(const uint8_t* bytes, size_t size)
 JX::TString AllStatistics::to_bytes() const
 {
     JX::TString out;
-    for (const Statistics& record : records_) {
-        append_le(out, record.count(), 4);
-        for (const Statistics_Sample& sample : record) {
-            append_le(out, static_cast<uint64_t>(sample.cash), 8);
-            append_le(out, static_cast<uint32_t>(sample.time), 4);
-            append_le(out, 0, 4);
-        }
-    }
+    for (const Statistics& record : records_)
+        append_record(out, record.begin(), record.end());
     return out;
 }
 
 bool AllStatistics::save() const
 {
-    // A failed write leaves the previous history in place: it is whole, only older.
-    const JX::TString bytes = to_bytes();
-    return JX::PlayerFileWriter::instance().write(path_, bytes.data(), bytes.length());
+    // A failed write leaves the previous history in place: it is whole, only older. The game's
+    // thread only copies the samples (a long history takes milliseconds to encode).
+    auto histories = std::make_shared<Snapshot>();
+    for (int32_t mode = 0; mode < mode_count; ++mode)
+        (*histories)[mode].assign(records_[mode].begin(), records_[mode].end());
+    return JX::PlayerFileWriter::instance().write(
+        path_, [histories = std::shared_ptr<const Snapshot>(std::move(histories))](JX::TString& bytes) {
+            return encode(*histories, bytes);
+        });
 }
 
 Statistics* AllStatistics::history(int32_t mode)

@@ -2,7 +2,7 @@
 
 #include "data/FileData.h"
 #include "data/PathBuilder.h"
-#include "data/SealedText.h"
+#include "data/PlayerFileWriter.h"
 #include "data/UnreadableFiles.h"
 #include "game/rules/GameplayController.h"
 #include "game/rules/GameplayServices.h"
@@ -84,14 +84,14 @@ GamePlayStorage::GamePlayStorage(GameplayController& controller)
 bool GamePlayStorage::save_gameplay()
 {
     controller_.save_mode();
-    // The history goes first: a save cut off between the files leaves a history with a hand
-    // the game lacks, never a game with hands its history lacks.
+    // One save, so that a newer one replaces it while the disk is slow. The history goes
+    // first: a save cut off between the files leaves a history with a hand the game lacks,
+    // never a game with hands its history lacks.
+    const JX::PlayerFileWriter::Batch save;
     const bool records = controller_.services().save_records();
     // The first failure's errno is the one the caller reports.
     const int records_error = errno;
-    JX::TString text = build_text(controller_);
-    const bool written = JX::seal(text, true)
-        && JX::writeWholeFile(file_name, JX::PathBuilder::Slot_PlayerData, text.data(), text.length());
+    const bool written = JX::writeSealedFile(file_name, JX::PathBuilder::Slot_PlayerData, build_text(controller_));
     if (!records)
         errno = records_error;
     return written && records;

@@ -3,10 +3,12 @@
 // typed) and out, the in-game options over the poker table (Escape, the pause button, the way
 // out to the main menu, the game paused meanwhile), a language change reaching every layout of
 // the running game, and the text fields taking typing, Backspace, Enter and Tab.
+#include "../../online/TestHttpServer.h"
 #include "ScreenTestSupport.h"
 
 #include "appcore/Input.h"
 #include "appcore/Settings.h"
+#include "data/SealKey.h"
 #include "game/rules/ScoreTables.h"
 #include "game/screens/base/StatusBar.h"
 #include "game/screens/menus/Login.h"
@@ -18,10 +20,14 @@
 #include "game/screens/results/GameOver.h"
 #include "layout/LayoutTextInput.h"
 #include "online/Leaderboard_Service.h"
+#include "online/OnlineScoreService.h"
 #include "online/Leaderboards.h"
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 using manager_test::TestState;
@@ -58,7 +64,8 @@ protected:
             "<online_state_online value='online'/><online_state_noname value='no name'/>"
             "<online_state_nomail value='no mail'/><online_state_offline value='offline'/>"
             "<online_state_name_taken value='name taken'/><login_need_name value='enter a name'/>"
-            "<login_need_mail value='enter a mail'/></locale>");
+            "<login_need_mail value='enter a mail'/><online_state_connecting value='connecting'/>"
+            "<online_state_off value='off'/></locale>");
         WriteResource("locale_de.xml", "<locale><options_title value='Optionen'/><poker_hold value='Halten'/></locale>");
         manager->GetLeaderboards().setService(&service);
         // The game builds every screen at start, so their settings exist before a test sets them.
@@ -410,6 +417,61 @@ TEST_F(OptionsScreensTest, TopScoresFromTheMenuOpenTheBoardOfTheModeChosenLast)
         ASSERT_TRUE(PlayUntil([&] { return Child(*menu) == nullptr; }, 2.0));
     }
     EXPECT_EQ(service.shown, (std::vector<int> {0, 2}));
+}
+
+// Signed in at an earlier start, against a server on 127.0.0.1 that takes the connection and
+// says nothing until told: the options ask it for a board and say "connecting" (no boards
+// button) until its reply has come, then "online". The switch turned off says so meanwhile.
+TEST_F(OptionsScreensTest, TheOptionsSayConnectingUntilTheServerHasAnswered)
+{
+    std::atomic<bool> answer {false};
+    TestHttpServer server([&answer](TestHttpServer& self, int socket, const std::string&) {
+        while (!answer && !self.stopping())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        TestHttpServer::sendAll(socket, TestHttpServer::reply("<scores></scores>"));
+    });
+    StartMenu();
+    if (Store().tableCount() == 0)
+        add_score_tables(Store());
+    Settings().set(JX::OnlineScoreService::hostSetting, server.host().c_str());
+    Settings().set("username", "Bo");
+    Settings().set("online_score_mail", "bo@example.org");
+    Settings().setInt("useonlinescores", 1);
+    ASSERT_TRUE(Store().Register("Bo", "bo@example.org"));
+    Store().setService(&manager->GetOnlineScores());
+    // Real time for the worker's thread and the server's; the frames only look.
+    const auto playUntil = [&](const std::function<bool()>& done) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done() && std::chrono::steady_clock::now() < until) {
+            Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    };
+
+    auto* options = OpenUnderMenu(new Options(false));
+    ASSERT_TRUE(playUntil([&] { return !server.requests().empty(); }));
+    EXPECT_EQ(commandOfRequest(server.requests().front(), JX::SealKey::defaultQueryKey).rfind("cmd=xml&", 0), 0u)
+        << "a board, which changes nothing on the server";
+    PlayFor(0.1);
+    EXPECT_EQ(Text(*options, "onlinestate"), "connecting");
+    EXPECT_EQ(Int(*options, "showboard_state"), 0);
+
+    Set(*options, "useonlinescores", 0);
+    Frame();
+    EXPECT_EQ(Text(*options, "onlinestate"), "off");
+    // On again through the sign-in screen, with the same name and mail: nothing new to ask.
+    Set(*options, "useonlinescores", 1);
+    ASSERT_TRUE(PlayUntil([&] { return Child(*options) && Child(*options)->Id() == screen_login; }, 1.0));
+    Set(*Child(*options), "back_click", 1);
+    ASSERT_TRUE(PlayUntil([&] { return Child(*options) == nullptr; }, 2.0));
+    Frame();
+    EXPECT_EQ(Text(*options, "onlinestate"), "connecting");
+
+    answer = true;
+    EXPECT_TRUE(playUntil([&] { return Text(*options, "onlinestate") == "online"; })) << Text(*options, "onlinestate");
+    EXPECT_EQ(Int(*options, "showboard_state"), 1);
+    EXPECT_EQ(server.requests().size(), 1u) << "asked once";
 }
 
 TEST_F(OptionsScreensTest, TextFieldsTakeTypingBackspaceAndEnterAndTabMovesToTheNextField)

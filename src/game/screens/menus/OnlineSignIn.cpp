@@ -77,6 +77,8 @@ const char* online_state_text_key(const JX::Leaderboards* leaderboards, bool rea
     case SignIn::SigningIn:
         return "online_state_signing_in";
     case SignIn::On:
+        if (!leaderboards->service().hasAnswered())
+            return "online_state_connecting";
         return reached ? "online_state_online" : "online_state_unreachable";
     case SignIn::Failed:
         switch (leaderboards->signInFailure()) {
@@ -159,6 +161,7 @@ const char* refuse_online_without_details(JX::Layout& layout, JX::Settings& sett
 void show_online_state(JX::Layout& layout, JX::GameManager& manager, unsigned& seen, const char* missing)
 {
     JX::Leaderboards& leaderboards = manager.GetLeaderboards();
+    leaderboards.service().makeContact(leaderboards);
     if (sign_in_failed_since(&leaderboards, seen))
         layout.SetVariableInt(online_switch, 0);
     const bool reached = manager.GetOnlineScores().link(leaderboards) == JX::OnlineScoreService::Link::Online;
@@ -170,7 +173,8 @@ void show_online_state(JX::Layout& layout, JX::GameManager& manager, unsigned& s
 
 bool boards_reachable(JX::GameManager& manager)
 {
-    return manager.GetOnlineScores().link(manager.GetLeaderboards()) == JX::OnlineScoreService::Link::Online;
+    return manager.GetOnlineScores().link(manager.GetLeaderboards()) == JX::OnlineScoreService::Link::Online
+        && manager.GetLeaderboards().service().hasAnswered();
 }
 
 void toggle_sharing(JX::Facebook& sharing)

@@ -42,8 +42,9 @@ void apply_online_setting(const JX::Settings& settings, JX::Leaderboards* leader
 // configured service the setting itself.
 bool online_scores_on(const JX::Settings& settings, const JX::Leaderboards* leaderboards);
 
-// The key of the text that says where the online scores stand: online, signing in, or offline
-// (and why the last sign-in failed). reached: the last request reached the score server.
+// The key of the text that says where the online scores stand: online, signing in, connecting
+// (signed in, nothing heard from the service yet), or offline (and why the last sign-in
+// failed). reached: the last request reached the score server.
 const char* online_state_text_key(const JX::Leaderboards* leaderboards, bool reached);
 
 // True once for every sign-in tried since `seen` that failed (seen then counts it), so that a
@@ -64,13 +65,14 @@ const char* sign_in_request(const JX::Settings& settings);
 const char* refuse_online_without_details(JX::Layout& layout, JX::Settings& settings);
 
 // The online switch ("useonlinescores") back off after a sign-in tried since `seen` failed, and
-// the status line ("onlinestate", a text of the layout) in the player's language: what is
+// the status line ("onlinestate", a text of the layout) in the player's language (the service
+// is asked something first when nothing has come back from it yet): what is
 // missing when `missing` names it, else where the online scores stand; a switch the player
 // turned off says so at once, though the sign-out waits for the screen to close.
 void show_online_state(JX::Layout& layout, JX::GameManager& manager, unsigned& seen, const char* missing = nullptr);
 
 // Whether the online boards can be shown: the player is signed in and the last request reached
-// the score server. Offline, a board's page would open on nothing.
+// the score server (a request has come back). Offline, a board's page would open on nothing.
 bool boards_reachable(JX::GameManager& manager);
 
 // The sharing switch: signs the sharing service in when it is out, out when it is in.
