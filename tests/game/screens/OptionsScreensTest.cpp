@@ -3,7 +3,7 @@
 // typed) and out, the in-game options over the poker table (Escape, the pause button, the way
 // out to the main menu, the game paused meanwhile), a language change reaching every layout of
 // the running game, and the text fields taking typing, Backspace, Enter and Tab.
-#include "../../online/TestHttpServer.h"
+#include "support/TestHttpServer.h"
 #include "ScreenTestSupport.h"
 
 #include "appcore/Input.h"
