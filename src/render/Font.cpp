@@ -422,6 +422,8 @@ float Font::drawText(const char* text, float maxWidth, bool measureOnly, float* 
     const float heightLimit = maxHeight > 0.0f ? maxHeight : unlimited;
     const float lineStep = lineHeight_ * textScale_;
     float penX = originX_, penY = originY_;
+    if (wrapping)
+        makeGlyphs(text);
     TextBatch batch(vertices_, !measureOnly);
     if (!measureOnly)
         checkLevels();
@@ -465,12 +467,19 @@ float Font::drawText(const char* text, float maxWidth, bool measureOnly, float* 
         const float x0 = penX + glyph->xOffset * textScale_, y0 = penY + glyph->yOffset * textScale_;
         batch.add(*glyph, x0, y0, x0 + glyph->width * textScale_, y0 + glyph->height * textScale_);
         penX += advanceOf(*glyph) * textScale_;
-        if (widestLine && penX - originX_ > *widestLine)
+        // A blank that ends a wrapped line is not part of its width.
+        if (widestLine && code != ' ' && penX - originX_ > *widestLine)
             *widestLine = penX - originX_;
         previous = glyph;
     }
     batch.finish();
     return penY - originY_ + lineStep;
+}
+
+void Font::makeGlyphs(const char* text)
+{
+    for (const auto* at = reinterpret_cast<const unsigned char*>(text); *at;)
+        glyphAt(at, true);
 }
 
 float Font::measureText(const char* text, int maxCharacters, bool stopAtSpace)

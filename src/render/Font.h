@@ -57,7 +57,8 @@ public:
     // Draws (or with measureOnly, only lays out) UTF-8 text from the pen
     // origin at the text scale and answers the height of the text block.
     // maxWidth ≤ 0: no wrapping; maxHeight ≤ 0: no limit. widestLine, when
-    // given, receives the widest line. The caller sets colour and blend function.
+    // given, receives the widest line, without the blanks it ends with. The caller
+    // sets colour and blend function.
     float drawText(const char* text, float maxWidth, bool measureOnly, float* widestLine, float maxHeight);
     // The width of one line: up to the end, maxCharacters (0: 10000), a control
     // character or, with stopAtSpace, a blank. Unknown non-ASCII characters count as nothing.
@@ -123,6 +124,9 @@ private:
     // unknown non-ASCII character when create is false.
     const Glyph_TextGL* glyphAt(const unsigned char*& text, bool create);
     const Glyph_TextGL* createExtraGlyph(uint32_t codePoint, uint8_t lastByte);
+    // Makes the glyphs of text not made yet, before a wrapped text is laid out: the look
+    // ahead at each word measures, and measuring counts an unknown glyph as nothing.
+    void makeGlyphs(const char* text);
     // Kerning between two glyphs, in drawing units before the text scale.
     float kerning(const Glyph_TextGL& previous, const Glyph_TextGL& next) const;
     float advanceOf(const Glyph_TextGL& glyph) const

@@ -1,6 +1,6 @@
 // The splash's title jingle as the game's own files play it: the splash starts it once and
-// never again, its song does not loop, and the splash's leave transition fades the music out
-// to silence over its frames rather than cutting it.
+// never again, its song does not loop, and the splash's leave transition (the box, or the plain
+// fade of reduced motion) fades the music out to silence over its frames rather than cutting it.
 #include "LayoutEngineSupport.h"
 #include "RecordingTest.h"
 
@@ -92,25 +92,32 @@ TEST_F(TitleJingle, TheSplashStartsItOnceAndItsSongDoesNotLoop)
     EXPECT_TRUE(music.stopped.empty());
 }
 
+// The splash leaves through the box, or with reduced motion through the plain fade; it sets
+// the music to fade out on either.
 TEST_F(TitleJingle, TheSplashsLeaveTransitionFadesTheMusicToSilence)
 {
-    RecordingMusic music;
-    const auto leave = loadGameLayout("layout_exit_box.xml", music);
-    ASSERT_NE(leave, nullptr);
-    float seconds = 0.0f;
-    for (; seconds < 3.0f && leave->GetVariable("finished") != "1"; seconds += frameStep) {
-        leave->Update(frameStep, nullptr);
-        leave->Draw();
+    for (const char* file : {"layout_exit_box.xml", "layout_exit_fade.xml"}) {
+        SCOPED_TRACE(file);
+        RecordingMusic music;
+        const auto leave = loadGameLayout(file, music);
+        ASSERT_NE(leave, nullptr);
+        leave->SetVariableInt("vol_start", 1);
+        leave->SetVariableInt("vol_end", 0);
+        float seconds = 0.0f;
+        for (; seconds < 3.0f && leave->GetVariable("finished") != "1"; seconds += frameStep) {
+            leave->Update(frameStep, nullptr);
+            leave->Draw();
+        }
+        ASSERT_EQ(leave->GetVariable("finished"), "1");
+        ASSERT_GE(music.volumes.size(), 2u);
+        EXPECT_FLOAT_EQ(music.volumes.front(), 1.0f);
+        EXPECT_FLOAT_EQ(music.volumes.back(), 0.0f) << "silent when the next screen comes";
+        int between = 0;
+        for (size_t i = 1; i < music.volumes.size(); ++i) {
+            EXPECT_LE(music.volumes[i], music.volumes[i - 1] + 1e-6f) << "frame " << i;
+            if (music.volumes[i] > 0.02f && music.volumes[i] < 0.98f)
+                ++between;
+        }
+        EXPECT_GE(between, 15) << "a fade of a quarter second or more, not a cut, over " << seconds << " s";
     }
-    ASSERT_EQ(leave->GetVariable("finished"), "1");
-    ASSERT_GE(music.volumes.size(), 2u);
-    EXPECT_FLOAT_EQ(music.volumes.front(), 1.0f);
-    EXPECT_FLOAT_EQ(music.volumes.back(), 0.0f) << "silent when the next screen comes";
-    int between = 0;
-    for (size_t i = 1; i < music.volumes.size(); ++i) {
-        EXPECT_LE(music.volumes[i], music.volumes[i - 1] + 1e-6f) << "frame " << i;
-        if (music.volumes[i] > 0.02f && music.volumes[i] < 0.98f)
-            ++between;
-    }
-    EXPECT_GE(between, 15) << "a fade of a quarter second or more, not a cut, over " << seconds << " s";
 }

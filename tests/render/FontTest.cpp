@@ -170,6 +170,14 @@ TEST_F(FontTest, WrapsWordsThatDoNotFitOntoTheNextLine)
             << c.name;
         EXPECT_LE(widest, std::max(c.maxWidth, whole) + 0.01f) << c.name;
     }
+    float lines = 0;
+    font->drawText("Hello a", font->measureText("Hello a", 0, false) - 1, true, &lines, 0);
+    EXPECT_FLOAT_EQ(lines, font->measureText("Hello", 0, false)) << "the blank at the wrap is no part of it";
+    // A word with letters the font has not made yet still wraps the first time it is laid out.
+    const auto fresh = load();
+    ASSERT_TRUE(fresh);
+    fresh->setTextScale(1.5f);
+    EXPECT_FLOAT_EQ(fresh->drawText("Hello \xC3\xA9\xC3\xA9\xC3\xA9", first + 1, true, nullptr, 0), 2 * line);
     float widest = 0;
     EXPECT_FLOAT_EQ(font->drawText("ab\nabcd\nabc", 0, true, &widest, 0), 3 * line);
     EXPECT_FLOAT_EQ(widest, font->measureText("abcd", 0, false)) << "the widest of the lines";

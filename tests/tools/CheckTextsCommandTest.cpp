@@ -201,7 +201,9 @@ TEST_F(CheckTextsFolder, OneLanguageThatFitsReportsNothing)
 // A panel with a text against its top, a button over its lower edge, a badge in its corner
 // ornament and a seal half over another of its ornaments, a text low on the design area (which
 // a taller window shows with room below it), one too small for a small screen and a label near
-// the end of its face, checked at the design's shape, at 4:3 and at 800 x 480.
+// the end of its face, checked at the design's shape, at 4:3 and at 800 x 480. A button on a
+// faded-out item (a page not shown) is not drawn, nor a text there, so their places over the
+// panel's edges are no fault.
 TEST_F(CheckTextsFolder, ReportsWhatLeavesThePanelOrTheScreenAtEachShape)
 {
     write("layout_texts.xml", R"(<layout><coords value='0,0,1280,720'/><full_window/>
@@ -216,10 +218,15 @@ TEST_F(CheckTextsFolder, ReportsWhatLeavesThePanelOrTheScreenAtEachShape)
   <item id='chip'><picture value='knob'/><size value='200,60'/><position value='700,200'/><alpha value='1'/></item>
   <item id='chip_label'><font value='label_font'/><text value='%button'/><halign value='center'/>
     <position value='160,20'/><alpha value='1'/></item>
+  <item id='page'><position value='100,100'/><alpha value='0'/></item>
+  <item id='hidden'><picture value='knob'/><size value='100,40'/><position value='200,180'/><alpha value='1'/></item>
+  <item id='hidden_label'><font value='label_font'/><text value='%button'/><size value='300,0'/><position value='50,27'/><alpha value='1'/></item>
   <animation id='main'>
     <item value='panel'/><item value='title'/><item value='ok'><on_click id='ok_click' value='1'/></item>
     <item value='badge'/><item value='seal'/><item value='low'/><item value='fine'/><item value='chip'/>
     <item value='chip_label'><parent value='chip'/></item>
+    <item value='page'/><item value='hidden'><parent value='page'/></item>
+    <item value='hidden_label'><parent value='page'/></item>
   </animation>
 </layout>
 )");

@@ -6,7 +6,7 @@ tools/art/achievements/) and rasterises them into res/:
   in a cell of 128 x 128 units: a gold rosette round a face in the colour of its group (hands
   deep red, time night blue, money felt, gambles chip black, levels red), its emblem and two
   ribbon tails; the locked look is the same medal in dull steel and slate, its emblem faint.
-- ach_card, ach_card_locked: the tile behind one achievement of the list (352 x 116 units).
+- ach_card, ach_card_locked: the tile behind one achievement of the list (528 x 116 units).
 - panel_achievement, panel_levelup: the pop-ups' panels, the result panels' shape and rim.
 - focus_ring: the keyboard focus round a button of the layout library (272 x 104 units, the
   button's face centred in it), a soft gold glow with a bright line.
@@ -246,7 +246,7 @@ def medals():
                  "The 36 achievement medals not yet earned: the same places, dull steel and slate, the emblem faint.", grey)]
 
 
-TILE_W, TILE_H = 352, 116
+TILE_W, TILE_H = 528, 116
 
 
 def cards():

@@ -21,10 +21,16 @@ float area(const EdgeRect& r)
     return (r.x1 - r.x0) * (r.y1 - r.y0);
 }
 
+// An item placed on a faded-out item (a page of a list not shown) is not drawn.
+bool onHiddenParent(const JX::Layout_AnimationItem& item)
+{
+    return item.parent && !(item.parent->current.alpha.value > 0.0f);
+}
+
 bool visible(const JX::Layout_AnimationItem& item)
 {
     return item.item && item.current.alpha.value > 0.0f && item.current.scale.value > 0.0f
-        && item.name != item.focusMarker && item.current.rotation.value == 0.0f;
+        && item.name != item.focusMarker && item.current.rotation.value == 0.0f && !onHiddenParent(item);
 }
 
 EdgeRect rectOf(const JX::Layout_AnimationItem& item)
@@ -207,6 +213,8 @@ std::vector<EdgeProblem> LayoutEdges::ofText(
     const JX::Layout_AnimationItem& item, const EdgeRect& block, float lineHeight) const
 {
     std::vector<EdgeProblem> out;
+    if (onHiddenParent(item))
+        return out;
     const float textRoom = std::max(textMargin, lineHeight * textMarginShare);
     if (screenEdges_)
         addProblems(block, screen_, textRoom, nullptr, out);

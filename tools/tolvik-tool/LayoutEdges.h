@@ -76,7 +76,8 @@ public:
     LayoutEdges(const JX::Layout& layout, const PanelArts& arts, bool screenEdges);
 
     // The problems of a text block drawn by the item; a label on a face too wide for its room
-    // is left to the width check.
+    // is left to the width check. Items placed on a faded-out item (a page not shown) are not
+    // drawn and have none.
     std::vector<EdgeProblem> ofText(
         const JX::Layout_AnimationItem& item, const EdgeRect& block, float lineHeight) const;
     // The problems of a picture item's rectangle; a panel itself is not checked.

@@ -266,14 +266,17 @@ TEST_F(AchievementScreensTest, TheListPagesWithTheWheelTheKeysAndItsButtonsAndEs
         int page;
     };
     // The window sends the wheel, the up and down arrows and page up and down as wheel codes.
+    // Six pages of six.
     const Step steps[] = {
         {"wheel back at the first page", JX::Input::Code_WheelForward, nullptr, 0},
         {"wheel on", JX::Input::Code_WheelBackward, nullptr, 1},
         {"next", 0, "next", 2},
-        {"wheel on to the last page", JX::Input::Code_WheelBackward, nullptr, 3},
-        {"wheel on at the last page", JX::Input::Code_WheelBackward, nullptr, 3},
-        {"prev", 0, "prev", 2},
-        {"wheel back", JX::Input::Code_WheelForward, nullptr, 1},
+        {"wheel on", JX::Input::Code_WheelBackward, nullptr, 3},
+        {"next", 0, "next", 4},
+        {"wheel on to the last page", JX::Input::Code_WheelBackward, nullptr, 5},
+        {"wheel on at the last page", JX::Input::Code_WheelBackward, nullptr, 5},
+        {"prev", 0, "prev", 4},
+        {"wheel back", JX::Input::Code_WheelForward, nullptr, 3},
     };
     EXPECT_EQ(Int(*achievements, "prev_state"), Achievements::page_button_dimmed);
     for (const Step& step : steps) {
@@ -286,10 +289,10 @@ TEST_F(AchievementScreensTest, TheListPagesWithTheWheelTheKeysAndItsButtonsAndEs
         EXPECT_EQ(achievements->page(), static_cast<uint32_t>(step.page)) << step.what;
         EXPECT_EQ(Int(*achievements, "page"), step.page) << step.what;
         const auto look = [](bool shown) { return shown ? Achievements::page_button_shown : Achievements::page_button_dimmed; };
-        EXPECT_EQ(Int(*achievements, "next_state"), look(step.page < 3)) << step.what;
+        EXPECT_EQ(Int(*achievements, "next_state"), look(step.page < 5)) << step.what;
         EXPECT_EQ(Int(*achievements, "prev_state"), look(step.page > 0)) << step.what;
     }
-    EXPECT_EQ(Text(*achievements, "page_text"), "2 / 4");
+    EXPECT_EQ(Text(*achievements, "page_text"), "4 / 6");
 
     Key(JX::Input::Code_Back);
     EXPECT_TRUE(PlayUntil([&] { return CurrentId() == screen_main_menu; }));
@@ -305,7 +308,7 @@ TEST_F(AchievementScreensTest, TheFocusLeavesAPageButtonWhenItDims)
     PlayFor(1.0);
     JX::Layout_Animation& animation = *Main(*achievements).current;
     animation.focusedItem = animation.FindItem(JX::nameHash("next"));
-    for (uint32_t page = 1; page <= 3; ++page) {
+    for (uint32_t page = 1; page < Achievements::page_count; ++page) {
         Key(JX::Input::Code_Confirm);
         Frame();
         EXPECT_EQ(achievements->page(), page);
@@ -314,7 +317,7 @@ TEST_F(AchievementScreensTest, TheFocusLeavesAPageButtonWhenItDims)
     EXPECT_EQ(animation.focusedItem->name, JX::nameHash("prev")) << "off the dimmed next";
     Key(JX::Input::Code_Confirm);
     Frame();
-    EXPECT_EQ(achievements->page(), 2u) << "Enter now turns back";
+    EXPECT_EQ(achievements->page(), Achievements::page_count - 2) << "Enter now turns back";
 }
 
 TEST_F(AchievementScreensTest, ALevelUpOpensItsScreenWithTheRewardForSharing)

@@ -31,7 +31,7 @@ protected:
     {
         ManagerTest::SetUp();
         for (const char* name : {"layout_quorvane.xml", "layout_exit_box.xml", "layout_quit.xml",
-                 "layout_enter_fade.xml", "macros_title.xml", "macros_transition.xml"}) {
+                 "layout_enter_fade.xml", "layout_exit_fade.xml", "macros_title.xml", "macros_transition.xml"}) {
             std::ifstream in(std::string(TOLVIK_SOURCE_RES) + "/" + name, std::ios::binary);
             WriteResource(name, {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
         }
@@ -69,6 +69,23 @@ TEST_F(TitleScreensTest, TheSplashPlaysThenLeavesThroughItsTransitionToTheMainMe
     EXPECT_EQ(CurrentId(), Tolvik::screen_main_menu);
     EXPECT_EQ(manager->GetStates().Previous()->Id(), Tolvik::Quorvane::id);
     EXPECT_TRUE(manager->IsRunning());
+}
+
+// With reduced motion the splash leaves through the plain fade, and its jingle fades out with
+// it as with the box.
+TEST_F(TitleScreensTest, WithReducedMotionTheSplashsPlainFadeLowersTheMusic)
+{
+    // The player's settings, which the first frame reads.
+    std::ofstream(folders.playerData() + "settings.dat") << "<settings><reducedmotion value=\"1\"/></settings>";
+    manager->RegisterState(new Tolvik::Quorvane);
+    Register(Tolvik::screen_main_menu);
+    Frame(frameSeconds);
+    ASSERT_EQ(CurrentId(), Tolvik::Quorvane::id);
+    JX::Layout* leave = manager->GetStates().Current()->GetLayout(JX::GameState::Slot_Leave);
+    ASSERT_NE(leave, nullptr);
+    EXPECT_STREQ(leave->layoutName.c_str(), "exit_fade");
+    EXPECT_EQ(leave->GetVariable("vol_start").toInt(), 1);
+    EXPECT_EQ(leave->GetVariable("vol_end").toInt(), 0) << "silent when the menu comes";
 }
 
 TEST_F(TitleScreensTest, TheSplashTakesTheNextScreensPicturesOnceItStandsStill)

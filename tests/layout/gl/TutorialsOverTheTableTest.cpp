@@ -59,10 +59,12 @@ constexpr Hint hints[] = {
     {9, "risk", "%tut_risk", true},
 };
 
-// What a hint over the table must leave in view: on the table the cards and the hold buttons;
-// over the banner the cards, the hand's name, "You win", the win and its two buttons.
-constexpr const char* tableItems[] = {"slot0", "slot1", "slot2", "slot3", "slot4", "hold0", "hold1", "hold2",
-    "hold3", "hold4"};
+// What a hint over the table must leave in view: on the table the cards, their lamps, the hold
+// buttons and the bet (its chips, "Bet:" and the amount); over the banner the cards, the
+// hand's name, "You win", the win and its two buttons.
+constexpr const char* tableItems[] = {"slot0", "slot1", "slot2", "slot3", "slot4", "led0", "led1", "led2", "led3",
+    "led4", "hold0", "hold1", "hold2", "hold3", "hold4", "adjustbet"};
+constexpr const char* tableTexts[] = {"bet_caption", "bet_amount"};
 constexpr const char* bannerTexts[] = {"title", "txt6", "win"};
 
 std::unique_ptr<Layout> load(const char* file)
@@ -128,6 +130,7 @@ protected:
         RAL::fitViewport(RAL::designAspect, table_->fullWindow);
         banner_->ApplyVariable("title", "Full House", true);
         banner_->ApplyVariable("winsum", "5 $", true);
+        table_->ApplyVariable("currentbet", " 5 $", true);
         host_.table = table_.get();
         host_.banner = banner_.get();
         host_.bannerOpen = true;
@@ -169,9 +172,10 @@ protected:
             for (const Hint& hint : hints) {
                 SCOPED_TRACE(std::string(language) + " hint " + std::to_string(hint.id));
                 host_.bannerOpen = hint.onBanner;
-                // The table hides its hold buttons under the banner.
+                // The table hides its hold buttons under the banner, which opens on a win.
                 for (int i = 0; i < 5; ++i)
                     table_->SetVariableInt(("hold" + std::to_string(i) + "_state").c_str(), hint.onBanner ? 0 : 1);
+                table_->SetVariableInt("haswin", hint.onBanner ? 1 : 0);
                 PlayFor(0.3f);
                 tutorials_.Find(hint.id)->shown = false;
                 tutorials_.Offer(hint.id, nullptr);
@@ -200,13 +204,20 @@ protected:
         EXPECT_FALSE(overlap(window, rect)) << "covers its own item " << hint.target;
         for (const char* name : tableItems) {
             const Layout_AnimationItem* item = shown(*table_, name);
-            if (hint.onBanner && name[0] == 'h')
+            // Under the banner only the cards: its hints may take the room of the rest.
+            if (hint.onBanner && std::string(name).rfind("slot", 0) != 0)
                 continue;
             item->Rect(rect);
             EXPECT_FALSE(overlap(window, rect)) << "covers " << name;
         }
-        if (!hint.onBanner)
+        if (!hint.onBanner) {
+            for (const char* name : tableTexts) {
+                textRect(*shown(*table_, name), rect);
+                EXPECT_GT(rect[2], rect[0]) << name << " drawn";
+                EXPECT_FALSE(overlap(window, rect)) << "covers " << name;
+            }
             return;
+        }
         for (const char* name : bannerTexts) {
             textRect(*shown(*banner_, name), rect);
             EXPECT_GT(rect[2], rect[0]) << name << " drawn";

@@ -1,4 +1,4 @@
-// Achievements: the list of all achievements, earned and not yet earned, a page of nine at a
+// Achievements: the list of all achievements, earned and not yet earned, a page of six at a
 // time ("layout_achievements.xml"); "prev" and "next", the wheel and the up and down keys turn
 // the pages, "back" leads to the main menu. Built at start-up, it registers the achievements
 // with the leaderboards store and installs the game's condition test and the pop-up presenter
@@ -17,7 +17,7 @@ namespace Tolvik {
 class Achievements final : public StateWithButtons {
 public:
     static constexpr int id = screen_achievements;
-    static constexpr uint32_t per_page = 9;
+    static constexpr uint32_t per_page = 6;
     static constexpr uint32_t page_count = (achievement_count + per_page - 1) / per_page;
     // Button states of "prev" and "next": dimmed at the first and the last page (they stay in
     // place, so the keyboard focus never rests on a button that is gone).

@@ -41,6 +41,7 @@ bool ChartTexture::refresh(const AllStatistics& statistics, int32_t mode)
         return false;
     statistics.draw_chart(mode, canvas_);
     source_ = source;
+    ++version_;
     return upload();
 }
 

@@ -32,6 +32,8 @@ public:
     void release();
 
     bool made() const { return texture_.isValid(); }
+    // Counts the charts made, so that what is written beside the chart can follow it.
+    uint32_t version() const { return version_; }
 
 private:
     // What the texture was made from, to tell when the history has changed.
@@ -50,6 +52,7 @@ private:
     JX::Texture2D texture_ {0};
     JX::VertexList_P2T2 quad_;
     Source source_;
+    uint32_t version_ = 0;
 };
 
 } // namespace Tolvik

@@ -5,13 +5,17 @@
 #include "audio/SoundManager.h"
 #include "core/NameHash.h"
 #include "data/Resources.h"
+#include "appcore/LocaleManager.h"
 #include "game/rules/AllStatistics.h"
 #include "game/rules/GameplayController.h"
+#include "game/rules/Statistics.h"
+#include "game/rules/TextFormat.h"
 #include "game/screens/base/GambleLost.h"
 #include "layout/Layout.h"
 #include "layout/Layout_Animation.h"
 #include "layout/Layout_Item.h"
 
+#include <algorithm>
 #include <array>
 
 namespace Tolvik {
@@ -70,6 +74,8 @@ bool StateWithButtons::Enter()
 void StateWithButtons::Relayout()
 {
     GameState::Relayout();
+    // The hands' words follow the language with the next chart drawn.
+    chart_figures_ = 0;
     write_texts();
 }
 
@@ -339,8 +345,35 @@ void StateWithButtons::layout_event(JX::Layout_Object* object, const JX::TString
 
 void StateWithButtons::draw_chart(const JX::Layout_Item& item, float alpha)
 {
-    if (chart_.refresh(AllStatistics::instance(), controller_.current_mode()))
-        chart_.draw(item, alpha);
+    if (!chart_.refresh(AllStatistics::instance(), controller_.current_mode()))
+        return;
+    // Written as the chart is drawn, before the texts beside it are.
+    if (chart_figures_ != chart_.version()) {
+        chart_figures_ = chart_.version();
+        write_chart_figures();
+    }
+    chart_.draw(item, alpha);
+}
+
+void StateWithButtons::write_chart_figures()
+{
+    const Statistics* history = AllStatistics::instance().record(controller_.current_mode());
+    const size_t count = history ? history->count() : 0;
+    if (count < 2) {
+        set_text("chart_top", "");
+        set_text("chart_bottom", "");
+    } else {
+        const auto [lowest, highest] = std::minmax_element(history->begin(), history->end(),
+            [](const Statistics_Sample& a, const Statistics_Sample& b) { return a.cash < b.cash; });
+        set_text("chart_top", controller_.format_money(highest->cash).c_str());
+        set_text("chart_bottom", controller_.format_money(lowest->cash).c_str());
+    }
+    // The line's first point is the cash before the first hand.
+    JX::TString hands;
+    hands.format("%zu", count > 0 ? count - 1 : 0);
+    JX::TString text;
+    format_with_argument(text, locale->textOf("chart_hands").c_str(), hands.c_str());
+    set_text("chart_hands", text.c_str());
 }
 
 void StateWithButtons::draw_item(JX::Layout_Item&, const char*) { }

@@ -78,7 +78,9 @@ public:
     GameplayController& controller() const { return controller_; }
 
     // The current mode's statistics chart over the item (the "stats" item), white at alpha. The
-    // texture is made on entering and again only when the history has changed.
+    // texture is made on entering and again only when the history has changed; the figures of
+    // its axes follow it: "chart_top" and "chart_bottom" the highest and the lowest cash (empty
+    // for fewer than two samples), "chart_hands" the hands the line spans.
     void draw_chart(const JX::Layout_Item& item, float alpha);
 
     // The share hook: hands what this screen shows to the sharing service; most screens have
@@ -120,6 +122,7 @@ protected:
 private:
     void layout_event(JX::Layout_Object* object, const JX::TString& text);
     void write_standard_texts();
+    void write_chart_figures();
     void return_focus();
 
     GameplayController& controller_;
@@ -130,6 +133,8 @@ private:
     std::vector<JX::SmartPointer<JX::Texture2D>> pictures_;
     std::vector<uint32_t> sounds_;
     ChartTexture chart_;
+    // The chart whose figures the layout shows (0: none written yet).
+    uint32_t chart_figures_ = 0;
 };
 
 } // namespace Tolvik

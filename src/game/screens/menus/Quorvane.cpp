@@ -13,6 +13,9 @@ namespace Tolvik {
 namespace {
 // Set by the layout once nothing of it moves any more.
 constexpr uint32_t still = JX::nameHash("still");
+// The music's volume at the start and at the end of a transition.
+constexpr uint32_t vol_start = JX::nameHash("vol_start");
+constexpr uint32_t vol_end = JX::nameHash("vol_end");
 } // namespace
 
 Quorvane::Quorvane(int next, const char* nextLayout)
@@ -26,7 +29,14 @@ Quorvane::Quorvane(int next, const char* nextLayout)
 
 bool Quorvane::Enter()
 {
-    return LoadLayouts(nullptr, "layout_quorvane.xml", "layout_exit_box.xml", nullptr, nullptr);
+    const bool loaded = LoadLayouts(nullptr, "layout_quorvane.xml", "layout_exit_box.xml", nullptr, nullptr);
+    // The jingle fades out with whichever leave transition plays: the box, or the plain fade
+    // that takes its place with reduced motion.
+    if (JX::Layout* leave = GetLayout(Slot_Leave)) {
+        leave->SetVariableInt(vol_start, 1);
+        leave->SetVariableInt(vol_end, 0);
+    }
+    return loaded;
 }
 
 void Quorvane::Leave()

@@ -145,18 +145,20 @@ void AchievementScreenshotTest::ShootTheAchievements(const char* language)
     RunFor(1.0f);
     const auto list = Shot("achievements" + suffix);
     // The medals' rims: steel on the first tile ("vulture", not earned), gold on the third
-    // (five hands) and on the eighth (a pair).
-    EXPECT_TRUE(Slate(At(list, 140, 202))) << "the unearned medal's steel rim";
-    EXPECT_TRUE(Slate(At(list, 120, 240))) << "the unearned medal's slate face";
-    EXPECT_TRUE(Gold(At(list, 904, 202))) << "the earned medal's gold rim";
-    EXPECT_TRUE(Gold(At(list, 522, 450))) << "the earned medal's gold rim";
-    manager->DispatchEvent(JX::Input::Code_WheelBackward);
-    window->RunOnce();
-    manager->DispatchEvent(JX::Input::Code_WheelBackward);
-    window->RunOnce();
-    manager->DispatchEvent(JX::Input::Code_WheelBackward);
+    // (five hands, the first of the second row).
+    EXPECT_TRUE(Slate(At(list, 155, 202))) << "the unearned medal's steel rim";
+    EXPECT_TRUE(Slate(At(list, 135, 240))) << "the unearned medal's slate face";
+    EXPECT_TRUE(Gold(At(list, 155, 326))) << "the earned medal's gold rim";
+    EXPECT_TRUE(Slate(At(list, 713, 202))) << "the second tile's medal, not earned";
+    // On to the fifth page, where level 10 (earned) is the first of the third row.
+    for (int turn = 0; turn < 4; ++turn) {
+        manager->DispatchEvent(JX::Input::Code_WheelBackward);
+        window->RunOnce();
+    }
     RunFor(1.0f);
-    Shot("achievements_levels" + suffix);
+    ASSERT_EQ(static_cast<Achievements*>(manager->GetStates().Current())->page(), 4u);
+    const auto levels = Shot("achievements_levels" + suffix);
+    EXPECT_TRUE(Gold(At(levels, 155, 450))) << "level 10's gold rim";
 }
 
 TEST_P(AchievementScreenshotTest, PopUpsOverTheTableAndTheList)

@@ -390,4 +390,10 @@ TEST_F(PokerScreenshotTest, TheBankruptChartShowsTheCashFallingToNothing)
     const float left = lineRow(420.0f);
     const float right = lineRow(850.0f);
     EXPECT_LT(left + 60.0f, right) << "the line falls from row " << left << " to row " << right;
+    // The axes' figures: the cash at the top and at the foot of the chart, and the one hand.
+    JX::Layout& layout = MainOf(*manager->GetStates().Current());
+    const auto text = [&](const char* name) { return std::string(layout.GetVariable(name).c_str()); };
+    EXPECT_EQ(text("chart_top"), " 100 $");
+    EXPECT_EQ(text("chart_bottom"), " 0 $");
+    EXPECT_EQ(text("chart_hands"), "Hands played: 1 \xE2\x86\x92");
 }
