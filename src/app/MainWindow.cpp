@@ -649,6 +649,8 @@ bool MainWindow::HandleKey(const SDL_Event& event)
     case SDLK_p:
         // In a text field it is a letter (its typed character follows).
         return textInput.active || TakeCode(Input::Code_PayTable);
+    case SDLK_c:
+        return textInput.active || TakeCode(Input::Code_Coach);
     case SDLK_SPACE:
         // Space confirms as Enter does, except in a text field, which takes it as typed.
         return textInput.active || TakeCode(Input::Code_Confirm);
