@@ -89,7 +89,6 @@ bool Poker::Enter()
     const bool loaded = LoadLayouts(enter, layout_file, nullptr, nullptr, nullptr);
     show_lamps();
     coach_panel_open_ = false;
-    coach_panel_written_ = coach_.advice_count() - 1;
     write_texts();
     show_coach();
     return StateWithStatusBar::Enter() && loaded;
@@ -171,14 +170,15 @@ void Poker::take_coach_tables()
         coach_.use(analyser);
 }
 
-// C (or the controller's Back) opens and closes the panel of the best holds while hints are on.
+// C (or the controller's Back) opens and closes the panel of the best holds while hints are on
+// and there is advice to show.
 void Poker::take_coach_key()
 {
-    if (input->frameCode() != JX::Input::Code_Coach || covered())
+    if (input->frameCode() != JX::Input::Code_Coach || covered() || coach_mode_ != CoachMode::hints
+        || !coach_.advice().valid)
         return;
     input->clearFrameCode();
-    if (coach_mode_ == CoachMode::hints)
-        coach_panel_open_ = !coach_panel_open_;
+    coach_panel_open_ = !coach_panel_open_;
 }
 
 void Poker::show_coach()
