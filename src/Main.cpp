@@ -300,8 +300,10 @@ int play(JX::GameManager& manager, const Options& options, const JX::Script& scr
     if (options.noPopups)
         Tolvik::StateWithStatusBar::set_achievement_popups(false);
     JX::ScriptRunner::SetGameLineWriter(Tolvik::describe_game);
-    if (options.fixedStep)
+    if (options.fixedStep) {
         manager.SetFixedFrameStep(1.0f / 60.0f, options.showEvery);
+        Tolvik::Poker::set_coach_waits_for_tables(true);
+    }
     return JX::ScriptRunner(script, window, manager).Run();
 }
 

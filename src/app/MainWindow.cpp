@@ -106,6 +106,10 @@ PlayerInput keyInput(const SDL_KeyboardEvent& key)
         // In a text field it is a letter (its typed character follows).
         input = keyInput(Input::Code_PayTable, Typing::Nothing);
         break;
+    case SDLK_c:
+        // The coach's panel; in a text field a letter, as P is.
+        input = keyInput(Input::Code_Coach, Typing::Nothing);
+        break;
     case SDLK_SPACE:
         // Space confirms as Enter does, except in a text field, which takes it as typed.
         input = keyInput(Input::Code_Confirm, Typing::Nothing);

@@ -7,7 +7,7 @@ namespace JX {
 namespace {
 
 // South confirms as Enter, east backs out as Escape, west presses the primary button, north
-// opens the pay table as P, Start pauses; the shoulders page as Page Up and Page Down, the
+// opens the pay table as P, Start pauses, Back opens the coach's panel as C; the shoulders page as Page Up and Page Down, the
 // d-pad moves the focus as the arrows.
 constexpr PadButton buttons[] = {
     {"A", SDL_CONTROLLER_BUTTON_A, Input::Code_Confirm, false},
@@ -15,6 +15,7 @@ constexpr PadButton buttons[] = {
     {"X", SDL_CONTROLLER_BUTTON_X, Input::Code_Primary, false},
     {"Y", SDL_CONTROLLER_BUTTON_Y, Input::Code_PayTable, false},
     {"Start", SDL_CONTROLLER_BUTTON_START, Input::Code_Pause, false},
+    {"Back", SDL_CONTROLLER_BUTTON_BACK, Input::Code_Coach, false},
     {"LB", SDL_CONTROLLER_BUTTON_LEFTSHOULDER, Input::Code_WheelForward, false},
     {"RB", SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, Input::Code_WheelBackward, false},
     {"Up", SDL_CONTROLLER_BUTTON_DPAD_UP, Input::Code_WheelForward, true},

@@ -19,8 +19,8 @@ struct PadButton {
 
 class PadButtons {
 public:
-    // The button of that name ("A", "B", "X", "Y", "Start", "LB", "RB", "Up", "Down", "Left",
-    // "Right"), or null.
+    // The button of that name ("A", "B", "X", "Y", "Start", "Back", "LB", "RB", "Up", "Down",
+    // "Left", "Right"), or null.
     static const PadButton* Named(const std::string& name);
     // The game's use of an SDL button, or null for a button the game leaves alone.
     static const PadButton* Of(int button);

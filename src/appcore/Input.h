@@ -59,6 +59,8 @@ public:
         // The game controller's X: the layout's primary button wherever the focus is (at the
         // poker table it deals and draws while the d-pad moves between the hold buttons).
         Code_Primary = 11,
+        // The C key and the game controller's Back: the poker table's panel of the best holds.
+        Code_Coach = 12,
     };
 
     // Where the player's latest input came from: hints and captions name the keys of a

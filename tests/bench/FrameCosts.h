@@ -44,6 +44,12 @@ public:
     {
         return milliseconds_.empty() ? 0.0 : *std::max_element(milliseconds_.begin(), milliseconds_.end());
     }
+    // The frames that cost more than this many milliseconds.
+    size_t Over(double milliseconds) const
+    {
+        return size_t(std::count_if(
+            milliseconds_.begin(), milliseconds_.end(), [milliseconds](double cost) { return cost > milliseconds; }));
+    }
     double Median() const
     {
         if (milliseconds_.empty())

@@ -1,18 +1,22 @@
 // The poker table on the real driver: one Update plus Draw with all five reels spinning, at
 // 960 x 640 and 1920 x 1080, with the frame's overdraw, beside the floor of the same window (a
 // frame that only clears and presents) measured in the same run; the peak memory of a copy of
-// the program at the table; and the switch from the splash to the table, timed until the
-// table's first frame is drawn. They need a display (xvfb-run -a) and the resource
-// folder beside the program.
+// the program at the table; the switch from the splash to the table, timed until the table's
+// first frame is drawn; and hands played with the strategy coach's hints and panel on, with
+// the longest frame and the frames above a 60 Hz frame's budget. They need a display
+// (xvfb-run -a) and the resource folder beside the program.
 #include "BenchGame.h"
 #include "BenchWindow.h"
+#include "FrameCosts.h"
 #include "Overdraw.h"
 #include "PeakMemory.h"
 
 #include "app/GameManager.h"
 #include "app/GameState_Layouts.h"
+#include "appcore/Input.h"
 #include "appcore/Settings.h"
 #include "data/Resources.h"
+#include "game/rules/CoachMode.h"
 #include "game/rules/GameModes.h"
 #include "game/rules/GameplayController.h"
 #include "game/screens/poker/Poker.h"
@@ -191,5 +195,51 @@ void BM_SplashToPokerTable(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SplashToPokerTable)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Hands at the table with the coach's hints on and its panel open at every decision: every
+// frame's processor time on the game's thread from the deal to the result, the tables built
+// before (the coach waits for them once, as scripted play does, before the frames counted).
+void BM_PokerTableCoachFrames(benchmark::State& state)
+{
+    constexpr double frame_budget_ms = 1000.0 / 60.0;
+    constexpr int hands = 5;
+    Tolvik::register_coach_setting(JX::Settings::instance());
+    JX::Settings::instance().setInt(Tolvik::coach_setting, static_cast<int>(Tolvik::CoachMode::hints));
+    Tolvik::Poker::set_coach_waits_for_tables(true);
+    Table table(960, 640);
+    table.EnterTable();
+    if (!fine(table, state))
+        return;
+    Tolvik::PokerRules& rules = table.Poker()->rules();
+    JX::GameManager& manager = table.manager();
+    auto waiting = [&rules] { return rules.phase() == Tolvik::PokerRules::phase_waiting && rules.idle(); };
+    playUntil(manager, waiting);
+    for (auto _ : state) {
+        bench_game::FrameCosts costs;
+        for (int hand = 0; hand < hands && table.Poker(); ++hand) {
+            for (unsigned press = 0; press < 3 && rules.phase() == Tolvik::PokerRules::phase_waiting; ++press) {
+                manager.GetStates().Current()->GetLayout(0)->SetVariableInt("play_down", 1);
+                costs.Frame(manager);
+                manager.GetStates().Current()->GetLayout(0)->SetVariableInt("play_down", 0);
+                for (int frame = 0; frame < 600 && !waiting() && table.Poker()->Children().CurrentId() < 0; ++frame)
+                    costs.Frame(manager);
+                manager.DispatchEvent(JX::Input::Code_Coach);
+                costs.Frame(manager);
+                manager.DispatchEvent(JX::Input::Code_None);
+            }
+            // The win is collected (a loss closes by itself) and the next hand waits for its deal.
+            playUntil(manager, [&table] { return table.Poker()->Children().CurrentId() >= 0; });
+            if (JX::GameState* result = table.Poker()->Children().Current(); result && result->GetLayout(0))
+                result->GetLayout(0)->SetVariableInt("cashin_click", 1);
+            playUntil(manager, [&] { return waiting() && rules.draws_left() == Tolvik::PokerRules::draws_at_deal; });
+        }
+        state.counters["longest_ms"] = costs.Longest();
+        state.counters["frames"] = double(costs.Frames());
+        state.counters["over_budget"] = double(costs.Over(frame_budget_ms));
+    }
+    Tolvik::Poker::set_coach_waits_for_tables(false);
+    JX::Settings::instance().setInt(Tolvik::coach_setting, static_cast<int>(Tolvik::CoachMode::off));
+}
+BENCHMARK(BM_PokerTableCoachFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -171,6 +171,25 @@ def focus_hold():
                 "with a pointer at each end; unlike the held button's gold glow, it is never lit.")
 
 
+def coach_marks():
+    """The strategy coach's look: a thin gold corner that marks the best hold's cards and hold
+    buttons (drawn in their top-right corner), and the small panel of the best holds."""
+    w = h = 56
+    corner = "M8 5 H45 Q51 5 51 11 V48"
+    parts = (f'<path d="{corner}" fill="none" stroke="#000000" stroke-opacity="0.5" stroke-width="9" '
+             'stroke-linecap="round" stroke-linejoin="round"/>'
+             f'<path d="{corner}" fill="none" stroke="url(#gold)" stroke-width="5.5" stroke-linecap="round" stroke-linejoin="round"/>'
+             f'<path d="M9 5 H44" stroke="{GOLD_LIGHT}" stroke-opacity="0.8" stroke-width="1.2" stroke-linecap="round"/>'
+             f'<path d="M40 16 l6 6 l-6 6 l-6 -6 Z" fill="url(#gold)" stroke="#000000" stroke-opacity="0.5" stroke-width="1"/>')
+    names = [emit("coach_corner", w, h, parts,
+                  f"The coach's mark, {w} x {h} units, its corner at the top right: a thin gold corner with a small "
+                  "diamond inside, dark-edged so that it shows on the ivory cards and on the felt alike.")]
+    names.append(panel("coach_panel", "", "url(#felt)", "",
+                       "The coach's panel of the best holds, 432 x 156 units (the panel is 400 x 124 from (16, 12)): "
+                       "the felt in the gold rim of the game's panels.", header_band=False, w=400, h=124))
+    return names
+
+
 def play_buttons():
     w, h = 296, 104
     names = []
@@ -491,7 +510,7 @@ def wipes():
 
 def main():
     names = [table_felt(), reel_frame(), reel_glass()]
-    names += hold_buttons() + play_buttons() + lamps() + bet_slider() + status_bar()
+    names += hold_buttons() + coach_marks() + play_buttons() + lamps() + bet_slider() + status_bar()
     names += panels() + banners() + coins_and_chips() + wipes()
     print(f"make-table-art: wrote {len(names)} pictures into res/ (sources in tools/art/table/)")
 

@@ -173,6 +173,8 @@ void PokerRules::play(unsigned held)
         held = 0;
     if (draws_left_ == draws_at_deal)
         controller_.charge_bet();
+    else if (draws_left_ < draws_at_deal && phase_ == phase_waiting)
+        view_.drawing(held & all_held);
     deal(held);
     if (phase_ == phase_blanks) {
         clear_hand();

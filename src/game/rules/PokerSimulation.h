@@ -127,6 +127,7 @@ private:
     bool autohold_enabled() const override { return false; }
     void press_holds(unsigned) override { }
     void refresh_buttons(const ButtonRefresh&) override { }
+    void drawing(unsigned) override { }
     void offer_hint(uint32_t) override { }
     void show_result(bool won) override;
     void celebrate(unsigned, float) override { }

@@ -44,6 +44,8 @@ public:
     // Automatic hold: the hold buttons of the positions in mask go down, the others up.
     virtual void press_holds(unsigned mask) = 0;
     virtual void refresh_buttons(const ButtonRefresh& refresh) = 0;
+    // The player draws (not the deal) keeping the positions in held, bit i for position i.
+    virtual void drawing(unsigned held) = 0;
     // Offers the tutorial hint with this number.
     virtual void offer_hint(uint32_t hint) = 0;
     // The hand is over: the loss screen (17) or, with the pay table's

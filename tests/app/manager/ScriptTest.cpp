@@ -89,8 +89,8 @@ TEST(Script, TheFirstBadLineIsReportedWithItsNumberAndNothingIsKept)
             "key needs Enter, Escape, Left, Right, Up, Down, Tab, Backspace, Pause or one printable character, not "
             "'Space'"},
         {"pad unknown", "pad Select", 1,
-            "pad needs A, B, X, Y, Start, LB, RB, Up, Down, Left, Right, not 'Select'"},
-        {"pad without button", "pad", 1, "pad needs A, B, X, Y, Start, LB, RB, Up, Down, Left, Right, not ''"},
+            "pad needs A, B, X, Y, Start, Back, LB, RB, Up, Down, Left, Right, not 'Select'"},
+        {"pad without button", "pad", 1, "pad needs A, B, X, Y, Start, Back, LB, RB, Up, Down, Left, Right, not ''"},
         {"extra after pad", "pad A B", 1, "too much on the line for pad: 'B'"},
         {"set without variable", "set", 1, "set needs a variable and a value"},
         {"shot without file", "shot  ", 1, "shot needs a file name"},

@@ -52,6 +52,7 @@ public:
         if (refresh.hold_state != ButtonRefresh::keep)
             hold_state = refresh.hold_state;
     }
+    void drawing(unsigned mask) override { draws.push_back(mask); }
     void offer_hint(uint32_t hint) override { hints.push_back(hint); }
     void show_result(bool won) override { results.push_back(won); }
     void celebrate(unsigned position, float strength) override
@@ -68,6 +69,8 @@ public:
 
     // Told by the rules.
     std::vector<unsigned> autoheld;
+    // The holds of each draw (not the deal), as the table heard them.
+    std::vector<unsigned> draws;
     std::vector<uint32_t> hints;
     std::vector<bool> results;
     std::vector<std::pair<unsigned, float>> celebrations;
@@ -294,6 +297,7 @@ TEST_F(PokerRulesTest, HeldCardsStayAndTheirReelsRest)
     EXPECT_FALSE(rules.reels()[4].is_spinning());
     EXPECT_TRUE(rules.reels()[2].is_spinning());
     EXPECT_TRUE(rules.reels()[3].is_spinning());
+    EXPECT_EQ(view.draws, std::vector<unsigned>({0b10011})) << "the deal is no draw";
     const std::string after = names(targets());
     EXPECT_EQ(after.substr(0, 6), "Jc Jh ");
     EXPECT_EQ(after.substr(12), "9c");

@@ -9,6 +9,7 @@
 #include "appcore/Input.h"
 #include "appcore/Settings.h"
 #include "data/SealKey.h"
+#include "game/rules/HoldAdvisor.h"
 #include "game/rules/ScoreTables.h"
 #include "game/screens/base/StatusBar.h"
 #include "game/screens/menus/Login.h"
@@ -129,6 +130,7 @@ TEST_F(OptionsScreensTest, TheOptionsShowTheSettingsWriteEveryChangeAtOnceAndThe
     EXPECT_FLOAT_EQ(std::stof(Text(*options, "musicvol")), 0.25f);
     EXPECT_FLOAT_EQ(std::stof(Text(*options, "soundvol")), 0.0f);
     EXPECT_EQ(Int(*options, "autohold"), 0);
+    EXPECT_EQ(Int(*options, "coach"), 0) << "the strategy coach is off by default";
     EXPECT_EQ(Text(*options, "language"), "en");
 
     const struct Case {
@@ -141,6 +143,8 @@ TEST_F(OptionsScreensTest, TheOptionsShowTheSettingsWriteEveryChangeAtOnceAndThe
         {"soundvol", "0.75", "sound", "0.750000"},
         {"soundvol", "1.5", "sound", "1.000000"},
         {"autohold", "1", "autohold", "1"},
+        {"coach", "2", "coach", "2"},
+        {"coach", "7", "coach", "2"},
         {"fullscreen", "1", "fullscreen", "1"},
         {"language", "de", "language", "de"},
         {"fullscreen", "0", "fullscreen", "0"},
@@ -161,7 +165,8 @@ TEST_F(OptionsScreensTest, TheOptionsShowTheSettingsWriteEveryChangeAtOnceAndThe
     const struct Kept {
         const char* key;
         const char* value;
-    } kept[] = {{"music", "0.500000"}, {"sound", "1.000000"}, {"autohold", "1"}, {"fullscreen", "0"}, {"language", "de"}};
+    } kept[] = {{"music", "0.500000"}, {"sound", "1.000000"}, {"autohold", "1"}, {"coach", "2"}, {"fullscreen", "0"},
+        {"language", "de"}};
     for (const Kept& k : kept)
         EXPECT_EQ(Setting(k.key), k.value) << k.key;
 }
@@ -514,6 +519,12 @@ TEST_F(OptionsScreensTest, TextFieldsTakeTypingBackspaceAndEnterAndTabMovesToThe
     EXPECT_FALSE(typing.active);
 }
 
+// An advisor that knows no decision.
+class NoAdvice final : public HoldAdvisor {
+public:
+    HoldAdvice advise(const Hand&, unsigned, CardSet) const override { return {}; }
+};
+
 // The in-game options over the real poker table, with a main menu of the tests to leave to.
 class InGameOptionsTest : public OptionsScreensTest {
 protected:
@@ -593,6 +604,9 @@ TEST_F(InGameOptionsTest, TheExitLeadsToTheMainMenu)
 
 TEST_F(InGameOptionsTest, ALanguageChangeReloadsEveryLayoutOfTheRunningGameAndAutoholdTakesEffect)
 {
+    // The coach turned on here needs no tables of its own.
+    static const NoAdvice no_advice;
+    table->coach().use(&no_advice);
     ASSERT_EQ(ItemText(*table, "hold0_label"), "Hold");
     table->open_options();
     ASSERT_TRUE(OptionsOpen());
@@ -601,12 +615,14 @@ TEST_F(InGameOptionsTest, ALanguageChangeReloadsEveryLayoutOfTheRunningGameAndAu
     const JX::Layout* bar = table->status_bar().layout();
     Main(*options).GetVariable("language") = "de";
     Set(*options, "autohold", 1);
+    Set(*options, "coach", 1);
     PlayFor(0.1);
     EXPECT_EQ(ItemText(*options, "title"), "Optionen");
     EXPECT_EQ(ItemText(*table, "hold0_label"), "Halten");
     EXPECT_NE(table->status_bar().layout(), bar) << "the status bar was reloaded with the rest";
     EXPECT_EQ(Text(*options, "language"), "de") << "the options keep their values";
     EXPECT_EQ(Setting("autohold"), "1") << "the table reads the setting at its next deal";
+    EXPECT_EQ(Setting("coach"), "1") << "the in-game options set the strategy coach too";
 }
 
 } // namespace

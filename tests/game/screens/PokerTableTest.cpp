@@ -1,8 +1,14 @@
 // The poker table as the player meets it, with its real layout files: a hand from the deal to
 // the result screens, the bet taken at the deal only, automatic hold, the bet screen before
-// the deal only, keyboard play, and the ends of a game (bankrupt, time over, the menu exit).
+// the deal only, keyboard play, the ends of a game (bankrupt, time over, the menu exit), and
+// the strategy coach's marks, panel, note and tally.
 #include "ScreenTestSupport.h"
 
+#include "appcore/Input.h"
+#include "appcore/LocaleManager.h"
+#include "appcore/Settings.h"
+#include "game/rules/CoachMode.h"
+#include "game/rules/HoldAdvisor.h"
 #include "game/rules/Card.h"
 #include "game/rules/HandInfo.h"
 #include "game/screens/base/GambleLost.h"
@@ -13,7 +19,10 @@
 #include "game/screens/results/GameOver.h"
 #include "layout/Layout.h"
 
+#include <algorithm>
 #include <array>
+#include <numeric>
+#include <string>
 
 using manager_test::TestState;
 using screen_test::ScreenTest;
@@ -342,6 +351,135 @@ TEST_F(PokerTableTest, TheGameLineDescribesTheTable)
     EXPECT_STREQ(line.c_str(),
         "game mode 0 cash 989 bet 1 win 1 mult1 1 mult2 1 level 0 frust 0.1000 draws 1 phase 3 cards JS JH 4C 7D 9C "
         "rank 1 winning 1 marks 11000");
+}
+
+// Every decision's best hold keeps the first and the third card (worth 2 bets); the other
+// holds are worth less the fewer cards they keep.
+class FirstAndThirdAdvisor final : public HoldAdvisor {
+public:
+    static constexpr unsigned best = 0b00101;
+
+    HoldAdvice advise(const Hand&, unsigned, CardSet) const override
+    {
+        HoldAdvice advice;
+        advice.valid = true;
+        for (unsigned hold = 0; hold < HoldAdvice::hold_count; ++hold)
+            advice.values[hold] = hold == best ? 2.0 : 0.5 + 0.01 * hold;
+        std::iota(advice.ranking.begin(), advice.ranking.end(), uint8_t {0});
+        std::stable_sort(advice.ranking.begin(), advice.ranking.end(),
+            [&](uint8_t a, uint8_t b) { return advice.values[a] > advice.values[b]; });
+        return advice;
+    }
+};
+
+class StrategyCoachTableTest : public PokerTableTest {
+protected:
+    void SetUp() override
+    {
+        PokerTableTest::SetUp();
+        WriteResource("locale_en.xml",
+            "<locale><coach_nothing value='nothing'/><coach_best value='Best: hold %s'/>"
+            "<coach_gave_up value='This hold gave up %s bets.'/>"
+            "<coach_tally value='Right %s, wrong %s, cost %s bets'/><decimal_mark value='.'/></locale>");
+        JX::LocaleManager::instance().Load();
+        table->coach().use(&advisor);
+        Frame();
+    }
+    void Coach(CoachMode mode)
+    {
+        manager->GetSettings().setInt(coach_setting, static_cast<int>(mode));
+        Frame();
+    }
+    void Key(int code)
+    {
+        manager->DispatchEvent(code);
+        Frame();
+        manager->DispatchEvent(JX::Input::Code_None);
+    }
+    std::string Marks()
+    {
+        std::string marks;
+        for (int i = 0; i < 5; ++i)
+            marks += std::to_string(Int(*table, ("coach_mark" + std::to_string(i)).c_str()));
+        return marks;
+    }
+
+    FirstAndThirdAdvisor advisor;
+};
+
+TEST_F(StrategyCoachTableTest, TheBestHoldIsMarkedBeforeEachDrawOnlyWithHints)
+{
+    EXPECT_EQ(manager->GetSettings().get(coach_setting), "0") << "the coach is off by default";
+    PlayAndSettle(nothing);
+    ASSERT_TRUE(Waiting(1));
+    const struct Case {
+        CoachMode mode;
+        const char* marks;
+    } cases[] = {{CoachMode::off, "00000"}, {CoachMode::trainer, "00000"}, {CoachMode::hints, "10100"}};
+    for (const Case& c : cases) {
+        Coach(c.mode);
+        EXPECT_EQ(Marks(), c.marks) << "coach " << static_cast<int>(c.mode);
+    }
+    EXPECT_EQ(Int(*table, "hold0_down") + Int(*table, "hold2_down"), 0) << "hints hold nothing";
+
+    Play(jacks_high);
+    Frame();
+    EXPECT_EQ(Marks(), "00000") << "no marks while the reels turn";
+    ASSERT_TRUE(PlayUntil([&] { return Rules().idle(); }));
+    Frame();
+    EXPECT_EQ(Marks(), "10100") << "the last draw is marked too";
+}
+
+TEST_F(StrategyCoachTableTest, CTogglesThePanelOfTheThreeBestHoldsWhileHintsAreOn)
+{
+    PlayAndSettle(nothing);
+    ASSERT_TRUE(Waiting(1));
+    Key(JX::Input::Code_Coach);
+    EXPECT_EQ(Int(*table, "coach_panel"), 0) << "no panel while the coach is off";
+
+    Coach(CoachMode::hints);
+    Key(JX::Input::Code_Coach);
+    ASSERT_EQ(Int(*table, "coach_panel"), 1);
+    // Jack of spades, nine of hearts; then all five, then all but the first card.
+    EXPECT_EQ(Text(*table, "coach_hold1"), "J\u2660 9\u2665");
+    EXPECT_EQ(Text(*table, "coach_value1"), "2.00");
+    EXPECT_EQ(Text(*table, "coach_hold2"), "J\u2660 5\u2660 9\u2665 2\u2666 K\u2663");
+    EXPECT_EQ(Text(*table, "coach_value2"), "0.81");
+    EXPECT_EQ(Text(*table, "coach_value3"), "0.80");
+    Key(JX::Input::Code_Coach);
+    EXPECT_EQ(Int(*table, "coach_panel"), 0) << "C again closes it";
+
+    Key(JX::Input::Code_Coach);
+    ASSERT_EQ(Int(*table, "coach_panel"), 1);
+    Play(jacks_high);
+    Frame();
+    EXPECT_EQ(Int(*table, "coach_panel"), 0) << "a draw closes the panel";
+}
+
+TEST_F(StrategyCoachTableTest, TheTrainerNamesTheBestHoldAfterAWorseDrawAndKeepsTheTally)
+{
+    Coach(CoachMode::trainer);
+    EXPECT_EQ(Int(*table, "coach_trainer"), 1) << "the tally shows in the trainer";
+    PlayAndSettle(nothing);
+    ASSERT_TRUE(Waiting(1));
+    Hold(0b00001);
+    Play(jacks_high);
+    Frame();
+    EXPECT_EQ(Int(*table, "coach_note"), 1);
+    EXPECT_EQ(Text(*table, "coach_note1"), "Best: hold J\u2660 9\u2665");
+    EXPECT_EQ(Text(*table, "coach_note2"), "This hold gave up 1.49 bets.");
+    EXPECT_EQ(Text(*table, "coach_tally"), "Right 0, wrong 1, cost 1.49 bets");
+    EXPECT_EQ(Marks(), "00000") << "the trainer shows no marks";
+
+    // The best hold at the last draw: no note, one more right.
+    ASSERT_TRUE(PlayUntil([&] { return Waiting(0); }));
+    Hold(FirstAndThirdAdvisor::best);
+    Play(jacks_high);
+    Frame();
+    EXPECT_EQ(Int(*table, "coach_note"), 0);
+    EXPECT_EQ(Text(*table, "coach_tally"), "Right 1, wrong 1, cost 1.49 bets");
+    EXPECT_EQ(table->coach().tally().right, 1u);
+    EXPECT_EQ(table->coach().tally().wrong, 1u);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "appcore/Settings.h"
 #include "audio/SoundManager.h"
 #include "core/NameHash.h"
+#include "game/rules/CoachMode.h"
 #include "game/rules/GameplayController.h"
 #include "game/screens/base/StateWithStatusBar.h"
 #include "game/screens/menus/Login.h"
@@ -35,6 +36,7 @@ constexpr uint32_t sharing_on = JX::nameHash("usefb");
 constexpr uint32_t game_speed = JX::nameHash("gamespeed");
 constexpr uint32_t reduced_motion = JX::nameHash("reducedmotion");
 constexpr uint32_t four_colour = JX::nameHash("fourcolour");
+constexpr uint32_t coach = JX::nameHash("coach");
 // On while every first-time hint is still to come; turned on, they all come again.
 constexpr uint32_t hints_again = JX::nameHash("hintsagain");
 
@@ -53,6 +55,7 @@ Options::Options(bool in_game)
     if (in_game)
         flags |= Flag_PauseParent;
     settings->registerKey(autohold_setting, nullptr);
+    register_coach_setting(*settings);
     register_online_settings(*settings);
     Children().RegisterState(new (std::nothrow) Login);
 }
@@ -85,6 +88,7 @@ void Options::copy_settings_into_layout(JX::Layout& layout)
     layout.SetVariableInt(game_speed, static_cast<int>(JX::gameSpeedOf(*settings)));
     layout.SetVariableInt(reduced_motion, JX::reducedMotion.isOn(*settings) ? 1 : 0);
     layout.SetVariableInt(four_colour, JX::fourColourCards.isOn(*settings) ? 1 : 0);
+    layout.SetVariableInt(coach, static_cast<int>(coach_mode_of(*settings)));
     layout.SetVariableInt(hints_again, manager->GetTutorials().AnyShown() ? 0 : 1);
     if (layout.HasVariable(online_scores))
         layout.SetVariableInt(online_scores, online_scores_on(*settings, leaderboards) ? 1 : 0);
@@ -164,6 +168,7 @@ bool Options::write_settings(JX::Layout& layout)
         std::clamp(static_cast<int>(layout.GetVariable(game_speed).toInt()), 0, JX::gameSpeedCount - 1));
     settings->setInt(JX::reducedMotion.key, layout.GetVariable(reduced_motion).toInt() != 0 ? 1 : 0);
     settings->setInt(JX::fourColourCards.key, layout.GetVariable(four_colour).toInt() != 0 ? 1 : 0);
+    settings->setInt(coach_setting, std::clamp(static_cast<int>(layout.GetVariable(coach).toInt()), 0, coach_mode_count - 1));
     if (!layout.HasVariable(online_scores))
         return false;
     const bool was_on = settings->get(online_scores_setting).toInt() != 0;

@@ -1,6 +1,6 @@
 // Options: the player's settings on one panel: music and sound volumes, automatic hold,
-// language, full screen, online scores, sharing, the game speed, reduced motion and the
-// four-colour cards. From the main menu it shows "layout_options.xml"; over a playing screen
+// language, full screen, online scores, sharing, the game speed, reduced motion, the
+// four-colour cards and the strategy coach. From the main menu it shows "layout_options.xml"; over a playing screen
 // "layout_options_ingame.xml", which pauses the game and adds the way out to the main menu.
 // Every change is written into the settings at once (so it takes effect at once, the cards
 // behind the in-game panel too); turning online scores on opens the sign-in screen, and the

@@ -4,8 +4,11 @@
 // decides. Created at start-up and owned by the root state stack; user-interface thread only.
 #pragma once
 
+#include "game/rules/CoachMode.h"
+#include "game/rules/HoldAnalyserWorker.h"
 #include "game/rules/PokerRules.h"
 #include "game/rules/PokerTableView.h"
+#include "game/rules/StrategyCoach.h"
 #include "game/screens/base/CardStopSounds.h"
 #include "game/screens/base/ReelSounds.h"
 #include "game/screens/base/StateWithStatusBar.h"
@@ -31,11 +34,18 @@ public:
     bool shows_cash_minus_bet() const override;
     bool between_hands() const override { return rules_.between_hands(); }
 
+    // The strategy coach; a test may give it an advisor of its own before turning it on.
+    StrategyCoach& coach() { return coach_; }
+    // With on, the coach waits for its tables when it first needs them instead of showing
+    // nothing until they come: scripted play with a fixed step sees the same on every run.
+    static void set_coach_waits_for_tables(bool on) { coach_waits_for_tables_ = on; }
+
     // The hand; tests and scripts may set the reels' targets while they spin.
     PokerRules& rules() { return rules_; }
     const PokerRules& rules() const { return rules_; }
 
 protected:
+    void write_texts() override;
     void draw_card(int digit, const CardTransform& transform, JX::Layout_Item& item) override;
 
 private:
@@ -47,6 +57,7 @@ private:
     bool autohold_enabled() const override;
     void press_holds(unsigned mask) override;
     void refresh_buttons(const ButtonRefresh& refresh) override;
+    void drawing(unsigned held) override;
     void offer_hint(uint32_t hint) override;
     void show_result(bool won) override;
     void celebrate(unsigned position, float strength) override;
@@ -57,6 +68,18 @@ private:
     void offer_feedback();
     void show_lamps();
 
+    // The coach (see CoachMode): its setting, its tables, the decision on the table, the panel's
+    // key and what the layout shows of it.
+    void update_coach();
+    void read_coach_mode();
+    void take_coach_tables();
+    void take_coach_key();
+    void show_coach();
+    void write_coach_panel();
+    void write_coach_note();
+    void write_coach_tally();
+    void format_bets(double bets);
+
     ReelSounds reel_sounds_;
     // The reels' sounds with the card-stop sound as each reel comes to rest.
     CardStopSounds table_sounds_;
@@ -65,6 +88,24 @@ private:
     bool press_taken_ = false;
     // The hand count of the game at which the feedback request was last offered.
     uint32_t feedback_offered_at_ = 0;
+
+    static inline bool coach_waits_for_tables_ = false;
+    HoldAnalyserWorker coach_tables_;
+    StrategyCoach coach_;
+    CoachMode coach_mode_ = CoachMode::off;
+    uint32_t coach_settings_seen_ = 0;
+    bool coach_mode_read_ = false;
+    bool coach_panel_open_ = false;
+    // The advice the panel's texts were written for.
+    uint32_t coach_panel_written_ = 0;
+    // The latest draw that was not the best, shown in the trainer's note until the next deal.
+    CoachVerdict coach_verdict_;
+    Hand coach_verdict_cards_ {};
+    bool coach_note_ = false;
+    // Scratch texts of the coach, kept so that writing them again needs no new memory.
+    JX::TString coach_cards_;
+    JX::TString coach_number_;
+    JX::TString coach_line_;
 };
 
 } // namespace Tolvik

@@ -119,7 +119,7 @@ TEST_P(OptionsScreenshotTest, TheMenuOptionsWelcomeAndSignInScreensInBothLanguag
         EXPECT_TRUE(GoldOnLine(shown, 640, 70, 640, 92)) << "the panel's gold rim";
         EXPECT_TRUE(Green(At(shown, 1052, 228))) << "the automatic hold switched on";
         EXPECT_FALSE(Green(At(shown, 1052, 284))) << "full screen switched off";
-        EXPECT_TRUE(Red(At(shown, language[0] == 'e' ? 330 : 550, 482))) << "the chip of the language is lit";
+        EXPECT_TRUE(Red(At(shown, language[0] == 'e' ? 330 : 550, 434))) << "the chip of the language is lit";
 
         // Online scores on: the sign-in screen over the options, showing the player's name.
         manager->GetSettings().set("username", "Alice");
@@ -166,7 +166,7 @@ TEST_P(OptionsScreenshotTest, TheInGameOptionsOverThePokerTableInBothLanguages)
         EXPECT_LT(Brightness(At(shown, 60, 600)), Brightness(At(behind, 60, 600))) << "the table is dimmed";
         EXPECT_TRUE(Red(At(shown, 360, 616))) << "the main menu button";
         EXPECT_TRUE(Red(At(shown, 920, 616))) << "the continue button";
-        EXPECT_TRUE(Gold(At(shown, 440, 266))) << "the music slider's knob sits at full volume";
+        EXPECT_TRUE(Gold(At(shown, 440, 248))) << "the music slider's knob sits at full volume";
         ASSERT_TRUE(CloseOver(*table));
     }
 }

@@ -12,8 +12,10 @@
 #include "appcore/GameSpeed.h"
 #include "appcore/ReducedMotion.h"
 #include "appcore/Settings.h"
+#include "game/rules/CoachMode.h"
 #include "game/rules/GameplayController.h"
 #include "game/rules/GameModes.h"
+#include "game/rules/HoldAdvisor.h"
 #include "game/screens/base/StatusBar.h"
 #include "game/screens/poker/Poker.h"
 #include "game/screens/results/GameFinished.h"
@@ -252,6 +254,43 @@ TEST_F(PokerScreenshotTest, AFrameOfTheBankruptScreenWithItsChartAllocatesNothin
     FillHistory(open_mode, history);
     SwitchToResult(screen_game_over);
     EXPECT_EQ(AllocationsInFrames(), 0u);
+}
+
+// Every hold worth its number of cards held, a pair of threes and the eight: keeping the first,
+// second and third cards is best.
+class KeepFirstThree final : public HoldAdvisor {
+public:
+    HoldAdvice advise(const Hand&, unsigned, CardSet) const override
+    {
+        HoldAdvice advice;
+        advice.valid = true;
+        for (unsigned hold = 0; hold < HoldAdvice::hold_count; ++hold)
+            advice.values[hold] = hold == 0b00111 ? 1.5 : 0.01 * hold;
+        advice.ranking = {7, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9,
+            8, 6, 5, 4, 3, 2, 1, 0};
+        return advice;
+    }
+};
+
+// The coach's marks over a decision: kept as a picture, and their frames allocate nothing.
+TEST_F(PokerScreenshotTest, TheCoachsMarksShowAndTheirFramesAllocateNothing)
+{
+    struct CoachOffAfterwards {
+        ~CoachOffAfterwards() { JX::Settings::instance().set(coach_setting, "0"); }
+    } restore;
+    static const KeepFirstThree advisor;
+    OpenAt("960 x 640");
+    table->coach().use(&advisor);
+    ASSERT_TRUE(JX::Settings::instance().set(coach_setting, "1"));
+    Play(low_pair);
+    ASSERT_TRUE(RunUntil([&] { return WaitingFor(1); }));
+    RunFor(0.4f);
+    ASSERT_EQ(TableLayout().GetVariable("coach_mark0").toInt(), 1);
+    const auto hints = Shot("table_coach_hints");
+    EXPECT_TRUE(Ivory(At(hints, 640, 150))) << "the cards stay in view";
+    if (allocationsAreCounted()) {
+        EXPECT_EQ(AllocationsInFrames(), 0u);
+    }
 }
 
 // Clubs, spades, hearts and diamonds from the left, the ace of diamonds last: nothing wins.
