@@ -23,13 +23,15 @@ namespace {
 constexpr int width = 960;
 constexpr int height = 640;
 
-// A backdrop and a small lamp; the lamp pulses when asked.
-std::string tableLayout(bool pulsing)
+// A backdrop and a small lamp; the lamp pulses when asked, or loops over keys that look alike.
+std::string tableLayout(bool pulsing, bool stillLoop = false)
 {
     const std::string lamp = pulsing ? "<item value='lamp'><key value='0'><alpha value='0.2'/></key>"
                                        "<key value='0.5'><alpha value='1'/></key>"
                                        "<key value='1'><alpha value='0.2'/><time_offset value='-1'/></key></item>"
-                                     : "<item value='lamp'/>";
+        : stillLoop ? "<item value='lamp'><key value='0'><alpha value='1'/></key>"
+                      "<key value='1'><alpha value='1'/><time_offset value='-1'/></key></item>"
+                    : "<item value='lamp'/>";
     return "<layout>"
            "<item id='felt'><solid/><color value='#204020'/><size value='480,320'/></item>"
            "<item id='lamp'><solid/><color value='#ffe080'/><size value='24,12'/></item>"
@@ -116,9 +118,9 @@ protected:
     }
 
     // Enters a state showing the table and plays until its entry and first frames are over.
-    template <typename State = TestState> State* Enter(bool pulsing)
+    template <typename State = TestState> State* Enter(bool pulsing, bool stillLoop = false)
     {
-        WriteResource("table.xml", tableLayout(pulsing));
+        WriteResource("table.xml", tableLayout(pulsing, stillLoop));
         auto* state = new State(1);
         state->layoutFiles[GameState::Slot_Main] = "table.xml";
         manager->RegisterState(state);
@@ -238,6 +240,13 @@ TEST_F(IdleFrames, WhereTheWindowShowsRegionsThePulsingLampSendsOnlyItsRectangle
     }
     EXPECT_EQ(countCalls(calls, "presentRegion("), 1u);
     EXPECT_EQ(countCalls(calls, "blitFramebuffer("), 2u);
+}
+
+TEST_F(IdleFrames, ALoopWhoseKeysLookAlikeNamesNoStep)
+{
+    Enter(false, true);
+    IdleFrame();
+    EXPECT_EQ(manager->IdleWaitMilliseconds(), GameManager::idleWaitMilliseconds);
 }
 
 TEST_F(IdleFrames, FixedStepsDrawAPulsingLampAtEveryFrame)
