@@ -247,7 +247,12 @@ void GameManager::Draw()
     if (drawn && ++framesDrawn_ == 1)
         PictureLoader::instance().setHeld(false);
     if (changed) {
-        RAL::swapBuffers();
+        // A step due after a wait shows only what it changed where the window system can; a
+        // frame in motion or after input is paced by the display's swap.
+        if (lastFrameRetained_)
+            retained_.present(waitedWhole_ && !inputTaken_);
+        else
+            RAL::swapBuffers();
         ++framesShown_;
         // A change after a whole wait is most likely the step that was due: one still frame
         // after it shows whether anything else began to move.
@@ -298,6 +303,7 @@ bool GameManager::CaptureFrame(std::vector<uint8_t>& rgba, int& width, int& heig
         return false;
     const size_t rowBytes = static_cast<size_t>(width) * 4;
     std::vector<uint8_t> rows(rowBytes * static_cast<size_t>(height));
+    retained_.forgetWindow();
     DrawStates();
     if (!RAL::readPixels(0, 0, width, height, rows.data()))
         return false;

@@ -24,6 +24,22 @@ bool positionDiffers(const Layout_Values& a, const Layout_Values& b)
     return false;
 }
 
+// Two keys that draw alike: the same properties, numbers, variables, picture and vertices.
+bool sameLook(const Layout_Values& a, const Layout_Values& b)
+{
+    if (a.mask != b.mask || a.picture != b.picture || a.vertexList.vertices != b.vertexList.vertices
+        || a.vertexList.count != b.vertexList.count)
+        return false;
+    for (int bit = 0; bit < LayoutProperty_Count; ++bit) {
+        const BoundValue* x = a.Components(bit);
+        const BoundValue* y = b.Components(bit);
+        for (int i = 0; i < Layout_Values::ComponentCount(bit); ++i)
+            if (x[i].value != y[i].value || x[i].variable != y[i].variable)
+                return false;
+    }
+    return true;
+}
+
 // Gives `to` each property it lacks that both neighbours give, on the straight line between them.
 void fillFromNeighbours(Layout_Key& to, const Layout_Key& before, const Layout_Key& after)
 {
@@ -175,6 +191,9 @@ void Layout_If::Prepare()
         FillGaps();
         for (size_t k = 1; k < keys.count(); ++k)
             keys[k]->values.InheritFrom(keys[k - 1]->values);
+        loopMoves = false;
+        for (size_t k = 1; k < keys.count() && !loopMoves; ++k)
+            loopMoves = !sameLook(keys[k]->values, keys[0]->values);
     }
     Layout& layout = *owner->layout;
     if (layout.sound)
@@ -257,7 +276,7 @@ void Layout_If::Update(float t, float step)
         updateCount_ = 1;
     float g = t - startTime;
     const int stepsPerLoop = FrameSchedule::instance().stepsPerLoop();
-    if (loopSeconds > 0.0f && stepsPerLoop > 0) {
+    if (loopSeconds > 0.0f && loopMoves && stepsPerLoop > 0) {
         const float loopStep = loopSeconds / static_cast<float>(stepsPerLoop);
         // A loop runs until the player acts: it is drawn in whole steps of the time at the end
         // of this frame's step (the clock's now, as the track's time lags a frame behind), so

@@ -95,6 +95,9 @@ public:
     bool disabled = false;
     // The period of the key that loops back (0: none); such a section runs until another is chosen.
     float loopSeconds = 0.0f;
+    // Its keys draw differently: the loop changes the picture by itself (a pulse), not only by
+    // the variables its keys read (a needle following a value), and is drawn in steps.
+    bool loopMoves = false;
     Layout_EventsContainer events;
     uint32_t sounds[LayoutEvent_Count] = {};
     Layout_AnimationItem* owner;

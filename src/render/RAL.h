@@ -88,6 +88,10 @@ bool tryCreateContext(SDL_Window* window);
 void destroyContext();
 bool hasContext();
 void swapBuffers();
+// Whether rectangles of the back buffer can be shown without a swap (which leaves the back
+// buffer holding the picture shown), and showing one (window pixels, origin bottom-left).
+bool canPresentRegions();
+void presentRegion(int x, int y, int width, int height);
 void setSwapInterval(bool on);
 
 // Posts the request as an SDL user event of fullscreenEventType() (code 1 on, 0 off), only

@@ -210,6 +210,17 @@ void swapBuffers()
         driver().swapWindow(state().window);
 }
 
+bool canPresentRegions()
+{
+    return state().context != nullptr && driver().canPresentRegions();
+}
+
+void presentRegion(int x, int y, int width, int height)
+{
+    if (state().context != nullptr)
+        driver().presentRegion(state().window, x, y, width, height);
+}
+
 void setSwapInterval(bool on)
 {
     State& s = state();

@@ -1,5 +1,7 @@
 #include "render/RALDriver.h"
 
+#include "render/SubBufferPresent.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -157,6 +159,8 @@ const Driver systemTable = {
     makeSdlCurrent,
     loadGlew,
     SDL_GL_SwapWindow,
+    subBufferPresentAvailable,
+    [](SDL_Window*, GLint x, GLint y, GLsizei width, GLsizei height) { presentSubBuffer(x, y, width, height); },
     setSdlSwapInterval,
     showSdlCursor,
     postSdlUserEvent,

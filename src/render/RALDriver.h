@@ -81,6 +81,11 @@ struct Driver {
     // Loads the extension entry points for the current context.
     bool (*loadExtensions)();
     void (*swapWindow)(SDL_Window* window);
+    // Shows a rectangle of the back buffer (window pixels, origin bottom-left) without a swap,
+    // leaving the back buffer as it is; called only when canPresentRegions answers true for
+    // the current context.
+    bool (*canPresentRegions)();
+    void (*presentRegion)(SDL_Window* window, GLint x, GLint y, GLsizei width, GLsizei height);
     bool (*setSwapInterval)(int interval);
     void (*showCursor)(bool visible);
     bool (*postUserEvent)(uint32_t type, int code);

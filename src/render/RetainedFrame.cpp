@@ -20,8 +20,11 @@ void RetainedFrame::setEnabled(bool on)
 
 bool RetainedFrame::begin(int width, int height)
 {
-    if (!enabled_ || failed_ || !hasContext() || width <= 0 || height <= 0)
+    if (!enabled_ || failed_ || !hasContext() || width <= 0 || height <= 0) {
+        // The frame goes straight into the window.
+        backHoldsShown_ = false;
         return false;
+    }
     if (!recorder_.attached()) {
         const Driver& base = driver();
         if (!base.hasFramebuffers || !base.hasFramebuffers())
@@ -38,6 +41,7 @@ bool RetainedFrame::begin(int width, int height)
 
 bool RetainedFrame::finish()
 {
+    damageDrawn_ = false;
     recorder_.endFrame(whole_);
     whole_ = false;
     const DamageRects& damage = recorder_.damage();
@@ -62,7 +66,7 @@ bool RetainedFrame::finish()
     const Driver& d = recorder_.next();
     // Copies obey the scissor test.
     d.disable(GL_SCISSOR_TEST);
-    if (!everything)
+    if (!everything && !backHoldsShown_)
         copy(framebuffer_, 0, PixelRect {0, 0, width_, height_});
     recorder_.replayDamage();
     d.disable(GL_SCISSOR_TEST);
@@ -70,7 +74,24 @@ bool RetainedFrame::finish()
         copy(0, framebuffer_, damage[i]);
     recorder_.restore();
     recorder_.keepAsShown();
+    damageDrawn_ = true;
     return true;
+}
+
+void RetainedFrame::present(bool regions)
+{
+    if (damageDrawn_ && regions && canPresentRegions()) {
+        const DamageRects& damage = recorder_.damage();
+        for (size_t i = 0; i < damage.count(); ++i) {
+            const PixelRect& rect = damage[i];
+            presentRegion(rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0);
+        }
+        backHoldsShown_ = true;
+    } else {
+        swapBuffers();
+        backHoldsShown_ = false;
+    }
+    damageDrawn_ = false;
 }
 
 void RetainedFrame::copy(unsigned from, unsigned to, const PixelRect& rect) const
@@ -148,6 +169,7 @@ void RetainedFrame::releaseBuffer()
     colour_ = 0;
     width_ = 0;
     height_ = 0;
+    backHoldsShown_ = false;
 }
 
 } // namespace JX::RAL

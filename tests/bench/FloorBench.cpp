@@ -192,6 +192,7 @@ void BM_FloorIdle(benchmark::State& state)
             if (SDL_WaitEventTimeout(&event, 1000) == 1 && event.type == SDL_KEYDOWN) {
                 window.DrawLayers(0);
                 window.Present();
+                bench_idle::lastPresent = std::chrono::steady_clock::now();
             }
         };
         for (const bench_idle::Variant& variant : bench_idle::variants) {

@@ -1,8 +1,8 @@
 // The game left alone: the process's share of one core (user and system time of all its
 // threads over 10 s of wall time) on each screen that waits for the player, in the game's
 // window run by its own loop: focused, with another window in front, and focused with a
-// virtual game controller plugged in; and the time from a key arriving while the loop sleeps
-// to the end of the frame that shows it. The screens are reached by fixed steps, then the loop
+// virtual game controller plugged in, with the frames drawn and presented per second; and the
+// time from a key arriving while the loop sleeps to the present of the frame that shows it. The screens are reached by fixed steps, then the loop
 // runs as for a player. The floor is BM_FloorIdle. They need a display (xvfb-run -a) and the
 // resource folder beside the program; the player's files go to a temporary folder.
 #include "BenchGame.h"
@@ -50,6 +50,7 @@ public:
         JX::Settings::instance().registerKey("fullscreen", "0");
         manager_ = std::make_unique<JX::GameManager>();
         window_ = std::make_unique<JX::MainWindow>(*manager_);
+        JX::RAL::installDriver(&bench_idle::presentTimingDriver());
         Tolvik::GameplayController::live().set_current_mode(Tolvik::no_mode);
         manager_->RegisterState(new Tolvik::MainMenu);
         manager_->RegisterState(new Tolvik::Poker);
@@ -66,6 +67,7 @@ public:
     {
         window_.reset();
         manager_.reset();
+        JX::RAL::installDriver(nullptr);
         JX::Resources::instance().clear();
         if (!folder_.empty()) {
             JX::PathBuilder::instance().setDirectory(JX::PathBuilder::Slot_PlayerData, savedPlayerData_.c_str());
@@ -116,16 +118,22 @@ public:
         window_->HandleEvent(event);
     }
 
-    // The share of one core of the loop as a player's game runs it, focused or not, with a
-    // controller or not (percent; -1 when the focus could not be moved).
-    double Share(bool focused, bool controller)
+    // What the loop costs as a player's game runs it, focused or not, with a controller or not:
+    // the share of one core (percent; -1 when the focus could not be moved), and the frames
+    // drawn and presented per second.
+    struct Cost {
+        double share = -1.0;
+        double framesPerSecond = 0.0;
+        double presentsPerSecond = 0.0;
+    };
+    Cost Measure(bool focused, bool controller)
     {
         manager_->SetFixedFrameStep(0.0f);
         std::unique_ptr<bench_idle::OtherWindow> other;
         if (!focused) {
             other = std::make_unique<bench_idle::OtherWindow>();
             if (!other->TakeFocusFrom(window_->GetWindow()))
-                return -1.0;
+                return {};
         }
         std::unique_ptr<bench_idle::VirtualController> pad;
         if (controller) {
@@ -134,12 +142,17 @@ public:
             for (int i = 0; i < 10; ++i)
                 window_->RunOnce();
         }
-        const double share = bench_idle::shareOfCore([this] { window_->RunOnce(); });
+        const unsigned drawn = manager_->GetFramesDrawn();
+        const unsigned shown = manager_->GetFramesShown();
+        Cost cost;
+        cost.share = bench_idle::shareOfCore([this] { window_->RunOnce(); });
+        cost.framesPerSecond = (manager_->GetFramesDrawn() - drawn) / bench_idle::measuredSeconds;
+        cost.presentsPerSecond = (manager_->GetFramesShown() - shown) / bench_idle::measuredSeconds;
         pad.reset();
         other.reset();
         if (!bench_idle::focus(window_->GetWindow()))
             failure_ = "the window did not get the keyboard back";
-        return share;
+        return cost;
     }
 
     // Keys moving the focus, each pressed while the loop waits on the settled screen: the mean
@@ -174,15 +187,21 @@ private:
 };
 
 // Measures the three shares of the screen standing now into the counters "NAME %",
-// "NAME, unfocused %" and "NAME, controller %".
+// "NAME, unfocused %" and "NAME, controller %", with the frames drawn and presented per second
+// beside each ("NAME, unfocused frames/s", ... "presents/s"; the console's columns only).
 void measure(IdleGame& game, benchmark::State& state, const std::string& name)
 {
     for (const bench_idle::Variant& variant : bench_idle::variants) {
         if (game.failure())
             return;
-        const double share = game.Share(variant.focused, variant.controller);
-        if (share >= 0.0)
-            state.counters[name + variant.suffix] = share;
+        const IdleGame::Cost cost = game.Measure(variant.focused, variant.controller);
+        if (cost.share < 0.0)
+            continue;
+        const std::string counter = name + variant.suffix;
+        state.counters[counter] = cost.share;
+        const std::string rates = counter.substr(0, counter.size() - 1);
+        state.counters[rates + "frames/s"] = cost.framesPerSecond;
+        state.counters[rates + "presents/s"] = cost.presentsPerSecond;
     }
 }
 

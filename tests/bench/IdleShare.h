@@ -1,8 +1,10 @@
 // What the idle benchmarks share: the process's share of one core (its user and system time,
 // all threads, over the wall time) while a loop runs, the focus moved to a window or away from
 // it, a virtual game controller, and an input handed in from another thread while the loop
-// sleeps. Benchmark thread only.
+// sleeps, timed to the present of the frame that shows it. Benchmark thread only.
 #pragma once
+
+#include "render/RALDriver.h"
 
 #include <SDL.h>
 
@@ -117,9 +119,31 @@ private:
     int index_ = -1;
 };
 
+// When the last frame was shown: the system's driver table with its swap and its present of
+// rectangles timed, for the game's window to draw through (install it before the window opens).
+inline std::chrono::steady_clock::time_point lastPresent;
+inline const JX::RAL::Driver& presentTimingDriver()
+{
+    static const JX::RAL::Driver table = [] {
+        JX::RAL::Driver d = JX::RAL::systemDriver();
+        d.swapWindow = [](SDL_Window* window) {
+            JX::RAL::systemDriver().swapWindow(window);
+            lastPresent = std::chrono::steady_clock::now();
+        };
+        d.presentRegion = [](SDL_Window* window, GLint x, GLint y, GLsizei width, GLsizei height) {
+            JX::RAL::systemDriver().presentRegion(window, x, y, width, height);
+            lastPresent = std::chrono::steady_clock::now();
+        };
+        return d;
+    }();
+    return table;
+}
+
 // Input while the loop sleeps: a key pushed into SDL's queue from another thread a while after
-// the turn has begun; the time from the push to the end of the turn (the loop wakes, handles
-// it and draws its frame) in milliseconds. turn() must return once it has drawn that frame.
+// the turn has begun (SDL wakes the waiting loop with an event of its own through the window
+// system); the time from the push to the present of the frame that shows it (the loop wakes,
+// handles it and draws its frame) in milliseconds. turn() must return once it has shown that
+// frame, drawing through presentTimingDriver.
 template <typename Turn> double inputToFrameMilliseconds(SDL_Keycode key, Turn turn)
 {
     std::chrono::steady_clock::time_point pushed;
@@ -135,7 +159,7 @@ template <typename Turn> double inputToFrameMilliseconds(SDL_Keycode key, Turn t
     });
     turn();
     typist.join();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - pushed).count();
+    return std::chrono::duration<double, std::milli>(lastPresent - pushed).count();
 }
 
 } // namespace bench_idle

@@ -72,6 +72,8 @@ inline const JX::RAL::Driver& silentDriver()
         nothing(d.makeCurrent);
         nothing(d.loadExtensions);
         nothing(d.swapWindow);
+        nothing(d.canPresentRegions);
+        nothing(d.presentRegion);
         nothing(d.setSwapInterval);
         nothing(d.showCursor);
         nothing(d.postUserEvent);

@@ -271,6 +271,10 @@ const JX::RAL::Driver table = {
         return recorder().extensionsLoad;
     },
     [](SDL_Window*) { log("swapWindow()"); },
+    [] { return recorder().regionsPresent; },
+    [](SDL_Window*, GLint x, GLint y, GLsizei width, GLsizei height) {
+        log("presentRegion(" + n(x) + "," + n(y) + "," + n(width) + "," + n(height) + ")");
+    },
     [](int interval) {
         log("setSwapInterval(" + n(interval) + ")");
         return true;

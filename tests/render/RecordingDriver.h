@@ -24,6 +24,8 @@ struct Recorder {
     // Context versions ("2.2", "2.0", "default") the driver refuses.
     std::set<std::string> refusedContexts;
     bool extensionsLoad = true;
+    // The window system shows rectangles of the back buffer without a swap.
+    bool regionsPresent = false;
     bool answerYes = false;
     std::string warningText;
     // Upload sizes the driver rejects with GL_INVALID_VALUE.

@@ -8,6 +8,7 @@
 #include "online/OnlineQuery.h"
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <iterator>
 #include <limits>
@@ -500,6 +501,16 @@ const JX::TString& GameplayController::time_text()
     const int seconds = static_cast<int>(clock);
     time_text_.format("%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
     return time_text_;
+}
+
+float GameplayController::time_text_change_in() const
+{
+    const float clock = game_.game_time;
+    if (is_timed_mode(game_.mode))
+        return clock > 0.0f ? clock - std::floor(clock) : 0.0f;
+    if (game_.mode == 0)
+        return std::floor(clock) + 1.0f - clock;
+    return 0.0f;
 }
 
 const JX::TString& GameplayController::date_text(bool now, DateUse use)

@@ -142,6 +142,10 @@ public:
     const JX::TString& win_text() { return format_money(win_sum()); }
     // The game time as "hh:mm:ss".
     const JX::TString& time_text();
+    // Seconds until time_text shows another second as the clock runs (it counts down in a
+    // timed mode, up in the free game); 0 when the mode has no running clock or the second
+    // turns now.
+    float time_text_change_in() const;
     // How a date is written: as the text kept with a score ("yyyy-mm-dd,  hh:mm", two blanks,
     // as scores have always carried it) or as the player reads it (one blank).
     enum class DateUse { score, shown };

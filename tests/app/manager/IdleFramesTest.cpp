@@ -2,7 +2,8 @@
 // retained frame runs) and the tests' clock: a still screen stops presenting frames once it has
 // settled and lets the window wait; a pulsing item is shown only at its loop's steps, between
 // which the window waits, and redraws only its rectangle; fixed steps show every frame; input
-// on a settled screen brings the next frame, and the frames after it come at once.
+// on a settled screen brings the next frame, and the frames after it come at once. Where the
+// window system shows rectangles of the back buffer, a step shows only its rectangle.
 #include "ManagerTestSupport.h"
 
 #include "appcore/FrameSchedule.h"
@@ -22,13 +23,15 @@ namespace {
 constexpr int width = 960;
 constexpr int height = 640;
 
-// A backdrop and a small lamp; the lamp pulses when asked.
-std::string tableLayout(bool pulsing)
+// A backdrop and a small lamp; the lamp pulses when asked, or loops over keys that look alike.
+std::string tableLayout(bool pulsing, bool stillLoop = false)
 {
     const std::string lamp = pulsing ? "<item value='lamp'><key value='0'><alpha value='0.2'/></key>"
                                        "<key value='0.5'><alpha value='1'/></key>"
                                        "<key value='1'><alpha value='0.2'/><time_offset value='-1'/></key></item>"
-                                     : "<item value='lamp'/>";
+        : stillLoop ? "<item value='lamp'><key value='0'><alpha value='1'/></key>"
+                      "<key value='1'><alpha value='1'/><time_offset value='-1'/></key></item>"
+                    : "<item value='lamp'/>";
     return "<layout>"
            "<item id='felt'><solid/><color value='#204020'/><size value='480,320'/></item>"
            "<item id='lamp'><solid/><color value='#ffe080'/><size value='24,12'/></item>"
@@ -115,9 +118,9 @@ protected:
     }
 
     // Enters a state showing the table and plays until its entry and first frames are over.
-    template <typename State = TestState> State* Enter(bool pulsing)
+    template <typename State = TestState> State* Enter(bool pulsing, bool stillLoop = false)
     {
-        WriteResource("table.xml", tableLayout(pulsing));
+        WriteResource("table.xml", tableLayout(pulsing, stillLoop));
         auto* state = new State(1);
         state->layoutFiles[GameState::Slot_Main] = "table.xml";
         manager->RegisterState(state);
@@ -198,6 +201,52 @@ TEST_F(IdleFrames, APulsingLampIsShownAtItsStepsOnlyAndRedrawsOnlyItsRectangle)
         EXPECT_LE(state->draws - draws, 2 * steps + 6);
         EXPECT_GE(waits, steps - 2);
     }
+}
+
+TEST_F(IdleFrames, WhereTheWindowShowsRegionsThePulsingLampSendsOnlyItsRectangleWithoutCopyingTheKeptPicture)
+{
+    recorder().regionsPresent = true;
+    auto* state = Enter<KeyLamp>(true);
+    // The steps' frames: the first after the swaps of the entry copies the kept picture into
+    // the window once; from then on the window's back buffer holds the picture on show.
+    std::vector<std::vector<std::string>> shownFrames;
+    for (int turn = 0; turn < 200 && shownFrames.size() < 3; ++turn) {
+        recorder().take();
+        const unsigned before = manager->GetFramesShown();
+        IdleFrame();
+        if (manager->GetFramesShown() != before)
+            shownFrames.push_back(recorder().take());
+    }
+    ASSERT_EQ(shownFrames.size(), 3u);
+    for (size_t i = 0; i < shownFrames.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::vector<std::string>& calls = shownFrames[i];
+        EXPECT_EQ(countCalls(calls, "swapWindow("), 0u);
+        EXPECT_EQ(countCalls(calls, "presentRegion("), 1u);
+        EXPECT_EQ(countCalls(calls, "blitFramebuffer("), i == 0 ? 2u : 1u);
+    }
+    // A key's frame is paced by the swap; the step after it copies the kept picture in again.
+    manager->DispatchEvent(Input::Code_Confirm);
+    manager->AllowWait(GameManager::idleWaitMilliseconds);
+    recorder().take();
+    Frame(0.0);
+    ASSERT_TRUE(state->lit);
+    std::vector<std::string> calls = recorder().take();
+    EXPECT_EQ(countCalls(calls, "swapWindow("), 1u);
+    EXPECT_EQ(countCalls(calls, "presentRegion("), 0u);
+    for (int turn = 0; turn < 200 && countCalls(calls, "presentRegion(") == 0; ++turn) {
+        IdleFrame();
+        calls = recorder().take();
+    }
+    EXPECT_EQ(countCalls(calls, "presentRegion("), 1u);
+    EXPECT_EQ(countCalls(calls, "blitFramebuffer("), 2u);
+}
+
+TEST_F(IdleFrames, ALoopWhoseKeysLookAlikeNamesNoStep)
+{
+    Enter(false, true);
+    IdleFrame();
+    EXPECT_EQ(manager->IdleWaitMilliseconds(), GameManager::idleWaitMilliseconds);
 }
 
 TEST_F(IdleFrames, FixedStepsDrawAPulsingLampAtEveryFrame)

@@ -649,6 +649,26 @@ TEST_F(GameplayControllerTest, TimeTextShowsWholeSeconds)
     }
 }
 
+TEST_F(GameplayControllerTest, TimeTextNamesWhenItsSecondTurns)
+{
+    const struct Case {
+        int32_t mode;
+        float game_time;
+        float change_in;
+    } cases[] = {
+        {open_mode, 10.25f, 0.75f},
+        {open_mode, 0.0f, 1.0f},
+        {1, 10.25f, 0.25f},
+        {1, 0.0f, 0.0f},
+        {no_mode, 10.25f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        game().mode = c.mode;
+        game().game_time = c.game_time;
+        EXPECT_NEAR(controller.time_text_change_in(), c.change_in, 1e-4f) << c.mode << " " << c.game_time;
+    }
+}
+
 TEST_F(GameplayControllerTest, DateTextShowsLocalTime)
 {
     setenv("TZ", "UTC", 1);

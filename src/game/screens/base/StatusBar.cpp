@@ -1,6 +1,7 @@
 #include "game/screens/base/StatusBar.h"
 
 #include "app/GameManager.h"
+#include "appcore/FrameSchedule.h"
 #include "core/NameHash.h"
 #include "game/rules/GameplayController.h"
 #include "game/screens/base/StateWithStatusBar.h"
@@ -81,6 +82,7 @@ bool StatusBar::update(StateWithStatusBar& host)
     bar->GetVariable(cash) = host.shows_cash_minus_bet() ? game.cash_minus_bet_text() : game.cash_text();
     TutorialHints& hints = TutorialHints::current();
     bar->GetVariable(time_text) = game.time_text();
+    clock_change_in_ = game.time_text_change_in();
 
     bool menu = false;
     if (!host.switching_screens()) {
@@ -100,8 +102,12 @@ bool StatusBar::update(StateWithStatusBar& host)
 
 void StatusBar::draw()
 {
-    if (JX::Layout* bar = layout())
-        bar->Draw();
+    JX::Layout* bar = layout();
+    if (!bar)
+        return;
+    bar->Draw();
+    // The clock's text turns once a second: the window sleeps until then.
+    JX::FrameSchedule::instance().changeIn(clock_change_in_);
 }
 
 } // namespace Tolvik

@@ -30,6 +30,7 @@ public:
     void enter();
     // One frame with the host's step; true when the player asked for the menu through the bar.
     bool update(StateWithStatusBar& host);
+    // Draws the bar and names when its clock's text next changes.
     void draw();
 
     JX::Layout* layout() const { return GetLayout(Slot_Main); }
@@ -38,6 +39,8 @@ private:
     StatusBar();
 
     bool entered_ = false;
+    // Seconds until the clock's text changes, as of the last update (0: not running).
+    float clock_change_in_ = 0.0f;
 };
 
 } // namespace Tolvik
