@@ -30,9 +30,10 @@ TEST_F(FourColourScriptTest, BothOptionScreensTurnTheFourColourCardsOnByMouseAnd
     EXPECT_TRUE(kept(script_test::readFile(SettingsFile()), "1"));
 
     // Over the table the focus starts on the music; down to the language chips, over to German,
-    // down to reduced motion and over to the four-colour cards, and Enter turns them off.
+    // down to reduced motion, over to the game speed, down to the four-colour cards, and Enter
+    // turns them off.
     const ScriptRun table = Play("until 10\nwait 1\nkey Escape\nuntil 5 5\nwait 0.6\nprint fourcolour\n"
-                                 "key Down\nkey Down\nkey Right\nkey Down\nkey Right\nkey Enter\nwait 0.1\n"
+                                 "key Down\nkey Down\nkey Right\nkey Down\nkey Right\nkey Down\nkey Enter\nwait 0.1\n"
                                  "print fourcolour\nprint reducedmotion\nprint language\n");
     ASSERT_EQ(table.exitCode, 0) << table.err;
     EXPECT_EQ(table.out, "fourcolour=1\nfourcolour=0\nreducedmotion=0\nlanguage=en\n")

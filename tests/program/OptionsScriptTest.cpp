@@ -79,8 +79,9 @@ TEST_F(ScriptTest, TheInGameOptionsChangeVolumesLanguageAndAutoholdAtOnceAndAreK
         // The pause key presses the status bar's pause button; Escape closes and opens.
         + "key Pause\nwait 0.5\nscreens\nkey Escape\nwait 0.5\nscreens\nkey Escape\nwait 0.5\nscreens\n"
         // The focus starts on the music slider: down to nothing, then the sound slider; Tab
-        // past the language chips and reduced motion under them to the automatic hold, Enter.
-        + keys("Left", 11) + "key Down\nwait 0.05\n" + keys("Left", 11) + keys("Tab", 4)
+        // past the language chips, reduced motion and the coach under them to the automatic
+        // hold, Enter.
+        + keys("Left", 11) + "key Down\nwait 0.05\n" + keys("Left", 11) + keys("Tab", 5)
         + "key Enter\nwait 0.3\n" + printOptions + "key Escape\nwait 0.5\nscreens\n"
         // A deal: automatic hold presses the holds of the cards its rating marks.
         + "click play\nwait 4\ngame\n" + printHolds
