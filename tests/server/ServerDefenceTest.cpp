@@ -493,10 +493,9 @@ TEST_F(ServerDefenceLimits, AClientThatClosesInTheMiddleOfARequestLeavesNoConnec
     ServerProcess server({"--config", folder / "server.conf", "--database", database, "--metrics-listen", "127.0.0.1:0"},
         RLIM_INFINITY, folder / "server.log");
     ASSERT_GT(server.port(), 0) << server.firstLine();
-    std::smatch address;
     const std::string log = readFile(folder / "server.log");
-    ASSERT_TRUE(std::regex_search(log, address, std::regex("metrics_listen=127\\.0\\.0\\.1:([0-9]+)"))) << log;
-    const int metricsPort = std::stoi(address[1]);
+    const int metricsPort = metricsPortInLog(log);
+    ASSERT_GT(metricsPort, 0) << log;
     // Some closes come before the engine has read the bytes, some after.
     for (int i = 0; i < 40; ++i) {
         const int socket = connectTo(server.port());

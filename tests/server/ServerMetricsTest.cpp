@@ -60,10 +60,9 @@ TEST(ServerMetrics, TheMetricsParseAndCountWhatHappened)
                              "127.0.0.1:0"},
         RLIM_INFINITY, folder / "server.log");
     ASSERT_GT(server.port(), 0) << server.firstLine();
-    std::smatch address;
     const std::string log = readFile(folder / "server.log");
-    ASSERT_TRUE(std::regex_search(log, address, std::regex("metrics_listen=127\\.0\\.0\\.1:([0-9]+)"))) << log;
-    const int metricsPort = std::stoi(address[1]);
+    const int metricsPort = metricsPortInLog(log);
+    ASSERT_GT(metricsPort, 0) << log;
 
     const std::string fetch = queryTarget(packageOf("cmd=xml&leaderboard=DORUREVARAR&start=1&count=10&timerange=1&mail=ann@example.org", 3));
     ASSERT_EQ(httpGet(server.port(), queryTarget(packageOf("cmd=register&mail=ann@example.org&name=Ann", 1))).status, 200);

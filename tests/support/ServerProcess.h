@@ -10,6 +10,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <cstdio>
+#include <regex>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -109,4 +110,14 @@ inline std::string packageOf(const std::string& command, unsigned salt, const ch
 inline std::string queryTarget(const std::string& package)
 {
     return "/ostrelscores.php?package=" + package;
+}
+
+// The metrics port a server started with "--metrics-listen 127.0.0.1:0" names in its start line
+// (its log), or -1 when the log names none.
+inline int metricsPortInLog(const std::string& log)
+{
+    std::smatch address;
+    if (!std::regex_search(log, address, std::regex("metrics_listen=127\\.0\\.0\\.1:([0-9]+)")))
+        return -1;
+    return std::stoi(address[1]);
 }
